@@ -1,0 +1,68 @@
+// Use and record locks of one store, shared by every work area of this program.
+//
+// THE TRAP THIS FILE EXISTS FOR. Locks belong to the program as a whole, the way they belong
+// to a workstation: two work areas of one program never block each other, while another
+// program is blocked by either. They are open-file-description locks (F_OFD_SETLK) on one lock
+// file per store. POSIX record locks (F_SETLK) would not do: they belong to the process and
+// vanish when *any* descriptor of the file is closed, so closing one work area would silently
+// drop every other work area's locks. OFD locks belong to the one open file description, which
+// this class opens once and keeps open while the store is in use; an in-process table of
+// holders decides when a byte is really locked or released, so that closing one work area
+// never drops another's locks. The kernel releases everything when the process dies, so a
+// killed workstation leaves no lock behind.
+//
+// Layout of the lock file (it holds no data; only byte ranges are locked):
+//   table t uses bytes [(t + 1) << 32, (t + 2) << 32);
+//   its first byte is the use byte: read-locked by every shared user, write-locked by an
+//   exclusive user; byte base + recno is the lock of record recno.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace zentu::engine {
+
+class LockFile {
+public:
+    enum class Use { Shared, Exclusive };
+    using Holder = const void*; // a work area
+
+    // Opens (creating) the lock file and writes its header comment when new.
+    // Throws StoreUnavailable when it cannot be opened.
+    explicit LockFile(const std::filesystem::path& path);
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    // Takes the table's use lock for a holder. False when another program holds a conflicting
+    // use (exclusive against anything, shared against exclusive). Within this program any mix
+    // of holders is allowed.
+    bool acquireUse(std::int64_t tableId, Use use, Holder holder);
+    void releaseUse(std::int64_t tableId, Holder holder);
+    // Whether another program has the table open at all (tests the use byte).
+    bool openElsewhere(std::int64_t tableId) const;
+
+    // Locks a record for a holder, retrying for at most `wait`. False when another program
+    // still holds it then.
+    bool lockRecord(std::int64_t tableId, std::int64_t recno, Holder holder,
+                    std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    void unlockRecord(std::int64_t tableId, std::int64_t recno, Holder holder);
+    void unlockAllRecords(std::int64_t tableId, Holder holder);
+    bool holdsRecord(std::int64_t tableId, std::int64_t recno, Holder holder) const;
+    // Whether another program holds the record (this program's own locks do not count).
+    bool recordLockedElsewhere(std::int64_t tableId, std::int64_t recno) const;
+
+private:
+    struct UseHolders {
+        std::map<Holder, Use> holders;
+    };
+    int m_fd = -1;
+    std::map<std::int64_t, UseHolders> m_uses;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::set<Holder>> m_records;
+};
+
+} // namespace zentu::engine

@@ -1,0 +1,151 @@
+// A work area: one table opened for use, with its own record pointer, order, filter and
+// buffering. Several work areas may stand on one table.
+//
+// BUFFERING TRAP. With row buffering, changes to the current record stay in memory: the record
+// is locked at its first change, and the changes are written when update() is called, when the
+// pointer moves (any navigation, append, or close), and dropped by revert(). A change left
+// pending is therefore written by the *next move*, which may be inside a later transaction or
+// after a question to the user; procedures that write call update() themselves at the point
+// where the write belongs. Reading a field always sees the pending change.
+#pragma once
+
+#include "engine/errors.h"
+#include "engine/expression.h"
+#include "engine/schema.h"
+#include "engine/store.h"
+#include "engine/value.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zentu::engine {
+
+enum class UseMode { Shared, Exclusive, ReadOnly };
+enum class Buffering { None, Row };
+enum class SeekMode {
+    Prefix, // found when the key found begins with the key sought
+    Exact,  // found when the key found equals the key sought (trailing blanks ignored)
+};
+
+// All values of one record by field name: what scatter gives and gather takes.
+using RecordValues = std::vector<std::pair<std::string, Value>>;
+
+class OpenTable {
+public:
+    // Opens a table of `store`. Shared use takes the table's shared use lock, Exclusive its
+    // exclusive lock (ReadOnly is shared use that refuses writes). Throws TableMissing, or
+    // TableInUse when another program's use conflicts. The pointer starts on the first record
+    // in record order (eof when empty). The alias defaults to the table name, lower-cased.
+    OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMode mode = UseMode::Shared,
+              Buffering buffering = Buffering::None, std::string alias = {});
+    // Writes a pending buffered change, releases this work area's locks and its use.
+    ~OpenTable();
+    OpenTable(const OpenTable&) = delete;
+    OpenTable& operator=(const OpenTable&) = delete;
+
+    const std::string& alias() const;
+    const std::string& tableName() const; // as created
+    Store& store() const;
+    std::shared_ptr<Store> storePtr() const;
+    UseMode mode() const;
+    Buffering buffering() const;
+    // Opens the same table again in another mode, keeping alias, order, filter and, when it
+    // still exists, the record. Throws TableInUse (and stays as it was) on a conflict.
+    void reopen(UseMode mode, Buffering buffering);
+
+    // Fields.
+    const std::vector<FieldDef>& fields() const;
+    std::optional<std::size_t> fieldIndex(std::string_view name) const; // exact name, any case
+    const FieldDef& field(std::string_view name) const; // throws FieldMissing
+
+    // Order. An empty name is record order. Throws IndexMissing for a tag the table lacks.
+    void setOrder(std::string_view tag);
+    const std::string& order() const; // the tag's name as defined, or empty
+    std::vector<TagDef> tags() const;
+    bool hasTag(std::string_view tag) const;
+
+    // A filter that navigation honours (records failing it are skipped over). Setting it does
+    // not move the pointer.
+    void setFilter(std::function<bool(const OpenTable&)> filter);
+    void clearFilter();
+    // Deleted records are visible to navigation unless this is turned off.
+    void setShowDeleted(bool show);
+
+    // Navigation in the current order. Past the last record the table is at eof: recno() is
+    // recordCount() + 1 and every field reads empty. Before the first, bof().
+    void goTop();
+    void goBottom();
+    void skip(std::int64_t count = 1);
+    // Goes to a record number regardless of order and filter. Throws GeneralFailure when out
+    // of range (record numbers run from 1 to recordCount()).
+    void go(std::int64_t recno);
+    bool eof() const;
+    bool bof() const;
+    std::int64_t recno() const;
+    std::int64_t recordCount() const; // every record, deleted ones included
+
+    // Seeks `key` in the current tag (Requires: an order is set). Positions on the first
+    // record whose key is at or after `key` in tag order (ties in record order) and says
+    // whether it matches by `mode`. When it does not match the pointer goes to eof, unless
+    // `soft`, when it stays on that next record (eof when there is none). A text key sought
+    // in a tag reads its text; a date or number key its date or number.
+    bool seek(const Value& key, SeekMode mode = SeekMode::Prefix, bool soft = false);
+    // The current record's key in the current tag (text keys as text, date keys as Date,
+    // number keys as Number). Null at eof or in record order.
+    Value currentKey() const;
+
+    // Reading the current record (pending changes included). Throws FieldMissing.
+    Value value(std::string_view field) const;
+    Value value(std::size_t index) const;
+    std::string text(std::string_view field) const; // character: full width; memo: as stored
+    double number(std::string_view field) const;
+    std::int64_t integer(std::string_view field) const;
+    Date date(std::string_view field) const;
+    DateTime dateTime(std::string_view field) const;
+    bool logical(std::string_view field) const;
+    bool isDeleted() const;
+    RecordValues scatter() const;
+
+    // Writing. Each throws GeneralFailure at eof or for a read-only table, NumericOverflow
+    // for a number that does not fit its field, RecordInUse when another program holds the
+    // record. Without buffering each write goes to the table at once (taking and dropping the
+    // record lock around it unless this work area holds it).
+    void appendBlank(); // a new record at the end; the pointer goes to it
+    void replace(std::string_view field, const Value& value);
+    void replace(std::initializer_list<std::pair<std::string_view, Value>> values);
+    void gather(const RecordValues& values); // fields matched by name, others ignored
+    void blankRecord();
+    void deleteRecord();
+    void recall();
+
+    // Row buffering: write the pending change (and release the automatic lock), or drop it.
+    void update();
+    void revert();
+    bool isModified() const;
+
+    // Record locks: the current record, or a given one. False when another program holds it
+    // (after at most `wait`). This program's work areas never block each other.
+    bool lock(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    bool lockRecord(std::int64_t recno, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    void unlock(); // the current record
+    void unlockAll();
+    bool holdsLock(std::int64_t recno) const;
+
+    // Whole-table changes. Requires exclusive use (throws TableInUse otherwise).
+    void pack(); // removes deleted records and renumbers the rest; pointer to the top
+    void zap();  // removes every record
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zentu::engine

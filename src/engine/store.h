@@ -1,0 +1,146 @@
+// A store: the tables of one folder, kept in one SQLite database file in that folder.
+//
+// One Store object serves a folder for the whole program: Store::open returns the same object
+// to every caller while it is alive, so that every work area of the program shares one
+// database connection and one lock file (see engine/locks.h for why that matters).
+//
+// Journal: a store on a local disk uses SQLite's WAL journal; one in a folder on a network
+// file system (NFS, SMB/CIFS) uses a rollback journal, because WAL needs shared memory that
+// those file systems do not give. Whether locks hold between machines then depends on the
+// network file system.
+#pragma once
+
+#include "engine/errors.h"
+#include "engine/schema.h"
+#include "engine/value.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentu::engine {
+
+class LockFile;
+class OpenTable;
+class StoreBackend;
+
+class Store : public std::enable_shared_from_this<Store> {
+public:
+    // Opens the store of `folder` (a host path; callers get it from platform::HostPath).
+    // With create, a missing database file is created (the folder must exist).
+    // Throws StoreUnavailable when the folder or file cannot be opened.
+    static std::shared_ptr<Store> open(const std::filesystem::path& folder, bool create = true);
+    ~Store();
+
+    const std::filesystem::path& folder() const;
+    std::filesystem::path databaseFile() const;
+
+    // Tables, by name in any letter case.
+    bool hasTable(std::string_view name) const;
+    std::vector<std::string> tableNames() const; // as created, in creation order
+    TableDef definition(std::string_view name) const; // throws TableMissing
+    std::int64_t tableId(std::string_view name) const; // stable until the table is erased
+
+    // Creates an empty table. Throws GeneralFailure when it exists or a field or tag is
+    // malformed (the tag's expressions are parsed and bound here).
+    void createTable(const TableDef& def);
+
+    // The operations below change a table as a whole. Each takes exclusive use of the table
+    // for its duration and throws TableInUse (changing nothing) when another program has the
+    // table open. Work areas of this program on the table see the change at their next call.
+    void eraseTable(std::string_view name);
+    void renameTable(std::string_view from, std::string_view to);
+    enum class CopyMode { Whole, StructureOnly };
+    // Copies a table, its records (memos included) unless StructureOnly, and its tags, into
+    // `target` (which may be this store) under `to`. `extraFields` are appended to the copy's
+    // fields (empty in the copied records). Throws GeneralFailure when `to` exists.
+    void copyTable(std::string_view from, Store& target, std::string_view to,
+                   CopyMode mode = CopyMode::Whole, const std::vector<FieldDef>& extraFields = {});
+    // Appends every record of `source`'s table `from` (deleted ones too, keeping their mark)
+    // to table `into`, matching fields by name: fields missing in the source stay empty,
+    // fields missing here are dropped; values are converted to the target field's type and
+    // checked like any write. Returns the number of records appended. One transaction.
+    std::int64_t appendFrom(std::string_view into, Store& source, std::string_view from);
+    // Structure changes that keep the data (add, widen or narrow a character field, change a
+    // numeric's width and decimals, character into memo keeping the trimmed text, drop,
+    // rename). Narrowing cuts text to the new width; a numeric that no longer fits throws
+    // NumericOverflow and changes nothing. Tags whose expressions no longer bind are dropped.
+    void alterFields(std::string_view name, const std::vector<FieldChange>& changes);
+
+    // Tags. Adding or rebuilding a tag computes its key for every record.
+    void addTag(std::string_view table, const TagDef& tag); // replaces a tag of the same name
+    void dropTag(std::string_view table, std::string_view tag);
+    void dropAllTags(std::string_view table);
+    // Recomputes every tag of the table from its records and stamps the rebuild time.
+    void reindex(std::string_view table);
+    // When the table's tags were last rebuilt (or created); empty when never.
+    DateTime lastReindex(std::string_view table) const;
+
+    // Builds a table of this store from a scan of `source` (its current order, filter and
+    // deleted-record setting): the rows that pass `where`, with the chosen and computed
+    // columns, and, when some columns are grouped, one row per group with counts and sums.
+    // The table is replaced when it exists. Returns the number of rows written.
+    struct DerivedColumn {
+        enum class Kind { Value, GroupBy, Count, Sum, Min, Max };
+        FieldDef field;
+        Kind kind = Kind::Value;
+        std::function<Value(const OpenTable&)> compute; // unused for Count
+    };
+    std::int64_t deriveTable(std::string_view name, OpenTable& source,
+                             const std::vector<DerivedColumn>& columns,
+                             const std::function<bool(const OpenTable&)>& where = {});
+
+    // Test hooks: make the Nth write from now (1 = the next one) throw GeneralFailure, or the
+    // next commit of a transaction fail. 0 / false turns the hook off.
+    void failNthWrite(int n);
+    void failNextCommit(bool fail = true);
+
+    // For the engine's own use.
+    StoreBackend& backend();
+    LockFile& locks();
+
+private:
+    friend class StoreTransaction;
+    Store(const std::filesystem::path& folder, bool create);
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// A transaction over every table of one store: every write made through any work area of the
+// store between its start and commit() is kept together, or none of it is.
+//
+// How callers use it: ask every question of the business step first, then open the
+// transaction, write, and commit. A transaction never waits on the user. Leaving the scope
+// without commit() (an exception, an early return) rolls back, and a killed process leaves the
+// store as it was before the transaction began. Transactions do not nest: a second one on the
+// same store while one is open joins the outer one (its commit does nothing, its rollback
+// marks the outer one failed, whose commit then throws GeneralFailure). No catch inside the
+// scope may carry on and commit.
+//
+// Row-buffered changes pending in a work area are not part of a transaction until they are
+// written (update() or a move).
+class StoreTransaction {
+public:
+    explicit StoreTransaction(Store& store);
+    ~StoreTransaction();
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+    void commit(); // throws GeneralFailure when the commit fails; nothing is then kept
+    bool committed() const { return m_committed; }
+
+    // Runs `action` once the outermost transaction of `store` commits, or at once when none
+    // is open; dropped on rollback. Window refreshes asked for inside a step go through this.
+    static void afterCommit(Store& store, std::function<void()> action);
+
+private:
+    Store& m_store;
+    bool m_outer = false;
+    bool m_committed = false;
+};
+
+} // namespace zentu::engine
