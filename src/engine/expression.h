@@ -11,7 +11,8 @@
 //   primary  := number | "text" | 'text' | true | false | field | func "(" args ")" | "(" expr ")"
 // Functions: upper, lower, trim (trailing blanks), ltrim, alltrim, left(x, n), right(x, n),
 //   substr(x, start[, n]), date8(d), stamp14(t), stamp19(t), num(x, w), str(x, w[, d]),
-//   val(text), empty(x), recno() (also plain `recno`).
+//   val(text), zip5(x) (the first five characters once blanks are trimmed), empty(x),
+//   recno() (also plain `recno`).
 // Semantics, as the program's comparisons have always worked:
 //   - a field reads as stored: character fields at their full width, trailing blanks included;
 //   - text a = b holds when a begins with b (the right side decides how much counts), so

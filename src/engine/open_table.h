@@ -117,7 +117,14 @@ public:
     // for a number that does not fit its field, RecordInUse when another program holds the
     // record. Without buffering each write goes to the table at once (taking and dropping the
     // record lock around it unless this work area holds it).
-    void appendBlank(); // a new record at the end; the pointer goes to it
+    // A new record at the end; the pointer goes to it. The blank record is written at once,
+    // also with row buffering (so that its number is claimed); revert() then drops only the
+    // changes made after it.
+    void appendBlank();
+    // A new record at the end with these values (fields matched by name, others empty, as
+    // gather), written as one write; the pointer goes to it. Throws NumericOverflow (appending
+    // nothing) for a number that does not fit.
+    void append(const RecordValues& values);
     void replace(std::string_view field, const Value& value);
     void replace(std::initializer_list<std::pair<std::string_view, Value>> values);
     void gather(const RecordValues& values); // fields matched by name, others ignored

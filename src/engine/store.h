@@ -51,7 +51,9 @@ public:
 
     // The operations below change a table as a whole. Each takes exclusive use of the table
     // for its duration and throws TableInUse (changing nothing) when another program has the
-    // table open. Work areas of this program on the table see the change at their next call.
+    // table open; copyTable and appendFrom, which only read their source and add records, take
+    // none. Work areas of this program on the table see the change at their next call (their
+    // pending buffered changes are written first).
     void eraseTable(std::string_view name);
     void renameTable(std::string_view from, std::string_view to);
     enum class CopyMode { Whole, StructureOnly };
@@ -73,6 +75,7 @@ public:
 
     // Tags. Adding or rebuilding a tag computes its key for every record.
     void addTag(std::string_view table, const TagDef& tag); // replaces a tag of the same name
+    // Throws IndexMissing when the table has no tag of that name.
     void dropTag(std::string_view table, std::string_view tag);
     void dropAllTags(std::string_view table);
     // Recomputes every tag of the table from its records and stamps the rebuild time.
@@ -82,8 +85,9 @@ public:
 
     // Builds a table of this store from a scan of `source` (its current order, filter and
     // deleted-record setting): the rows that pass `where`, with the chosen and computed
-    // columns, and, when some columns are grouped, one row per group with counts and sums.
-    // The table is replaced when it exists. Returns the number of rows written.
+    // columns, and, when some columns are grouped, one row per group (in the order the groups
+    // are first met) with counts and sums. The table is replaced when it exists. The source's
+    // record pointer is put back. Returns the number of rows written.
     struct DerivedColumn {
         enum class Kind { Value, GroupBy, Count, Sum, Min, Max };
         FieldDef field;
@@ -102,11 +106,12 @@ public:
     // For the engine's own use.
     StoreBackend& backend();
     LockFile& locks();
+    struct Impl;
+    Impl& impl() { return *m_impl; }
 
 private:
     friend class StoreTransaction;
     Store(const std::filesystem::path& folder, bool create);
-    struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 
@@ -118,8 +123,9 @@ private:
 // without commit() (an exception, an early return) rolls back, and a killed process leaves the
 // store as it was before the transaction began. Transactions do not nest: a second one on the
 // same store while one is open joins the outer one (its commit does nothing, its rollback
-// marks the outer one failed, whose commit then throws GeneralFailure). No catch inside the
-// scope may carry on and commit.
+// marks the outer one failed, whose commit then throws GeneralFailure). A write of the engine
+// that fails inside the scope marks it failed in the same way, so no catch inside the scope
+// can carry on and commit half a step.
 //
 // Row-buffered changes pending in a work area are not part of a transaction until they are
 // written (update() or a move).
@@ -141,6 +147,7 @@ private:
     Store& m_store;
     bool m_outer = false;
     bool m_committed = false;
+    bool m_closed = false; // a failed commit already rolled back
 };
 
 } // namespace zentu::engine

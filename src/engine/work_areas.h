@@ -31,6 +31,16 @@ public:
     int selectedArea() const { return m_selected; }
     OpenTable* selected() const { return at(m_selected); }
 
+    // Calls `visit` for every open work area, in area order.
+    template <class Visit>
+    void forEach(Visit visit) const {
+        for (const auto& [area, table] : m_areas) {
+            if (table) {
+                visit(*table);
+            }
+        }
+    }
+
     void close(std::string_view alias);
     void closeArea(int area);
     void closeAll();

@@ -1,0 +1,53 @@
+// Making a standard installation in an empty folder: the folders the folder record names, every
+// table an installation ships with in its current format, the records an installation starts
+// with, and the installation's secret key. The demonstration kind adds a small made-up company
+// to try the program on.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace zentu::data {
+
+enum class InstallationKind {
+    New,  // empty but for the records every installation starts with
+    Demo, // the same plus a made-up company: customers, locations, items, kits, lookup codes
+};
+
+struct InstallationOptions {
+    // The password of the first user, until the company sets up its own users. Kept only as
+    // a salted verifier.
+    std::string initialPassword = "KB7";
+};
+
+// The folders of a standard installation under its root. Every folder record field of the
+// installation names one of them as a host path (blank drive, folder beginning with "/").
+struct InstallationLayout {
+    std::filesystem::path startIn; // root: the folder record DirList
+    std::filesystem::path program; // root/apppgms, with appoe, appsubs, apputils, appap, appar
+    std::filesystem::path company; // root/Company1/Quillar: the company folder and the key file
+    std::filesystem::path control; // .../Control: the workstation record WS and its batches
+    std::filesystem::path data;    // .../Data: the company's tables (also shared and inventory)
+    std::filesystem::path letters; // .../Data/Letters
+    std::filesystem::path history; // .../History: saved versions of orders
+    std::filesystem::path temp;    // root/Temp/WS1: the workstation's scratch tables
+    std::filesystem::path keyFile; // .../Quillar/zentu.key, readable by its owner alone
+
+    static InstallationLayout under(const std::filesystem::path& root);
+};
+
+// An installation that cannot be made: the root already holds one, or a folder, table or the
+// key file cannot be written. The message says which, in the user's words.
+class InstallationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Makes an installation of `kind` under `root` (made when missing) and returns its layout.
+// Refuses, changing nothing, when `root` holds a folder record already. A failure part-way
+// leaves what was made so far; the caller removes the folder to try again.
+InstallationLayout makeInstallation(const std::filesystem::path& root, InstallationKind kind,
+                                    const InstallationOptions& options = {});
+
+} // namespace zentu::data

@@ -1,0 +1,43 @@
+// How values meet fields: the empty value of each type, the conversion of a written value to
+// what the field keeps (padding, rounding, the overflow check), and the checks on the names and
+// definitions that reach the database.
+#pragma once
+
+#include "engine/schema.h"
+#include "engine/value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zentu::engine {
+
+// What a field reads as when nothing was written, and at eof.
+Value emptyValue(const FieldDef& field);
+
+// The value `field` keeps when `value` is written to it. Character values are cut or padded
+// with blanks to the width in characters; numbers are rounded to their decimals. Throws
+// NumericOverflow naming table, field and record when a number does not fit.
+Value fieldValue(const FieldDef& field, const Value& value, const std::string& table,
+                 std::int64_t recno);
+
+// `text` cut or padded with blanks to `width` characters (UTF-8; a cut never splits one).
+std::string fitToWidth(std::string_view text, int width);
+// Number of characters (not bytes) of UTF-8 text.
+std::size_t characterCount(std::string_view text);
+
+std::string lowerCase(std::string_view text);
+std::string rightTrimmed(std::string_view text);
+
+// Names that may reach the catalog: table names of letters, digits, underscore and hyphen,
+// not starting with an underscore (those are the catalog's own); field names of letters,
+// digits and underscore, starting with a letter, at most ten characters; tag names like
+// field names of any length.
+bool isValidTableName(std::string_view name);
+bool isValidFieldName(std::string_view name);
+bool isValidTagName(std::string_view name);
+
+// Throws GeneralFailure naming the table when a field is malformed (name, width, decimals).
+void checkFieldDef(const FieldDef& field, const std::string& table);
+
+} // namespace zentu::engine

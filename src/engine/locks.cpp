@@ -1,0 +1,188 @@
+// Use and record locks on the store's lock file (see locks.h for why they are built this way).
+//
+// The kernel sees one lock per byte for the whole program; the holder tables decide when that
+// lock is taken, changed or dropped. An OFD lock set again by the same open file description
+// replaces the earlier one instead of conflicting with it, which is what lets a read lock on a
+// use byte become a write lock (and back) in place.
+#include "engine/locks.h"
+
+#include "engine/errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zentu::engine {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "zentu lock file. It holds no data and must not be deleted while the program runs.\n"
+    "The program locks byte ranges of this file (open-file-description locks) to say which\n"
+    "tables are in use and which records are locked. Table t uses the bytes from (t + 1) << 32:\n"
+    "its first byte is the use byte, read-locked by every shared user and write-locked by an\n"
+    "exclusive user; the byte at that base plus n is the lock of record n. Locks belong to a\n"
+    "program as a whole, so its own work areas never block each other, while another program\n"
+    "is blocked by either. The system drops every lock of a program when it ends.\n";
+
+constexpr auto kRetryPause = std::chrono::milliseconds(5);
+
+off_t tableBase(std::int64_t tableId) {
+    return static_cast<off_t>((tableId + 1) << 32);
+}
+
+// Sets (or, with F_UNLCK, clears) this description's lock on one byte without waiting.
+bool setLock(int fd, off_t offset, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    while (::fcntl(fd, F_OFD_SETLK, &lock) == -1) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EACCES)
+            return false;
+        throw StoreUnavailable(std::string("The lock file cannot be locked: ") +
+                                   std::strerror(errno),
+                               {}, 0, {}, "lock");
+    }
+    return true;
+}
+
+// Whether another open description holds a lock on the byte that conflicts with `type`.
+bool lockedByOther(int fd, off_t offset, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    while (::fcntl(fd, F_OFD_GETLK, &lock) == -1) {
+        if (errno != EINTR)
+            throw StoreUnavailable(std::string("The lock file cannot be tested: ") +
+                                       std::strerror(errno),
+                                   {}, 0, {}, "lock");
+    }
+    return lock.l_type != F_UNLCK;
+}
+
+// The lock the program needs on a use byte for its holders: none, read or write.
+short useLockFor(const std::map<const void*, LockFile::Use>& holders) {
+    if (holders.empty())
+        return F_UNLCK;
+    for (const auto& [holder, use] : holders)
+        if (use == LockFile::Use::Exclusive)
+            return F_WRLCK;
+    return F_RDLCK;
+}
+
+} // namespace
+
+LockFile::LockFile(const std::filesystem::path& path) {
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd == -1)
+        throw StoreUnavailable("The lock file " + path.string() +
+                                   " cannot be opened: " + std::strerror(errno),
+                               {}, 0, {}, "open lock file");
+    struct stat info {};
+    // Two programs creating the file at once both write the same text at the same place.
+    if (::fstat(m_fd, &info) == 0 && info.st_size == 0 &&
+        ::pwrite(m_fd, kHeader.data(), kHeader.size(), 0) != static_cast<ssize_t>(kHeader.size())) {
+        const int error = errno;
+        ::close(m_fd);
+        throw StoreUnavailable("The lock file " + path.string() +
+                                   " cannot be written: " + std::strerror(error),
+                               {}, 0, {}, "open lock file");
+    }
+}
+
+LockFile::~LockFile() {
+    // Closing the only descriptor of the description drops all its locks.
+    if (m_fd != -1)
+        ::close(m_fd);
+}
+
+bool LockFile::acquireUse(std::int64_t tableId, Use use, Holder holder) {
+    UseHolders& entry = m_uses[tableId];
+    const short before = useLockFor(entry.holders);
+    auto next = entry.holders;
+    next[holder] = use;
+    const short after = useLockFor(next);
+    if (after != before && !setLock(m_fd, tableBase(tableId), after)) {
+        if (entry.holders.empty())
+            m_uses.erase(tableId);
+        return false;
+    }
+    entry.holders = std::move(next);
+    return true;
+}
+
+void LockFile::releaseUse(std::int64_t tableId, Holder holder) {
+    const auto it = m_uses.find(tableId);
+    if (it == m_uses.end() || it->second.holders.erase(holder) == 0)
+        return;
+    // Going from write to read, or to none, never conflicts with anyone.
+    setLock(m_fd, tableBase(tableId), useLockFor(it->second.holders));
+    if (it->second.holders.empty())
+        m_uses.erase(it);
+}
+
+bool LockFile::openElsewhere(std::int64_t tableId) const {
+    return lockedByOther(m_fd, tableBase(tableId), F_WRLCK);
+}
+
+bool LockFile::lockRecord(std::int64_t tableId, std::int64_t recno, Holder holder,
+                          std::chrono::milliseconds wait) {
+    const auto key = std::make_pair(tableId, recno);
+    const auto it = m_records.find(key);
+    if (it != m_records.end()) {
+        it->second.insert(holder);
+        return true;
+    }
+    const off_t offset = tableBase(tableId) + static_cast<off_t>(recno);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!setLock(m_fd, offset, F_WRLCK)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
+    }
+    m_records[key].insert(holder);
+    return true;
+}
+
+void LockFile::unlockRecord(std::int64_t tableId, std::int64_t recno, Holder holder) {
+    const auto it = m_records.find({tableId, recno});
+    if (it == m_records.end() || it->second.erase(holder) == 0 || !it->second.empty())
+        return;
+    setLock(m_fd, tableBase(tableId) + static_cast<off_t>(recno), F_UNLCK);
+    m_records.erase(it);
+}
+
+void LockFile::unlockAllRecords(std::int64_t tableId, Holder holder) {
+    auto it = m_records.lower_bound({tableId, INT64_MIN});
+    while (it != m_records.end() && it->first.first == tableId) {
+        if (it->second.erase(holder) == 1 && it->second.empty()) {
+            setLock(m_fd, tableBase(tableId) + static_cast<off_t>(it->first.second), F_UNLCK);
+            it = m_records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool LockFile::holdsRecord(std::int64_t tableId, std::int64_t recno, Holder holder) const {
+    const auto it = m_records.find({tableId, recno});
+    return it != m_records.end() && it->second.count(holder) == 1;
+}
+
+bool LockFile::recordLockedElsewhere(std::int64_t tableId, std::int64_t recno) const {
+    return lockedByOther(m_fd, tableBase(tableId) + static_cast<off_t>(recno), F_WRLCK);
+}
+
+} // namespace zentu::engine

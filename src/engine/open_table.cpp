@@ -1,0 +1,876 @@
+#include "engine/open_table.h"
+
+#include "engine/field_values.h"
+#include "engine/locks.h"
+#include "engine/store_impl.h"
+
+#include <cassert>
+#include <iostream>
+
+namespace zentu::engine {
+
+namespace {
+
+// How long a write waits for another program's lock on the record before it reports the record
+// in use: long enough to ride out another program's own take-write-drop, short of a hang.
+constexpr std::chrono::milliseconds kWriteLockWait(250);
+// Rows read ahead at most, for a run of skips in one direction.
+constexpr int kMaxReadAhead = 64;
+// How long rows read ahead stand for the table outside a transaction. Asking the database
+// whether another program wrote since costs more than reading the row again, so rows read
+// ahead are trusted for a short while, as the record buffers of a shared file always were:
+// long enough for a loop over the table, far shorter than any question to the user.
+constexpr std::chrono::milliseconds kReadAheadFreshness(100);
+
+} // namespace
+
+struct OpenTable::Impl final : WorkAreaLink {
+    OpenTable* self = nullptr;
+    std::shared_ptr<Store> store;
+    Store::Impl& s;
+    std::shared_ptr<TableState> table;
+    std::string alias;
+    UseMode mode = UseMode::Shared;
+    Buffering buffering = Buffering::None;
+    // The locks of this work area are held in the name of this token; reopening takes a new one.
+    std::unique_ptr<char> holderToken = std::make_unique<char>();
+    std::uint64_t structureSeen = 0;
+    std::uint64_t rollbackSeen = 0;
+
+    int orderSlot = -1;
+    std::string orderName;
+    std::function<bool(const OpenTable&)> filter;
+    bool showDeleted = true;
+
+    // The current record (the empty record at eof), with any pending change applied.
+    StoredRow row;
+    bool onRecord = false;
+    bool atEof = true;
+    bool atBof = true;
+    // The store's write count when the record was read: another work area of this program
+    // may have written it since, and a read then sees that write.
+    std::uint64_t rowSeen = 0;
+
+    // Row buffering: the record as it was before the pending change, and what changed.
+    bool modified = false;
+    StoredRow saved;
+    std::vector<char> changed;
+    bool markChanged = false;
+    bool autoLocked = false;
+
+    // Rows read ahead in the current order, valid while nothing was written since.
+    std::vector<StoredRow> ahead;
+    std::size_t aheadNext = 0;
+    RowOrder aheadOrder;
+    std::int64_t aheadAfter = -1; // recno the next row of `ahead` follows
+    std::uint64_t aheadWrites = 0;
+    std::chrono::steady_clock::time_point aheadRead;
+    int batch = 1;
+
+    Impl(std::shared_ptr<Store> st, std::shared_ptr<TableState> t)
+        : store(std::move(st)), s(store->impl()), table(std::move(t)) {}
+
+    LockFile::Holder holder() const { return holderToken.get(); }
+    LockFile& locks() { return *s.locks; }
+    TableStorage& storage() { return s.storage(*table); }
+    const std::string& name() const { return table->def.name; }
+    const std::vector<FieldDef>& fields() const { return table->def.fields; }
+
+    void writePending() override { update(); }
+
+    // Catches up with what happened outside this work area: a structure change or a rollback.
+    void sync() {
+        if (s.rollbackCount != rollbackSeen) {
+            rollbackSeen = s.rollbackCount;
+            s.refreshCatalog();
+            dropAhead();
+            if (!modified)
+                reread();
+        }
+        if (table->structureVersion != structureSeen) {
+            if (table->erased)
+                throw TableMissing("File does not exist", table->def.name, 0, {}, "use");
+            structureSeen = table->structureVersion;
+            resolveOrder();
+            modified = false;
+            autoLocked = false;
+            reread();
+        }
+        if (onRecord && !modified && rowSeen != table->writeCount) {
+            StoredRow fresh;
+            if (storage().readRow(row.recno, fresh))
+                row = std::move(fresh);
+            else
+                setEof(); // zapped by another work area
+            rowSeen = table->writeCount;
+        }
+    }
+
+    void resolveOrder() {
+        orderSlot = -1;
+        const std::string wanted = lowerCase(orderName);
+        for (std::size_t j = 0; j < table->tags.size(); ++j)
+            if (table->tags[j].lowerName == wanted) {
+                orderSlot = static_cast<int>(j);
+                orderName = table->tags[j].def.name;
+            }
+        if (orderSlot < 0)
+            orderName.clear();
+        dropAhead();
+    }
+
+    // Reads the current record again from the table (eof when it is gone).
+    void reread() {
+        dropAhead();
+        if (!onRecord) {
+            setEmpty();
+            return;
+        }
+        StoredRow fresh;
+        if (storage().readRow(row.recno, fresh))
+            row = std::move(fresh);
+        else
+            setEof();
+        rowSeen = table->writeCount;
+    }
+
+    void setEmpty() {
+        row.recno = 0;
+        row.deleted = false;
+        row.values.clear();
+        for (const FieldDef& f : fields())
+            row.values.push_back(emptyValue(f));
+        row.keys.assign(table->tags.size(), Value());
+    }
+
+    void setEof() {
+        onRecord = false;
+        atEof = true;
+        atBof = false;
+        setEmpty();
+    }
+
+    void place(StoredRow&& next) {
+        row = std::move(next);
+        rowSeen = table->writeCount;
+        onRecord = true;
+        atEof = false;
+        atBof = false;
+    }
+
+    void dropAhead() {
+        ahead.clear();
+        aheadNext = 0;
+        aheadAfter = -1;
+        batch = 1;
+    }
+
+    RowPosition positionOfRow() const {
+        return {orderSlot >= 0 ? row.keys[static_cast<std::size_t>(orderSlot)] : Value(),
+                row.recno};
+    }
+
+    // The next row of `order` after `from` (the start when null), from the rows read ahead
+    // when they are still good.
+    bool nextRow(const RowOrder& order, const RowPosition* from, StoredRow& out) {
+        const bool continues = from && aheadAfter == from->recno &&
+                               aheadWrites == table->writeCount && aheadOrder.tag == order.tag &&
+                               aheadOrder.forward == order.forward &&
+                               aheadOrder.hideDeleted == order.hideDeleted;
+        // Inside a transaction this program holds the write lock: no other program can write.
+        if (continues && aheadNext < ahead.size() &&
+            (s.transactionDepth > 0 ||
+             std::chrono::steady_clock::now() - aheadRead < kReadAheadFreshness)) {
+            out = std::move(ahead[aheadNext++]);
+            aheadAfter = out.recno;
+            return true;
+        }
+        batch = continues ? std::min(batch * 2, kMaxReadAhead) : 1;
+        ahead.clear();
+        aheadNext = 0;
+        storage().fetch(order, from, batch, ahead);
+        aheadOrder = order;
+        aheadWrites = table->writeCount;
+        if (batch > 1 && s.transactionDepth == 0)
+            aheadRead = std::chrono::steady_clock::now();
+        if (ahead.empty()) {
+            aheadAfter = -1;
+            return false;
+        }
+        out = std::move(ahead[aheadNext++]);
+        aheadAfter = out.recno;
+        return true;
+    }
+
+    // Moves to the next record in `forward` direction that the filter admits, from `from`
+    // (the start of the order when null). At the end, returns false and leaves the record as
+    // it was.
+    bool step(bool forward, const RowPosition* from) {
+        const RowOrder order{orderSlot, forward, !showDeleted};
+        if (from && orderSlot >= 0 && from->key.isNull())
+            from = nullptr; // a record outside the tag: read the tag from its start
+        StoredRow next;
+        if (!filter) {
+            if (!nextRow(order, from, next))
+                return false;
+            place(std::move(next));
+            return true;
+        }
+        // The filter reads the candidate as the current record, so the record is put back
+        // when no candidate passes.
+        StoredRow before = row;
+        const bool wasOnRecord = onRecord;
+        const bool wasEof = atEof;
+        const bool wasBof = atBof;
+        RowPosition pos;
+        if (from)
+            pos = *from;
+        const RowPosition* at = from ? &pos : nullptr;
+        while (nextRow(order, at, next)) {
+            place(std::move(next));
+            if (!filter || filter(*self))
+                return true;
+            pos = positionOfRow();
+            at = &pos;
+        }
+        row = std::move(before);
+        onRecord = wasOnRecord;
+        atEof = wasEof;
+        atBof = wasBof;
+        return false;
+    }
+
+    bool stepOn(bool forward) {
+        const RowPosition pos = positionOfRow();
+        return step(forward, &pos);
+    }
+
+    void requireWritable(const char* operation) {
+        sync();
+        if (mode == UseMode::ReadOnly)
+            throw GeneralFailure("The table is open read-only", name(), row.recno, {}, operation);
+        if (!onRecord)
+            throw GeneralFailure("No record to change at end of file", name(), 0, {}, operation);
+    }
+
+    // Writes the listed fields (and the deletion mark) of the current record with the keys
+    // they touch.
+    void write(const std::vector<int>& fieldList, bool mark, const char* operation) {
+        std::vector<int> keys;
+        for (std::size_t j = 0; j < table->tags.size(); ++j) {
+            const TagState& tag = table->tags[j];
+            for (const int i : fieldList)
+                if (tag.readsField[static_cast<std::size_t>(i)]) {
+                    row.keys[j] = tagKey(tag, row);
+                    keys.push_back(static_cast<int>(j));
+                    break;
+                }
+        }
+        WriteScope scope(s);
+        s.beforeWrite(*table, row.recno, operation);
+        storage().updateRow(row, fieldList, keys, mark);
+        scope.commit();
+        rowSeen = table->writeCount;
+    }
+
+    void change(const std::vector<std::pair<std::size_t, Value>>& values, std::optional<bool> mark,
+                const char* operation) {
+        requireWritable(operation);
+        std::vector<std::pair<std::size_t, Value>> fitted;
+        fitted.reserve(values.size());
+        for (const auto& [index, value] : values)
+            fitted.emplace_back(index, fieldValue(fields()[index], value, name(), row.recno));
+
+        if (buffering == Buffering::Row) {
+            if (!modified) {
+                if (!locks().holdsRecord(table->id, row.recno, holder())) {
+                    if (!locks().lockRecord(table->id, row.recno, holder(), kWriteLockWait))
+                        throw RecordInUse("Record is in use by another", name(), row.recno, {},
+                                          operation);
+                    autoLocked = true;
+                    refreshLockedRow();
+                }
+                saved = row;
+                changed.assign(fields().size(), 0);
+                markChanged = false;
+                modified = true;
+            }
+            for (auto& [index, value] : fitted) {
+                row.values[index] = std::move(value);
+                changed[index] = 1;
+            }
+            if (mark) {
+                row.deleted = *mark;
+                markChanged = true;
+            }
+            return;
+        }
+
+        const bool held = locks().holdsRecord(table->id, row.recno, holder());
+        if (!held) {
+            if (!locks().lockRecord(table->id, row.recno, holder(), kWriteLockWait))
+                throw RecordInUse("Record is in use by another", name(), row.recno, {}, operation);
+            refreshLockedRow();
+        }
+        const StoredRow before = row;
+        std::vector<int> fieldList;
+        for (auto& [index, value] : fitted) {
+            row.values[index] = std::move(value);
+            fieldList.push_back(static_cast<int>(index));
+        }
+        if (mark)
+            row.deleted = *mark;
+        try {
+            write(fieldList, mark.has_value(), operation);
+        } catch (...) {
+            row = before;
+            if (!held)
+                locks().unlockRecord(table->id, before.recno, holder());
+            throw;
+        }
+        if (!held)
+            locks().unlockRecord(table->id, row.recno, holder());
+    }
+
+    // Once the record is locked no other program changes it; until then one may have. The
+    // record is read again at the lock, so that the keys written are computed from the record
+    // as it is, not as it was when this work area moved onto it.
+    void refreshLockedRow() {
+        StoredRow fresh;
+        if (!modified && storage().readRow(row.recno, fresh)) {
+            row = std::move(fresh);
+            rowSeen = table->writeCount;
+        }
+    }
+
+    void releaseAutoLock() {
+        if (autoLocked && onRecord)
+            locks().unlockRecord(table->id, row.recno, holder());
+        autoLocked = false;
+    }
+
+    void update() {
+        sync();
+        if (!modified)
+            return;
+        std::vector<int> fieldList;
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            if (changed[i])
+                fieldList.push_back(static_cast<int>(i));
+        write(fieldList, markChanged, "update");
+        modified = false;
+        releaseAutoLock();
+    }
+
+    void revert() {
+        sync();
+        if (!modified)
+            return;
+        row = saved;
+        modified = false;
+        releaseAutoLock();
+    }
+
+    // Before the pointer moves: the pending change is written (the buffering trap).
+    void leaveRecord() { update(); }
+
+    std::size_t fieldIndexOrThrow(std::string_view field) const {
+        if (const auto i = table->fieldIndex(field))
+            return *i;
+        throw FieldMissing("Variable/field not found", table->def.name, row.recno,
+                           std::string(field), "read");
+    }
+
+    void releaseUse() {
+        locks().unlockAllRecords(table->id, holder());
+        locks().releaseUse(table->id, holder());
+    }
+};
+
+OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMode mode,
+                     Buffering buffering, std::string alias) {
+    assert(store);
+    auto state = store->impl().require(table, "use");
+    m_impl = std::make_unique<Impl>(std::move(store), std::move(state));
+    Impl& m = *m_impl;
+    m.self = this;
+    m.mode = mode;
+    m.buffering = buffering;
+    m.alias = alias.empty() ? lowerCase(m.table->def.name) : std::move(alias);
+    m.structureSeen = m.table->structureVersion;
+    m.rollbackSeen = m.s.rollbackCount;
+    const auto use = mode == UseMode::Exclusive ? LockFile::Use::Exclusive : LockFile::Use::Shared;
+    if (!m.locks().acquireUse(m.table->id, use, m.holder()))
+        throw TableInUse("File is in use by another", m.table->def.name, 0, {}, "use");
+    m.table->workAreas.insert(&m);
+    try {
+        goTop();
+    } catch (...) {
+        m.table->workAreas.erase(&m);
+        m.releaseUse();
+        throw;
+    }
+}
+
+OpenTable::~OpenTable() {
+    Impl& m = *m_impl;
+    try {
+        m.update();
+    } catch (const std::exception& e) {
+        // A destructor cannot report; the change is lost, so say so where it can be seen.
+        std::cerr << "zentu: a pending change of " << m.name() << " record " << m.row.recno
+                  << " could not be written when its work area closed: " << e.what() << '\n';
+    }
+    m.table->workAreas.erase(&m);
+    m.releaseUse();
+}
+
+const std::string& OpenTable::alias() const {
+    return m_impl->alias;
+}
+const std::string& OpenTable::tableName() const {
+    return m_impl->table->def.name;
+}
+Store& OpenTable::store() const {
+    return *m_impl->store;
+}
+std::shared_ptr<Store> OpenTable::storePtr() const {
+    return m_impl->store;
+}
+UseMode OpenTable::mode() const {
+    return m_impl->mode;
+}
+Buffering OpenTable::buffering() const {
+    return m_impl->buffering;
+}
+
+void OpenTable::reopen(UseMode mode, Buffering buffering) {
+    Impl& m = *m_impl;
+    m.update();
+    auto token = std::make_unique<char>();
+    const auto use = mode == UseMode::Exclusive ? LockFile::Use::Exclusive : LockFile::Use::Shared;
+    if (!m.locks().acquireUse(m.table->id, use, token.get()))
+        throw TableInUse("File is in use by another", m.name(), 0, {}, "reopen");
+    m.releaseUse();
+    m.holderToken = std::move(token);
+    m.autoLocked = false;
+    m.mode = mode;
+    m.buffering = buffering;
+    m.reread();
+}
+
+const std::vector<FieldDef>& OpenTable::fields() const {
+    m_impl->sync();
+    return m_impl->fields();
+}
+
+std::optional<std::size_t> OpenTable::fieldIndex(std::string_view name) const {
+    m_impl->sync();
+    return m_impl->table->fieldIndex(name);
+}
+
+const FieldDef& OpenTable::field(std::string_view name) const {
+    m_impl->sync();
+    return m_impl->fields()[m_impl->fieldIndexOrThrow(name)];
+}
+
+void OpenTable::setOrder(std::string_view tag) {
+    Impl& m = *m_impl;
+    m.sync();
+    if (tag.empty()) {
+        m.orderSlot = -1;
+        m.orderName.clear();
+        m.dropAhead();
+        return;
+    }
+    const std::string wanted = lowerCase(tag);
+    for (std::size_t j = 0; j < m.table->tags.size(); ++j)
+        if (m.table->tags[j].lowerName == wanted) {
+            m.orderSlot = static_cast<int>(j);
+            m.orderName = m.table->tags[j].def.name;
+            m.dropAhead();
+            return;
+        }
+    throw IndexMissing("Tag " + std::string(tag) + " is not found", m.name(), 0, {}, "set order");
+}
+
+const std::string& OpenTable::order() const {
+    m_impl->sync();
+    return m_impl->orderName;
+}
+
+std::vector<TagDef> OpenTable::tags() const {
+    m_impl->sync();
+    return m_impl->table->def.tags;
+}
+
+bool OpenTable::hasTag(std::string_view tag) const {
+    m_impl->sync();
+    const std::string wanted = lowerCase(tag);
+    for (const TagState& t : m_impl->table->tags)
+        if (t.lowerName == wanted)
+            return true;
+    return false;
+}
+
+void OpenTable::setFilter(std::function<bool(const OpenTable&)> filter) {
+    m_impl->filter = std::move(filter);
+    m_impl->dropAhead();
+}
+
+void OpenTable::clearFilter() {
+    setFilter({});
+}
+
+void OpenTable::setShowDeleted(bool show) {
+    m_impl->showDeleted = show;
+    m_impl->dropAhead();
+}
+
+void OpenTable::goTop() {
+    Impl& m = *m_impl;
+    m.leaveRecord();
+    m.dropAhead();
+    if (!m.step(true, nullptr)) {
+        m.setEof();
+        m.atBof = true;
+    }
+}
+
+void OpenTable::goBottom() {
+    Impl& m = *m_impl;
+    m.leaveRecord();
+    m.dropAhead();
+    if (!m.step(false, nullptr)) {
+        m.setEof();
+        m.atBof = true;
+    }
+}
+
+void OpenTable::skip(std::int64_t count) {
+    Impl& m = *m_impl;
+    m.leaveRecord();
+    if (count == 0) {
+        m.reread();
+        return;
+    }
+    if (count > 0) {
+        for (; count > 0 && !m.atEof; --count)
+            if (!m.stepOn(true))
+                m.setEof();
+        return;
+    }
+    if (m.atEof) {
+        // Back from eof lands on the last record.
+        if (!m.step(false, nullptr)) {
+            m.setEof();
+            m.atBof = true;
+            return;
+        }
+        ++count;
+    }
+    for (; count < 0; ++count)
+        if (!m.stepOn(false)) {
+            m.atBof = true; // on the first record, which stays current
+            return;
+        }
+}
+
+void OpenTable::go(std::int64_t recno) {
+    Impl& m = *m_impl;
+    m.leaveRecord();
+    StoredRow row;
+    if (recno < 1 || !m.storage().readRow(recno, row))
+        throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
+    m.dropAhead();
+    m.place(std::move(row));
+}
+
+bool OpenTable::eof() const {
+    m_impl->sync();
+    return m_impl->atEof;
+}
+
+bool OpenTable::bof() const {
+    m_impl->sync();
+    return m_impl->atBof;
+}
+
+std::int64_t OpenTable::recno() const {
+    Impl& m = *m_impl;
+    m.sync();
+    return m.onRecord ? m.row.recno : m.storage().recordCount() + 1;
+}
+
+std::int64_t OpenTable::recordCount() const {
+    m_impl->sync();
+    return m_impl->storage().recordCount();
+}
+
+bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
+    Impl& m = *m_impl;
+    m.sync();
+    assert(m.orderSlot >= 0);
+    if (m.orderSlot < 0)
+        throw IndexMissing("No order is set to seek in", m.name(), 0, {}, "seek");
+    m.leaveRecord();
+    m.dropAhead();
+    const TagState& tag = m.table->tags[static_cast<std::size_t>(m.orderSlot)];
+
+    // Where the search starts: the sought key; in a descending text tag, past every key that
+    // begins with it (no text holds the byte 0xFF), so that the highest of them comes first.
+    RowPosition from;
+    std::string soughtText;
+    switch (tag.keyType) {
+    case KeyType::Text:
+        soughtText = key.text();
+        // Keys are padded to their width, so an exact search starts at the text without its
+        // trailing blanks.
+        from.key = mode == SeekMode::Exact ? rightTrimmed(soughtText) : soughtText;
+        if (tag.def.descending)
+            from.key = from.key.text() + "\xFF";
+        break;
+    case KeyType::Date:
+        from.key = key.date().dayNumber();
+        break;
+    case KeyType::Number:
+        from.key = key.number();
+        break;
+    }
+    if (!m.step(true, &from)) {
+        m.setEof();
+        return false;
+    }
+
+    const Value& found = m.row.keys[static_cast<std::size_t>(m.orderSlot)];
+    bool match = false;
+    if (tag.keyType == KeyType::Text) {
+        const std::string text = found.text();
+        match = mode == SeekMode::Prefix ? text.starts_with(soughtText)
+                                         : rightTrimmed(text) == rightTrimmed(soughtText);
+    } else {
+        match = found.number() == from.key.number();
+    }
+    if (!match && !soft)
+        m.setEof();
+    return match;
+}
+
+Value OpenTable::currentKey() const {
+    Impl& m = *m_impl;
+    m.sync();
+    if (!m.onRecord || m.orderSlot < 0)
+        return {};
+    const TagState& tag = m.table->tags[static_cast<std::size_t>(m.orderSlot)];
+    const Value key =
+        m.modified ? tagKey(tag, m.row) : m.row.keys[static_cast<std::size_t>(m.orderSlot)];
+    if (key.isNull())
+        return {};
+    switch (tag.keyType) {
+    case KeyType::Text:
+        return key.text();
+    case KeyType::Date:
+        return Date::fromDayNumber(key.integer());
+    case KeyType::Number:
+        return key.number();
+    }
+    return {};
+}
+
+Value OpenTable::value(std::string_view field) const {
+    m_impl->sync();
+    return m_impl->row.values[m_impl->fieldIndexOrThrow(field)];
+}
+
+Value OpenTable::value(std::size_t index) const {
+    Impl& m = *m_impl;
+    m.sync();
+    if (index >= m.row.values.size())
+        throw FieldMissing("Variable/field not found", m.name(), m.row.recno,
+                           "#" + std::to_string(index + 1), "read");
+    return m.row.values[index];
+}
+
+std::string OpenTable::text(std::string_view field) const {
+    return value(field).text();
+}
+double OpenTable::number(std::string_view field) const {
+    return value(field).number();
+}
+std::int64_t OpenTable::integer(std::string_view field) const {
+    return value(field).integer();
+}
+Date OpenTable::date(std::string_view field) const {
+    return value(field).date();
+}
+DateTime OpenTable::dateTime(std::string_view field) const {
+    return value(field).dateTime();
+}
+bool OpenTable::logical(std::string_view field) const {
+    return value(field).logical();
+}
+
+bool OpenTable::isDeleted() const {
+    m_impl->sync();
+    return m_impl->onRecord && m_impl->row.deleted;
+}
+
+RecordValues OpenTable::scatter() const {
+    Impl& m = *m_impl;
+    m.sync();
+    RecordValues values;
+    for (std::size_t i = 0; i < m.fields().size(); ++i)
+        values.emplace_back(m.fields()[i].name, m.row.values[i]);
+    return values;
+}
+
+void OpenTable::appendBlank() {
+    append({});
+}
+
+void OpenTable::append(const RecordValues& values) {
+    Impl& m = *m_impl;
+    m.sync();
+    if (m.mode == UseMode::ReadOnly)
+        throw GeneralFailure("The table is open read-only", m.name(), 0, {}, "append");
+    m.leaveRecord();
+    m.dropAhead();
+    StoredRow row;
+    {
+        WriteScope scope(m.s);
+        TableStorage& storage = m.storage();
+        row.recno = storage.recordCount() + 1;
+        for (const FieldDef& f : m.fields())
+            row.values.push_back(emptyValue(f));
+        for (const auto& [field, value] : values)
+            if (const auto i = m.table->fieldIndex(field))
+                row.values[*i] = fieldValue(m.fields()[*i], value, m.name(), row.recno);
+        computeKeys(*m.table, row);
+        m.s.beforeWrite(*m.table, row.recno, "append");
+        storage.insertRow(row);
+        scope.commit();
+    }
+    m.place(std::move(row));
+}
+
+void OpenTable::replace(std::string_view field, const Value& value) {
+    const std::size_t index = m_impl->fieldIndexOrThrow(field);
+    m_impl->change({{index, value}}, std::nullopt, "replace");
+}
+
+void OpenTable::replace(std::initializer_list<std::pair<std::string_view, Value>> values) {
+    std::vector<std::pair<std::size_t, Value>> indexed;
+    for (const auto& [field, value] : values)
+        indexed.emplace_back(m_impl->fieldIndexOrThrow(field), value);
+    m_impl->change(indexed, std::nullopt, "replace");
+}
+
+void OpenTable::gather(const RecordValues& values) {
+    std::vector<std::pair<std::size_t, Value>> indexed;
+    for (const auto& [field, value] : values)
+        if (const auto i = m_impl->table->fieldIndex(field))
+            indexed.emplace_back(*i, value);
+    m_impl->change(indexed, std::nullopt, "gather");
+}
+
+void OpenTable::blankRecord() {
+    std::vector<std::pair<std::size_t, Value>> indexed;
+    for (std::size_t i = 0; i < m_impl->fields().size(); ++i)
+        indexed.emplace_back(i, Value());
+    m_impl->change(indexed, std::nullopt, "blank");
+}
+
+void OpenTable::deleteRecord() {
+    m_impl->change({}, true, "delete");
+}
+void OpenTable::recall() {
+    m_impl->change({}, false, "recall");
+}
+
+void OpenTable::update() {
+    m_impl->update();
+}
+void OpenTable::revert() {
+    m_impl->revert();
+}
+
+bool OpenTable::isModified() const {
+    return m_impl->modified;
+}
+
+bool OpenTable::lock(std::chrono::milliseconds wait) {
+    Impl& m = *m_impl;
+    m.sync();
+    if (!m.onRecord)
+        return false;
+    if (!lockRecord(m.row.recno, wait))
+        return false;
+    m.refreshLockedRow();
+    return true;
+}
+
+bool OpenTable::lockRecord(std::int64_t recno, std::chrono::milliseconds wait) {
+    Impl& m = *m_impl;
+    return m.locks().lockRecord(m.table->id, recno, m.holder(), wait);
+}
+
+void OpenTable::unlock() {
+    Impl& m = *m_impl;
+    if (!m.onRecord)
+        return;
+    m.locks().unlockRecord(m.table->id, m.row.recno, m.holder());
+    m.autoLocked = false;
+}
+
+void OpenTable::unlockAll() {
+    Impl& m = *m_impl;
+    m.locks().unlockAllRecords(m.table->id, m.holder());
+    m.autoLocked = false;
+}
+
+bool OpenTable::holdsLock(std::int64_t recno) const {
+    return m_impl->locks().holdsRecord(m_impl->table->id, recno, m_impl->holder());
+}
+
+void OpenTable::pack() {
+    Impl& m = *m_impl;
+    m.sync();
+    if (m.mode != UseMode::Exclusive)
+        throw TableInUse("Pack needs the table open for exclusive use", m.name(), 0, {}, "pack");
+    m.leaveRecord();
+    TableState& table = *m.table;
+    {
+        WriteScope scope(m.s);
+        std::int64_t recno = 0;
+        m.s.backend->rebuildTable(table.id, table.def, keyTypesOf(table), [&](StoredRow& row) {
+            if (row.deleted)
+                return false;
+            row.recno = ++recno;
+            computeKeys(table, row); // keys may read the record number
+            m.s.beforeWrite(table, row.recno, "pack");
+            return true;
+        });
+        scope.commit();
+    }
+    m.s.refreshCatalog();
+    goTop();
+}
+
+void OpenTable::zap() {
+    Impl& m = *m_impl;
+    m.sync();
+    if (m.mode != UseMode::Exclusive)
+        throw TableInUse("Zap needs the table open for exclusive use", m.name(), 0, {}, "zap");
+    m.leaveRecord();
+    {
+        WriteScope scope(m.s);
+        m.s.beforeWrite(*m.table, 0, "zap");
+        m.storage().removeAll();
+        scope.commit();
+    }
+    m.dropAhead();
+    m.setEof();
+    m.atBof = true;
+}
+
+} // namespace zentu::engine

@@ -1,0 +1,812 @@
+// The SQLite storage of a store.
+//
+// Layout of the database file:
+//   _meta(version)            one row; the catalog version, raised by every catalog change
+//   _tables(id, name, lname, reindexed)   ids are never used again: locks are kept by id
+//   _fields(tableid, pos, name, type, width, decimals)
+//   _tags(tableid, pos, name, keyexpr, filter, isunique, descending)
+//   t<id>                     a table's rows: recno INTEGER PRIMARY KEY, del, c0..cn-1 (one
+//                             column per field), k0..km-1 (one key column per tag)
+//   t<id>_k<j>                the index of tag j on (k<j>, recno), holding only the records
+//                             inside the tag's filter (key not NULL)
+// The names in SQL text are only these generated names, always quoted; every value is bound.
+#include "engine/errors.h"
+#include "engine/store_backend.h"
+
+#include <sqlite3.h>
+#include <sys/statfs.h>
+
+#include <array>
+#include <cassert>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace zentu::engine {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+[[noreturn]] void fail(sqlite3* db, int rc, const std::string& operation) {
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw TableInUse("File is in use by another: " + message, {}, 0, {}, operation);
+    throw GeneralFailure("Table engine failure: " + message, {}, 0, {}, operation);
+}
+
+std::string sqlName(const std::string& identifier) {
+    return "\"" + identifier + "\"";
+}
+
+// A prepared statement, reset after each use.
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const std::string& sql) : m_db(db) {
+        const int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(db, rc, "prepare");
+        m_params = sqlite3_bind_parameter_count(m_stmt);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(Statement&& other) noexcept
+        : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_params(other.m_params) {
+    }
+    Statement& operator=(Statement&& other) noexcept {
+        std::swap(m_db, other.m_db);
+        std::swap(m_stmt, other.m_stmt);
+        std::swap(m_params, other.m_params);
+        return *this;
+    }
+
+    bool prepared() const { return m_stmt != nullptr; }
+    sqlite3_stmt* get() const { return m_stmt; }
+    int parameterCount() const { return m_params; }
+
+    void bindNull(int i) { check(sqlite3_bind_null(m_stmt, i)); }
+    void bindInt(int i, std::int64_t v) { check(sqlite3_bind_int64(m_stmt, i, v)); }
+    void bindDouble(int i, double v) { check(sqlite3_bind_double(m_stmt, i, v)); }
+    void bindText(int i, const std::string& v) {
+        check(sqlite3_bind_text(m_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    }
+    void bindBlob(int i, const std::string& v) {
+        check(sqlite3_bind_blob(m_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    }
+    // A key: Null, Text, Number or Integer.
+    void bindKey(int i, const Value& key) {
+        if (key.isText())
+            bindText(i, key.text());
+        else if (key.isInteger())
+            bindInt(i, key.integer());
+        else if (key.isNumber())
+            bindDouble(i, key.number());
+        else
+            bindNull(i);
+    }
+
+    // True while there is a row.
+    bool step() {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        sqlite3_reset(m_stmt);
+        fail(m_db, rc, "step");
+    }
+    void run() {
+        step();
+        reset();
+    }
+    void reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+    std::int64_t columnInt(int c) const { return sqlite3_column_int64(m_stmt, c); }
+    double columnDouble(int c) const { return sqlite3_column_double(m_stmt, c); }
+    bool columnIsNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
+    std::string columnText(int c) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)))
+                 : std::string();
+    }
+    std::string columnBlob(int c) const {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)))
+                 : std::string();
+    }
+
+private:
+    void check(int rc) {
+        if (rc != SQLITE_OK)
+            fail(m_db, rc, "bind");
+    }
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_params = 0;
+};
+
+// Resets a statement however the scope is left.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(Statement& s) : m_s(s) {}
+    ~ResetOnExit() { m_s.reset(); }
+
+private:
+    Statement& m_s;
+};
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        fail(db, rc, "execute");
+}
+
+const char* columnType(FieldType type) {
+    switch (type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+    case FieldType::DateTime:
+        return "TEXT";
+    case FieldType::Numeric:
+    case FieldType::Currency:
+        return "REAL";
+    case FieldType::Integer:
+    case FieldType::Date:
+    case FieldType::Logical:
+        return "INTEGER";
+    case FieldType::Binary:
+        return "BLOB";
+    }
+    return "";
+}
+
+void bindField(Statement& s, int i, const FieldDef& field, const Value& v) {
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        s.bindText(i, v.text());
+        break;
+    case FieldType::Numeric:
+    case FieldType::Currency:
+        s.bindDouble(i, v.number());
+        break;
+    case FieldType::Integer:
+        s.bindInt(i, v.integer());
+        break;
+    case FieldType::Date: {
+        const Date d = v.date();
+        if (d.isEmpty())
+            s.bindNull(i);
+        else
+            s.bindInt(i, d.dayNumber());
+        break;
+    }
+    case FieldType::DateTime: {
+        const DateTime t = v.dateTime();
+        if (t.isEmpty())
+            s.bindNull(i);
+        else
+            s.bindText(i, t.stamp14());
+        break;
+    }
+    case FieldType::Logical:
+        s.bindInt(i, v.logical() ? 1 : 0);
+        break;
+    case FieldType::Binary:
+        s.bindBlob(i, v.bytes());
+        break;
+    }
+}
+
+Value readField(const Statement& s, int c, const FieldDef& field) {
+    switch (field.type) {
+    case FieldType::Character:
+        return s.columnIsNull(c) ? std::string(static_cast<std::size_t>(field.width), ' ')
+                                 : s.columnText(c);
+    case FieldType::Memo:
+        return s.columnText(c);
+    case FieldType::Numeric:
+    case FieldType::Currency:
+        return s.columnDouble(c);
+    case FieldType::Integer:
+        return s.columnInt(c);
+    case FieldType::Date:
+        return s.columnIsNull(c) ? Date() : Date::fromDayNumber(s.columnInt(c));
+    case FieldType::DateTime:
+        return s.columnIsNull(c) ? DateTime() : DateTime::fromStamp14(s.columnText(c));
+    case FieldType::Logical:
+        return s.columnInt(c) != 0;
+    case FieldType::Binary:
+        return Value::Bytes{s.columnBlob(c)};
+    }
+    return {};
+}
+
+Value readKey(const Statement& s, int c) {
+    switch (sqlite3_column_type(s.get(), c)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return s.columnInt(c);
+    case SQLITE_FLOAT:
+        return s.columnDouble(c);
+    default:
+        return s.columnText(c);
+    }
+}
+
+// The journal a folder's database can use. WAL needs shared memory between the programs that
+// use the file, which network file systems do not give; there the rollback journal is the only
+// safe choice.
+const char* journalModeFor(const std::filesystem::path& folder) {
+    struct statfs info {};
+    if (statfs(folder.c_str(), &info) != 0)
+        return "WAL";
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+        return "DELETE";
+    default:
+        return "WAL";
+    }
+}
+
+class SqliteTable;
+
+class SqliteBackend final : public StoreBackend {
+public:
+    SqliteBackend(const std::string& file, bool create);
+    ~SqliteBackend() override;
+
+    void begin() override { m_begin.run(); }
+    void commit() override {
+        const int rc = sqlite3_step(m_commit.get());
+        sqlite3_reset(m_commit.get());
+        if (rc != SQLITE_DONE) {
+            rollback();
+            fail(m_db, rc, "commit");
+        }
+    }
+    void rollback() override {
+        if (!sqlite3_get_autocommit(m_db)) {
+            sqlite3_step(m_rollback.get());
+            sqlite3_reset(m_rollback.get());
+        }
+    }
+
+    std::vector<CatalogEntry> readCatalog() override;
+    std::int64_t catalogVersion() override {
+        ResetOnExit r(m_version);
+        return m_version.step() ? m_version.columnInt(0) : 0;
+    }
+
+    std::int64_t createTable(const TableDef& def, const std::vector<KeyType>& keyTypes,
+                             DateTime created) override;
+    void dropTable(std::int64_t id) override;
+    void renameTable(std::int64_t id, const std::string& name) override;
+    void rebuildTable(std::int64_t id, const TableDef& def, const std::vector<KeyType>& keyTypes,
+                      const std::function<bool(StoredRow&)>& convert) override;
+    void setReindexed(std::int64_t id, DateTime when) override;
+    TableStorage& table(std::int64_t id) override;
+
+private:
+    bool catalogExists() {
+        Statement s(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_meta'");
+        return s.step();
+    }
+    void bumpCatalog() { exec(m_db, "UPDATE _meta SET version = version + 1"); }
+    void writeCatalogEntry(std::int64_t id, const TableDef& def);
+    void createPhysical(const std::string& name, const TableDef& def);
+    void createIndexes(const std::string& table, std::int64_t id, const TableDef& def);
+    TableDef readDefinition(std::int64_t id);
+
+    sqlite3* m_db = nullptr;
+    Statement m_begin, m_commit, m_rollback, m_version;
+    std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> m_tables;
+};
+
+class SqliteTable final : public TableStorage {
+public:
+    SqliteTable(sqlite3* db, std::int64_t id, TableDef def)
+        : m_db(db), m_name("t" + std::to_string(id)), m_def(std::move(def)) {
+        m_columns = "recno, del";
+        for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+            m_columns += ", c" + std::to_string(i);
+        for (std::size_t j = 0; j < m_def.tags.size(); ++j)
+            m_columns += ", k" + std::to_string(j);
+        m_nav.resize(m_def.tags.size() + 1);
+    }
+
+    std::int64_t recordCount() override {
+        if (!m_count.prepared())
+            m_count = Statement(m_db, "SELECT coalesce(max(recno), 0) FROM " + sqlName(m_name));
+        ResetOnExit r(m_count);
+        return m_count.step() ? m_count.columnInt(0) : 0;
+    }
+
+    bool readRow(std::int64_t recno, StoredRow& row) override {
+        if (!m_read.prepared())
+            m_read = Statement(m_db, "SELECT " + m_columns + " FROM " + sqlName(m_name) +
+                                         " WHERE recno = ?1");
+        ResetOnExit r(m_read);
+        m_read.bindInt(1, recno);
+        if (!m_read.step())
+            return false;
+        readRow(m_read, row);
+        return true;
+    }
+
+    void insertRow(const StoredRow& row) override {
+        if (!m_insert.prepared()) {
+            std::string params = "?1, ?2";
+            const std::size_t n = 2 + m_def.fields.size() + m_def.tags.size();
+            for (std::size_t i = 3; i <= n; ++i)
+                params += ", ?" + std::to_string(i);
+            m_insert = Statement(m_db, "INSERT INTO " + sqlName(m_name) + " (" + m_columns +
+                                           ") VALUES (" + params + ")");
+        }
+        ResetOnExit r(m_insert);
+        int p = 1;
+        m_insert.bindInt(p++, row.recno);
+        m_insert.bindInt(p++, row.deleted ? 1 : 0);
+        for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+            bindField(m_insert, p++, m_def.fields[i], row.values[i]);
+        for (std::size_t j = 0; j < m_def.tags.size(); ++j)
+            m_insert.bindKey(p++, row.keys[j]);
+        m_insert.step();
+    }
+
+    void updateRow(const StoredRow& row, const std::vector<int>& fields,
+                   const std::vector<int>& keys, bool mark) override {
+        std::vector<int> signature;
+        signature.reserve(fields.size() + keys.size() + 1);
+        if (mark)
+            signature.push_back(-1);
+        signature.insert(signature.end(), fields.begin(), fields.end());
+        for (const int k : keys)
+            signature.push_back(100000 + k);
+        if (signature.empty())
+            return;
+        auto it = m_updates.find(signature);
+        if (it == m_updates.end()) {
+            std::string sets;
+            int p = 1;
+            const auto add = [&](const std::string& column) {
+                sets += (sets.empty() ? "" : ", ") + column + " = ?" + std::to_string(p++);
+            };
+            if (mark)
+                add("del");
+            for (const int i : fields)
+                add("c" + std::to_string(i));
+            for (const int j : keys)
+                add("k" + std::to_string(j));
+            it = m_updates
+                     .emplace(signature,
+                              Statement(m_db, "UPDATE " + sqlName(m_name) + " SET " + sets +
+                                                  " WHERE recno = ?" + std::to_string(p)))
+                     .first;
+        }
+        Statement& s = it->second;
+        ResetOnExit r(s);
+        int p = 1;
+        if (mark)
+            s.bindInt(p++, row.deleted ? 1 : 0);
+        for (const int i : fields)
+            bindField(s, p++, m_def.fields[static_cast<std::size_t>(i)],
+                      row.values[static_cast<std::size_t>(i)]);
+        for (const int j : keys)
+            s.bindKey(p++, row.keys[static_cast<std::size_t>(j)]);
+        s.bindInt(p, row.recno);
+        s.step();
+    }
+
+    void fetch(const RowOrder& order, const RowPosition* from, int limit,
+               std::vector<StoredRow>& out) override {
+        assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
+        const std::size_t before = out.size();
+        const auto take = [&](Phase phase) {
+            const int wanted = limit - static_cast<int>(out.size() - before);
+            if (wanted <= 0)
+                return;
+            Statement& s = navigation(order, phase);
+            ResetOnExit r(s);
+            s.bindInt(1, order.hideDeleted ? 0 : 1);
+            s.bindInt(2, wanted);
+            if (from && s.parameterCount() >= 3)
+                s.bindKey(3, from->key);
+            if (from && s.parameterCount() >= 4)
+                s.bindInt(4, from->recno);
+            while (s.step()) {
+                out.emplace_back();
+                readRow(s, out.back());
+            }
+        };
+        if (!from) {
+            take(Phase::Start);
+        } else if (order.tag < 0) {
+            take(Phase::Beyond);
+        } else if (from->key.isNull()) {
+            // A record outside the tag has no place in it to read on from.
+            return;
+        } else {
+            if (!m_def.tags[static_cast<std::size_t>(order.tag)].unique || from->recno == 0)
+                take(Phase::Ties);
+            take(Phase::Beyond);
+        }
+    }
+
+    void scan(const std::function<void(const StoredRow&)>& each) override {
+        Statement s(m_db, "SELECT " + m_columns + " FROM " + sqlName(m_name) + " ORDER BY recno");
+        StoredRow row;
+        while (s.step()) {
+            readRow(s, row);
+            each(row);
+        }
+    }
+
+    void removeAll() override { exec(m_db, "DELETE FROM " + sqlName(m_name)); }
+
+private:
+    enum class Phase { Start, Ties, Beyond };
+
+    void readRow(const Statement& s, StoredRow& row) const {
+        row.recno = s.columnInt(0);
+        row.deleted = s.columnInt(1) != 0;
+        const std::size_t n = m_def.fields.size();
+        row.values.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            row.values[i] = readField(s, static_cast<int>(2 + i), m_def.fields[i]);
+        row.keys.resize(m_def.tags.size());
+        for (std::size_t j = 0; j < m_def.tags.size(); ++j)
+            row.keys[j] = readKey(s, static_cast<int>(2 + n + j));
+    }
+
+    // ?1: show deleted records (1) or not (0); ?2: the row limit; ?3: the key read on from;
+    // ?4: the recno read on from.
+    Statement& navigation(const RowOrder& order, Phase phase) {
+        const int slot = order.tag + 1;
+        const int index = (order.forward ? 0 : 3) + static_cast<int>(phase);
+        Statement& s = m_nav[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
+        if (s.prepared())
+            return s;
+        const std::string t = sqlName(m_name);
+        const std::string recDir = order.forward ? "ASC" : "DESC";
+        std::string where = "(?1 OR del = 0)";
+        std::string orderBy;
+        if (order.tag < 0) {
+            if (phase == Phase::Beyond)
+                where += order.forward ? " AND recno > ?4" : " AND recno < ?4";
+            orderBy = "recno " + recDir;
+        } else {
+            const TagDef& tag = m_def.tags[static_cast<std::size_t>(order.tag)];
+            const std::string k = "k" + std::to_string(order.tag);
+            const bool keyAscending = order.forward != tag.descending;
+            switch (phase) {
+            case Phase::Start:
+                where += " AND " + k + " IS NOT NULL";
+                orderBy = k + (keyAscending ? " ASC" : " DESC") + ", recno " + recDir;
+                break;
+            case Phase::Ties:
+                where += " AND " + k + " = ?3 AND recno " + (order.forward ? ">" : "<") + " ?4";
+                orderBy = "recno " + recDir;
+                break;
+            case Phase::Beyond:
+                where += " AND " + k + (keyAscending ? " > ?3" : " < ?3");
+                orderBy = k + (keyAscending ? " ASC" : " DESC") + ", recno " + recDir;
+                break;
+            }
+            if (tag.unique)
+                where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
+                         "." + k + " AND u.recno < " + t + ".recno)";
+        }
+        s = Statement(m_db, "SELECT " + m_columns + " FROM " + t + " WHERE " + where +
+                                " ORDER BY " + orderBy + " LIMIT ?2");
+        return s;
+    }
+
+    sqlite3* m_db;
+    std::string m_name;
+    TableDef m_def;
+    std::string m_columns;
+    Statement m_count, m_read, m_insert;
+    std::map<std::vector<int>, Statement> m_updates;
+    std::vector<std::array<Statement, 6>> m_nav;
+};
+
+SqliteBackend::SqliteBackend(const std::string& file, bool create) {
+    const int flags =
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw StoreUnavailable("The data file cannot be opened: " + message, {}, 0, {},
+                               "open " + file);
+    }
+    try {
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(m_db, 1);
+        const std::string mode = journalModeFor(std::filesystem::path(file).parent_path());
+        exec(m_db, "PRAGMA journal_mode = " + mode);
+        exec(m_db, mode == "WAL" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        exec(m_db, "PRAGMA foreign_keys = OFF");
+        m_begin = Statement(m_db, "BEGIN IMMEDIATE");
+        m_commit = Statement(m_db, "COMMIT");
+        m_rollback = Statement(m_db, "ROLLBACK");
+        // The catalog is made under the write lock only when it is missing: opening a store
+        // must not wait for another program's transaction.
+        if (!catalogExists()) {
+            begin();
+            exec(m_db,
+                 "CREATE TABLE IF NOT EXISTS _meta (version INTEGER NOT NULL);"
+                 "INSERT INTO _meta (version) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM _meta);"
+                 "CREATE TABLE IF NOT EXISTS _tables (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "name TEXT NOT NULL, lname TEXT NOT NULL UNIQUE, reindexed TEXT);"
+                 "CREATE TABLE IF NOT EXISTS _fields (tableid INTEGER NOT NULL, pos INTEGER NOT "
+                 "NULL, name TEXT NOT NULL, type INTEGER NOT NULL, width INTEGER NOT NULL, "
+                 "decimals INTEGER NOT NULL, PRIMARY KEY (tableid, pos));"
+                 "CREATE TABLE IF NOT EXISTS _tags (tableid INTEGER NOT NULL, pos INTEGER NOT "
+                 "NULL, name TEXT NOT NULL, keyexpr TEXT NOT NULL, filter TEXT NOT NULL, "
+                 "isunique INTEGER NOT NULL, descending INTEGER NOT NULL, PRIMARY KEY "
+                 "(tableid, pos));");
+            commit();
+        }
+        m_version = Statement(m_db, "SELECT version FROM _meta");
+    } catch (const EngineError& e) {
+        rollback();
+        m_begin = {};
+        m_commit = {};
+        m_rollback = {};
+        m_version = {};
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw StoreUnavailable("The data file cannot be opened: " + e.message(), {}, 0, {},
+                               "open " + file);
+    }
+}
+
+SqliteBackend::~SqliteBackend() {
+    m_tables.clear();
+    m_begin = {};
+    m_commit = {};
+    m_rollback = {};
+    m_version = {};
+    sqlite3_close(m_db);
+}
+
+TableDef SqliteBackend::readDefinition(std::int64_t id) {
+    TableDef def;
+    {
+        Statement s(m_db, "SELECT name FROM _tables WHERE id = ?1");
+        s.bindInt(1, id);
+        if (s.step())
+            def.name = s.columnText(0);
+    }
+    {
+        Statement s(m_db, "SELECT name, type, width, decimals FROM _fields WHERE tableid = ?1 "
+                          "ORDER BY pos");
+        s.bindInt(1, id);
+        while (s.step())
+            def.fields.push_back({s.columnText(0), static_cast<FieldType>(s.columnInt(1)),
+                                  static_cast<int>(s.columnInt(2)),
+                                  static_cast<int>(s.columnInt(3))});
+    }
+    {
+        Statement s(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM _tags WHERE "
+                          "tableid = ?1 ORDER BY pos");
+        s.bindInt(1, id);
+        while (s.step())
+            def.tags.push_back({s.columnText(0), s.columnText(1), s.columnText(2),
+                                s.columnInt(3) != 0, s.columnInt(4) != 0});
+    }
+    return def;
+}
+
+std::vector<StoreBackend::CatalogEntry> SqliteBackend::readCatalog() {
+    // Another program may have rebuilt a table: its statements are prepared afresh.
+    m_tables.clear();
+    std::vector<CatalogEntry> entries;
+    {
+        Statement s(m_db, "SELECT id, reindexed FROM _tables ORDER BY id");
+        while (s.step()) {
+            CatalogEntry e;
+            e.id = s.columnInt(0);
+            e.reindexed = s.columnIsNull(1) ? DateTime() : DateTime::fromStamp14(s.columnText(1));
+            entries.push_back(std::move(e));
+        }
+    }
+    for (CatalogEntry& e : entries)
+        e.def = readDefinition(e.id);
+    return entries;
+}
+
+void SqliteBackend::writeCatalogEntry(std::int64_t id, const TableDef& def) {
+    {
+        Statement s(m_db, "DELETE FROM _fields WHERE tableid = ?1");
+        s.bindInt(1, id);
+        s.run();
+    }
+    {
+        Statement s(m_db, "DELETE FROM _tags WHERE tableid = ?1");
+        s.bindInt(1, id);
+        s.run();
+    }
+    Statement field(m_db, "INSERT INTO _fields (tableid, pos, name, type, width, decimals) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        const FieldDef& f = def.fields[i];
+        field.bindInt(1, id);
+        field.bindInt(2, static_cast<std::int64_t>(i));
+        field.bindText(3, f.name);
+        field.bindInt(4, static_cast<int>(f.type));
+        field.bindInt(5, f.width);
+        field.bindInt(6, f.decimals);
+        field.run();
+    }
+    Statement tag(m_db, "INSERT INTO _tags (tableid, pos, name, keyexpr, filter, isunique, "
+                        "descending) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (std::size_t j = 0; j < def.tags.size(); ++j) {
+        const TagDef& t = def.tags[j];
+        tag.bindInt(1, id);
+        tag.bindInt(2, static_cast<std::int64_t>(j));
+        tag.bindText(3, t.name);
+        tag.bindText(4, t.key);
+        tag.bindText(5, t.filter);
+        tag.bindInt(6, t.unique ? 1 : 0);
+        tag.bindInt(7, t.descending ? 1 : 0);
+        tag.run();
+    }
+}
+
+void SqliteBackend::createPhysical(const std::string& name, const TableDef& def) {
+    std::string sql = "CREATE TABLE " + sqlName(name) +
+                      " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0";
+    for (std::size_t i = 0; i < def.fields.size(); ++i)
+        sql += ", c" + std::to_string(i) + " " + columnType(def.fields[i].type);
+    // Key columns take no type, so that each keeps the kind of value its tag computes.
+    for (std::size_t j = 0; j < def.tags.size(); ++j)
+        sql += ", k" + std::to_string(j);
+    sql += ")";
+    exec(m_db, sql);
+}
+
+void SqliteBackend::createIndexes(const std::string& table, std::int64_t id, const TableDef& def) {
+    for (std::size_t j = 0; j < def.tags.size(); ++j) {
+        const std::string k = "k" + std::to_string(j);
+        const std::string index = "t" + std::to_string(id) + "_" + k;
+        exec(m_db, "CREATE INDEX " + sqlName(index) + " ON " + sqlName(table) + " (" + k +
+                       (def.tags[j].descending ? " DESC" : " ASC") + ", recno ASC) WHERE " + k +
+                       " IS NOT NULL");
+    }
+}
+
+std::int64_t SqliteBackend::createTable(const TableDef& def, const std::vector<KeyType>&,
+                                        DateTime created) {
+    std::int64_t id = 0;
+    {
+        Statement s(m_db,
+                    "INSERT INTO _tables (name, lname, reindexed) VALUES (?1, lower(?1), ?2)");
+        s.bindText(1, def.name);
+        if (created.isEmpty())
+            s.bindNull(2);
+        else
+            s.bindText(2, created.stamp14());
+        s.run();
+        id = sqlite3_last_insert_rowid(m_db);
+    }
+    writeCatalogEntry(id, def);
+    const std::string name = "t" + std::to_string(id);
+    createPhysical(name, def);
+    createIndexes(name, id, def);
+    bumpCatalog();
+    return id;
+}
+
+void SqliteBackend::dropTable(std::int64_t id) {
+    m_tables.erase(id);
+    exec(m_db, "DROP TABLE IF EXISTS " + sqlName("t" + std::to_string(id)));
+    for (const char* catalog : {"_fields", "_tags"}) {
+        Statement s(m_db, std::string("DELETE FROM ") + catalog + " WHERE tableid = ?1");
+        s.bindInt(1, id);
+        s.run();
+    }
+    Statement s(m_db, "DELETE FROM _tables WHERE id = ?1");
+    s.bindInt(1, id);
+    s.run();
+    bumpCatalog();
+}
+
+void SqliteBackend::renameTable(std::int64_t id, const std::string& name) {
+    Statement s(m_db, "UPDATE _tables SET name = ?1, lname = lower(?1) WHERE id = ?2");
+    s.bindText(1, name);
+    s.bindInt(2, id);
+    s.run();
+    bumpCatalog();
+}
+
+void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& def, const std::vector<KeyType>&,
+                                 const std::function<bool(StoredRow&)>& convert) {
+    const std::string name = "t" + std::to_string(id);
+    const std::string building = name + "_new";
+    SqliteTable& old = static_cast<SqliteTable&>(table(id));
+    exec(m_db, "DROP TABLE IF EXISTS " + sqlName(building));
+    createPhysical(building, def);
+    {
+        std::string params = "?1, ?2";
+        const std::size_t n = 2 + def.fields.size() + def.tags.size();
+        for (std::size_t i = 3; i <= n; ++i)
+            params += ", ?" + std::to_string(i);
+        std::string columns = "recno, del";
+        for (std::size_t i = 0; i < def.fields.size(); ++i)
+            columns += ", c" + std::to_string(i);
+        for (std::size_t j = 0; j < def.tags.size(); ++j)
+            columns += ", k" + std::to_string(j);
+        Statement insert(m_db, "INSERT INTO " + sqlName(building) + " (" + columns + ") VALUES (" +
+                                   params + ")");
+        old.scan([&](const StoredRow& source) {
+            StoredRow row = source;
+            if (!convert(row))
+                return;
+            int p = 1;
+            insert.bindInt(p++, row.recno);
+            insert.bindInt(p++, row.deleted ? 1 : 0);
+            for (std::size_t i = 0; i < def.fields.size(); ++i)
+                bindField(insert, p++, def.fields[i], row.values[i]);
+            for (std::size_t j = 0; j < def.tags.size(); ++j)
+                insert.bindKey(p++, row.keys[j]);
+            insert.run();
+        });
+    }
+    m_tables.erase(id);
+    exec(m_db, "DROP TABLE " + sqlName(name));
+    exec(m_db, "ALTER TABLE " + sqlName(building) + " RENAME TO " + sqlName(name));
+    createIndexes(name, id, def);
+    {
+        Statement s(m_db, "UPDATE _tables SET name = ?1, lname = lower(?1) WHERE id = ?2");
+        s.bindText(1, def.name);
+        s.bindInt(2, id);
+        s.run();
+    }
+    writeCatalogEntry(id, def);
+    bumpCatalog();
+}
+
+void SqliteBackend::setReindexed(std::int64_t id, DateTime when) {
+    Statement s(m_db, "UPDATE _tables SET reindexed = ?1 WHERE id = ?2");
+    if (when.isEmpty())
+        s.bindNull(1);
+    else
+        s.bindText(1, when.stamp14());
+    s.bindInt(2, id);
+    s.run();
+    bumpCatalog();
+}
+
+TableStorage& SqliteBackend::table(std::int64_t id) {
+    auto it = m_tables.find(id);
+    if (it == m_tables.end())
+        it =
+            m_tables.emplace(id, std::make_unique<SqliteTable>(m_db, id, readDefinition(id))).first;
+    return *it->second;
+}
+
+} // namespace
+
+std::unique_ptr<StoreBackend> openSqliteBackend(const std::string& file, bool create) {
+    if (!create && !std::filesystem::exists(file))
+        throw StoreUnavailable("The data file does not exist", {}, 0, {}, "open " + file);
+    return std::make_unique<SqliteBackend>(file, create);
+}
+
+} // namespace zentu::engine

@@ -1,0 +1,104 @@
+// The storage behind a store: what the engine needs of a database, in the engine's own terms
+// (rows, orders, a catalog), so that a server database can stand in for SQLite later. Only the
+// SQLite implementation (engine/sqlite_backend.h) speaks SQL.
+#pragma once
+
+#include "engine/expression.h"
+#include "engine/schema.h"
+#include "engine/value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentu::engine {
+
+// A record as storage keeps it: the values in field order (as fieldValue gives them) and the
+// key of each tag in tag order (Text, Number or, for date keys, the Integer day number; Null
+// when the record is outside the tag's filter).
+struct StoredRow {
+    std::int64_t recno = 0;
+    bool deleted = false;
+    std::vector<Value> values;
+    std::vector<Value> keys;
+};
+
+// An order to read rows in: a tag (by its place in the table's tag list) or record order (-1),
+// read forward or backward, with deleted records or without.
+struct RowOrder {
+    int tag = -1;
+    bool forward = true;
+    bool hideDeleted = false;
+};
+
+// An entry of an order to read on from: the rows after it in the order's direction. With a key
+// and recno 0, reading forward starts at the first entry of that key.
+struct RowPosition {
+    Value key;
+    std::int64_t recno = 0;
+};
+
+// The rows of one table.
+class TableStorage {
+public:
+    virtual ~TableStorage() = default;
+
+    // Record numbers run from 1 to recordCount() without gaps (removal renumbers).
+    virtual std::int64_t recordCount() = 0;
+    virtual bool readRow(std::int64_t recno, StoredRow& row) = 0;
+    // Requires: row.recno == recordCount() + 1.
+    virtual void insertRow(const StoredRow& row) = 0;
+    // Writes the listed fields and keys of `row` (by index), and its deletion mark when `mark`.
+    virtual void updateRow(const StoredRow& row, const std::vector<int>& fields,
+                           const std::vector<int>& keys, bool mark) = 0;
+    // Appends to `out` at most `limit` rows of `order` after `from` (from the start of the order
+    // when null), unique tags holding only the first record of each key.
+    virtual void fetch(const RowOrder& order, const RowPosition* from, int limit,
+                       std::vector<StoredRow>& out) = 0;
+    // Every row in record order.
+    virtual void scan(const std::function<void(const StoredRow&)>& each) = 0;
+    virtual void removeAll() = 0;
+};
+
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+
+    // One write transaction at a time; begin() waits a bounded time for other programs.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    struct CatalogEntry {
+        std::int64_t id = 0;
+        TableDef def;
+        DateTime reindexed;
+    };
+    virtual std::vector<CatalogEntry> readCatalog() = 0;
+    // Changes whenever any program changes the catalog.
+    virtual std::int64_t catalogVersion() = 0;
+
+    // Table structure. `keyTypes` gives each tag's key type, in tag order.
+    virtual std::int64_t createTable(const TableDef& def, const std::vector<KeyType>& keyTypes,
+                                     DateTime created) = 0;
+    virtual void dropTable(std::int64_t id) = 0;
+    virtual void renameTable(std::int64_t id, const std::string& name) = 0;
+    // Gives table `id` a new structure: every old row, in record order, is passed to `convert`,
+    // which turns it into the new structure's row, or returns false to leave it out. The rows
+    // kept must come out numbered 1, 2, ... in their order.
+    virtual void rebuildTable(std::int64_t id, const TableDef& def,
+                              const std::vector<KeyType>& keyTypes,
+                              const std::function<bool(StoredRow&)>& convert) = 0;
+    virtual void setReindexed(std::int64_t id, DateTime when) = 0;
+
+    // The rows of table `id`. The reference stays valid until the table is dropped or rebuilt.
+    virtual TableStorage& table(std::int64_t id) = 0;
+};
+
+// The SQLite storage of the database file `file`. Throws StoreUnavailable when it cannot be
+// opened (or is missing and not `create`).
+std::unique_ptr<StoreBackend> openSqliteBackend(const std::string& file, bool create);
+
+} // namespace zentu::engine

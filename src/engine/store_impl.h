@@ -1,0 +1,138 @@
+// The inside of a store, shared by the engine's own classes: the catalog as this program holds
+// it, the tags' bound expressions, the transaction state and the test hooks.
+#pragma once
+
+#include "engine/expression.h"
+#include "engine/locks.h"
+#include "engine/store.h"
+#include "engine/store_backend.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zentu::engine {
+
+struct TagState {
+    TagDef def;
+    std::string lowerName;
+    BoundExpression key;
+    BoundExpression filter;
+    bool filtered = false;
+    KeyType keyType = KeyType::Text;
+    std::vector<char> readsField; // by field index: the key or the filter reads it
+};
+
+// A work area as the store sees it: what must be written before the table changes as a whole.
+class WorkAreaLink {
+public:
+    virtual ~WorkAreaLink() = default;
+    virtual void writePending() = 0;
+};
+
+struct TableState {
+    std::int64_t id = 0;
+    TableDef def; // name as created
+    std::string lowerName;
+    std::vector<TagState> tags;
+    std::unordered_map<std::string, std::size_t> fieldByLowerName;
+    DateTime reindexed;
+    // Raised by every change of structure; work areas compare it at each call.
+    std::uint64_t structureVersion = 0;
+    bool erased = false;
+    // Raised by every write of this program to the table: records read before it may be stale.
+    std::uint64_t writeCount = 0;
+    std::set<WorkAreaLink*> workAreas;
+
+    std::optional<std::size_t> fieldIndex(std::string_view name) const;
+};
+
+// Parses and binds the tags of `def` and indexes its fields. Throws GeneralFailure naming the
+// table and tag when an expression does not parse or bind.
+void prepareTable(TableState& state, const TableDef& def);
+std::vector<KeyType> keyTypesOf(const TableState& state);
+
+// A record as expressions read it.
+class RowView final : public RecordView {
+public:
+    explicit RowView(const StoredRow& row) : m_row(row) {}
+    Value field(std::size_t index) const override { return m_row.values[index]; }
+    std::int64_t recno() const override { return m_row.recno; }
+
+private:
+    const StoredRow& m_row;
+};
+
+// The key of `row` in tag `tag` as storage keeps it (Null when the filter leaves it out).
+Value tagKey(const TagState& tag, const StoredRow& row);
+// Computes every key of `row`.
+void computeKeys(const TableState& table, StoredRow& row);
+
+struct Store::Impl {
+    std::filesystem::path folder;
+    std::filesystem::path databaseFile;
+    std::unique_ptr<StoreBackend> backend;
+    std::unique_ptr<LockFile> locks;
+
+    // The catalog, in creation order, and by lower-case name.
+    std::vector<std::shared_ptr<TableState>> tables;
+    std::unordered_map<std::string, std::shared_ptr<TableState>> byName;
+    std::int64_t catalogVersion = -1;
+
+    int transactionDepth = 0;
+    bool transactionFailed = false;
+    std::vector<std::function<void()>> afterCommit;
+    // Raised by every rollback: work areas read their record again.
+    std::uint64_t rollbackCount = 0;
+
+    int failWriteCountdown = 0;
+    bool failCommit = false;
+
+    // Reads the catalog again when another program changed it.
+    void refreshCatalog();
+    std::shared_ptr<TableState> find(std::string_view name);
+    // Throws TableMissing.
+    std::shared_ptr<TableState> require(std::string_view name, const std::string& operation);
+    TableStorage& storage(const TableState& table) { return backend->table(table.id); }
+
+    // Every row write passes here first: the write-failure hook.
+    void beforeWrite(TableState& table, std::int64_t recno, const std::string& operation);
+
+    void rollbackTransaction();
+};
+
+// Keeps the writes of one engine operation together: inside a store transaction it joins it,
+// otherwise it is a small transaction of its own, rolled back unless commit() is reached.
+class WriteScope {
+public:
+    explicit WriteScope(Store::Impl& store);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    void commit();
+
+private:
+    Store::Impl& m_store;
+    bool m_own = false;
+    bool m_done = false;
+};
+
+// Takes exclusive use of a table from other programs for a whole-table change. Throws
+// TableInUse when another program has the table open.
+class ExclusiveUse {
+public:
+    ExclusiveUse(Store::Impl& store, const TableState& table, const std::string& operation);
+    ~ExclusiveUse();
+    ExclusiveUse(const ExclusiveUse&) = delete;
+    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+
+private:
+    Store::Impl& m_store;
+    std::int64_t m_table;
+};
+
+} // namespace zentu::engine

@@ -1,0 +1,38 @@
+#include "orders/item_discount.h"
+
+#include "data/orders.h"
+
+#include <cctype>
+
+namespace zentu::orders {
+
+void ItmDscnt(shell::Globals& g) {
+    namespace Line = data::OrdItem;
+    namespace Hdr = data::Order;
+    if (g.gvNaltoAcct) {
+        return;
+    }
+    auto* line = g.workAreas().selected();
+    auto* header = g.workAreas().find(data::TmpOrder::kTable);
+    if (!line || !header || line->eof() || line->number(Line::price2) == 0) {
+        return;
+    }
+    const double percent = header->number(Hdr::prcntdscnt);
+    const bool overridden = header->number(Hdr::usetdscnt) != 0;
+    double discount = overridden ? 0 : percent;
+    if (line->text(Line::salescat).starts_with("RENT") && !overridden &&
+        !header->logical(Hdr::dscntsubs)) {
+        std::string source = line->text(Line::source);
+        for (auto& c : source) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        const double sub = line->number(Line::subcount);
+        const double qty = line->number(Line::shipqnty);
+        const double share = (sub != 0 && qty != 0) ? 1 - sub / qty : 1;
+        discount = source.starts_with("SUB") ? 0 : engine::roundHalfAway(percent * share, 2);
+    }
+    line->replace(Line::discount, discount);
+    line->update();
+}
+
+} // namespace zentu::orders

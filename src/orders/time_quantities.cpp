@@ -1,0 +1,117 @@
+#include "orders/time_quantities.h"
+
+#include "data/orders.h"
+#include "orders/order_rules.h"
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace zentu::orders {
+
+namespace {
+
+namespace Line = data::OrdItem;
+
+std::string trimUpper(std::string_view text) {
+    auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    std::string result(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    for (auto& c : result) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+engine::OpenTable& workingLines(shell::Globals& g) {
+    auto* table = g.workAreas().find(data::TmpItems::kTable);
+    if (!table) {
+        throw engine::TableMissing("The working lines are not open.",
+                                   std::string(data::TmpItems::kTable));
+    }
+    return *table;
+}
+
+// Visits every working line in record order and puts the pointer back where it was.
+void forEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
+    const auto saved = lines.recno();
+    const auto count = lines.recordCount();
+    for (std::int64_t n = 1; n <= count; ++n) {
+        lines.go(n);
+        visit(lines);
+    }
+    lines.update();
+    if (count > 0) {
+        lines.go(saved >= 1 && saved <= count ? saved : 1);
+    }
+}
+
+} // namespace
+
+bool InvtItem(shell::Globals& g) {
+    bool found = false;
+    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
+        auto item = t.text(Line::partnumbr);
+        if (!isEmptyLine(item) && !isUnbookedXLine(item) && t.number(Line::orderqnty) != 0) {
+            found = true;
+        }
+    });
+    return found;
+}
+
+int ItemCnt(shell::Globals& g) {
+    int count = 0;
+    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
+        if (!isEmptyLine(t.text(Line::partnumbr))) {
+            ++count;
+        }
+    });
+    return count;
+}
+
+int TimeItms(shell::Globals& g, double quantity, std::string_view unit) {
+    const std::string wanted = trimUpper(unit);
+    const bool everyLine = quantity == 0 && wanted.starts_with("*");
+    int count = 0;
+    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
+        if (isEmptyLine(t.text(Line::partnumbr))) {
+            return;
+        }
+        if (everyLine || (t.number(Line::timeqty) == quantity &&
+                          trimUpper(t.text(Line::timeunit)).starts_with(wanted))) {
+            ++count;
+        }
+    });
+    return count;
+}
+
+void ChngTmQs(shell::Globals& g, double oldQuantity, double newQuantity, std::string_view oldUnit,
+              std::string_view newUnit) {
+    auto* header = g.workAreas().find(data::TmpOrder::kTable);
+    const bool totalMode = header && !header->eof() && header->logical(data::Order::dscnttotal);
+    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
+        if (isEmptyLine(t.text(Line::partnumbr)) || t.number(Line::timeqty) != oldQuantity ||
+            !t.text(Line::timeunit).starts_with(oldUnit)) {
+            return;
+        }
+        const double price = t.number(Line::price1);
+        const double qty = t.number(Line::shipqnty);
+        const double extension =
+            totalMode ? price * qty * newQuantity
+                      : price * newQuantity * qty * (1 - t.number(Line::discount) / 100);
+        t.replace({{Line::timeqty, newQuantity},
+                   {Line::timeunit, std::string(newUnit)},
+                   {Line::priceext, extension}});
+    });
+}
+
+void ReTmItms(shell::Globals& g, std::string_view which, engine::DateTime moment) {
+    const bool start = which.starts_with("START");
+    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
+        t.replace(start ? Line::outdt : Line::indt, moment);
+    });
+}
+
+} // namespace zentu::orders

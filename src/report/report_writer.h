@@ -1,0 +1,76 @@
+// The front door of the report writer: a stored layout run by name over a table, with the
+// clauses of the run, and the pages sent where the clauses say.
+//
+//   preview     the pages in the preview window, from which the user may print them on the
+//               current printer; with preview, TO PRINTER is left to the user's choice there
+//   toPrinter   without preview: straight to the current printer (a print queue, or a PDF
+//               file when the current printer is the workstation's PDF printer)
+//   summary     group and total lines only, no detail lines
+//   noConsole   nothing shown on the screen while it runs; without it, a run that neither
+//               previews nor prints shows its pages on the screen
+//   condition   FOR: only the records that pass
+#pragma once
+
+#include "report/document.h"
+#include "report/report_run.h"
+
+#include "platform/printers.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zentu::report {
+
+class ReportWriter;
+
+// The window side of a run: the application gives the preview window, tests a recorder.
+class ReportPresenter {
+public:
+    virtual ~ReportPresenter() = default;
+    // Modal: shows the pages until the user closes the window; printing from it goes through
+    // writer.print().
+    virtual void preview(const Document& document, ReportWriter& writer) = 0;
+    // Shows the pages on the screen without offering to print them.
+    virtual void show(const Document& document) = 0;
+};
+
+struct ReportRun {
+    std::string layout;                         // the layout's name, any letter case
+    std::vector<std::filesystem::path> folders; // where to look; empty: the writer's path
+    bool preview = false;
+    bool toPrinter = false;
+    bool summary = false;
+    bool noConsole = false;
+    std::function<bool(const RecordSource&)> condition;
+    std::vector<Relation> relations;
+    NamedValues values;
+};
+
+class ReportWriter {
+public:
+    // `searchPath`: the layout folders looked in, in order (appoe, appsubs, apputils of the
+    // program folder). `presenter` may be null where nothing is ever shown (a run that
+    // previews then throws OutputFailed).
+    ReportWriter(std::vector<std::filesystem::path> searchPath, platform::Printers& printers,
+                 ReportPresenter* presenter);
+
+    // Finds, loads and runs the layout over `main` from its first record, then previews,
+    // prints or shows it. Returns the pages. Throws LayoutMissing, LayoutInvalid,
+    // OutputFailed, platform::PrinterUnavailable; the source is left at its end.
+    Document run(const ReportRun& run, RecordSource& main);
+
+    // Prints on the current printer; returns where the job went (the PDF file's path for the
+    // PDF printer).
+    platform::PrintTarget print(const Document& document);
+
+    platform::Printers& printers() { return m_printers; }
+
+private:
+    std::vector<std::filesystem::path> m_searchPath;
+    platform::Printers& m_printers;
+    ReportPresenter* m_presenter;
+};
+
+} // namespace zentu::report

@@ -1,0 +1,208 @@
+#include "shell/login.h"
+
+#include "data/company.h"
+#include "data/control.h"
+#include "engine/errors.h"
+#include "engine/open_table.h"
+#include "shell/globals.h"
+#include "shell/passwords.h"
+#include "shell/shutdown.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace zentu::shell {
+
+namespace {
+
+engine::OpenTable& openTable(Globals& g, std::string_view alias, std::string_view dialog) {
+    engine::OpenTable* table = g.workAreas().find(alias);
+    if (!table) {
+        throw engine::TableMissing("Alias '" + std::string(alias) + "' is not found",
+                                   std::string(alias), 0, {}, std::string(dialog));
+    }
+    return *table;
+}
+
+engine::OpenTable& users(Globals& g, std::string_view dialog) {
+    return openTable(g, data::EUIS::kTable, dialog);
+}
+
+engine::OpenTable& company(Globals& g, std::string_view dialog) {
+    return openTable(g, data::CoCtrl::kAlias, dialog);
+}
+
+std::string trimmedUpper(std::string text) {
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// Puts the pointer back where it stood, eof included, without touching the order.
+void putBack(engine::OpenTable& table, std::int64_t recno, bool wasEof) {
+    if (wasEof) {
+        table.goBottom();
+        if (!table.eof()) {
+            table.skip(1);
+        }
+    } else {
+        table.go(recno);
+    }
+}
+
+} // namespace
+
+std::int64_t findUser(engine::OpenTable& users, std::string_view typed) {
+    const std::int64_t stood = users.recno();
+    const bool wasEof = users.eof();
+    // Record order whatever the current tag: with two users of one password the older wins.
+    const std::int64_t count = users.recordCount();
+    for (std::int64_t recno = 1; recno <= count; ++recno) {
+        users.go(recno);
+        if (userPasswordMatches(users.text(data::EUIS::userpswd), typed)) {
+            return recno;
+        }
+    }
+    if (count > 0) {
+        putBack(users, stood, wasEof);
+    }
+    return 0;
+}
+
+void takeUser(Globals& g, const engine::OpenTable& users) {
+    g.gvUserCd = users.text(data::EUIS::usercode);
+    g.gvUser = users.text(data::EUIS::username);
+    g.gvUserRights = trimmedUpper(users.text(data::EUIS::userrights));
+}
+
+// Login
+
+Login::Login(Globals& g) : m_globals(g) {}
+
+void Login::open() {
+    m_globals.selectedrn = 0;
+    passwordFocused();
+}
+
+void Login::passwordFocused() {
+    m_recognised = 0;
+    m_name.clear();
+    m_code.clear();
+}
+
+LoginStep Login::passwordLeft(std::string_view typed) {
+    engine::OpenTable& table = users(m_globals, kTitle);
+    m_recognised = findUser(table, typed);
+    if (m_recognised == 0) {
+        return LoginStep::FocusPassword;
+    }
+    takeUser(m_globals, table);
+    m_code = m_globals.gvUserCd;
+    m_name = m_globals.gvUser;
+    return LoginStep::FocusOkay;
+}
+
+LoginStep Login::okay() {
+    if (m_recognised == 0) {
+        return LoginStep::FocusPassword;
+    }
+    m_globals.selectedrn = m_recognised;
+    return LoginStep::Close;
+}
+
+LoginStep Login::quit() {
+    m_globals.selectedrn = 0;
+    return LoginStep::Close;
+}
+
+void loginLoop(Globals& g, const std::function<void()>& runLogin) {
+    for (;;) {
+        g.selectedrn = 0;
+        runLogin();
+        if (g.selectedrn != 0) {
+            return;
+        }
+        shutdown(g);
+    }
+}
+
+// GetUser
+
+GetUser::GetUser(Globals& g) : m_globals(g) {}
+
+void GetUser::open() {
+    m_globals.selectedrn = 0;
+    m_valid = false;
+}
+
+LoginStep GetUser::employeeLeft(std::string_view typed) {
+    m_valid = findUser(users(m_globals, kTitle), typed) != 0;
+    if (!m_valid) {
+        m_globals.dialogs().note(kNoUser, std::chrono::seconds(4));
+        return LoginStep::FocusPassword;
+    }
+    return activateEmployee();
+}
+
+LoginStep GetUser::activateEmployee() {
+    if (!m_valid) {
+        return LoginStep::FocusPassword;
+    }
+    takeUser(m_globals, users(m_globals, kTitle));
+    m_globals.selectedrn = 1;
+    return LoginStep::Close;
+}
+
+LoginStep GetUser::abandonSave() {
+    m_globals.selectedrn = 0;
+    return LoginStep::Close;
+}
+
+// GetPswd1
+
+GetPswd1::GetPswd1(Globals& g) : m_globals(g) {}
+
+void GetPswd1::open() {
+    m_globals.selectedrn = 0;
+}
+
+LoginStep GetPswd1::continueWith(std::string_view typed) {
+    const std::string verifier = company(m_globals, kTitle).text(data::CoCtrl::pswd1);
+    if (companyPasswordMatches(verifier, typed)) {
+        m_globals.selectedrn = 2;
+    } else {
+        m_globals.dialogs().wait({kRefused, std::chrono::milliseconds(0), false, true});
+        m_globals.selectedrn = 0;
+    }
+    return LoginStep::Close;
+}
+
+LoginStep GetPswd1::closed() {
+    m_globals.selectedrn = 0;
+    return LoginStep::Close;
+}
+
+// GetPswd2
+
+GetPswd2::GetPswd2(Globals& g) : m_globals(g) {}
+
+void GetPswd2::open() {
+    m_globals.selectedrn = 0;
+}
+
+bool GetPswd2::continueWith(std::string_view typed) {
+    const std::string verifier = company(m_globals, kTitle).text(data::CoCtrl::pswd2);
+    const bool matched = companyPasswordMatches(verifier, typed);
+    m_globals.selectedrn = matched ? 2 : 0;
+    return matched;
+}
+
+bool GetPswd2::closed() {
+    return continueWith({});
+}
+
+} // namespace zentu::shell

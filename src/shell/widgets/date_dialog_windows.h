@@ -1,0 +1,126 @@
+// The windows of the date dialogs: GetDates "Enter Starting and Ending Dates", GetDate "Enter a
+// Date" and Calendar. Each lays out its controls and hands every event to its controller
+// (shell/date_dialogs.h) through the action wrapper. run() shows one modally and returns when
+// it has closed; the caller then reads MiscData, gvExitCode or caldate.
+#pragma once
+
+// Qt first: moc reads the standard headers correctly only after Qt's own.
+#include <QAbstractSpinBox>
+#include <QDialog>
+
+#include "shell/date_dialogs.h"
+#include "ui/toolkit.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace zentu::ui {
+class BoundLineEdit;
+}
+
+namespace zentu::shell {
+
+class Globals;
+
+// The day and week spinners beside a date: no text of their own, an up arrow (earlier) and a
+// down arrow (later), and a signal when the focus leaves them.
+class DateSpinner : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    explicit DateSpinner(QWidget* parent = nullptr);
+    void stepBy(int steps) override;
+
+signals:
+    void spun(zentu::shell::SpinArrow arrow);
+    void left();
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class CalendarDialog : public QDialog {
+    Q_OBJECT
+public:
+    CalendarDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    // Opens the calendar modally; the answer is in caldate afterwards.
+    static void run(Globals& globals, ui::Toolkit& toolkit, QWidget* parent);
+
+    Calendar& controller() { return m_calendar; }
+    QTableWidget* grid() const { return m_grid; }
+
+    // Esc presses "Abandon"; the window has no close box.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void step(const std::function<DialogStep()>& action);
+    void showMonth();
+
+    Globals& m_globals;
+    ui::Toolkit& m_toolkit;
+    Calendar m_calendar;
+    QTableWidget* m_grid;
+    QLabel* m_month;
+    QLabel* m_year;
+    bool m_filling = false;
+};
+
+class GetDatesDialog : public QDialog {
+    Q_OBJECT
+public:
+    GetDatesDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    static void run(Globals& globals, ui::Toolkit& toolkit, QWidget* parent);
+
+    GetDates& controller() { return m_dates; }
+    ui::BoundLineEdit* startField() const { return m_start; }
+    ui::BoundLineEdit* endField() const { return m_end; }
+
+    // Esc presses "Quit".
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void step(const std::function<DialogStep()>& action);
+
+    ui::Toolkit& m_toolkit;
+    GetDates m_dates;
+    ui::BoundLineEdit* m_start;
+    ui::BoundLineEdit* m_end;
+    QPushButton* m_use;
+    bool m_closeBox = false;
+};
+
+class GetDateDialog : public QDialog {
+    Q_OBJECT
+public:
+    GetDateDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    static void run(Globals& globals, ui::Toolkit& toolkit, QWidget* parent);
+
+    GetDate& controller() { return m_date; }
+    ui::BoundLineEdit* dateField() const { return m_field; }
+
+    // Esc presses "Quit ".
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void step(const std::function<DialogStep()>& action);
+
+    ui::Toolkit& m_toolkit;
+    GetDate m_date;
+    ui::BoundLineEdit* m_field;
+    bool m_closeBox = false;
+};
+
+} // namespace zentu::shell

@@ -1,0 +1,72 @@
+// A program window that lives in the main window's window area, registered by its public name
+// for as long as it exists.
+//
+// How a window of a subsystem is built: its controller (plain C++) holds the fields, the rules
+// of its events and what it asks and writes; a FormWindow subclass lays out the controls, binds
+// them (bound_controls.h), and forwards each event to the controller through action() so that
+// a failure reaches the error handler instead of leaving the slot.
+#pragma once
+
+#include "ui/toolkit.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace zentu::ui {
+
+class BoundControl;
+
+class FormWindow : public QWidget, public ProgramWindow {
+    Q_OBJECT
+public:
+    // Creates the window in `area` (hidden until shown) and registers it as `publicName`.
+    FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName);
+    ~FormWindow() override;
+
+    const std::string& publicName() const { return m_name; }
+    Toolkit& toolkit() const { return m_toolkit; }
+    QMdiSubWindow* subWindow() const { return m_sub; }
+
+    // Refreshing shows again what each bound control holds; the form's own refresh() is
+    // called afterwards.
+    void addBoundControl(BoundControl& control);
+
+    // Runs `action` through the toolkit's action wrapper.
+    bool action(const std::function<void()>& action) { return m_toolkit.actions.run(action); }
+
+    // ProgramWindow.
+    void show() override;
+    void hide() override;
+    void activate() override;
+    void refresh() override;
+    void move(WindowPosition position) override;
+    WindowPosition position() const override;
+    bool isShown() const override;
+    void focusControl(std::string_view name) override;
+    void setIcon(const std::string& iconFile) override;
+    void release() override;
+
+protected:
+    // What the form shows beyond its bound controls; called by refresh().
+    virtual void refreshForm() {}
+    // The program's windows live until they are released: a close request (the close box,
+    // Ctrl+F4) is ignored unless a form decides otherwise.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void unregister();
+
+    Toolkit& m_toolkit;
+    std::string m_name;
+    QMdiSubWindow* m_sub;
+    std::vector<BoundControl*> m_bound;
+    bool m_registered = true;
+};
+
+} // namespace zentu::ui

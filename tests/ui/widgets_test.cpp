@@ -1,0 +1,275 @@
+// The toolkit's widgets, offscreen: the main window and its windows, key traps, the message
+// boxes and the wait window, masked input and bound controls.
+#include "engine/errors.h"
+#include "ui/bound_controls.h"
+#include "ui/form_window.h"
+#include "ui/main_window.h"
+#include "ui/masked_input.h"
+#include "ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace zentu::ui {
+namespace {
+
+void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+void deleteReleasedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : window(toolkit) {
+        window.resize(1000, 700);
+        window.show();
+    }
+    FormWindow* addForm(const std::string& name) {
+        auto* form = new FormWindow(toolkit, *window.windowArea(), name);
+        auto* edit = new QLineEdit(form);
+        edit->setObjectName("first");
+        return form;
+    }
+    Toolkit toolkit;
+    MainWindow window;
+};
+
+TEST_F(MainWindowTest, CaptionNamesTheProgramAndTheLocation) {
+    EXPECT_EQ(mainWindowCaption("Order Entry", "Main Street  ").toStdString(),
+              "Order Entry - Main Street");
+    EXPECT_EQ(mainWindowCaption("Order Entry", "   ").toStdString(), "Order Entry");
+}
+
+TEST_F(MainWindowTest, WindowOnTopIsTheOneShownOrActivatedLast) {
+    addForm("AcctFrm");
+    addForm("KytItmFm");
+    EXPECT_EQ(toolkit.windows.topmostName(), "");
+    toolkit.windows.show("AcctFrm");
+    toolkit.windows.show("KytItmFm");
+    EXPECT_EQ(toolkit.windows.topmostName(), "KytItmFm");
+    toolkit.windows.activate("acctfrm");
+    EXPECT_EQ(toolkit.windows.topmostName(), "AcctFrm");
+}
+
+TEST_F(MainWindowTest, ModalDialogIsOnTopWhileItIsOpen) {
+    addForm("AcctFrm");
+    toolkit.windows.show("AcctFrm");
+    std::string whileOpen;
+    QDialog dialog(&window);
+    dialog.setObjectName("lkupform");
+    QTimer::singleShot(0, &dialog, [&] {
+        whileOpen = toolkit.windows.topmostName();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(whileOpen, "lkupform");
+    EXPECT_EQ(toolkit.windows.topmostName(), "AcctFrm");
+}
+
+TEST_F(MainWindowTest, WindowPositionsCountFromTheWindowArea) {
+    addForm("ShipFrm");
+    toolkit.windows.move("ShipFrm", {46, 194});
+    EXPECT_EQ(toolkit.windows.position("ShipFrm"), (WindowPosition{46, 194}));
+    EXPECT_FALSE(toolkit.windows.isShown("ShipFrm"));
+    toolkit.windows.show("ShipFrm");
+    EXPECT_TRUE(toolkit.windows.isShown("ShipFrm"));
+}
+
+TEST_F(MainWindowTest, ReleasedOrDestroyedWindowLeavesTheRegistry) {
+    addForm("AcctFrm");
+    FormWindow* items = addForm("KytItmFm");
+    EXPECT_TRUE(toolkit.windows.release("AcctFrm"));
+    EXPECT_FALSE(toolkit.windows.isOpen("AcctFrm"));
+    deleteReleasedWindows();
+    delete items->subWindow();
+    EXPECT_FALSE(toolkit.windows.isOpen("KytItmFm"));
+    EXPECT_TRUE(window.windowArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, CloseBoxOfAProgramWindowDoesNotDestroyIt) {
+    FormWindow* customer = addForm("AcctFrm");
+    toolkit.windows.show("AcctFrm");
+    EXPECT_FALSE(customer->subWindow()->close());
+    deleteReleasedWindows();
+    EXPECT_TRUE(toolkit.windows.isOpen("AcctFrm"));
+    EXPECT_TRUE(toolkit.windows.isShown("AcctFrm"));
+}
+
+TEST_F(MainWindowTest, FocusGoesToTheNamedControl) {
+    FormWindow* order = addForm("KytOrdFm");
+    auto* outDate = new QLineEdit(order);
+    outDate->setObjectName("datetoship");
+    toolkit.windows.activate("KytOrdFm");
+    toolkit.windows.focusControl("KytOrdFm", "datetoship");
+    EXPECT_TRUE(outDate->hasFocus() || order->focusWidget() == outDate);
+}
+
+TEST_F(MainWindowTest, TrappedKeyRunsItsHandlerWhereverTheFocusIs) {
+    FormWindow* customer = addForm("AcctFrm");
+    std::string ran;
+    toolkit.keyTraps.set({TrapKey::F4}, [&] { ran += "F4;"; });
+    QWidget* field = customer->findChild<QLineEdit*>("first");
+    pressKey(field, Qt::Key_F4);
+    pressKey(field, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(ran, "F4;");
+}
+
+TEST_F(MainWindowTest, UntrappedKeyReachesItsWidget) {
+    FormWindow* customer = addForm("AcctFrm");
+    auto* field = customer->findChild<QLineEdit*>("first");
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(field, &typed);
+    EXPECT_EQ(field->text().toStdString(), "a");
+}
+
+TEST_F(MainWindowTest, FailureInATrappedKeyReachesTheHandler) {
+    FormWindow* customer = addForm("AcctFrm");
+    std::string handled;
+    toolkit.actions.setFailureHandler(
+        [&](std::exception_ptr failure) { handled = describeFailure(failure); });
+    toolkit.keyTraps.set({TrapKey::F4},
+                         [] { throw engine::RecordInUse("Record is in use", "Invt", 3); });
+    pressKey(customer, Qt::Key_F4);
+    EXPECT_EQ(handled, "Error 109: Record is in use (table Invt, record 3)");
+}
+
+TEST_F(MainWindowTest, CloseRequestRunsTheHandlerAndKeepsTheWindow) {
+    int requests = 0;
+    window.setCloseRequestHandler([&] { ++requests; });
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(window.isVisible());
+    window.setCloseRequestHandler({});
+    EXPECT_TRUE(window.close());
+}
+
+// Message boxes and the wait window
+
+TEST(MessageBoxTest, BoxCarriesTitleLinesAndTheButtonsOfItsSet) {
+    std::unique_ptr<QMessageBox> box = makeMessageBox(
+        {"Place Order?", {"Order not saved.", "Save it now?"}, platform::Buttons::YesNoCancel, 2});
+    EXPECT_EQ(box->windowTitle().toStdString(), "Place Order?");
+    EXPECT_EQ(box->text().toStdString(), "Order not saved.\nSave it now?");
+    ASSERT_EQ(box->buttons().size(), 3);
+    EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
+    EXPECT_EQ(answerOf(*box, box->button(QMessageBox::Yes), platform::Buttons::YesNoCancel),
+              platform::Answer::Yes);
+}
+
+TEST(MessageBoxTest, BoxClosedWithoutAButtonIsCancelOrItsOnlyButton) {
+    struct Case {
+        const char* name;
+        platform::Buttons buttons;
+        platform::Answer closed;
+    };
+    const Case cases[] = {
+        {"Ok", platform::Buttons::Ok, platform::Answer::Ok},
+        {"OkCancel", platform::Buttons::OkCancel, platform::Answer::Cancel},
+        {"RetryCancel", platform::Buttons::RetryCancel, platform::Answer::Cancel},
+        {"YesNoCancel", platform::Buttons::YesNoCancel, platform::Answer::Cancel},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QMessageBox> box = makeMessageBox({"Note", {"x"}, row.buttons});
+        EXPECT_EQ(answerOf(*box, nullptr, row.buttons), row.closed);
+    }
+}
+
+TEST(MessageBoxTest, QtDialogsReturnTheButtonPressed) {
+    QtUserDialogs dialogs;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(dialogs.ask("Layout Setup", {"Use enhanced item form?"}), platform::Answer::No);
+}
+
+TEST(WaitWindowTest, NoteKeptShownStaysUntilRemoved) {
+    QtUserDialogs dialogs;
+    EXPECT_FALSE(dialogs.wait({"Rebuilding indexes...", {}, false, true}));
+    EXPECT_TRUE(dialogs.waitWindow()->isVisible());
+    EXPECT_EQ(dialogs.waitWindow()->text().toStdString(), "Rebuilding indexes...");
+    dialogs.removeNote();
+    EXPECT_FALSE(dialogs.waitWindow()->isVisible());
+}
+
+TEST(WaitWindowTest, KeyEndsTheWaitAndIsReported) {
+    QWidget somewhere;
+    QtUserDialogs dialogs;
+    QTimer::singleShot(0, &somewhere, [&] { pressKey(&somewhere, Qt::Key_Space); });
+    EXPECT_TRUE(dialogs.wait({"Press a key", {}, true, false}));
+    EXPECT_FALSE(dialogs.waitWindow()->isVisible());
+}
+
+// Masked input and bound controls
+
+TEST(MaskedInputTest, TypedTextIsMaskedAndTakenOnce) {
+    MaskedInput input;
+    EXPECT_EQ(input.echoMode(), QLineEdit::Password);
+    input.setText("Secret 1");
+    EXPECT_EQ(input.takeText(), "Secret 1");
+    EXPECT_EQ(input.text().toStdString(), "");
+}
+
+TEST(BoundControlTest, RefreshShowsTheGlobalAndValidWritesIt) {
+    ActionWrapper actions;
+    engine::Date caldate = engine::Date::fromYmd(2027, 3, 9);
+    int checks = 0;
+    BoundLineEdit edit(Binding::global(caldate, "caldate"), actions, TextFormat::Date);
+    edit.setValidHandler([&] { ++checks; });
+    edit.refresh();
+    EXPECT_EQ(edit.text().toStdString(), "03/09/2027");
+    edit.setText("4/1/27");
+    edit.commit();
+    EXPECT_EQ(caldate.ymd8(), "20270401");
+    EXPECT_EQ(edit.text().toStdString(), "04/01/2027");
+    edit.setText("13/45/27");
+    edit.commit();
+    EXPECT_TRUE(caldate.isEmpty());
+    EXPECT_EQ(checks, 2);
+}
+
+TEST(BoundControlTest, FailedWriteReachesTheHandlerAndShowsWhatIsStored) {
+    ActionWrapper actions;
+    std::string handled;
+    actions.setFailureHandler(
+        [&](std::exception_ptr failure) { handled = describeFailure(failure); });
+    engine::WorkAreas areas;
+    BoundLineEdit edit(Binding::field(areas, "MiscData", "searchval"), actions);
+    edit.setText("SMITH");
+    edit.commit();
+    EXPECT_EQ(handled, "Error 1: Alias 'MiscData' is not found (table MiscData, record 0)");
+    EXPECT_EQ(edit.text().toStdString(), "");
+}
+
+TEST_F(MainWindowTest, RegistryRefreshShowsTheBoundValuesAgain) {
+    FormWindow* items = addForm("KytItmFm");
+    std::string gvTod = "9AM";
+    auto* edit = new BoundLineEdit(Binding::global(gvTod, "gvTod"), toolkit.actions,
+                                   TextFormat::Text, items);
+    items->addBoundControl(*edit);
+    gvTod = "10:30AM";
+    toolkit.windows.refresh("KytItmFm");
+    EXPECT_EQ(edit->text().toStdString(), "10:30AM");
+}
+
+} // namespace
+} // namespace zentu::ui
