@@ -1,0 +1,111 @@
+// The availability tables as the booking procedures find them: the work areas of the
+// location's, the company's and the transfer account's tables, the item's owned quantity, the
+// transaction that spans their stores, and the error list of booking without messages.
+#pragma once
+
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "shell/globals.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentu::availability {
+
+std::string trimmed(std::string_view text);
+std::string rtrimmed(std::string_view text);
+std::string upper(std::string_view text);
+// Blank-padded, or cut, to `width` characters, as text keys hold their fields.
+std::string padded(std::string_view text, std::size_t width);
+
+// A transfer account names transfer files only when it is exactly six digits and not all
+// zeros: anything else never becomes part of a file name.
+bool isTransferAccount(std::string_view account);
+
+// The inventory folder as the program writes it: IDataDir, or the data folder when blank.
+std::string inventoryFolder(const shell::Globals& g);
+
+// The work area `alias`, opened from `table` of the store in `folderText` (shared, row
+// buffering) when it is not open, and put on `tag` (empty: left as it is). The selected work
+// area is left as it was. Throws what opening throws (TableMissing when the store lacks it).
+engine::OpenTable& useArea(shell::Globals& g, std::string_view alias, std::string_view folderText,
+                           std::string_view table, std::string_view tag);
+
+// The item's owned quantity and what the messages show of it.
+struct ItemOnHand {
+    bool found = false;
+    double onHand = 0;
+    std::string desc;
+    bool ovbAck = false;   // a store overbooking asks the employee to acknowledge it
+    std::string tablePath; // the inventory table searched, for the messages
+};
+
+// Looks the item up in `items` (tag itemnum) and puts its tag and record back. A null table
+// or a missing item gives found false.
+ItemOnHand lookUpItem(engine::OpenTable* items, std::string_view item);
+
+// One level of the booking: a detail table and its day table (the location's, the transfer
+// account's or the company's).
+struct Level {
+    enum class Kind { Local, Transfer, Company };
+    Kind kind = Kind::Local;
+    engine::OpenTable* detail = nullptr;
+    engine::OpenTable* days = nullptr;
+    std::string detailPrefix;   // in front of the detail key: the store code of company rows
+    bool carriesSubrent = true; // the transfer files keep no subrent
+    bool capped = true;         // day rows never show more free units than the item owns
+};
+
+// The order header as new company-wide detail rows remember it.
+struct OrderHeader {
+    engine::Date out;
+    engine::Date in;
+    std::string acctnum;
+    std::string acctname;
+};
+
+struct BookingTables {
+    std::vector<Level> levels; // the location's first
+    ItemOnHand localItem;
+    ItemOnHand companyItem;
+    std::string storeCd; // this location's store code, written into new detail rows
+    OrderHeader header;
+};
+
+// Opens (and, for transfer files, makes) every table a booking of `item` needs, by the
+// program's globals. Throws what opening throws.
+BookingTables openBookingTables(shell::Globals& g, std::string_view item);
+
+// One transaction for every store the tables live in. Commits the others first and the
+// location's store last; leaving without commit rolls back what is not yet committed.
+class BookingTransaction {
+public:
+    explicit BookingTransaction(const BookingTables& tables);
+    void commit();
+
+private:
+    std::vector<std::unique_ptr<engine::StoreTransaction>> m_transactions;
+};
+
+// mkav and mkad: make a location's day table (fields and tags of Avail) or detail table (of
+// AvailDtl) anew as `table` in the store of `folderText`: the work area `alias` is closed when
+// open, a table of that name is erased with its rows, and the new empty table is left open
+// for exclusive use under the alias of its own name (lower-cased), in record order. Throws
+// TableInUse when another program has the table open, changing nothing.
+engine::OpenTable& mkav(shell::Globals& g, std::string_view folderText, std::string_view table,
+                        std::string_view alias);
+engine::OpenTable& mkad(shell::Globals& g, std::string_view folderText, std::string_view table,
+                        std::string_view alias);
+
+// Makes the company-wide availability tables of a multi-site installation (CmAvail, CmAvlDtl
+// and the company-wide inventory CmInvt) in the shared folder's store where they are missing;
+// tables that exist are left as they are.
+void makeCompanyWideTables(engine::Store& shared);
+
+// Adds a line to the error list in the temp folder: to the open errorlog work area, or to a
+// list made afresh (erasing an earlier run's) when none is open.
+void writeErrorLog(shell::Globals& g, const std::string& line);
+
+} // namespace zentu::availability
