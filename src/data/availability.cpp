@@ -1,5 +1,7 @@
 #include "data/availability.h"
 
+#include "data/definition_helpers.h"
+
 #include <cassert>
 
 namespace zentu::data {
@@ -13,13 +15,6 @@ using engine::TableDef;
 using engine::TagDef;
 
 namespace {
-std::string str(std::string_view name) {
-    return std::string(name);
-}
-
-TagDef tag(std::string name, std::string key) {
-    return {std::move(name), std::move(key), {}, false, false};
-}
 
 const TagDef kDtPart = tag("dtpart", "date8(date) + partnumbr");
 const TagDef kPartDt = tag("partdt", "partnumbr + date8(date)");

@@ -1,5 +1,7 @@
 #include "data/company.h"
 
+#include "data/definition_helpers.h"
+
 #include <cassert>
 #include <cstdio>
 
@@ -11,18 +13,6 @@ using engine::FieldDef;
 using engine::logicalField;
 using engine::memoField;
 using engine::numField;
-
-namespace {
-
-std::string numbered(std::string_view stem, int n, std::string_view tail = {}) {
-    return std::string(stem) + std::to_string(n) + std::string(tail);
-}
-
-std::string s(std::string_view name) {
-    return std::string(name);
-}
-
-} // namespace
 
 namespace CoCtrl {
 
@@ -67,95 +57,95 @@ std::string lc_chrg(int n) {
 
 engine::TableDef definition(const CatalogContext&) {
     std::vector<FieldDef> f = {
-        charField(s(co_name), 40),
-        charField(s(addrline1), 40),
-        charField(s(addrline2), 40),
-        charField(s(city), 25),
-        charField(s(state), 2),
-        charField(s(zip), 10),
-        charField(s(phone_1), 14),
-        charField(s(phone_2), 14),
-        charField(s(fax), 14),
-        charField(s(emailaddr), 50),
-        charField(s(oetype), 20),
-        charField(s(storecd), 5),
+        charField(str(co_name), 40),
+        charField(str(addrline1), 40),
+        charField(str(addrline2), 40),
+        charField(str(city), 25),
+        charField(str(state), 2),
+        charField(str(zip), 10),
+        charField(str(phone_1), 14),
+        charField(str(phone_2), 14),
+        charField(str(fax), 14),
+        charField(str(emailaddr), 50),
+        charField(str(oetype), 20),
+        charField(str(storecd), 5),
 
-        logicalField(s(desclock)),
-        logicalField(s(dscnttotal)),
-        logicalField(s(itmnumlkup)),
-        logicalField(s(acctchngok)),
-        logicalField(s(fillship)),
-        logicalField(s(mkxsubrent)),
-        logicalField(s(nocustlkup)),
-        charField(s(acctcat), 10),
-        logicalField(s(wsupdtdone)),
-        charField(s(pnstarters), 10),
-        logicalField(s(subrentfrm)),
-        logicalField(s(noversave)),
+        logicalField(str(desclock)),
+        logicalField(str(dscnttotal)),
+        logicalField(str(itmnumlkup)),
+        logicalField(str(acctchngok)),
+        logicalField(str(fillship)),
+        logicalField(str(mkxsubrent)),
+        logicalField(str(nocustlkup)),
+        charField(str(acctcat), 10),
+        logicalField(str(wsupdtdone)),
+        charField(str(pnstarters), 10),
+        logicalField(str(subrentfrm)),
+        logicalField(str(noversave)),
 
-        logicalField(s(backorders)),
-        numField(s(wsidulen), 2),
-        logicalField(s(taxdeliver)),
-        logicalField(s(taxwaiver)),
-        logicalField(s(set2change)),
-        logicalField(s(utypepayok)),
-        logicalField(s(clearpayby)),
-        logicalField(s(checklc)),
-        logicalField(s(multisite)),
-        logicalField(s(taxcats)),
-        logicalField(s(subsource)),
-        logicalField(s(user4order)),
-        logicalField(s(taxondscnt)),
-        logicalField(s(taxrentals)),
-        logicalField(s(lockonhand)),
-        logicalField(s(costavreg)),
-        logicalField(s(altpricing)),
-        logicalField(s(usedlocs)),
-        logicalField(s(dscntsubs)),
-        logicalField(s(taxchrg2)),
-        logicalField(s(dscntwaive)),
-        logicalField(s(waiversubs)),
-        logicalField(s(delprompt)),
+        logicalField(str(backorders)),
+        numField(str(wsidulen), 2),
+        logicalField(str(taxdeliver)),
+        logicalField(str(taxwaiver)),
+        logicalField(str(set2change)),
+        logicalField(str(utypepayok)),
+        logicalField(str(clearpayby)),
+        logicalField(str(checklc)),
+        logicalField(str(multisite)),
+        logicalField(str(taxcats)),
+        logicalField(str(subsource)),
+        logicalField(str(user4order)),
+        logicalField(str(taxondscnt)),
+        logicalField(str(taxrentals)),
+        logicalField(str(lockonhand)),
+        logicalField(str(costavreg)),
+        logicalField(str(altpricing)),
+        logicalField(str(usedlocs)),
+        logicalField(str(dscntsubs)),
+        logicalField(str(taxchrg2)),
+        logicalField(str(dscntwaive)),
+        logicalField(str(waiversubs)),
+        logicalField(str(delprompt)),
 
-        dateField(s(lastrolldt)),
-        logicalField(s(addpforms)),
-        charField(s(smtphost), 50),
-        charField(s(smtpuser), 50),
+        dateField(str(lastrolldt)),
+        logicalField(str(addpforms)),
+        charField(str(smtphost), 50),
+        charField(str(smtpuser), 50),
         // Holds the encrypted form, which is longer than the password itself.
-        charField(s(smtppswd), 160),
-        logicalField(s(smtpssl)),
-        numField(s(smtpport), 4),
-        logicalField(s(forceemail)),
-        logicalField(s(emailivcq)),
-        logicalField(s(emailquotq)),
-        charField(s(efaxhost), 30),
-        charField(s(smtpauth), 12),
-        logicalField(s(smtpsttls)),
+        charField(str(smtppswd), 160),
+        logicalField(str(smtpssl)),
+        numField(str(smtpport), 4),
+        logicalField(str(forceemail)),
+        logicalField(str(emailivcq)),
+        logicalField(str(emailquotq)),
+        charField(str(efaxhost), 30),
+        charField(str(smtpauth), 12),
+        logicalField(str(smtpsttls)),
 
-        numField(s(newshipop1), 1),
-        numField(s(newshipop2), 1),
-        logicalField(s(prodprom)),
-        logicalField(s(prodivcs)),
-        logicalField(s(noisno)),
-        logicalField(s(xcupdtqa)),
-        logicalField(s(noitemdolu)),
+        numField(str(newshipop1), 1),
+        numField(str(newshipop2), 1),
+        logicalField(str(prodprom)),
+        logicalField(str(prodivcs)),
+        logicalField(str(noisno)),
+        logicalField(str(xcupdtqa)),
+        logicalField(str(noitemdolu)),
 
-        logicalField(s(itemuids)),
-        logicalField(s(proswap)),
-        logicalField(s(lnsearch)),
-        logicalField(s(urlxemail)),
-        logicalField(s(coflatrate)),
-        logicalField(s(mkproper)),
-        logicalField(s(naltoacct)),
-        logicalField(s(ivcx2q)),
-        logicalField(s(forceivcx2)),
-        logicalField(s(taxnewacct)),
-        logicalField(s(invtcats)),
-        logicalField(s(saleivcx2q)),
-        logicalField(s(saleivcx2)),
-        logicalField(s(restrictcr)),
-        logicalField(s(noarbatch)),
-        logicalField(s(ok2lowerpp)),
+        logicalField(str(itemuids)),
+        logicalField(str(proswap)),
+        logicalField(str(lnsearch)),
+        logicalField(str(urlxemail)),
+        logicalField(str(coflatrate)),
+        logicalField(str(mkproper)),
+        logicalField(str(naltoacct)),
+        logicalField(str(ivcx2q)),
+        logicalField(str(forceivcx2)),
+        logicalField(str(taxnewacct)),
+        logicalField(str(invtcats)),
+        logicalField(str(saleivcx2q)),
+        logicalField(str(saleivcx2)),
+        logicalField(str(restrictcr)),
+        logicalField(str(noarbatch)),
+        logicalField(str(ok2lowerpp)),
     };
     for (int n = 1; n <= 6; ++n)
         f.push_back(charField(whyhold(n), 30));
@@ -165,62 +155,62 @@ engine::TableDef definition(const CatalogContext&) {
         f.push_back(charField(chrgname(n), 20));
         f.push_back(numField(misc_chrg(n), 11, 3));
     }
-    f.push_back(numField(s(waiveprcnt), 6, 2));
-    f.push_back(logicalField(s(usechrg2)));
-    f.push_back(logicalField(s(chrg2bycus)));
+    f.push_back(numField(str(waiveprcnt), 6, 2));
+    f.push_back(logicalField(str(usechrg2)));
+    f.push_back(logicalField(str(chrg2bycus)));
     for (int n = 1; n <= 20; ++n)
         f.push_back(dateField(holiday(n)));
-    f.push_back(charField(s(remitaddr1), 40));
-    f.push_back(charField(s(remitaddr2), 40));
-    f.push_back(charField(s(remitcity), 25));
-    f.push_back(charField(s(remitstate), 2));
-    f.push_back(charField(s(remitzip), 10));
+    f.push_back(charField(str(remitaddr1), 40));
+    f.push_back(charField(str(remitaddr2), 40));
+    f.push_back(charField(str(remitcity), 25));
+    f.push_back(charField(str(remitstate), 2));
+    f.push_back(charField(str(remitzip), 10));
     for (int n = 1; n <= 6; ++n)
         f.push_back(charField(ivccoln(n), 60));
-    f.push_back(numField(s(lockdays), 4));
+    f.push_back(numField(str(lockdays), 4));
     for (int n = 1; n <= 5; ++n) {
         f.push_back(charField(aginghdr(n), 12));
         f.push_back(numField(agingdays(n), 4));
     }
     for (auto code : {lc_sale, lc_rent, lc_tax, lc_advance, lc_freight, lc_waiver, lc_cash, lc_ar})
-        f.push_back(charField(s(code), 5));
+        f.push_back(charField(str(code), 5));
     for (int n = 2; n <= 9; ++n)
         f.push_back(charField(lc_chrg(n), 5));
     f.insert(f.end(), {
-                          charField(s(batchnum), 3),
-                          charField(s(nwbatchnum), 3),
-                          logicalField(s(showmsg4op)),
-                          memoField(s(msg4op)),
-                          memoField(s(ivcmsg)),
-                          memoField(s(saleivcmsg)),
-                          charField(s(polemsgtop), 20),
-                          charField(s(polemsgbot), 45),
+                          charField(str(batchnum), 3),
+                          charField(str(nwbatchnum), 3),
+                          logicalField(str(showmsg4op)),
+                          memoField(str(msg4op)),
+                          memoField(str(ivcmsg)),
+                          memoField(str(saleivcmsg)),
+                          charField(str(polemsgtop), 20),
+                          charField(str(polemsgbot), 45),
 
-                          logicalField(s(rpfiltered)),
-                          logicalField(s(rpfilterq)),
-                          charField(s(itemfilter), 100),
-                          logicalField(s(prevufiltr)),
-                          charField(s(filtername), 50),
-                          logicalField(s(oqnodec)),
-                          logicalField(s(advncfltrr)),
-                          charField(s(pdftype), 4),
+                          logicalField(str(rpfiltered)),
+                          logicalField(str(rpfilterq)),
+                          charField(str(itemfilter), 100),
+                          logicalField(str(prevufiltr)),
+                          charField(str(filtername), 50),
+                          logicalField(str(oqnodec)),
+                          logicalField(str(advncfltrr)),
+                          charField(str(pdftype), 4),
                           // Salted verifiers, not the passwords: 128 holds the longest one.
-                          charField(s(pswd1), 128),
-                          logicalField(s(ask4zip)),
-                          charField(s(initemfltr), 100),
-                          charField(s(infltrname), 50),
-                          logicalField(s(picktools1)),
-                          logicalField(s(repneeded)),
-                          logicalField(s(reprqrd)),
-                          logicalField(s(usezip2sto)),
-                          logicalField(s(noziplkup)),
-                          charField(s(pswd2), 128),
+                          charField(str(pswd1), 128),
+                          logicalField(str(ask4zip)),
+                          charField(str(initemfltr), 100),
+                          charField(str(infltrname), 50),
+                          logicalField(str(picktools1)),
+                          logicalField(str(repneeded)),
+                          logicalField(str(reprqrd)),
+                          logicalField(str(usezip2sto)),
+                          logicalField(str(noziplkup)),
+                          charField(str(pswd2), 128),
 
-                          numField(s(layout), 2),
-                          logicalField(s(layoutq)),
-                          dateField(s(indexdate)),
-                          logicalField(s(shareinvt)),
-                          numField(s(salestax), 6, 3),
+                          numField(str(layout), 2),
+                          logicalField(str(layoutq)),
+                          dateField(str(indexdate)),
+                          logicalField(str(shareinvt)),
+                          numField(str(salestax), 6, 3),
                       });
     return {std::string(kTable), std::move(f), {}};
 }
@@ -255,10 +245,10 @@ std::string logorn(int n) {
 
 engine::TableDef definition(const CatalogContext&) {
     std::vector<FieldDef> f = {
-        charField(s(wsid), 10),      charField(s(startmode), 10),  dateField(s(date)),
-        numField(s(stbal), 12, 2),   charField(s(wsivcprtr), 75),  charField(s(wsivcfrm), 8),
-        charField(s(wsdrawer), 75),  charField(s(wsstmtprtr), 75), charField(s(wsstmtfrm), 8),
-        charField(s(wsrptprtr), 75), logicalField(s(showmsg4op)),  memoField(s(msg4op)),
+        charField(str(wsid), 10),      charField(str(startmode), 10),  dateField(str(date)),
+        numField(str(stbal), 12, 2),   charField(str(wsivcprtr), 75),  charField(str(wsivcfrm), 8),
+        charField(str(wsdrawer), 75),  charField(str(wsstmtprtr), 75), charField(str(wsstmtfrm), 8),
+        charField(str(wsrptprtr), 75), logicalField(str(showmsg4op)),  memoField(str(msg4op)),
     };
     for (int n = 1; n <= 3; ++n) {
         f.push_back(charField(knownas(n), 25));
@@ -267,23 +257,23 @@ engine::TableDef definition(const CatalogContext&) {
         f.push_back(numField(logorn(n), 2));
     }
     f.insert(f.end(), {
-                          logicalField(s(scangun)),
-                          logicalField(s(skipprevu)),
-                          charField(s(pdffolder), 100),
-                          charField(s(pdfprinter), 75),
-                          charField(s(pdffrmnam), 8),
-                          charField(s(poleptrnam), 45),
-                          charField(s(poleptrpor), 16),
-                          charField(s(polemsgtop), 20),
-                          charField(s(polemsgbot), 45),
-                          charField(s(emailname), 33),
-                          charField(s(emailaddr), 50),
-                          charField(s(pdffname), 15),
-                          charField(s(proivcfrm), 8),
-                          charField(s(arbivcfrm), 8),
-                          charField(s(poladj1), 1),
-                          numField(s(startform), 1),
-                          logicalField(s(xprescopy)),
+                          logicalField(str(scangun)),
+                          logicalField(str(skipprevu)),
+                          charField(str(pdffolder), 100),
+                          charField(str(pdfprinter), 75),
+                          charField(str(pdffrmnam), 8),
+                          charField(str(poleptrnam), 45),
+                          charField(str(poleptrpor), 16),
+                          charField(str(polemsgtop), 20),
+                          charField(str(polemsgbot), 45),
+                          charField(str(emailname), 33),
+                          charField(str(emailaddr), 50),
+                          charField(str(pdffname), 15),
+                          charField(str(proivcfrm), 8),
+                          charField(str(arbivcfrm), 8),
+                          charField(str(poladj1), 1),
+                          numField(str(startform), 1),
+                          logicalField(str(xprescopy)),
                       });
     return {std::string(kTable), std::move(f), {}};
 }

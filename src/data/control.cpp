@@ -1,5 +1,7 @@
 #include "data/control.h"
 
+#include "data/definition_helpers.h"
+
 namespace zentu::data {
 
 using engine::charField;
@@ -9,15 +11,6 @@ using engine::logicalField;
 using engine::numField;
 using engine::TableDef;
 using engine::TagDef;
-
-namespace {
-std::string str(std::string_view name) {
-    return std::string(name);
-}
-TagDef tag(std::string name, std::string key) {
-    return {std::move(name), std::move(key), {}, false, false};
-}
-} // namespace
 
 namespace DirList {
 TableDef definition(const CatalogContext&) {

@@ -1,5 +1,7 @@
 #include "data/customers.h"
 
+#include "data/definition_helpers.h"
+
 namespace zentu::data {
 
 using engine::charField;
@@ -9,16 +11,6 @@ using engine::memoField;
 using engine::numField;
 using engine::TableDef;
 using engine::TagDef;
-
-namespace {
-std::string str(std::string_view name) {
-    return std::string(name);
-}
-
-TagDef tag(std::string name, std::string key, std::string filter = {}, bool descending = false) {
-    return {std::move(name), std::move(key), std::move(filter), false, descending};
-}
-} // namespace
 
 namespace AcctInfo {
 TableDef definition(const CatalogContext& context) {
@@ -111,7 +103,7 @@ TableDef definition(const CatalogContext&) {
     def.tags = {
         tag("csacctnum", "acctnum", listed),
         tag("cszip", "acctnum + zip", listed),
-        tag("csloc", "acctnum + locatnum", listed, true),
+        tag("csloc", "acctnum + locatnum", listed, false, true),
         tag("csln", "acctnum + upper(lastname)", listed),
         tag("csco", "acctnum + upper(company)", listed),
         tag("csphone", "acctnum + phone", listed),

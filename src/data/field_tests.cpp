@@ -1,41 +1,23 @@
 #include "data/field_tests.h"
 
 #include "engine/expression.h"
+#include "engine/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace zentu::data {
 
 namespace {
-std::string trimmedUpper(std::string_view text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(' ');
-    std::string out(text.substr(first, last - first + 1));
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool beginsWith(std::string_view fieldName, std::string_view upperPrefix) {
-    return fieldName.size() >= upperPrefix.size() &&
-           std::equal(
-               upperPrefix.begin(), upperPrefix.end(), fieldName.begin(),
-               [](char p, char f) { return p == std::toupper(static_cast<unsigned char>(f)); });
-}
-
 bool testArea(const engine::OpenTable* table, std::string_view name) {
     return table && hasFieldLike(table->fields(), name);
 }
 } // namespace
 
 bool hasFieldLike(const std::vector<engine::FieldDef>& fields, std::string_view name) {
-    const std::string wanted = trimmedUpper(name);
+    const std::string wanted = engine::upper(engine::trim(name));
     return std::any_of(fields.begin(), fields.end(), [&](const engine::FieldDef& field) {
-        return beginsWith(field.name, wanted);
+        return engine::startsWith(engine::upper(field.name), wanted);
     });
 }
 
@@ -58,7 +40,8 @@ std::vector<engine::TagDef> tagsForFields(const engine::TableDef& wanted,
         for (const auto& source : {tag.key, tag.filter}) {
             for (const auto& field : engine::Expression::parse(source).fieldNames()) {
                 bool present = std::any_of(fields.begin(), fields.end(), [&](const auto& f) {
-                    return trimmedUpper(f.name) == trimmedUpper(field);
+                    return engine::upper(engine::trim(f.name)) ==
+                           engine::upper(engine::trim(field));
                 });
                 if (!present)
                     return false;

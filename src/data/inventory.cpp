@@ -1,8 +1,8 @@
 #include "data/inventory.h"
 
 #include "data/availability.h"
+#include "data/definition_helpers.h"
 
-#include <array>
 #include <cassert>
 
 namespace zentu::data {
@@ -19,56 +19,50 @@ using engine::TagDef;
 
 namespace {
 
-std::string s(std::string_view name) {
-    return std::string(name);
-}
-
-std::string numbered(std::string_view stem, int n, std::string_view tail = {}) {
-    return std::string(stem) + std::to_string(n) + std::string(tail);
-}
-
-constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                      "jul", "aug", "sep", "oct", "nov", "dec"};
-
 // The fields of the item master, shared by CmInvt, whose records are copied to and from it
 // field by field in field order.
 std::vector<FieldDef> itemFields() {
     using namespace Invt;
     std::vector<FieldDef> f = {
-        charField(s(part_numbr), 15), charField(s(desc), 45),        charField(s(desc27_1), 27),
-        charField(s(storecd), 5),     charField(s(style), 15),       charField(s(size), 10),
-        charField(s(status), 10),
+        charField(str(part_numbr), 15), charField(str(desc), 45),
+        charField(str(desc27_1), 27),   charField(str(storecd), 5),
+        charField(str(style), 15),      charField(str(size), 10),
+        charField(str(status), 10),
 
-        charField(s(salescat), 4),    charField(s(abbrcat), 4),      charField(s(category), 15),
-        charField(s(sizecat), 4),     charField(s(misccat), 4),      charField(s(pricecat), 4),
-        charField(s(ledgercode), 5),  charField(s(source), 10),      charField(s(lotsizname), 10),
-        numField(s(weight), 8, 3),    numField(s(per_qty), 7),
+        charField(str(salescat), 4),    charField(str(abbrcat), 4),
+        charField(str(category), 15),   charField(str(sizecat), 4),
+        charField(str(misccat), 4),     charField(str(pricecat), 4),
+        charField(str(ledgercode), 5),  charField(str(source), 10),
+        charField(str(lotsizname), 10), numField(str(weight), 8, 3),
+        numField(str(per_qty), 7),
 
-        numField(s(on_hand), 7),      numField(s(committed), 7),     numField(s(dedicated), 7),
-        numField(s(on_order), 7),     numField(s(reord_levl), 7),    numField(s(reord_qty), 7),
-        numField(s(onhand_l1), 7),    numField(s(onhand_l2), 7),
+        numField(str(on_hand), 7),      numField(str(committed), 7),
+        numField(str(dedicated), 7),    numField(str(on_order), 7),
+        numField(str(reord_levl), 7),   numField(str(reord_qty), 7),
+        numField(str(onhand_l1), 7),    numField(str(onhand_l2), 7),
 
-        numField(s(price), 10, 2),    numField(s(saleprice), 10, 2), numField(s(cost), 10, 5),
-        charField(s(taxable), 1),     logicalField(s(taxsw)),        logicalField(s(tmupricing)),
+        numField(str(price), 10, 2),    numField(str(saleprice), 10, 2),
+        numField(str(cost), 10, 5),     charField(str(taxable), 1),
+        logicalField(str(taxsw)),       logicalField(str(tmupricing)),
     };
     for (int n = 1; n <= 5; ++n)
         f.push_back(charField(timeunit(n), 10));
     for (int n = 1; n <= 5; ++n)
         f.push_back(numField(tmuprice(n), 8, 2));
     f.insert(f.end(), {
-                          logicalField(s(nodeplete)),
-                          logicalField(s(snrequired)),
-                          logicalField(s(nosns)),
-                          numField(s(setuphrs), 6, 2),
-                          numField(s(cleanuphrs), 6, 2),
-                          logicalField(s(kit)),
-                          logicalField(s(nodamwav)),
-                          logicalField(s(invtovback)),
-                          logicalField(s(alllocitm)),
-                          logicalField(s(descmodok)),
-                          memoField(s(message)),
-                          charField(s(shoitmmsg), 1),
-                          memoField(s(pickmsg)),
+                          logicalField(str(nodeplete)),
+                          logicalField(str(snrequired)),
+                          logicalField(str(nosns)),
+                          numField(str(setuphrs), 6, 2),
+                          numField(str(cleanuphrs), 6, 2),
+                          logicalField(str(kit)),
+                          logicalField(str(nodamwav)),
+                          logicalField(str(invtovback)),
+                          logicalField(str(alllocitm)),
+                          logicalField(str(descmodok)),
+                          memoField(str(message)),
+                          charField(str(shoitmmsg), 1),
+                          memoField(str(pickmsg)),
                       });
     for (int n = 1; n <= 3; ++n)
         f.push_back(charField(vendor_cd(n), 6));
@@ -76,21 +70,21 @@ std::vector<FieldDef> itemFields() {
         f.push_back(charField(vendor_cd(n), 10));
     for (int n = 1; n <= 6; ++n)
         f.push_back(charField(vndrpnum(n), 20));
-    f.push_back(dateField(s(last_order)));
-    f.push_back(dateField(s(last_rcpt)));
+    f.push_back(dateField(str(last_order)));
+    f.push_back(dateField(str(last_rcpt)));
     for (int n = 1; n <= 12; ++n)
         f.push_back(numField(month(n), 7));
     for (int n = 1; n <= 12; ++n)
         f.push_back(numField(pymonth(n), 7));
     f.insert(f.end(), {
-                          numField(s(ptd_qty), 7),
-                          numField(s(ytd_qty), 7),
-                          numField(s(priorytd), 7),
-                          numField(s(b4priorytd), 7),
-                          dateField(s(rolldate)),
-                          dateField(s(last_sale)),
-                          charField(s(contractno), 7),
-                          charField(s(vndr_part), 20),
+                          numField(str(ptd_qty), 7),
+                          numField(str(ytd_qty), 7),
+                          numField(str(priorytd), 7),
+                          numField(str(b4priorytd), 7),
+                          dateField(str(rolldate)),
+                          dateField(str(last_sale)),
+                          charField(str(contractno), 7),
+                          charField(str(vndr_part), 20),
                       });
     return f;
 }
@@ -137,7 +131,7 @@ std::string pymonth(int n) {
 }
 
 engine::TableDef definition(const CatalogContext& context) {
-    return {s(kTable), itemFields(), itemTags(context)};
+    return {str(kTable), itemFields(), itemTags(context)};
 }
 
 } // namespace Invt
@@ -145,7 +139,7 @@ engine::TableDef definition(const CatalogContext& context) {
 namespace CmInvt {
 
 engine::TableDef definition(const CatalogContext& context) {
-    return {s(kTable), itemFields(), itemTags(context)};
+    return {str(kTable), itemFields(), itemTags(context)};
 }
 
 } // namespace CmInvt
@@ -153,8 +147,8 @@ engine::TableDef definition(const CatalogContext& context) {
 namespace ItemUId {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
-            {charField(s(part_numbr), 15), charField(s(unitid), 20)},
+    return {str(kTable),
+            {charField(str(part_numbr), 15), charField(str(unitid), 20)},
             {
                 {"item", "upper(part_numbr)", ""},
                 {"uitem", "upper(part_numbr)", "", true},
@@ -167,15 +161,15 @@ engine::TableDef definition(const CatalogContext&) {
 namespace Kit {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(kit), 15),
-                charField(s(kitdesc), 45),
-                charField(s(item), 15),
-                numField(s(qty), 7),
-                charField(s(seqcode), 4),
-                logicalField(s(notoninvc)),
-                logicalField(s(zeroprice)),
+                charField(str(kit), 15),
+                charField(str(kitdesc), 45),
+                charField(str(item), 15),
+                numField(str(qty), 7),
+                charField(str(seqcode), 4),
+                logicalField(str(notoninvc)),
+                logicalField(str(zeroprice)),
             },
             {
                 {"kit", "upper(kit)", ""},
@@ -191,15 +185,15 @@ namespace InvtCat {
 namespace {
 std::vector<FieldDef> fields() {
     return {
-        charField(s(prefix), 4),    charField(s(shortdesc), 15), charField(s(longdesc), 50),
-        charField(s(sdprefix), 20), numField(s(loval), 4),       numField(s(hival), 4),
-        charField(s(separator), 1),
+        charField(str(prefix), 4),    charField(str(shortdesc), 15), charField(str(longdesc), 50),
+        charField(str(sdprefix), 20), numField(str(loval), 4),       numField(str(hival), 4),
+        charField(str(separator), 1),
     };
 }
 } // namespace
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             fields(),
             {
                 {"prefix", "upper(prefix)", ""},
@@ -209,7 +203,7 @@ engine::TableDef definition(const CatalogContext&) {
 }
 
 engine::TableDef definitionAsMade() {
-    return {s(kTable),
+    return {str(kTable),
             fields(),
             {
                 {"shortdesc", "shortdesc", ""},
@@ -223,8 +217,8 @@ engine::TableDef definitionAsMade() {
 namespace InvtInfo {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
-            {charField(s(partnumbr), 15), binaryField(s(pic)), memoField(s(notes))},
+    return {str(kTable),
+            {charField(str(partnumbr), 15), binaryField(str(pic)), memoField(str(notes))},
             {{"itemnum", "partnumbr", ""}}};
 }
 
@@ -233,17 +227,17 @@ engine::TableDef definition(const CatalogContext&) {
 namespace InvtTrac {
 
 engine::TableDef definitionAsMade() {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(itemnum), 15),
-                charField(s(acctname), 35),
-                charField(s(vendorcust), 1),
-                charField(s(trancode), 1),
-                dateField(s(trandate)),
-                numField(s(tranamt), 7),
-                numField(s(newbalance), 7),
-                charField(s(reason), 25),
-                numField(s(price), 11, 5),
+                charField(str(itemnum), 15),
+                charField(str(acctname), 35),
+                charField(str(vendorcust), 1),
+                charField(str(trancode), 1),
+                dateField(str(trandate)),
+                numField(str(tranamt), 7),
+                numField(str(newbalance), 7),
+                charField(str(reason), 25),
+                numField(str(price), 11, 5),
             },
             {{"itemnumdt", "itemnum + date8(trandate)", ""}}};
 }
@@ -251,12 +245,12 @@ engine::TableDef definitionAsMade() {
 engine::TableDef definition(const CatalogContext&) {
     auto def = definitionAsMade();
     def.fields.insert(def.fields.end(), {
-                                            charField(s(ordernumbr), 7),
-                                            charField(s(usercd), 10),
-                                            dateTimeField(s(timestamp)),
-                                            numField(s(trackstart), 7),
-                                            numField(s(storestart), 7),
-                                            numField(s(costart), 7),
+                                            charField(str(ordernumbr), 7),
+                                            charField(str(usercd), 10),
+                                            dateTimeField(str(timestamp)),
+                                            numField(str(trackstart), 7),
+                                            numField(str(storestart), 7),
+                                            numField(str(costart), 7),
                                         });
     def.tags.insert(def.tags.begin(), {"itemnumtm", "itemnum + stamp14(timestamp)", ""});
     return def;
@@ -267,8 +261,8 @@ engine::TableDef definition(const CatalogContext&) {
 namespace XSubRent {
 
 engine::TableDef definitionFrom(const engine::TableDef& dayTable) {
-    engine::TableDef def{s(kTable), dayTable.fields, {}};
-    def.fields.push_back(dateField(s(xsubdate)));
+    engine::TableDef def{str(kTable), dayTable.fields, {}};
+    def.fields.push_back(dateField(str(xsubdate)));
     def.tags = {
         {"itemnum", "partnumbr", ""},
         {"rentdate", "date8(date) + upper(partnumbr) + date8(xsubdate)", ""},

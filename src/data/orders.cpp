@@ -1,10 +1,11 @@
 #include "data/orders.h"
 
 #include "data/customers.h"
+#include "data/definition_helpers.h"
+#include "engine/text.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 
 namespace zentu::data {
 
@@ -17,66 +18,52 @@ using engine::numField;
 using engine::TableDef;
 using engine::TagDef;
 
-namespace {
-std::string str(std::string_view name) {
-    return std::string(name);
-}
-
-TagDef tag(std::string name, std::string key, std::string filter = {}, bool unique = false,
-           bool descending = false) {
-    return {std::move(name), std::move(key), std::move(filter), unique, descending};
-}
-
-bool beginsWithUpper(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-               return p == std::toupper(static_cast<unsigned char>(t));
-           });
-}
-} // namespace
-
 namespace Order {
-namespace {
-std::string numbered(const char* stem, int n, [[maybe_unused]] int last, const char* tail = "") {
-    assert(n >= 1 && n <= last);
-    return stem + std::to_string(n) + tail;
-}
-} // namespace
 
 std::string placer(int n) {
-    return numbered("placer", n, 5);
+    assert(n >= 1 && n <= 5);
+    return numbered("placer", n);
 }
 std::string lastentry(int n) {
-    return numbered("lastentry", n, 5);
+    assert(n >= 1 && n <= 5);
+    return numbered("lastentry", n);
 }
 std::string whyhold(int n) {
-    return numbered("whyhold", n, kHolds);
+    assert(n >= 1 && n <= kHolds);
+    return numbered("whyhold", n);
 }
 std::string orderhold(int n) {
-    return numbered("orderhold", n, kHolds);
+    assert(n >= 1 && n <= kHolds);
+    return numbered("orderhold", n);
 }
 std::string ordholdtm(int n) {
-    return numbered("ordhold", n, kHolds, "tm");
+    assert(n >= 1 && n <= kHolds);
+    return numbered("ordhold", n, "tm");
 }
 std::string statsetby(int n) {
-    return numbered("statsetby", n, kHolds);
+    assert(n >= 1 && n <= kHolds);
+    return numbered("statsetby", n);
 }
 std::string orighold(int n) {
-    return numbered("orighold", n, kHolds);
+    assert(n >= 1 && n <= kHolds);
+    return numbered("orighold", n);
 }
 std::string origstby(int n) {
-    return numbered("origstby", n, kHolds);
+    assert(n >= 1 && n <= kHolds);
+    return numbered("origstby", n);
 }
 std::string misc_chrg(int n) {
-    return numbered("misc_chrg", n, 5);
+    assert(n >= 1 && n <= 5);
+    return numbered("misc_chrg", n);
 }
 std::string shipmisc(int n) {
-    return numbered("shipmisc", n, 5);
+    assert(n >= 1 && n <= 5);
+    return numbered("shipmisc", n);
 }
 
 bool heldIgnoresCleared(const CatalogContext& context) {
-    return beginsWithUpper(context.company, "KYT PARTY") &&
-           beginsWithUpper(context.city, "DUNMERE");
+    return engine::startsWith(engine::upper(context.company), "KYT PARTY") &&
+           engine::startsWith(engine::upper(context.city), "DUNMERE");
 }
 
 TableDef definition(const CatalogContext& context) {

@@ -1,6 +1,7 @@
 #include "data/posting.h"
 
-#include <array>
+#include "data/definition_helpers.h"
+
 #include <cassert>
 
 namespace zentu::data {
@@ -15,13 +16,9 @@ using engine::TagDef;
 
 namespace {
 
-std::string s(std::string_view name) {
-    return std::string(name);
-}
-
 // Amounts of the posting tables: two decimals, room for any order total.
 FieldDef money(std::string_view name) {
-    return numField(s(name), 12, 2);
+    return numField(str(name), 12, 2);
 }
 
 } // namespace
@@ -29,25 +26,23 @@ FieldDef money(std::string_view name) {
 namespace IvcMas {
 
 std::string monthpmt(int month) {
-    static constexpr std::array<std::string_view, 12> kMonths = {
-        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
     assert(month >= 1 && month <= 12);
     return std::string(kMonths[month - 1]) + "pmt";
 }
 
 engine::TableDef definition(const CatalogContext&) {
     std::vector<FieldDef> f = {
-        charField(s(invoicenbr), 7),
-        charField(s(custnumbr), 6),
-        dateField(s(invoicedt)),
-        dateField(s(duedt)),
-        charField(s(terms), 30),
-        charField(s(ponumbr), 20),
-        charField(s(billaddr1), 35),
-        charField(s(salesman), 3),
-        numField(s(commission), 10, 2),
-        numField(s(commispaid), 10, 2),
-        numField(s(margin), 12, 2),
+        charField(str(invoicenbr), 7),
+        charField(str(custnumbr), 6),
+        dateField(str(invoicedt)),
+        dateField(str(duedt)),
+        charField(str(terms), 30),
+        charField(str(ponumbr), 20),
+        charField(str(billaddr1), 35),
+        charField(str(salesman), 3),
+        numField(str(commission), 10, 2),
+        numField(str(commispaid), 10, 2),
+        numField(str(margin), 12, 2),
         money(cumnontax),
         money(cumtaxable),
         money(cumtax),
@@ -61,8 +56,8 @@ engine::TableDef definition(const CatalogContext&) {
     for (int month = 1; month <= 12; ++month)
         f.push_back(money(monthpmt(month)));
     f.insert(f.end(), {money(balance), money(newbalance), money(newpayment), money(newdscnt),
-                       charField(s(agecat), 12), dateField(s(agingdt))});
-    return {s(kTable),
+                       charField(str(agecat), 12), dateField(str(agingdt))});
+    return {str(kTable),
             std::move(f),
             {
                 {"acctinvc", "custnumbr + invoicenbr", ""},
@@ -78,13 +73,13 @@ engine::TableDef definition(const CatalogContext&) {
 namespace IvcRecap {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(invoicenbr), 7),
-                charField(s(custnumbr), 6),
-                dateField(s(invoicedt)),
-                charField(s(salesman), 3),
-                numField(s(comission), 10, 2),
+                charField(str(invoicenbr), 7),
+                charField(str(custnumbr), 6),
+                dateField(str(invoicedt)),
+                charField(str(salesman), 3),
+                numField(str(comission), 10, 2),
                 money(netsaleamt),
                 money(tax),
                 money(shipping),
@@ -92,26 +87,26 @@ engine::TableDef definition(const CatalogContext&) {
                 money(payment),
                 money(balance),
                 money(cumbalance),
-                numField(s(margin), 12, 2),
-                charField(s(billaddr1), 35),
-                charField(s(ivctype), 1),
-                charField(s(shipto), 35),
-                charField(s(cateraccno), 6),
-                charField(s(caterco), 35),
-                numField(s(caterprcnt), 6, 2),
+                numField(str(margin), 12, 2),
+                charField(str(billaddr1), 35),
+                charField(str(ivctype), 1),
+                charField(str(shipto), 35),
+                charField(str(cateraccno), 6),
+                charField(str(caterco), 35),
+                numField(str(caterprcnt), 6, 2),
                 money(rentamt),
                 money(saleamt),
                 money(subrentamt),
                 money(catercomm),
-                charField(s(orderedby), 30),
+                charField(str(orderedby), 30),
                 money(waiveramt),
                 money(dscntamt),
-                numField(s(rentdscnt), 11, 2),
-                numField(s(saledscnt), 11, 2),
-                numField(s(miscchrg2), 11, 2),
-                charField(s(taxcat), 10),
-                numField(s(taxrate), 5, 2),
-                charField(s(storecd), 5),
+                numField(str(rentdscnt), 11, 2),
+                numField(str(saledscnt), 11, 2),
+                numField(str(miscchrg2), 11, 2),
+                charField(str(taxcat), 10),
+                numField(str(taxrate), 5, 2),
+                charField(str(storecd), 5),
             },
             {
                 {"histrpt", "date8(invoicedt) + custnumbr + invoicenbr", ""},
@@ -128,16 +123,16 @@ engine::TableDef definition(const CatalogContext&) {
 namespace ARTrns {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(invoicenbr), 7),
-                charField(s(custnumbr), 6),
-                dateField(s(transdate)),
-                charField(s(referncnbr), 20),
-                dateField(s(duedate)),
+                charField(str(invoicenbr), 7),
+                charField(str(custnumbr), 6),
+                dateField(str(transdate)),
+                charField(str(referncnbr), 20),
+                dateField(str(duedate)),
                 money(transamnt),
-                charField(s(trancode), 2),
-                charField(s(note), 50),
+                charField(str(trancode), 2),
+                charField(str(note), 50),
             },
             {
                 {"td", "transdate", ""},
@@ -153,14 +148,14 @@ engine::TableDef definition(const CatalogContext&) {
 namespace ARRecap {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(invoicenbr), 7),
-                charField(s(custnumbr), 6),
-                charField(s(trancode), 2),
-                dateField(s(trandt)),
-                charField(s(custname), 35),
-                charField(s(chknum), 10),
+                charField(str(invoicenbr), 7),
+                charField(str(custnumbr), 6),
+                charField(str(trancode), 2),
+                dateField(str(trandt)),
+                charField(str(custname), 35),
+                charField(str(chknum), 10),
                 money(payamt),
                 money(discount),
                 money(credit),
@@ -182,7 +177,7 @@ engine::TableDef definition(const CatalogContext&) {
 namespace LdgrMstr {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable), {charField(s(lc), 5), charField(s(acctname), 35)}, {{"lc", "lc", ""}}};
+    return {str(kTable), {charField(str(lc), 5), charField(str(acctname), 35)}, {{"lc", "lc", ""}}};
 }
 
 } // namespace LdgrMstr
@@ -190,15 +185,15 @@ engine::TableDef definition(const CatalogContext&) {
 namespace Ledger {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(lc), 5),
-                numField(s(quantity), 10, 2),
+                charField(str(lc), 5),
+                numField(str(quantity), 10, 2),
                 // Four decimals: item rows keep the rounding of a four-decimal posting.
-                numField(s(amount), 14, 4),
-                dateField(s(trandt)),
-                charField(s(ivcnum), 7),
-                charField(s(acctnum), 6),
+                numField(str(amount), 14, 4),
+                dateField(str(trandt)),
+                charField(str(ivcnum), 7),
+                charField(str(acctnum), 6),
             },
             {
                 {"dtlcivc", "date8(trandt) + lc + ivcnum", ""},
@@ -220,16 +215,16 @@ std::string cashrptKey(const CatalogContext& context) {
 }
 
 engine::TableDef definition(const CatalogContext& context) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(userid), 10),
-                charField(s(wsid), 10),
-                charField(s(invoicenbr), 7),
-                charField(s(acctnum), 6),
+                charField(str(userid), 10),
+                charField(str(wsid), 10),
+                charField(str(invoicenbr), 7),
+                charField(str(acctnum), 6),
                 money(payment),
-                charField(s(typepay), 10),
+                charField(str(typepay), 10),
                 money(change),
-                dateTimeField(s(timestamp)),
+                dateTimeField(str(timestamp)),
             },
             {
                 {"cashrpt", cashrptKey(context), ""},
@@ -244,25 +239,25 @@ engine::TableDef definition(const CatalogContext& context) {
 namespace Repeats {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(order2copy), 7),
-                charField(s(acctnum), 6),
-                charField(s(acctnam), 35),
-                numField(s(frequency), 4),
-                charField(s(periodname), 10),
-                memoField(s(perioddesc)),
-                numField(s(bkoffset), 4),
-                numField(s(ivcoffset), 4),
-                dateField(s(nextbkdt)),
-                dateField(s(nextivcdt)),
-                dateField(s(nextstdt)),
-                dateField(s(nextendt)),
-                charField(s(ordernumbr), 7),
-                dateField(s(bkdt)),
-                dateField(s(ivcdt)),
-                dateField(s(stdt)),
-                dateField(s(endt)),
+                charField(str(order2copy), 7),
+                charField(str(acctnum), 6),
+                charField(str(acctnam), 35),
+                numField(str(frequency), 4),
+                charField(str(periodname), 10),
+                memoField(str(perioddesc)),
+                numField(str(bkoffset), 4),
+                numField(str(ivcoffset), 4),
+                dateField(str(nextbkdt)),
+                dateField(str(nextivcdt)),
+                dateField(str(nextstdt)),
+                dateField(str(nextendt)),
+                charField(str(ordernumbr), 7),
+                dateField(str(bkdt)),
+                dateField(str(ivcdt)),
+                dateField(str(stdt)),
+                dateField(str(endt)),
             },
             {
                 {"nextbkdt", "nextbkdt", "not empty(nextbkdt)"},
@@ -275,12 +270,12 @@ engine::TableDef definition(const CatalogContext&) {
 namespace ToPost {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(ordernumbr), 7),
-                charField(s(force), 1),
-                charField(s(posted), 1),
-                charField(s(batchnum), 3),
+                charField(str(ordernumbr), 7),
+                charField(str(force), 1),
+                charField(str(posted), 1),
+                charField(str(batchnum), 3),
                 money(shipivctot),
             },
             {
@@ -294,18 +289,18 @@ engine::TableDef definition(const CatalogContext&) {
 namespace carton {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(shipper), 20),    charField(s(pickupnum), 20),
-                charField(s(tracknum), 30),   charField(s(ordernum), 7),
-                numField(s(cartonnum), 4),    dateField(s(date)),
-                numField(s(itemcnt), 5),      numField(s(weight), 8, 2),
-                charField(s(service), 20),    numField(s(srvcchrg), 10, 2),
-                numField(s(codchrg), 10, 2),  numField(s(ctchrg), 10, 2),
-                charField(s(longtrknum), 40), money(codamount),
-                charField(s(company), 35),    charField(s(addr1), 35),
-                charField(s(addr2), 35),      charField(s(city), 25),
-                charField(s(state), 2),       charField(s(zip), 10),
+                charField(str(shipper), 20),    charField(str(pickupnum), 20),
+                charField(str(tracknum), 30),   charField(str(ordernum), 7),
+                numField(str(cartonnum), 4),    dateField(str(date)),
+                numField(str(itemcnt), 5),      numField(str(weight), 8, 2),
+                charField(str(service), 20),    numField(str(srvcchrg), 10, 2),
+                numField(str(codchrg), 10, 2),  numField(str(ctchrg), 10, 2),
+                charField(str(longtrknum), 40), money(codamount),
+                charField(str(company), 35),    charField(str(addr1), 35),
+                charField(str(addr2), 35),      charField(str(city), 25),
+                charField(str(state), 2),       charField(str(zip), 10),
             },
             {{"carton02", "ordernum", ""}}};
 }

@@ -1,8 +1,10 @@
 #include "data/printing.h"
 
+#include "data/definition_helpers.h"
+#include "engine/text.h"
+
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <cstdio>
 
 namespace zentu::data {
@@ -13,17 +15,6 @@ using engine::memoField;
 using engine::numField;
 
 namespace {
-
-std::string s(std::string_view name) {
-    return std::string(name);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string versionFile(std::string_view ordernumbr, int version, std::string_view kind) {
     assert(version >= 1 && version <= 999);
@@ -38,22 +29,22 @@ namespace EmailHist {
 
 engine::TableDef definition(const CatalogContext&) {
     return {
-        s(kTable),
+        str(kTable),
         {
-            dateTimeField(s(timestamp)),
-            charField(s(ordernumbr), 7),
-            numField(s(ordversion), 3),
-            charField(s(onws), 10),
-            charField(s(onfileat), 75),
-            charField(s(type), 5),
-            charField(s(fromname), 35),
-            charField(s(fromaddr), 75),
-            memoField(s(toname)),
-            memoField(s(toaddr)),
-            charField(s(subject), 50),
-            memoField(s(body)),
-            charField(s(sendstatus), 10),
-            memoField(s(attached)),
+            dateTimeField(str(timestamp)),
+            charField(str(ordernumbr), 7),
+            numField(str(ordversion), 3),
+            charField(str(onws), 10),
+            charField(str(onfileat), 75),
+            charField(str(type), 5),
+            charField(str(fromname), 35),
+            charField(str(fromaddr), 75),
+            memoField(str(toname)),
+            memoField(str(toaddr)),
+            charField(str(subject), 50),
+            memoField(str(body)),
+            charField(str(sendstatus), 10),
+            memoField(str(attached)),
         },
         {
             {"ordvertm", "ordernumbr + num(ordversion, 3) + stamp19(timestamp)", "", false, true},
@@ -80,16 +71,17 @@ std::string detailName(std::string_view ordernumbr, int version) {
 }
 
 engine::TableDef masterDefinition(const engine::TableDef& orderCopy, std::string_view name) {
-    engine::TableDef def{s(name), orderCopy.fields, {}};
-    bool hasForm = std::any_of(def.fields.begin(), def.fields.end(),
-                               [](const engine::FieldDef& f) { return sameName(f.name, ivcform); });
+    engine::TableDef def{str(name), orderCopy.fields, {}};
+    bool hasForm = std::any_of(def.fields.begin(), def.fields.end(), [](const engine::FieldDef& f) {
+        return engine::sameInAnyCase(f.name, ivcform);
+    });
     if (!hasForm)
-        def.fields.push_back(charField(s(ivcform), 12));
+        def.fields.push_back(charField(str(ivcform), 12));
     return def;
 }
 
 engine::TableDef detailDefinition(const engine::TableDef& linesCopy, std::string_view name) {
-    return {s(name), linesCopy.fields, {}};
+    return {str(name), linesCopy.fields, {}};
 }
 
 } // namespace VerHist

@@ -1,6 +1,7 @@
 #include "data/purchasing.h"
 
-#include <array>
+#include "data/definition_helpers.h"
+
 #include <cassert>
 
 namespace zentu::data {
@@ -12,37 +13,29 @@ using engine::FieldDef;
 using engine::logicalField;
 using engine::numField;
 
-namespace {
-
-std::string s(std::string_view name) {
-    return std::string(name);
-}
-
-} // namespace
-
 namespace StkOrder {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(stkordcd), 12),
-                dateTimeField(s(timestamp)),
-                charField(s(part_numbr), 15),
-                charField(s(desc), 45),
-                numField(s(on_hand), 7),
-                numField(s(on_order), 7),
-                numField(s(reord_levl), 7),
-                numField(s(reord_qty), 7),
-                numField(s(caseqty), 7),
-                numField(s(cost), 10, 5),
-                numField(s(price), 10, 2),
-                dateField(s(last_order)),
-                dateField(s(last_rcpt)),
-                logicalField(s(applied)),
-                logicalField(s(received)),
-                logicalField(s(kit)),
-                charField(s(vendor_cd1), 6),
-                charField(s(vndr1pnum), 20),
+                charField(str(stkordcd), 12),
+                dateTimeField(str(timestamp)),
+                charField(str(part_numbr), 15),
+                charField(str(desc), 45),
+                numField(str(on_hand), 7),
+                numField(str(on_order), 7),
+                numField(str(reord_levl), 7),
+                numField(str(reord_qty), 7),
+                numField(str(caseqty), 7),
+                numField(str(cost), 10, 5),
+                numField(str(price), 10, 2),
+                dateField(str(last_order)),
+                dateField(str(last_rcpt)),
+                logicalField(str(applied)),
+                logicalField(str(received)),
+                logicalField(str(kit)),
+                charField(str(vendor_cd1), 6),
+                charField(str(vndr1pnum), 20),
             },
             {
                 {"codeitem", "stkordcd + part_numbr", ""},
@@ -55,8 +48,6 @@ engine::TableDef definition(const CatalogContext&) {
 namespace Vendor {
 
 std::string month(int n) {
-    static constexpr std::array<std::string_view, 12> kMonths = {
-        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
     assert(n >= 1 && n <= 12);
     return std::string(kMonths[n - 1]);
 }
@@ -66,24 +57,28 @@ std::string pymonth(int n) {
 
 engine::TableDef definition(const CatalogContext&) {
     std::vector<FieldDef> f = {
-        charField(s(acctnum), 6),    charField(s(accttype), 10),  charField(s(typeabbr), 2),
-        charField(s(accttypnum), 8), charField(s(company), 35),   charField(s(dear), 10),
-        charField(s(firstname), 15), charField(s(middlei), 1),    charField(s(lastname), 29),
-        charField(s(jobtitle), 29),  charField(s(addr1), 29),     charField(s(addr2), 29),
-        charField(s(city), 20),      charField(s(state), 2),      charField(s(zip), 10),
-        charField(s(phone), 14),     charField(s(ext), 6),        charField(s(phone2), 14),
-        charField(s(ext2), 6),       charField(s(fax), 14),       charField(s(emailaddr), 50),
-        charField(s(lockedacct), 1), charField(s(typepaycd), 10), charField(s(typepay), 30),
-        charField(s(termscd), 10),   charField(s(terms), 30),     numField(s(pctdiscnt), 4, 1),
-        numField(s(crlimit), 10, 2),
+        charField(str(acctnum), 6),     charField(str(accttype), 10),
+        charField(str(typeabbr), 2),    charField(str(accttypnum), 8),
+        charField(str(company), 35),    charField(str(dear), 10),
+        charField(str(firstname), 15),  charField(str(middlei), 1),
+        charField(str(lastname), 29),   charField(str(jobtitle), 29),
+        charField(str(addr1), 29),      charField(str(addr2), 29),
+        charField(str(city), 20),       charField(str(state), 2),
+        charField(str(zip), 10),        charField(str(phone), 14),
+        charField(str(ext), 6),         charField(str(phone2), 14),
+        charField(str(ext2), 6),        charField(str(fax), 14),
+        charField(str(emailaddr), 50),  charField(str(lockedacct), 1),
+        charField(str(typepaycd), 10),  charField(str(typepay), 30),
+        charField(str(termscd), 10),    charField(str(terms), 30),
+        numField(str(pctdiscnt), 4, 1), numField(str(crlimit), 10, 2),
     };
     for (int n = 1; n <= 12; ++n)
         f.push_back(numField(month(n), 12, 2));
     for (int n = 1; n <= 12; ++n)
         f.push_back(numField(pymonth(n), 12, 2));
-    f.push_back(charField(s(acctnum4us), 20));
-    f.push_back(logicalField(s(backorders)));
-    return {s(kTable),
+    f.push_back(charField(str(acctnum4us), 20));
+    f.push_back(logicalField(str(backorders)));
+    return {str(kTable),
             std::move(f),
             {
                 {"acctnum", "acctnum", ""},

@@ -1,5 +1,7 @@
 #include "data/secrets.h"
 
+#include "engine/text.h"
+
 #include <sodium.h>
 
 #include <array>
@@ -16,14 +18,6 @@ namespace {
 void ensureSodium() {
     if (sodium_init() < 0)
         throw SecretError("The cryptography library could not be started.");
-}
-
-std::string trimmed(std::string_view text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 } // namespace
 
@@ -118,7 +112,7 @@ std::string SecretKey::protect(std::string_view plain) const {
 }
 
 std::optional<std::string> SecretKey::reveal(std::string_view protectedText) const {
-    const std::string text = trimmed(protectedText); // character fields come blank-padded
+    const std::string text(engine::trim(protectedText)); // character fields come blank-padded
     if (text.empty())
         return std::string();
     std::vector<unsigned char> sealed(text.size());
@@ -148,7 +142,7 @@ std::string passwordVerifier(std::string_view password) {
 
 bool verifyPassword(std::string_view verifier, std::string_view password) {
     ensureSodium();
-    const std::string stored = trimmed(verifier);
+    const std::string stored(engine::trim(verifier));
     if (stored.empty())
         return false;
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;

@@ -1,5 +1,7 @@
 #include "data/settings.h"
 
+#include "data/definition_helpers.h"
+
 namespace zentu::data {
 
 using engine::charField;
@@ -7,30 +9,23 @@ using engine::dateField;
 using engine::logicalField;
 using engine::memoField;
 
-namespace {
-
-std::string s(std::string_view name) {
-    return std::string(name);
-}
-
-} // namespace
-
 namespace Lookup {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
-            {charField(s(lucategory), 10), charField(s(lucode), 10), charField(s(ludata), 100)},
-            {
-                {"colors", "lucategory + lucode", "upper(lucategory) = \"VALIDCOLOR\""},
-                {"colornum", "lucategory + lucode", "upper(lucategory) = \"COLORNUM\""},
-                {"colorcodes", "lucategory + lucode", "upper(lucategory) = \"COLORCODES\""},
-                {"catterms", "lucategory + lucode", "upper(lucategory) = \"TERMS\""},
-                {"catpayby", "lucategory + lucode", "upper(lucategory) = \"PAYBY\""},
-                {"catshipby", "lucategory + lucode", "upper(lucategory) = \"SHIPBY\""},
-                {"catonly", "upper(lucategory) + num(recno, 5)", ""},
-                {"ucat", "upper(lucategory)", "", true},
-                {"lucode", "lucode", ""},
-            }};
+    return {
+        str(kTable),
+        {charField(str(lucategory), 10), charField(str(lucode), 10), charField(str(ludata), 100)},
+        {
+            {"colors", "lucategory + lucode", "upper(lucategory) = \"VALIDCOLOR\""},
+            {"colornum", "lucategory + lucode", "upper(lucategory) = \"COLORNUM\""},
+            {"colorcodes", "lucategory + lucode", "upper(lucategory) = \"COLORCODES\""},
+            {"catterms", "lucategory + lucode", "upper(lucategory) = \"TERMS\""},
+            {"catpayby", "lucategory + lucode", "upper(lucategory) = \"PAYBY\""},
+            {"catshipby", "lucategory + lucode", "upper(lucategory) = \"SHIPBY\""},
+            {"catonly", "upper(lucategory) + num(recno, 5)", ""},
+            {"ucat", "upper(lucategory)", "", true},
+            {"lucode", "lucode", ""},
+        }};
 }
 
 } // namespace Lookup
@@ -38,8 +33,8 @@ engine::TableDef definition(const CatalogContext&) {
 namespace Zip {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {s(kTable),
-            {charField(s(zip), 10), charField(s(city), 15), charField(s(state), 2)},
+    return {str(kTable),
+            {charField(str(zip), 10), charField(str(city), 15), charField(str(state), 2)},
             {
                 {"zip", "zip", ""},
                 {"stcitz", "upper(left(state, 2) + city) + zip", ""},
@@ -53,8 +48,8 @@ namespace zip2store {
 engine::TableDef definition(const CatalogContext&) {
     // The zip is keyed on its first five characters once trimmed, so " 12345" and
     // "12345-6789" both file under 12345.
-    return {s(kTable),
-            {charField(s(zip), 10), charField(s(storecd), 5)},
+    return {str(kTable),
+            {charField(str(zip), 10), charField(str(storecd), 5)},
             {
                 {"zip", "left(alltrim(zip), 5)", ""},
                 {"ustore", "storecd", "", true},
@@ -66,20 +61,23 @@ engine::TableDef definition(const CatalogContext&) {
 namespace Staff {
 
 engine::TableDef definition(const CatalogContext&) {
-    return {
-        s(kTable),
-        {
-            charField(s(empnum), 6),     charField(s(staffcode), 15), charField(s(ssn), 11),
-            charField(s(firstname), 15), charField(s(middlei), 1),    charField(s(lastname), 20),
-            charField(s(dear), 10),      charField(s(addr1), 33),     charField(s(addr2), 33),
-            charField(s(city), 15),      charField(s(state), 2),      charField(s(zip), 10),
-            charField(s(phone), 12),     charField(s(ext), 8),        charField(s(phone2), 12),
-            charField(s(ext2), 8),       charField(s(phone3), 12),    charField(s(fax), 14),
-            charField(s(emailaddr), 33), charField(s(company), 33),   charField(s(pager), 12),
-            charField(s(pagerid), 15),   dateField(s(creationdt)),    logicalField(s(proper)),
-            memoField(s(intmemo)),       memoField(s(extmemo)),
-        },
-        {}};
+    return {str(kTable),
+            {
+                charField(str(empnum), 6),     charField(str(staffcode), 15),
+                charField(str(ssn), 11),       charField(str(firstname), 15),
+                charField(str(middlei), 1),    charField(str(lastname), 20),
+                charField(str(dear), 10),      charField(str(addr1), 33),
+                charField(str(addr2), 33),     charField(str(city), 15),
+                charField(str(state), 2),      charField(str(zip), 10),
+                charField(str(phone), 12),     charField(str(ext), 8),
+                charField(str(phone2), 12),    charField(str(ext2), 8),
+                charField(str(phone3), 12),    charField(str(fax), 14),
+                charField(str(emailaddr), 33), charField(str(company), 33),
+                charField(str(pager), 12),     charField(str(pagerid), 15),
+                dateField(str(creationdt)),    logicalField(str(proper)),
+                memoField(str(intmemo)),       memoField(str(extmemo)),
+            },
+            {}};
 }
 
 } // namespace Staff
@@ -87,15 +85,15 @@ engine::TableDef definition(const CatalogContext&) {
 namespace AltPricing {
 
 engine::TableDef definitionAsMade() {
-    return {s(kTable),
+    return {str(kTable),
             {
-                charField(s(alttype), 10),
-                charField(s(altcode), 10),
-                charField(s(altfspec), 100),
-                charField(s(alttag), 12),
-                charField(s(altphone), 14),
-                charField(s(altfax), 14),
-                charField(s(altwebinfo), 100),
+                charField(str(alttype), 10),
+                charField(str(altcode), 10),
+                charField(str(altfspec), 100),
+                charField(str(alttag), 12),
+                charField(str(altphone), 14),
+                charField(str(altfax), 14),
+                charField(str(altwebinfo), 100),
             },
             {{"typecode", "upper(alttype + altcode)", ""}}};
 }

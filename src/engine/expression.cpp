@@ -6,6 +6,7 @@
 #include "engine/expression.h"
 
 #include "engine/errors.h"
+#include "engine/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,14 +62,6 @@ constexpr FunctionInfo kFunctions[] = {
     {"zip5", Function::Zip5, 1, 1},
 };
 
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 struct Expression::Node {
@@ -114,7 +107,7 @@ private:
     }
 
     bool isKeyword(std::string_view word) const {
-        return m_token == Token::Name && lowerCase(m_text) == word;
+        return m_token == Token::Name && lower(m_text) == word;
     }
     bool isOperator(std::string_view op) const {
         return m_token == Token::Operator && m_text == op;
@@ -286,7 +279,7 @@ private:
 
     Node parseName() {
         const std::size_t at = m_start;
-        const std::string word = lowerCase(m_text);
+        const std::string word = lower(m_text);
         next();
         if (m_token == Token::Open) {
             const auto info = std::find_if(std::begin(kFunctions), std::end(kFunctions),
@@ -414,7 +407,7 @@ private:
             return typeOfValue(node.literal);
         case Kind::Field: {
             for (std::size_t i = 0; i < m_fields.size(); ++i) {
-                if (lowerCase(m_fields[i].name) == node.name) {
+                if (lower(m_fields[i].name) == node.name) {
                     node.fieldIndex = i;
                     return typeOfField(m_fields[i].type);
                 }
@@ -523,20 +516,8 @@ std::size_t countChars(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), isUtf8Start));
 }
 
-bool isBlank(char c) {
+bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimmedRight(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view trimmedLeft(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    return text;
 }
 
 // Text order as `=` sees it: only as many characters of a as b has count.
@@ -727,7 +708,7 @@ private:
             else
                 owned = text(right);
             if (node.op == CompareOp::Exact)
-                return trimmedRight(a) == trimmedRight(*b);
+                return trimRight(a) == trimRight(*b);
             return holds(node.op, compareTexts(a, *b));
         }
         case Type::Number:
@@ -747,7 +728,7 @@ private:
         switch (node.type) {
         case Type::Text: {
             const std::string t = text(node);
-            return std::all_of(t.begin(), t.end(), isBlank);
+            return std::all_of(t.begin(), t.end(), isWhiteSpace);
         }
         case Type::Number:
             return number(node) == 0.0;
@@ -771,14 +752,9 @@ private:
         case Function::Upper:
         case Function::Lower: {
             appendText(a[0], out);
-            const bool upper = node.function == Function::Upper;
-            for (std::size_t i = start; i < out.size(); ++i) {
-                char& c = out[i];
-                if (upper && c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 'a' + 'A');
-                else if (!upper && c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-            }
+            const bool toUpper = node.function == Function::Upper;
+            for (std::size_t i = start; i < out.size(); ++i)
+                out[i] = toUpper ? upper(out[i]) : lower(out[i]);
             return;
         }
         case Function::Trim:
@@ -788,9 +764,9 @@ private:
             const std::string t = text(a[0]);
             std::string_view v = t;
             if (node.function != Function::Ltrim)
-                v = trimmedRight(v);
+                v = trimRight(v);
             if (node.function != Function::Trim)
-                v = trimmedLeft(v);
+                v = trimLeft(v);
             if (node.function == Function::Zip5)
                 v = v.substr(0, advanceChars(v, 0, 5));
             out += v;
@@ -854,7 +830,7 @@ private:
 Expression Expression::parse(std::string_view source) {
     Expression expression;
     expression.m_source = std::string(source);
-    if (std::all_of(source.begin(), source.end(), isBlank))
+    if (std::all_of(source.begin(), source.end(), isWhiteSpace))
         return expression;
     expression.m_root = std::make_shared<const Node>(Parser(source).parseAll());
     return expression;

@@ -136,20 +136,6 @@ std::string fitToWidth(std::string_view text, int width) {
     return result;
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return result;
-}
-
-std::string rightTrimmed(std::string_view text) {
-    const auto last = text.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view()
-                                                      : text.substr(0, last + 1));
-}
-
 bool isValidTableName(std::string_view name) {
     if (name.empty() || name.size() > 128 || name.front() == '_' || name.front() == '-')
         return false;

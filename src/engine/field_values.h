@@ -26,9 +26,6 @@ std::string fitToWidth(std::string_view text, int width);
 // Number of characters (not bytes) of UTF-8 text.
 std::size_t characterCount(std::string_view text);
 
-std::string lowerCase(std::string_view text);
-std::string rightTrimmed(std::string_view text);
-
 // Names that may reach the catalog: table names of letters, digits, underscore and hyphen,
 // not starting with an underscore (those are the catalog's own); field names of letters,
 // digits and underscore, starting with a letter, at most ten characters; tag names like

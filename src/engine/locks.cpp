@@ -35,13 +35,19 @@ off_t tableBase(std::int64_t tableId) {
     return static_cast<off_t>((tableId + 1) << 32);
 }
 
-// Sets (or, with F_UNLCK, clears) this description's lock on one byte without waiting.
-bool setLock(int fd, off_t offset, short type) {
+// A lock request of `type` on the one byte at `offset`.
+struct flock oneByte(off_t offset, short type) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = offset;
     lock.l_len = 1;
+    return lock;
+}
+
+// Sets (or, with F_UNLCK, clears) this description's lock on one byte without waiting.
+bool setLock(int fd, off_t offset, short type) {
+    struct flock lock = oneByte(offset, type);
     while (::fcntl(fd, F_OFD_SETLK, &lock) == -1) {
         if (errno == EINTR)
             continue;
@@ -56,11 +62,7 @@ bool setLock(int fd, off_t offset, short type) {
 
 // Whether another open description holds a lock on the byte that conflicts with `type`.
 bool lockedByOther(int fd, off_t offset, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = 1;
+    struct flock lock = oneByte(offset, type);
     while (::fcntl(fd, F_OFD_GETLK, &lock) == -1) {
         if (errno != EINTR)
             throw StoreUnavailable(std::string("The lock file cannot be tested: ") +

@@ -3,6 +3,7 @@
 #include "engine/field_values.h"
 #include "engine/locks.h"
 #include "engine/store_impl.h"
+#include "engine/text.h"
 
 #include <cassert>
 #include <iostream>
@@ -108,7 +109,7 @@ struct OpenTable::Impl final : WorkAreaLink {
 
     void resolveOrder() {
         orderSlot = -1;
-        const std::string wanted = lowerCase(orderName);
+        const std::string wanted = lower(orderName);
         for (std::size_t j = 0; j < table->tags.size(); ++j)
             if (table->tags[j].lowerName == wanted) {
                 orderSlot = static_cast<int>(j);
@@ -396,7 +397,7 @@ OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMo
     m.self = this;
     m.mode = mode;
     m.buffering = buffering;
-    m.alias = alias.empty() ? lowerCase(m.table->def.name) : std::move(alias);
+    m.alias = alias.empty() ? lower(m.table->def.name) : std::move(alias);
     m.structureSeen = m.table->structureVersion;
     m.rollbackSeen = m.s.rollbackCount;
     const auto use = mode == UseMode::Exclusive ? LockFile::Use::Exclusive : LockFile::Use::Shared;
@@ -483,7 +484,7 @@ void OpenTable::setOrder(std::string_view tag) {
         m.dropAhead();
         return;
     }
-    const std::string wanted = lowerCase(tag);
+    const std::string wanted = lower(tag);
     for (std::size_t j = 0; j < m.table->tags.size(); ++j)
         if (m.table->tags[j].lowerName == wanted) {
             m.orderSlot = static_cast<int>(j);
@@ -506,7 +507,7 @@ std::vector<TagDef> OpenTable::tags() const {
 
 bool OpenTable::hasTag(std::string_view tag) const {
     m_impl->sync();
-    const std::string wanted = lowerCase(tag);
+    const std::string wanted = lower(tag);
     for (const TagState& t : m_impl->table->tags)
         if (t.lowerName == wanted)
             return true;
@@ -626,7 +627,7 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
         soughtText = key.text();
         // Keys are padded to their width, so an exact search starts at the text without its
         // trailing blanks.
-        from.key = mode == SeekMode::Exact ? rightTrimmed(soughtText) : soughtText;
+        from.key = mode == SeekMode::Exact ? trimRight(soughtText) : soughtText;
         if (tag.def.descending)
             from.key = from.key.text() + "\xFF";
         break;
@@ -647,7 +648,7 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     if (tag.keyType == KeyType::Text) {
         const std::string text = found.text();
         match = mode == SeekMode::Prefix ? text.starts_with(soughtText)
-                                         : rightTrimmed(text) == rightTrimmed(soughtText);
+                                         : trimRight(text) == trimRight(soughtText);
     } else {
         match = found.number() == from.key.number();
     }

@@ -4,6 +4,7 @@
 #include "engine/locks.h"
 #include "engine/open_table.h"
 #include "engine/store_impl.h"
+#include "engine/text.h"
 
 #include <algorithm>
 #include <cassert>
@@ -41,15 +42,15 @@ bool sameDefinition(const TableDef& a, const TableDef& b) {
 Value convertValue(const FieldDef& from, const FieldDef& to, const Value& value,
                    const std::string& table, std::int64_t recno) {
     if (from.type == FieldType::Character && to.type == FieldType::Memo)
-        return fieldValue(to, rightTrimmed(value.text()), table, recno);
+        return fieldValue(to, trimRight(value.text()), table, recno);
     return fieldValue(to, value, table, recno);
 }
 
 std::optional<std::size_t> indexOfField(const std::vector<FieldDef>& fields,
                                         std::string_view name) {
-    const std::string lower = lowerCase(name);
+    const std::string wanted = lower(name);
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (lowerCase(fields[i].name) == lower)
+        if (lower(fields[i].name) == wanted)
             return i;
     return std::nullopt;
 }
@@ -66,7 +67,7 @@ void writePendingOf(TableState& table) {
 // ---- table state ------------------------------------------------------------------------------
 
 std::optional<std::size_t> TableState::fieldIndex(std::string_view name) const {
-    const auto it = fieldByLowerName.find(lowerCase(name));
+    const auto it = fieldByLowerName.find(lower(name));
     if (it == fieldByLowerName.end())
         return std::nullopt;
     return it->second;
@@ -77,7 +78,7 @@ void prepareTable(TableState& state, const TableDef& def) {
     for (const TagDef& tag : def.tags) {
         TagState t;
         t.def = tag;
-        t.lowerName = lowerCase(tag.name);
+        t.lowerName = lower(tag.name);
         try {
             const Expression key = Expression::parse(tag.key);
             const Expression filter = Expression::parse(tag.filter);
@@ -97,11 +98,11 @@ void prepareTable(TableState& state, const TableDef& def) {
         tags.push_back(std::move(t));
     }
     state.def = def;
-    state.lowerName = lowerCase(def.name);
+    state.lowerName = lower(def.name);
     state.tags = std::move(tags);
     state.fieldByLowerName.clear();
     for (std::size_t i = 0; i < def.fields.size(); ++i)
-        state.fieldByLowerName.emplace(lowerCase(def.fields[i].name), i);
+        state.fieldByLowerName.emplace(lower(def.fields[i].name), i);
 }
 
 std::vector<KeyType> keyTypesOf(const TableState& state) {
@@ -174,7 +175,7 @@ void Store::Impl::refreshCatalog() {
 
 std::shared_ptr<TableState> Store::Impl::find(std::string_view name) {
     refreshCatalog();
-    const auto it = byName.find(lowerCase(name));
+    const auto it = byName.find(lower(name));
     return it == byName.end() ? nullptr : it->second;
 }
 
@@ -310,13 +311,13 @@ void Store::createTable(const TableDef& def) {
     std::set<std::string> names;
     for (const FieldDef& f : def.fields) {
         checkFieldDef(f, def.name);
-        if (!names.insert(lowerCase(f.name)).second)
+        if (!names.insert(lower(f.name)).second)
             throw GeneralFailure("Field " + f.name + " is defined twice", def.name, 0, f.name,
                                  "create table");
     }
     names.clear();
     for (const TagDef& t : def.tags) {
-        if (!isValidTagName(t.name) || !names.insert(lowerCase(t.name)).second)
+        if (!isValidTagName(t.name) || !names.insert(lower(t.name)).second)
             throw GeneralFailure("Tag name " + t.name + " is not allowed or defined twice",
                                  def.name, 0, {}, "create table");
     }
@@ -445,19 +446,18 @@ void Store::alterFields(std::string_view name, const std::vector<FieldChange>& c
     for (std::size_t i = 0; i < table->def.fields.size(); ++i)
         columns.push_back({table->def.fields[i], i});
     const auto find = [&](std::string_view field) {
-        const std::string lower = lowerCase(field);
-        const auto it = std::find_if(columns.begin(), columns.end(), [&](const Column& c) {
-            return lowerCase(c.def.name) == lower;
-        });
+        const std::string wanted = lower(field);
+        const auto it = std::find_if(columns.begin(), columns.end(),
+                                     [&](const Column& c) { return lower(c.def.name) == wanted; });
         if (it == columns.end())
             throw FieldMissing("Variable/field not found", tableName, 0, std::string(field),
                                "alter table");
         return it;
     };
     const auto refuseTaken = [&](const std::string& field, const Column* except) {
-        const std::string lower = lowerCase(field);
+        const std::string wanted = lower(field);
         for (const Column& c : columns)
-            if (&c != except && lowerCase(c.def.name) == lower)
+            if (&c != except && lower(c.def.name) == wanted)
                 throw GeneralFailure("Field " + field + " already exists", tableName, 0, field,
                                      "alter table");
     };
@@ -556,7 +556,7 @@ void Store::addTag(std::string_view tableName, const TagDef& tag) {
                              "add tag");
     TableDef def = table->def;
     const auto same = std::find_if(def.tags.begin(), def.tags.end(), [&](const TagDef& t) {
-        return lowerCase(t.name) == lowerCase(tag.name);
+        return lower(t.name) == lower(tag.name);
     });
     if (same != def.tags.end())
         *same = tag;
@@ -574,9 +574,8 @@ void Store::addTag(std::string_view tableName, const TagDef& tag) {
 void Store::dropTag(std::string_view tableName, std::string_view tag) {
     const auto table = m_impl->require(tableName, "drop tag");
     TableDef def = table->def;
-    const auto it = std::find_if(def.tags.begin(), def.tags.end(), [&](const TagDef& t) {
-        return lowerCase(t.name) == lowerCase(tag);
-    });
+    const auto it = std::find_if(def.tags.begin(), def.tags.end(),
+                                 [&](const TagDef& t) { return lower(t.name) == lower(tag); });
     if (it == def.tags.end())
         throw IndexMissing("Tag " + std::string(tag) + " is not found", def.name, 0, {},
                            "drop tag");

@@ -1,5 +1,7 @@
 #include "engine/value.h"
 
+#include "engine/text.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -11,7 +13,7 @@ namespace zentu::engine {
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date (the civil-from-days algorithm).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -39,12 +41,8 @@ Ymd civilFromDays(std::int64_t z) {
     return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const std::int64_t kEpochOffset = daysFromCivil(1, 1, 1) - 1; // so that 0001-01-01 is day 1
-const std::int64_t kLastDay = daysFromCivil(9999, 12, 31) - kEpochOffset;
-
-bool allBlank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
+constexpr std::int64_t kEpochOffset = daysFromCivil(1, 1, 1) - 1; // so that 0001-01-01 is day 1
+constexpr std::int64_t kLastDay = daysFromCivil(9999, 12, 31) - kEpochOffset;
 
 bool readDigits(std::string_view text, std::size_t from, std::size_t count, int& out) {
     if (from + count > text.size())
@@ -190,7 +188,7 @@ std::string DateTime::stamp19() const {
 
 DateTime DateTime::fromStamp14(std::string_view text) {
     int h = 0, mi = 0, s = 0;
-    if (text.size() != 14 || allBlank(text))
+    if (text.size() != 14 || isBlank(text))
         return {};
     const Date date = Date::fromYmd8(text.substr(0, 8));
     if (date.isEmpty() || !readDigits(text, 8, 2, h) || !readDigits(text, 10, 2, mi) ||

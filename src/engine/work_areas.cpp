@@ -1,6 +1,6 @@
 #include "engine/work_areas.h"
 
-#include "engine/field_values.h"
+#include "engine/text.h"
 
 namespace zentu::engine {
 
@@ -12,7 +12,7 @@ OpenTable& WorkAreas::use(std::shared_ptr<Store> store, std::string_view table, 
         while (m_areas.count(target))
             ++target;
     }
-    const std::string wanted = alias.empty() ? lowerCase(table) : alias;
+    const std::string wanted = alias.empty() ? lower(table) : alias;
     if (const int other = areaOf(wanted); other != 0 && other != target)
         throw GeneralFailure("Alias " + wanted + " is already in use", std::string(table), 0, {},
                              "use");
@@ -38,9 +38,9 @@ OpenTable* WorkAreas::at(int area) const {
 }
 
 int WorkAreas::areaOf(std::string_view alias) const {
-    const std::string wanted = lowerCase(alias);
+    const std::string wanted = lower(alias);
     for (const auto& [area, table] : m_areas)
-        if (lowerCase(table->alias()) == wanted)
+        if (lower(table->alias()) == wanted)
             return area;
     return 0;
 }

@@ -1,16 +1,21 @@
 #include "orders/charge_math.h"
 
+#include "engine/text.h"
 #include "engine/value.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace zentu::orders {
 
 namespace {
 
+using engine::isBlank;
 using engine::roundHalfAway;
+using engine::startsWith;
+using engine::trim;
+using engine::trimLeft;
+using engine::upper;
 
 double round2(double x) {
     return roundHalfAway(x, 2);
@@ -18,34 +23,6 @@ double round2(double x) {
 // Summed discounts lose an exact half cent: 1.005 becomes 1.00.
 double round2Down(double x) {
     return roundHalfAway(x - 0.0001, 2);
-}
-
-bool beginsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string upper(std::string text) {
-    for (auto& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-std::string trim(const std::string& text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string leftTrim(const std::string& text) {
-    auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
 }
 
 std::string amount(double value, int width) {
@@ -147,18 +124,18 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
         const double P = line.price1, Q = line.shipqnty, S = line.subcount, E = line.priceext;
         const double T = context.flatRate ? 1 : line.timeqty;
         const double D = line.discount / 100;
-        const bool rent = beginsWith(line.salescat, "RENT");
-        const bool sub = beginsWith(line.source, "SUB");
+        const bool rent = startsWith(line.salescat, "RENT");
+        const bool sub = startsWith(line.source, "SUB");
 
         itemTotal += E;
         setupTotal += Q * line.setuphrs;
         if (context.clientEdition) {
             double lineAmount = totalMode ? round2(P * Q * T * (1 - D)) : E;
-            (beginsWith(line.partnumbr, "00-") ? noFee : fee) += lineAmount;
+            (startsWith(line.partnumbr, "00-") ? noFee : fee) += lineAmount;
         }
         weightTotal += line.weight * Q;
 
-        if (beginsWith(upper(line.taxstatus), "Y") && (!rent || order.taxrentals)) {
+        if (startsWith(upper(line.taxstatus), "Y") && (!rent || order.taxrentals)) {
             double part;
             if (!totalMode) {
                 part = (!order.dscntsubs && !sub && Q == 0) ? 0 : E;
@@ -222,15 +199,14 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
 
     // Discount override.
     if (totalMode && order.usetdscnt != 0) {
-        report.line("Calculated Discount " + trim(amount(orderDiscount, 0)) +
-                    " has been overridden.");
+        report.line("Calculated Discount " + amount(orderDiscount, 0) + " has been overridden.");
         orderDiscount = order.usetdscnt;
     }
 
     // Delivery charge by weight, prorated per 100 lb above 500.
     double delivery = 0;
     if (upper(order.shipvia).find("DELIV") != std::string::npos ||
-        (isBlank(order.shipvia) && !beginsWith(context.startMode, "STORE"))) {
+        (isBlank(order.shipvia) && !startsWith(context.startMode, "STORE"))) {
         if (weightTotal <= 0) {
             delivery = 0;
         } else if (weightTotal <= 500) {
@@ -246,8 +222,7 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
         if (order.freight != order.shipfrght) {
             dialogs.wait(
                 {"Using manually set freight charge.", std::chrono::milliseconds(0), false, true});
-            report.line("freight reset to manually set amount: " +
-                        trim(amount(order.shipfrght, 0)));
+            report.line("freight reset to manually set amount: " + amount(order.shipfrght, 0));
         }
     }
 
@@ -314,8 +289,7 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
         (saleTotal + rentTotal - (order.comonlystk ? subrent : 0)) * order.caterprcnt / 100;
     report.entry("Calculated Commission: ", commission);
     if (order.usetcomamt != 0) {
-        report.line("Calculated Commission  " + trim(amount(commission, 0)) +
-                    " has been overridden.");
+        report.line("Calculated Commission  " + amount(commission, 0) + " has been overridden.");
         commission = order.usetcomamt;
     }
 
@@ -376,7 +350,7 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
         result.taxdscnt = taxShare;
         result.chrg1name = trim(company.chrg1name);
         orderTotal += tax;
-        report.entry(trim(company.chrg1name) + ": ", tax);
+        report.entry(result.chrg1name + ": ", tax);
     } else {
         result.misc_chrg1 = 0;
         result.chrg1name = "Dyeing Services";
@@ -388,10 +362,10 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
     const double A = orderTotal - result.priorpmt;
     const double p = order.payment;
     if (context.showPaymentMsg) {
-        bool prepaid = beginsWith(upper(leftTrim(order.typepaycd)), "CREDITCARD") ||
-                       beginsWith(upper(leftTrim(order.typepay)), "CC") ||
-                       beginsWith(upper(leftTrim(order.typepay)), "PREPAID");
-        if (prepaid && p != A && beginsWith(upper(trim(context.customerTypepaycd)), "TERMS")) {
+        bool prepaid = startsWith(upper(trimLeft(order.typepaycd)), "CREDITCARD") ||
+                       startsWith(upper(trimLeft(order.typepay)), "CC") ||
+                       startsWith(upper(trimLeft(order.typepay)), "PREPAID");
+        if (prepaid && p != A && startsWith(upper(trim(context.customerTypepaycd)), "TERMS")) {
             dialogs.ok("Recording a partial payment for customer with terms.",
                        {"After this payment is recorded, customer",
                         "will have their terms restored as the payment method",
@@ -402,7 +376,7 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
     report.entry("Prior Payments: ", result.priorpmt);
     report.entry("Balance Due   : ", A);
     if (p != 0) {
-        report.entry(upper(leftTrim(order.typepay)) + " payment: ", p);
+        report.entry(upper(trimLeft(order.typepay)) + " payment: ", p);
     }
 
     double change = 0, balance = 0;
@@ -418,7 +392,7 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
     } else if (p > A) {
         change = p - A;
         balance = 0;
-        if (!beginsWith(context.startMode, "STORE")) {
+        if (!startsWith(context.startMode, "STORE")) {
             if (order.change == 0 && order.balance >= 0) {
                 auto answer = dialogs.ask("Overpayment!",
                                           {"Change will be made unless you want",

@@ -1,8 +1,7 @@
 #include "orders/item_discount.h"
 
 #include "data/orders.h"
-
-#include <cctype>
+#include "engine/text.h"
 
 namespace zentu::orders {
 
@@ -22,10 +21,7 @@ void ItmDscnt(shell::Globals& g) {
     double discount = overridden ? 0 : percent;
     if (line->text(Line::salescat).starts_with("RENT") && !overridden &&
         !header->logical(Hdr::dscntsubs)) {
-        std::string source = line->text(Line::source);
-        for (auto& c : source) {
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
+        const std::string source = engine::upper(line->text(Line::source));
         const double sub = line->number(Line::subcount);
         const double qty = line->number(Line::shipqnty);
         const double share = (sub != 0 && qty != 0) ? 1 - sub / qty : 1;

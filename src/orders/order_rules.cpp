@@ -1,25 +1,19 @@
 #include "orders/order_rules.h"
 
-#include <cctype>
+#include "engine/text.h"
+
 #include <string>
 
 namespace zentu::orders {
 
 namespace {
 
-std::string upper(std::string_view text) {
-    std::string result(text);
-    for (auto& c : result) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
-
+// Statuses, reasons and part numbers are read in any letter case.
 bool begins(std::string_view text, std::string_view prefix) {
-    return upper(text).compare(0, prefix.size(), prefix) == 0;
+    return engine::startsWith(engine::upper(text), prefix);
 }
 
-bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
+using engine::isBlank;
 
 } // namespace
 
@@ -27,25 +21,41 @@ bool isFinished(std::string_view status) {
     return begins(status, "POSTED") || begins(status, "IN") || begins(status, "CANCELLED!");
 }
 
-bool isOpen(std::string_view status) { return begins(status, "PLACED") || begins(status, "PICKED"); }
+bool isOpen(std::string_view status) {
+    return begins(status, "PLACED") || begins(status, "PICKED");
+}
 
 bool isHeld(std::string_view status, std::string_view cleared) {
     return begins(status, "PLACED") && !begins(cleared, "Y");
 }
 
-bool isCancelled(std::string_view status) { return begins(status, "CANCELLED"); }
+bool isCancelled(std::string_view status) {
+    return begins(status, "CANCELLED");
+}
 
-bool isQuote(std::string_view status) { return begins(status, "QUOTE"); }
+bool isQuote(std::string_view status) {
+    return begins(status, "QUOTE");
+}
 
-bool booksNothing(std::string_view status) { return isQuote(status) || begins(status, "CANCELLED"); }
+bool booksNothing(std::string_view status) {
+    return isQuote(status) || begins(status, "CANCELLED");
+}
 
-bool isCancelReason(std::string_view reason) { return begins(reason, "CANCEL"); }
+bool isCancelReason(std::string_view reason) {
+    return begins(reason, "CANCEL");
+}
 
-bool isQuoteReason(std::string_view reason) { return begins(reason, "PRICE QUOTE ONLY"); }
+bool isQuoteReason(std::string_view reason) {
+    return begins(reason, "PRICE QUOTE ONLY");
+}
 
-bool isCreditReason(std::string_view reason) { return begins(reason, "CREDIT"); }
+bool isCreditReason(std::string_view reason) {
+    return begins(reason, "CREDIT");
+}
 
-bool isEmptyLine(std::string_view partnumbr) { return isBlank(partnumbr); }
+bool isEmptyLine(std::string_view partnumbr) {
+    return isBlank(partnumbr);
+}
 
 bool isXItem(std::string_view partnumbr) {
     return begins(partnumbr, "X") && isBlank(partnumbr.substr(1));

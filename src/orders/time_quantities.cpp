@@ -1,9 +1,9 @@
 #include "orders/time_quantities.h"
 
 #include "data/orders.h"
+#include "engine/text.h"
 #include "orders/order_rules.h"
 
-#include <cctype>
 #include <functional>
 #include <string>
 
@@ -12,18 +12,6 @@ namespace zentu::orders {
 namespace {
 
 namespace Line = data::OrdItem;
-
-std::string trimUpper(std::string_view text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    std::string result(text.substr(first, text.find_last_not_of(' ') - first + 1));
-    for (auto& c : result) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
 
 engine::OpenTable& workingLines(shell::Globals& g) {
     auto* table = g.workAreas().find(data::TmpItems::kTable);
@@ -72,15 +60,16 @@ int ItemCnt(shell::Globals& g) {
 }
 
 int TimeItms(shell::Globals& g, double quantity, std::string_view unit) {
-    const std::string wanted = trimUpper(unit);
+    const std::string wanted = engine::upper(engine::trim(unit));
     const bool everyLine = quantity == 0 && wanted.starts_with("*");
     int count = 0;
     forEachLine(workingLines(g), [&](engine::OpenTable& t) {
         if (isEmptyLine(t.text(Line::partnumbr))) {
             return;
         }
-        if (everyLine || (t.number(Line::timeqty) == quantity &&
-                          trimUpper(t.text(Line::timeunit)).starts_with(wanted))) {
+        if (everyLine ||
+            (t.number(Line::timeqty) == quantity &&
+             engine::upper(engine::trim(t.text(Line::timeunit))).starts_with(wanted))) {
             ++count;
         }
     });
@@ -109,9 +98,8 @@ void ChngTmQs(shell::Globals& g, double oldQuantity, double newQuantity, std::st
 
 void ReTmItms(shell::Globals& g, std::string_view which, engine::DateTime moment) {
     const bool start = which.starts_with("START");
-    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
-        t.replace(start ? Line::outdt : Line::indt, moment);
-    });
+    forEachLine(workingLines(g),
+                [&](engine::OpenTable& t) { t.replace(start ? Line::outdt : Line::indt, moment); });
 }
 
 } // namespace zentu::orders

@@ -4,6 +4,7 @@
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
+#include "engine/text.h"
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
 
@@ -15,7 +16,7 @@ namespace Hdr = data::Order;
 namespace Line = data::OrdItem;
 namespace Co = data::CoCtrl;
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+using engine::isBlank;
 
 engine::OpenTable& required(shell::Globals& g, std::string_view alias) {
     auto* table = g.workAreas().find(alias);
@@ -24,8 +25,6 @@ engine::OpenTable& required(shell::Globals& g, std::string_view alias) {
     }
     return *table;
 }
-
-std::string numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
 
 void greetCustomer(shell::Globals& g, const WorkingOrderServices& services) {
     if (!g.gvUsePolePtr || !services.poleDisplay) {
@@ -36,9 +35,9 @@ void greetCustomer(shell::Globals& g, const WorkingOrderServices& services) {
     };
     auto* co = g.workAreas().find("co_ctrl");
     auto* ws = g.workAreas().find("ws");
-    for (const auto& bytes : poleGreeting(text(co, Co::polemsgtop), text(co, Co::polemsgbot),
-                                          text(ws, data::WS::polemsgtop),
-                                          text(ws, data::WS::polemsgbot))) {
+    for (const auto& bytes :
+         poleGreeting(text(co, Co::polemsgtop), text(co, Co::polemsgbot),
+                      text(ws, data::WS::polemsgtop), text(ws, data::WS::polemsgbot))) {
         services.poleDisplay(bytes);
         if (!g.gvUsePoleName) {
             services.poleDisplay({}); // a display on a port wants an empty write after each
@@ -72,14 +71,14 @@ void freshHeader(engine::OpenTable& tmpOrder, engine::OpenTable* co) {
         }
         for (int n = 1; n <= 6; ++n) {
             const std::string reason = co->text(Co::whyhold(n));
-            tmpOrder.replace(numbered("whyhold", n), reason);
+            tmpOrder.replace(Hdr::whyhold(n), reason);
             bool start = false;
             if (!isBlank(reason)) {
                 const auto startField = Co::holdstart(n);
                 start = co->fieldIndex(startField) ? co->logical(startField) : true;
             }
-            tmpOrder.replace(numbered("orderhold", n), start);
-            tmpOrder.replace(numbered("orighold", n), start);
+            tmpOrder.replace(Hdr::orderhold(n), start);
+            tmpOrder.replace(Hdr::orighold(n), start);
         }
         const double charge2 = co->number(Co::misc_chrg2);
         const std::string charge2Name = co->text(Co::chrg2name);
@@ -104,7 +103,8 @@ bool lineChanged(const engine::OpenTable& t) {
 
 } // namespace
 
-std::vector<std::string> poleGreeting(const std::string& companyTop, const std::string& companyBottom,
+std::vector<std::string> poleGreeting(const std::string& companyTop,
+                                      const std::string& companyBottom,
                                       const std::string& workstationTop,
                                       const std::string& workstationBottom) {
     std::vector<std::string> outputs{std::string("\x1f\x11")};
@@ -246,9 +246,9 @@ void LnItmInit(shell::Globals& g, const WorkingOrderServices& services) {
                      height <= host->mainWindowHeight();
         }
         if (usable) {
-            services.windows->move(
-                "KytItmFm", {static_cast<int>(misc->number(data::MiscData::itemtop)),
-                             static_cast<int>(misc->number(data::MiscData::itemleft))});
+            services.windows->move("KytItmFm",
+                                   {static_cast<int>(misc->number(data::MiscData::itemtop)),
+                                    static_cast<int>(misc->number(data::MiscData::itemleft))});
             services.windows->show("KytItmFm");
         } else {
             services.windows->hide("KytItmFm");

@@ -1,5 +1,7 @@
 #include "platform/dates.h"
 
+#include "engine/text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -40,11 +42,10 @@ std::string formatDate(engine::Date date) {
 }
 
 engine::Date parseDate(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
+    text = engine::trim(text);
+    if (text.empty()) {
         return {};
     }
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
 
     std::size_t pos = 0;
     const auto month = readNumber(text, pos, 2);

@@ -2,6 +2,8 @@
 
 #include "platform/environment.h"
 
+#include "engine/text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -15,24 +17,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-char upperLetter(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-bool sameInAnyCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return upperLetter(x) == upperLetter(y);
-           });
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::string_view> components(std::string_view folder) {
@@ -58,7 +42,7 @@ fs::path matchEntry(const fs::path& folder, std::string_view name) {
         return exact;
     }
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (sameInAnyCase(it->path().filename().string(), name)) {
+        if (engine::sameInAnyCase(it->path().filename().string(), name)) {
             return it->path();
         }
     }
@@ -75,14 +59,14 @@ HostPath::HostPath(fs::path startIn, std::string_view driveMap)
         if (end == std::string_view::npos) {
             end = driveMap.size();
         }
-        const std::string_view entry = trimmed(driveMap.substr(start, end - start));
+        const std::string_view entry = engine::trim(driveMap.substr(start, end - start));
         const auto equals = entry.find('=');
         if (equals != std::string_view::npos) {
-            const std::string_view drive = trimmed(entry.substr(0, equals));
-            const std::string_view root = trimmed(entry.substr(equals + 1));
+            const std::string_view drive = engine::trim(entry.substr(0, equals));
+            const std::string_view root = engine::trim(entry.substr(equals + 1));
             if (drive.size() == 1 && std::isalpha(static_cast<unsigned char>(drive[0])) &&
                 !root.empty()) {
-                m_drives[upperLetter(drive[0])] = fs::path(std::string(root)).lexically_normal();
+                m_drives[engine::upper(drive[0])] = fs::path(std::string(root)).lexically_normal();
             }
         }
         start = end + 1;
@@ -94,25 +78,25 @@ HostPath HostPath::fromEnvironment(const Environment& environment, fs::path star
 }
 
 void HostPath::setCurrentDrive(char drive) {
-    m_currentDrive = drive == ' ' || drive == '\0' ? ' ' : upperLetter(drive);
+    m_currentDrive = drive == ' ' || drive == '\0' ? ' ' : engine::upper(drive);
 }
 
 fs::path HostPath::driveRoot(char drive) const {
-    if (auto it = m_drives.find(upperLetter(drive)); it != m_drives.end()) {
+    if (auto it = m_drives.find(engine::upper(drive)); it != m_drives.end()) {
         return it->second;
     }
     return m_startIn;
 }
 
 fs::path HostPath::resolve(std::string_view drive, std::string_view folder) const {
-    drive = trimmed(drive);
+    drive = engine::trim(drive);
     if (drive.size() > 1 && drive.back() == ':') {
         drive.remove_suffix(1);
     }
     if (drive.size() > 1) {
         throw PathRefused("A drive is one letter: \"" + std::string(drive) + "\"");
     }
-    folder = trimmed(folder);
+    folder = engine::trim(folder);
 
     fs::path base;
     if (!drive.empty()) {
@@ -142,7 +126,7 @@ fs::path HostPath::resolve(std::string_view drive, std::string_view folder) cons
 }
 
 fs::path HostPath::resolve(std::string_view folderText) const {
-    folderText = trimmed(folderText);
+    folderText = engine::trim(folderText);
     if (folderText.size() >= 2 && folderText[1] == ':' &&
         std::isalpha(static_cast<unsigned char>(folderText[0]))) {
         return resolve(folderText.substr(0, 1), folderText.substr(2));

@@ -27,6 +27,7 @@
 #include "platform/environment.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -117,8 +118,7 @@ private:
     void readFrom(Connection& connection);
     void handleLine(Connection& connection, std::string_view line);
     void flush(Connection& connection);
-    void watch(const Connection& connection);
-    void drop(int fd);
+    void drop(int channel);
 
     std::string m_service;
     std::map<std::string, TopicProcedure, std::less<>> m_topics; // keyed by the name in capitals
@@ -126,7 +126,8 @@ private:
     int m_listener = -1;
     int m_epoll = -1;
     int m_nextChannel = 1;
-    std::map<int, std::unique_ptr<Connection>> m_connections; // by descriptor
+    std::uint64_t m_socketInode = 0;
+    std::map<int, std::unique_ptr<Connection>> m_connections; // by channel
     Connection* m_answering = nullptr; // the connection whose REQUEST is being answered
 };
 

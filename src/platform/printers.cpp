@@ -1,31 +1,16 @@
 #include "platform/printers.h"
 
+#include "engine/text.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace zentu::platform {
 namespace {
 
 constexpr std::string_view kPdfPrinterStandIn = "PDF995";
-
-std::string trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
 
 // A connection to the named server, or the default one (nullptr) when no server is named.
 // Empty optional: the named server cannot be reached.
@@ -98,7 +83,7 @@ std::string CupsPrinterList::systemDefault() const {
 Printers::Printers(std::shared_ptr<const PrinterList> list) : m_list(std::move(list)) {}
 
 void Printers::setPdfPrinter(std::string_view name, std::filesystem::path folder) {
-    const std::string given = trimmed(name);
+    const std::string given(engine::trim(name));
     m_pdfPrinter = given == "*" ? std::string(kPdfPrinterStandIn) : given;
     m_pdfFolder = std::move(folder);
 }
@@ -112,12 +97,12 @@ std::vector<std::string> Printers::installed() const {
 }
 
 std::optional<std::string> Printers::find(std::string_view name) const {
-    const std::string wanted = lowered(trimmed(name));
+    const std::string wanted = engine::lower(engine::trim(name));
     if (wanted.empty()) {
         return std::nullopt;
     }
     for (const std::string& printer : installed()) {
-        if (lowered(trimmed(printer)) == wanted) {
+        if (engine::lower(engine::trim(printer)) == wanted) {
             return printer;
         }
     }
@@ -125,9 +110,9 @@ std::optional<std::string> Printers::find(std::string_view name) const {
 }
 
 std::optional<std::string> Printers::findPrefixOf(std::string_view name) const {
-    const std::string wanted = lowered(trimmed(name));
+    const std::string wanted = engine::lower(engine::trim(name));
     for (const std::string& printer : installed()) {
-        const std::string entry = lowered(trimmed(printer));
+        const std::string entry = engine::lower(engine::trim(printer));
         if (!entry.empty() && wanted.starts_with(entry)) {
             return printer;
         }
@@ -138,7 +123,8 @@ std::optional<std::string> Printers::findPrefixOf(std::string_view name) const {
 void Printers::select(std::string_view name) {
     const std::optional<std::string> printer = find(name);
     if (!printer) {
-        throw PrinterUnavailable("printer " + trimmed(name) + " is not installed");
+        throw PrinterUnavailable("printer " + std::string(engine::trim(name)) +
+                                 " is not installed");
     }
     m_current = *printer;
 }
@@ -148,7 +134,7 @@ void Printers::selectDefault() {
 }
 
 void Printers::resetTo(std::string_view reportPrinter) {
-    if (trimmed(reportPrinter).empty()) {
+    if (engine::isBlank(reportPrinter)) {
         selectDefault();
     } else {
         select(reportPrinter);
@@ -156,7 +142,7 @@ void Printers::resetTo(std::string_view reportPrinter) {
 }
 
 void Printers::setPdfFileName(std::string_view name) {
-    const std::string given = trimmed(name);
+    const std::string given(engine::trim(name));
     if (given.empty() || given == "." || given == ".." ||
         given.find_first_of("/\\:") != std::string::npos) {
         throw PrinterUnavailable("\"" + given + "\" is not a file name for a PDF file");
@@ -169,7 +155,7 @@ PrintTarget Printers::targetFor(std::string_view jobName) {
         throw PrinterUnavailable("no printer is chosen");
     }
     PrintTarget target;
-    if (m_pdfPrinter.empty() || lowered(m_current) != lowered(m_pdfPrinter)) {
+    if (m_pdfPrinter.empty() || !engine::sameInAnyCase(m_current, m_pdfPrinter)) {
         target.kind = PrintTarget::Kind::Queue;
         target.printer = m_current;
         return target;

@@ -1,5 +1,7 @@
 #include "platform/raw_print.h"
 
+#include "engine/text.h"
+
 #include <cups/cups.h>
 
 #include <cerrno>
@@ -37,8 +39,8 @@ void CupsRawPrinter::send(std::string_view bytes, std::string_view jobName) {
         if (colon != std::string::npos) {
             port = std::atoi(m_server.c_str() + colon + 1);
         }
-        http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
-                            1, 3000, nullptr);
+        http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                            3000, nullptr);
         if (http == nullptr) {
             throw PrinterUnavailable("print server " + m_server + " cannot be reached");
         }
@@ -55,8 +57,8 @@ void CupsRawPrinter::send(std::string_view bytes, std::string_view jobName) {
     // One Print-Job request in the raw format: the queue's filters pass the bytes through.
     const std::string resource = "/printers/" + m_queue;
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.c_str(), port,
-                     "%s", resource.c_str());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.c_str(), port, "%s",
+                     resource.c_str());
     const std::string title(jobName);
     ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
@@ -75,8 +77,8 @@ void CupsRawPrinter::send(std::string_view bytes, std::string_view jobName) {
     ippDelete(response);
     ippDelete(request);
     if (!accepted) {
-        throw PrinterUnavailable("printer " + m_queue + " did not take the job: " +
-                                 lastCupsError());
+        throw PrinterUnavailable("printer " + m_queue +
+                                 " did not take the job: " + lastCupsError());
     }
 }
 
@@ -92,7 +94,7 @@ std::optional<std::string> portDevice(std::string_view port) {
         return std::nullopt;
     }
     const int number = std::stoi(match[2].str());
-    const bool serial = std::toupper(static_cast<unsigned char>(match[1].str()[0])) == 'C';
+    const bool serial = engine::upper(match[1].str()[0]) == 'C';
     return (serial ? "/dev/ttyS" : "/dev/lp") + std::to_string(number - 1);
 }
 

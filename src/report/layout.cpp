@@ -2,6 +2,8 @@
 
 #include "report/picture.h"
 
+#include "engine/text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,14 +15,6 @@ namespace zentu::report {
 namespace {
 
 constexpr std::string_view kLayoutExtension = ".zrl";
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
 
 struct Token {
     std::string text;
@@ -109,9 +103,9 @@ Statement split(const std::vector<Token>& tokens, std::size_t positionals,
         }
         const std::size_t eq = t.text.find('=');
         if (!t.quoted && eq != std::string::npos && eq > 0) {
-            s.options[lowered(t.text.substr(0, eq))] = t.text.substr(eq + 1);
+            s.options[engine::lower(t.text.substr(0, eq))] = t.text.substr(eq + 1);
         } else if (!t.quoted) {
-            s.flags.push_back(lowered(t.text));
+            s.flags.push_back(engine::lower(t.text));
         } else {
             reader.fail("unexpected \"" + t.text + "\"");
         }
@@ -173,7 +167,7 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
         if (key == "picture") {
             e.picture = value;
         } else if (key == "align") {
-            const std::string a = lowered(value);
+            const std::string a = engine::lower(value);
             if (a == "left") {
                 e.align = Align::Left;
             } else if (a == "right") {
@@ -188,7 +182,7 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
         } else if (key == "pen") {
             e.pen = reader.number(value);
         } else if (key == "from") {
-            e.from = lowered(value);
+            e.from = engine::lower(value);
         } else if (key == "field" && kind == ElementKind::Image) {
             e.imageField = value;
         } else if (key == "file" && kind == ElementKind::Image) {
@@ -218,7 +212,7 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
 
 Group* findGroup(Layout& layout, const std::string& name) {
     for (Group& g : layout.groups) {
-        if (lowered(g.name) == lowered(name)) {
+        if (engine::lower(g.name) == engine::lower(name)) {
             return &g;
         }
     }
@@ -252,14 +246,14 @@ Layout Layout::parse(std::string_view text, std::string name, std::filesystem::p
         if (tokens.empty() || (!tokens[0].quoted && tokens[0].text.starts_with('#'))) {
             continue;
         }
-        const std::string keyword = lowered(tokens[0].text);
+        const std::string keyword = engine::lower(tokens[0].text);
 
         if (keyword == "page" && band == nullptr) {
             const Statement s = split(tokens, 1, reader);
             if (s.args.empty()) {
                 reader.fail("page needs a size");
             }
-            const std::string size = lowered(s.args[0]);
+            const std::string size = engine::lower(s.args[0]);
             if (size == "letter") {
                 layout.pageWidth = 612, layout.pageHeight = 792;
             } else if (size == "legal") {
@@ -390,18 +384,16 @@ Layout Layout::load(const std::filesystem::path& file) {
 
 std::filesystem::path findLayout(std::string_view name,
                                  const std::vector<std::filesystem::path>& searchPath) {
-    std::string trimmed(name);
-    trimmed.erase(0, trimmed.find_first_not_of(' '));
-    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    const std::string trimmed(engine::trim(name));
     if (!isBareName(trimmed)) {
         throw LayoutMissing("\"" + std::string(name) + "\" is not a layout name");
     }
-    const std::string wanted = lowered(trimmed) + std::string(kLayoutExtension);
+    const std::string wanted = engine::lower(trimmed) + std::string(kLayoutExtension);
     for (const std::filesystem::path& folder : searchPath) {
         std::error_code error;
         for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
-            if (lowered(it->path().filename().string()) == wanted && it->is_regular_file()) {
+            if (engine::lower(it->path().filename().string()) == wanted && it->is_regular_file()) {
                 return it->path();
             }
         }

@@ -1,5 +1,7 @@
 #include "report/picture.h"
 
+#include "engine/text.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -129,11 +131,6 @@ std::string formatDate(const engine::Date& date, std::string_view picture) {
     return out;
 }
 
-std::string rightTrimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 constexpr std::string_view kDefaultDatePicture = "MM/DD/YYYY";
 
 } // namespace
@@ -176,15 +173,11 @@ std::string formatValue(const engine::Value& value, std::string_view picture) {
     }
     std::string text = value.text();
     if (picture == "@!") {
-        for (char& c : text) {
-            if (c >= 'a' && c <= 'z') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        text = engine::upper(text);
     } else if (isNumberPicture(picture)) {
         return formatNumber(value.number(), picture);
     }
-    return rightTrimmed(std::move(text));
+    return std::string(engine::trimRight(text));
 }
 
 } // namespace zentu::report

@@ -2,26 +2,17 @@
 
 #include "engine/errors.h"
 #include "engine/open_table.h"
+#include "engine/text.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 
 namespace zentu::report {
-
-namespace {
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-} // namespace
 
 std::size_t RecordSource::fieldIndex(std::string_view name) const {
     const auto& all = fields();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (sameName(all[i].name, name)) {
+        if (engine::sameInAnyCase(all[i].name, name)) {
             return i;
         }
     }

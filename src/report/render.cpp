@@ -1,5 +1,7 @@
 #include "report/render.h"
 
+#include "engine/text.h"
+
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -228,7 +230,7 @@ std::vector<std::string> pagesAsText(const std::vector<TextItem>& items, std::si
     for (const auto& page : lines) {
         std::string text;
         for (const auto& [baseline, line] : page) {
-            text += line.substr(0, line.find_last_not_of(' ') + 1);
+            text += engine::trimRight(line);
             text += '\n';
         }
         out.push_back(std::move(text));

@@ -4,25 +4,17 @@
 
 #include "engine/errors.h"
 #include "engine/expression.h"
+#include "engine/text.h"
 
 #include <QByteArray>
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <limits>
 #include <optional>
 
 namespace zentu::report {
 namespace {
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
 
 class SourceView : public engine::RecordView {
 public:
@@ -94,10 +86,10 @@ public:
                 throw LayoutInvalid("layout " + layout.name + ": the related table " + r.alias +
                                     " is not open");
             }
-            m_sources[lowered(r.alias)] = r.source;
+            m_sources[engine::lower(r.alias)] = r.source;
         }
         for (const auto& [name, value] : options.values) {
-            m_values[lowered(name)] = value;
+            m_values[engine::lower(name)] = value;
         }
         for (const Relation& r : options.relations) {
             m_relationKeys.emplace_back(r.source, Compiled(r.key, main, layout.name));
@@ -169,7 +161,7 @@ private:
             RecordSource& source = sourceFor(e);
             if (e.kind == ElementKind::Field || (isTotal(e.kind) && e.kind != ElementKind::Count)) {
                 m_compiled.emplace(&e, Compiled(e.text, source, m_layout.name));
-            } else if (e.kind == ElementKind::Value && !m_values.contains(lowered(e.text))) {
+            } else if (e.kind == ElementKind::Value && !m_values.contains(engine::lower(e.text))) {
                 throw LayoutInvalid("layout " + m_layout.name + ": the value " + e.text +
                                     " is not given");
             } else if (e.kind == ElementKind::Image && !e.imageField.empty()) {
@@ -318,7 +310,7 @@ private:
         case ElementKind::PageNumber:
             return e.text;
         case ElementKind::Value:
-            return formatValue(m_values.at(lowered(e.text)), e.picture);
+            return formatValue(m_values.at(engine::lower(e.text)), e.picture);
         case ElementKind::Field:
             if (fromSnapshot) {
                 if (const auto it = m_snapshot.find(&e); it != m_snapshot.end()) {

@@ -82,6 +82,7 @@ void DailySetup::writeWs(std::string_view field, const engine::Value& value) {
 void DailySetup::open() {
     m_globals.OriginalValue = engine::Value(0);
     m_globals.gvWsDate = m_globals.clock().today();
+    m_confirmed = engine::Date();
     m_outcome = DayOpening::Closed;
 }
 
@@ -135,6 +136,7 @@ DailySetupStep DailySetup::dateLeft() {
         setDate(today);
         return DailySetupStep::FocusDate;
     }
+    m_confirmed = chosen;
     return DailySetupStep::Stay;
 }
 
@@ -167,8 +169,10 @@ DailySetupStep DailySetup::okay() {
     if (!differentDate() || date().isEmpty()) {
         setDate(today);
     }
-    if (date() < today && !startsWith(m_globals.gvUserRights, "MASTER")) {
-        return dateLeft();
+    if (date() < today && date() != m_confirmed) {
+        if (DailySetupStep step = dateLeft(); step != DailySetupStep::Stay) {
+            return step;
+        }
     }
     if (date().year() > today.year()) {
         m_globals.dialogs().ok(
@@ -176,8 +180,9 @@ DailySetupStep DailySetup::okay() {
             {"The calendar in your PC says a new year has NOT YET started.",
              "To continue using the new year date, ",
              "you will need  to change you computer's calendar to reflect being in the new year."});
-        m_globals.dialogs().ok("LEAVING PROGRAM.", {"You need to use a date less than or equal to "
-                                                    "your PC's date when you restart the program."});
+        m_globals.dialogs().ok("LEAVING PROGRAM.",
+                               {"You need to use a date less than or equal to "
+                                "your PC's date when you restart the program."});
         setDate(today);
         m_globals.selectedrn = 0;
         m_outcome = DayOpening::LaterYear;
@@ -193,10 +198,9 @@ DailySetupStep DailySetup::okay() {
 
 std::int64_t DailySetup::writeOpeningRow(engine::Date date, double balance) {
     engine::OpenTable& cash = cashTrns();
-    const std::string key =
-        cashDayKey(m_globals, cash, date) +
-        upper(padded(kOpeningPay, widthOf(cash, data::CashTrns::typepay))) +
-        std::string(kOpeningAccount) + std::string(kOpeningInvoice);
+    const std::string key = cashDayKey(m_globals, cash, date) +
+                            upper(padded(kOpeningPay, widthOf(cash, data::CashTrns::typepay))) +
+                            std::string(kOpeningAccount) + std::string(kOpeningInvoice);
     cash.setOrder("cashrpt");
     if (cash.seek(engine::Value(key), engine::SeekMode::Exact)) {
         cash.replace(data::CashTrns::payment, engine::Value(balance));

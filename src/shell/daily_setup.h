@@ -73,7 +73,8 @@ public:
     // Leaving the balance field: a negative balance becomes 0 after a note.
     DailySetupStep balanceLeft();
 
-    // "Okay": sets the day, or refuses a date in a later year than the computer's.
+    // "Okay": sets the day, or refuses a date in a later year than the computer's. An earlier
+    // date that the date field's rule has not passed yet goes through that rule first.
     DailySetupStep okay();
     // The close box records nothing.
     DailySetupStep closeBox();
@@ -87,6 +88,7 @@ private:
     std::int64_t writeOpeningRow(engine::Date date, double balance);
 
     Globals& m_globals;
+    engine::Date m_confirmed; // the earlier date a MASTER confirmed
     DayOpening m_outcome = DayOpening::Closed;
 };
 

@@ -43,11 +43,11 @@ bool fixUpInitialPassword(Globals& g, engine::OpenTable& users, std::string_view
     }
 
     const std::string shown(password);
-    g.dialogs().ok("Your users need to be set up.",
-                   {"You may use " + shown + " as your password until you set up users of your own.",
-                    "To be safe, replace " + shown + " with one of your users.",
-                    "Users can be setup via Edit User Data ",
-                    "found on the File Maintenance pop-down menu."});
+    g.dialogs().ok(
+        "Your users need to be set up.",
+        {"You may use " + shown + " as your password until you set up users of your own.",
+         "To be safe, replace " + shown + " with one of your users.",
+         "Users can be setup via Edit User Data ", "found on the File Maintenance pop-down menu."});
     return true;
 }
 

@@ -51,9 +51,6 @@ struct StartupServices {
     // Builds the menu bar from the model and shows it.
     std::function<void(const MainMenu& menu)> showMainMenu;
 
-    // The schema upgrade steps of the table open in the selected work area (`table` names it),
-    // which they may reopen; the caller puts its sharing, buffering and order back afterwards.
-    std::function<void(Globals& g, std::string_view table)> upgradeTable;
     // A table format install by its name: NewWs, NewCo, NewHelp, NewO, NewI, NewOI, NewA, NewIM,
     // NewIR, NewAvl, NewAvD.
     std::function<void(Globals& g, std::string_view install)> formatInstall;
@@ -61,9 +58,6 @@ struct StartupServices {
     // table. Empty: taken as in step.
     std::function<bool(Globals& g)> OrderFileOK;
     std::function<bool(Globals& g)> AcctFileOK;
-    // The rebuild of every index after an accepted re-index question. Empty: start-up rebuilds
-    // the tags of every table it holds open and stamps the company's indexdate itself.
-    std::function<void(Globals& g)> MkCdxs;
 };
 
 } // namespace zentu::shell

@@ -1,23 +1,16 @@
 #include "ui/window_registry.h"
 
+#include "engine/text.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace zentu::ui {
 
-namespace {
-
-std::string upper(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return result;
-}
-
-} // namespace
+// Public names are matched in any letter case.
+using engine::upper;
 
 bool sameWindowName(std::string_view a, std::string_view b) {
-    return upper(a) == upper(b);
+    return engine::sameInAnyCase(a, b);
 }
 
 void WindowRegistry::add(std::string_view name, ProgramWindow& window) {

@@ -6,9 +6,10 @@
 #include "engine/open_table.h"
 #include "engine/store.h"
 
+#include "../platform/temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,18 +32,8 @@ struct TagCase {
 
 class TableFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zentu-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_store = engine::Store::open(m_folder);
-    }
-    void TearDown() override {
-        m_store.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    void SetUp() override { m_store = engine::Store::open(m_folder); }
+    void TearDown() override { m_store.reset(); }
 
     // Creates the table in the store and opens it shared, unbuffered.
     std::unique_ptr<engine::OpenTable> create(const engine::TableDef& def) {
@@ -88,7 +79,8 @@ protected:
         }
     }
 
-    std::filesystem::path m_folder;
+    zentu::testing::TempFolder m_temp;
+    const std::filesystem::path m_folder = m_temp.path();
     std::shared_ptr<engine::Store> m_store;
 };
 

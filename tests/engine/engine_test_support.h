@@ -4,42 +4,18 @@
 #include "engine/open_table.h"
 #include "engine/store.h"
 
+#include "../platform/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace zentu::engine::testing {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "zentu-engine-";
-        if (info)
-            name += std::string(info->test_suite_name()) + "-" + info->name() + "-";
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        m_path = std::filesystem::temp_directory_path() / (name + std::to_string(random()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using zentu::testing::TempFolder;
 
 inline TagDef tag(std::string name, std::string key, std::string filter = {}, bool unique = false,
                   bool descending = false) {

@@ -9,6 +9,8 @@
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
 
+#include "../platform/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,12 +29,8 @@ inline std::string money(double value) {
 class OrderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::filesystem::temp_directory_path() /
-                 (std::string("zentu-orders-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "data" / "temp");
-        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), m_root);
+        m_root.make("data/temp");
+        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), m_root.path());
         g->KytOEGV();
         g->datadir = "data\\";
         g->tempdir = "data\\temp\\";
@@ -49,8 +47,9 @@ protected:
         company->createTable(data::IvcMas::definition());
 
         auto& areas = g->workAreas();
-        areas.use(company, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::None,
-                  "co_ctrl")
+        areas
+            .use(company, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::None,
+                 "co_ctrl")
             .appendBlank();
         areas.use(company, data::AcctInfo::kTable).appendBlank();
         areas.use(company, data::ShipTo::kTable);
@@ -73,7 +72,6 @@ protected:
         g.reset();
         temp.reset();
         company.reset();
-        std::filesystem::remove_all(m_root);
     }
 
     engine::OpenTable& table(std::string_view alias) { return *g->workAreas().find(alias); }
@@ -94,11 +92,11 @@ protected:
         items.update();
     }
 
+    zentu::testing::TempFolder m_root; // first in, so that it goes last
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<shell::Globals> g;
     std::shared_ptr<engine::Store> temp;
     std::shared_ptr<engine::Store> company;
-    std::filesystem::path m_root;
 };
 
 } // namespace zentu::orders::test

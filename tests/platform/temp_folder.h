@@ -1,4 +1,6 @@
-// A fresh folder per test, removed when the test ends.
+// A fresh folder per test, removed when the test ends: the one temporary folder of every
+// test folder. mkdtemp makes it, so tests run at the same time (ctest -j, or two build folders)
+// never share one; its name stays short, as some tests keep its path in fixed-width fields.
 #pragma once
 
 #include <filesystem>

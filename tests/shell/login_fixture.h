@@ -74,10 +74,9 @@ protected:
         engine::OpenTable& table =
             g->workAreas().use(store, data::CoCtrl::kTable, engine::UseMode::Shared,
                                engine::Buffering::Row, std::string(data::CoCtrl::kAlias));
-        table.append({{std::string(data::CoCtrl::pswd1),
-                       engine::Value(companyPasswordVerifier(pswd1))},
-                      {std::string(data::CoCtrl::pswd2),
-                       engine::Value(companyPasswordVerifier(pswd2))}});
+        table.append(
+            {{std::string(data::CoCtrl::pswd1), engine::Value(companyPasswordVerifier(pswd1))},
+             {std::string(data::CoCtrl::pswd2), engine::Value(companyPasswordVerifier(pswd2))}});
         return table;
     }
 
@@ -120,8 +119,8 @@ protected:
         std::string out;
         for (table.goTop(); !table.eof(); table.skip()) {
             const engine::DateTime stamp = table.dateTime(data::CashTrns::timestamp);
-            out += std::to_string(table.recno()) + " " + platform::formatDate(stamp.date()) +
-                   " " + platform::formatTime(stamp.secondsOfDay()) + " " +
+            out += std::to_string(table.recno()) + " " + platform::formatDate(stamp.date()) + " " +
+                   platform::formatTime(stamp.secondsOfDay()) + " " +
                    trimmed(table.text(data::CashTrns::wsid)) + " " +
                    trimmed(table.text(data::CashTrns::typepay)) + " " +
                    table.text(data::CashTrns::acctnum) + " " +

@@ -34,24 +34,22 @@ TEST_P(UserPasswordTest, MatchesTrimmedInAnyLetterCase) {
     EXPECT_EQ(userPasswordMatches(asStored(userPasswordVerifier(c.set)), c.typed), c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UserPasswordTest,
-    ::testing::Values(MatchCase{"SameText", "KB7", "KB7", true},
-                      MatchCase{"TypedInLowerCase", "KB7", "kb7", true},
-                      MatchCase{"SetInLowerCase", "kb7", "KB7", true},
-                      MatchCase{"BlanksAroundTheEntry", "KB7", "  kb7 ", true},
-                      MatchCase{"BlankInsideMatters", "KB7", "K B7", false},
-                      MatchCase{"OtherPassword", "KB7", "KB8", false},
-                      MatchCase{"EmptyEntryNeverMatches", "", "", false},
-                      MatchCase{"BlankEntryNeverMatches", "", "   ", false}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, UserPasswordTest,
+                         ::testing::Values(MatchCase{"SameText", "KB7", "KB7", true},
+                                           MatchCase{"TypedInLowerCase", "KB7", "kb7", true},
+                                           MatchCase{"SetInLowerCase", "kb7", "KB7", true},
+                                           MatchCase{"BlanksAroundTheEntry", "KB7", "  kb7 ", true},
+                                           MatchCase{"BlankInsideMatters", "KB7", "K B7", false},
+                                           MatchCase{"OtherPassword", "KB7", "KB8", false},
+                                           MatchCase{"EmptyEntryNeverMatches", "", "", false},
+                                           MatchCase{"BlankEntryNeverMatches", "", "   ", false}),
+                         caseName);
 
 class CompanyPasswordTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(CompanyPasswordTest, MatchesTrimmedWithCaseKept) {
     const MatchCase& c = GetParam();
-    EXPECT_EQ(companyPasswordMatches(asStored(companyPasswordVerifier(c.set)), c.typed),
-              c.matches);
+    EXPECT_EQ(companyPasswordMatches(asStored(companyPasswordVerifier(c.set)), c.typed), c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -79,7 +79,8 @@ DailySetupDialog::DailySetupDialog(Globals& globals, ui::Toolkit& toolkit, QWidg
             step([this] { return m_setup.balanceLeft(); });
         }
     });
-    connect(m_okay, &QPushButton::clicked, this, [this] { step([this] { return m_setup.okay(); }); });
+    connect(m_okay, &QPushButton::clicked, this,
+            [this] { step([this] { return m_setup.okay(); }); });
     connect(m_different, &QPushButton::clicked, this, [this] {
         m_todayIs->hide();
         m_today->hide();
@@ -111,9 +112,14 @@ void DailySetupDialog::step(const std::function<DailySetupStep()>& action) {
     m_date->refresh();
     m_balance->refresh();
     switch (next) {
-    case DailySetupStep::Stay: break;
-    case DailySetupStep::FocusDate: m_date->setFocus(); break;
-    case DailySetupStep::FocusBalance: m_balance->setFocus(); break;
+    case DailySetupStep::Stay:
+        break;
+    case DailySetupStep::FocusDate:
+        m_date->setFocus();
+        break;
+    case DailySetupStep::FocusBalance:
+        m_balance->setFocus();
+        break;
     case DailySetupStep::Close:
         m_closing = true;
         done(QDialog::Accepted);
@@ -139,8 +145,8 @@ Get1stNoDialog::Get1stNoDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* 
     m_number->setObjectName("number");
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel("Enter The Number You Want to be Your Next Order Number", this),
-                      0, 0, 1, 2);
+    layout->addWidget(new QLabel("Enter The Number You Want to be Your Next Order Number", this), 0,
+                      0, 1, 2);
     layout->addWidget(new QLabel("Order # ", this), 1, 0);
     layout->addWidget(m_number, 1, 1);
     layout->addWidget(m_use, 2, 0);

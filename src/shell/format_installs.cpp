@@ -1,0 +1,341 @@
+#include "shell/format_installs.h"
+
+#include "data/field_tests.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "shell/error_handler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace zentu::shell {
+
+using engine::OpenTable;
+using engine::Store;
+using engine::UseMode;
+using Kind = FormatInstall::Kind;
+using data::Folder;
+
+namespace {
+
+constexpr std::string_view kEveryone =
+    "You will need to make sure EVERYONE else is out of ALL Zentu applications.";
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string folderText(const Globals& g, Folder folder) {
+    switch (folder) {
+    case Folder::Inventory:
+        return g.IDataDir.empty() ? g.datadir : g.IDataDir;
+    case Folder::Control:
+        return g.ctrldir;
+    case Folder::Program:
+        return g.pgmdir;
+    default:
+        return g.datadir;
+    }
+}
+
+// The store of a folder; null when the folder holds no tables.
+std::shared_ptr<Store> storeOf(Globals& g, Folder folder) {
+    try {
+        return Store::open(g.paths().resolve(folderText(g, folder)), false);
+    } catch (const engine::StoreUnavailable&) {
+        return nullptr;
+    }
+}
+
+void closeWorkAreasOn(Globals& g, const Store& store, std::string_view table) {
+    std::vector<std::string> aliases;
+    g.workAreas().forEach([&](const OpenTable& area) {
+        if (&area.store() == &store && sameName(area.tableName(), table))
+            aliases.push_back(area.alias());
+    });
+    for (const std::string& alias : aliases)
+        g.workAreas().close(alias);
+}
+
+// Moves a shipped format from `from` into `to` (replacing one there), when `from` has it.
+bool moveShipped(Globals& g, const std::shared_ptr<Store>& from, const std::shared_ptr<Store>& to,
+                 std::string_view shipped) {
+    if (!from || !to || from.get() == to.get() || !from->hasTable(shipped))
+        return true;
+    return guarded(g, "format install", [&] {
+        if (to->hasTable(shipped))
+            to->eraseTable(shipped);
+        from->copyTable(shipped, *to, shipped);
+        from->eraseTable(shipped);
+    });
+}
+
+bool ask(Globals& g, const FormatInstall& install) {
+    return g.dialogs().ask("Exclusive use of files will be required.",
+                           {std::string(install.firstLine), std::string(install.secondLine),
+                            "Do you want to continue."}) == platform::Answer::Yes;
+}
+
+void showNote(Globals& g, const FormatInstall& install) {
+    if (!install.note.empty())
+        g.dialogs().wait({std::string(install.note), {}, false, true});
+}
+
+// Back up, append, rename, rebuild: the install of most tables.
+InstallOutcome appendInstall(Globals& g, const FormatInstall& install, Store& store) {
+    const std::shared_ptr<Store> shared = store.shared_from_this();
+    closeWorkAreasOn(g, store, install.table);
+    std::unique_ptr<OpenTable> held;
+    if (!guarded(g, "format install " + std::string(install.name), [&] {
+            held = std::make_unique<OpenTable>(shared, install.table, UseMode::Exclusive);
+        }))
+        return InstallOutcome::Refused;
+    const std::string table = held->tableName();
+    const std::vector<engine::TagDef> tags = held->tags();
+
+    showNote(g, install);
+    const std::string procedure = "format install " + std::string(install.name);
+    const auto finish = [&](InstallOutcome outcome) {
+        held.reset();
+        if (!install.note.empty())
+            g.dialogs().removeNote();
+        return outcome;
+    };
+    // Each step is safe to repeat when the error handler retries it: a failed step changed
+    // nothing.
+    if (!guarded(g, procedure, [&] {
+            if (store.hasTable(install.backup))
+                store.eraseTable(install.backup);
+            store.copyTable(table, store, install.backup);
+        }))
+        return finish(InstallOutcome::Refused);
+    if (!guarded(g, procedure, [&] { store.appendFrom(install.shipped, store, table); }))
+        return finish(InstallOutcome::Refused);
+    // Still held, so no record can reach the old table between the copy and here.
+    if (!guarded(g, procedure, [&] { store.eraseTable(table); })) {
+        // The shipped format goes back to empty, so that the next start does not append the
+        // same records twice.
+        guarded(g, procedure,
+                [&] { OpenTable(shared, install.shipped, UseMode::Exclusive).zap(); });
+        return finish(InstallOutcome::Refused);
+    }
+    guarded(g, procedure, [&] { store.renameTable(install.shipped, table); });
+    held.reset();
+
+    if (install.rebuildTags) {
+        guarded(g, "format install " + std::string(install.name), [&] {
+            OpenTable exclusive(shared, table, UseMode::Exclusive);
+            store.dropAllTags(table);
+            engine::TableDef old{table, {}, tags};
+            for (const engine::TagDef& tag : data::tagsForFields(old, exclusive.fields()))
+                store.addTag(table, tag);
+        });
+    } else {
+        OpenTable once(shared, table);
+    }
+    if (!install.note.empty())
+        g.dialogs().removeNote();
+    return InstallOutcome::Installed;
+}
+
+// The help: the shipped table replaces the old one whole, and the old one becomes the backup.
+InstallOutcome replaceInstall(Globals& g, const FormatInstall& install, Store& store) {
+    closeWorkAreasOn(g, store, install.table);
+    std::unique_ptr<OpenTable> held;
+    if (store.hasTable(install.table) &&
+        !guarded(g, "format install " + std::string(install.name), [&] {
+            held = std::make_unique<OpenTable>(store.shared_from_this(), install.table,
+                                               UseMode::Exclusive);
+        }))
+        return InstallOutcome::Refused;
+    // Separate steps, so that a retried step never repeats one that already succeeded.
+    const std::string procedure = "format install " + std::string(install.name);
+    const bool replaced =
+        guarded(g, procedure,
+                [&] {
+                    if (store.hasTable(install.backup))
+                        store.eraseTable(install.backup);
+                }) &&
+        guarded(g, procedure,
+                [&] {
+                    if (store.hasTable(install.table))
+                        store.renameTable(install.table, install.backup);
+                }) &&
+        guarded(g, procedure, [&] { store.renameTable(install.shipped, install.table); });
+    held.reset();
+    if (!replaced)
+        return InstallOutcome::Refused;
+    OpenTable once(store.shared_from_this(), install.table);
+    return InstallOutcome::Installed;
+}
+
+// The workstation record: the data folder's shipped format stays there for the other
+// workstations; this workstation's record is backed up and appended into a copy of it.
+InstallOutcome workstationInstall(Globals& g, const FormatInstall& install, Store& data) {
+    const std::shared_ptr<Store> control = storeOf(g, Folder::Control);
+    if (!control || !control->hasTable(install.table))
+        return InstallOutcome::Refused;
+    closeWorkAreasOn(g, *control, install.table);
+    std::unique_ptr<OpenTable> held;
+    if (!guarded(g, "format install " + std::string(install.name), [&] {
+            held = std::make_unique<OpenTable>(control, install.table, UseMode::Exclusive);
+        }))
+        return InstallOutcome::Refused;
+    const std::string table = held->tableName();
+    showNote(g, install);
+    // The new record is put together under a working name first, so that this workstation's
+    // record is erased only once its replacement holds every record (and the data folder's
+    // shipped format is never touched, even when the control folder is the data folder). Each
+    // step is safe to repeat when the error handler retries it.
+    const std::string procedure = "format install " + std::string(install.name);
+    const std::string work = std::string(install.table) + "_new";
+    bool done = guarded(g, procedure, [&] {
+        if (control->hasTable(install.backup))
+            control->eraseTable(install.backup);
+        control->copyTable(table, *control, install.backup);
+    });
+    done = done && guarded(g, procedure, [&] {
+               if (control->hasTable(work))
+                   control->eraseTable(work);
+               data.copyTable(install.shipped, *control, work);
+           });
+    done = done && guarded(g, procedure, [&] { control->appendFrom(work, *control, table); });
+    done = done && guarded(g, procedure, [&] { control->eraseTable(table); });
+    if (!done && control->hasTable(work) && control->hasTable(table))
+        guarded(g, procedure, [&] { control->eraseTable(work); });
+    done = done && guarded(g, procedure, [&] { control->renameTable(work, table); });
+    held.reset();
+    if (!install.note.empty())
+        g.dialogs().removeNote();
+    return done ? InstallOutcome::Installed : InstallOutcome::Refused;
+}
+
+} // namespace
+
+const std::vector<FormatInstall>& formatInstalls() {
+    static const std::vector<FormatInstall> installs = {
+        {"NewO", "Order", "newo", "oldo", Folder::Data, true,
+         "About to install newest format for Orders File.", kEveryone,
+         "Backing up and copying orders.", Kind::Append, true},
+        {"NewOI", "OrdItem", "newoi", "oldoi", Folder::Data, true,
+         "About to install newest format for Order Items File.", kEveryone,
+         "Backing up and copying order items.", Kind::Append, true},
+        {"NewIM", "IvcMas", "newIM", "oldim", Folder::Data, false,
+         "About to install newest format for the Invoice Master File.", kEveryone,
+         "Backing up and copying invoices.", Kind::Append, true},
+        {"NewIR", "IvcRecap", "newir", "oldir", Folder::Data, false,
+         "About to install newest format for Invoice Recap File.", kEveryone,
+         "Backing up and copying invoice recap file.", Kind::Append, true},
+        {"NewCo", "Co-Ctrl", "newCo", "oldCo", Folder::Data, true,
+         "About to install the newest format for Company Control File.", kEveryone,
+         "Backing up and copying Company Controls.", Kind::Append, false},
+        {"NewI", "Invt", "NewI", "oldI", Folder::Inventory, true,
+         "About to install the newest format for Inventory File.",
+         "You will need to make sure EVERYONE else is out of ALL Zentu Order Entry Programs.",
+         "Backing up and copying Inventory.", Kind::Append, true},
+        {"NewA", "AcctInfo", "NewA", "oldA", Folder::Data, false,
+         "About to install the newest format for Customer File.",
+         "You will need to make sure EVERYONE else is out of ALL Zentu Programs.",
+         "Backing up and copying Customers.", Kind::Append, true},
+        {"NewAvD", "AvailDtl", "newAvD", "oldavd", Folder::Inventory, false,
+         "About to install newest format for Availability Detail File.", kEveryone,
+         "Backing up and copying detail.", Kind::Append, true},
+        {"NewAvl", "Avail", "newAvl", "oldavl", Folder::Inventory, false,
+         "About to install newest format for Availability File.", kEveryone,
+         "Backing up and copying availability file.", Kind::Append, true},
+        {"NewHelp", "Help", "NewHelp", "oldhelp", Folder::Data, false,
+         "About to install the newest format for Help File.", kEveryone, "", Kind::Replace, false},
+        {"NewWs", "WS", "NewWs", "OldWs", Folder::Control, false,
+         "About to install the newest format for the Workstation Control File.",
+         "You will need to make sure YOU are out of ALL other Zentu applications.",
+         "Backing up Workstation Controls.", Kind::Workstation, false},
+    };
+    return installs;
+}
+
+const FormatInstall* findFormatInstall(std::string_view name) {
+    const auto& all = formatInstalls();
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const FormatInstall& i) { return sameName(i.name, name); });
+    return it == all.end() ? nullptr : &*it;
+}
+
+InstallOutcome runFormatInstall(Globals& g, const FormatInstall& install) {
+    if (install.kind == Kind::Workstation && g.gvWsUpdtDone)
+        return InstallOutcome::Skipped;
+
+    // The shipped format, where the install looks for it: the data folder (moved in first from
+    // the program folder), then the table's own folder (moved in from the data folder).
+    const std::shared_ptr<Store> data = storeOf(g, Folder::Data);
+    if (install.fromProgramFolder &&
+        !moveShipped(g, storeOf(g, Folder::Program), data, install.shipped))
+        return InstallOutcome::Refused;
+    std::shared_ptr<Store> home = data;
+    if (install.folder == Folder::Inventory) {
+        home = storeOf(g, Folder::Inventory);
+        if (!moveShipped(g, data, home, install.shipped))
+            return InstallOutcome::Refused;
+    }
+    if (!home || !home->hasTable(install.shipped) ||
+        (install.kind == Kind::Append && !home->hasTable(install.table)))
+        return InstallOutcome::NotShipped;
+
+    if (!ask(g, install))
+        return InstallOutcome::Declined;
+
+    switch (install.kind) {
+    case Kind::Append:
+        return appendInstall(g, install, *home);
+    case Kind::Replace:
+        return replaceInstall(g, install, *home);
+    case Kind::Workstation:
+        return workstationInstall(g, install, *home);
+    }
+    return InstallOutcome::NotShipped;
+}
+
+namespace {
+InstallOutcome run(Globals& g, std::string_view name) {
+    return runFormatInstall(g, *findFormatInstall(name));
+}
+} // namespace
+
+InstallOutcome NewO(Globals& g) {
+    return run(g, "NewO");
+}
+InstallOutcome NewOI(Globals& g) {
+    return run(g, "NewOI");
+}
+InstallOutcome NewIM(Globals& g) {
+    return run(g, "NewIM");
+}
+InstallOutcome NewIR(Globals& g) {
+    return run(g, "NewIR");
+}
+InstallOutcome NewCo(Globals& g) {
+    return run(g, "NewCo");
+}
+InstallOutcome NewI(Globals& g) {
+    return run(g, "NewI");
+}
+InstallOutcome NewA(Globals& g) {
+    return run(g, "NewA");
+}
+InstallOutcome NewAvD(Globals& g) {
+    return run(g, "NewAvD");
+}
+InstallOutcome NewAvl(Globals& g) {
+    return run(g, "NewAvl");
+}
+InstallOutcome NewHelp(Globals& g) {
+    return run(g, "NewHelp");
+}
+InstallOutcome NewWs(Globals& g) {
+    return run(g, "NewWs");
+}
+
+} // namespace zentu::shell

@@ -1,0 +1,99 @@
+#include "shell/widgets/application.h"
+
+#include "shell/dde_server.h"
+#include "shell/error_handler.h"
+#include "shell/startup.h"
+#include "shell/widgets/daily_setup_dialog.h"
+#include "shell/widgets/login_dialog.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+namespace zentu::shell {
+
+Application::Application(std::filesystem::path startIn)
+    : m_window(m_toolkit), m_dialogs(&m_window),
+      m_globals(std::make_unique<Globals>(m_dialogs, platform::Environment(), std::move(startIn))),
+      m_host(m_window, m_toolkit), m_menuWindows(m_toolkit.windows),
+      m_layout(*m_globals, m_toolkit.windows),
+      m_menuBar(*m_window.menuBar(), m_procedures, m_toolkit.actions) {
+    Globals& g = *m_globals;
+    g.setHost(&m_host);
+
+    m_toolkit.actions.setFailureHandler([](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ProgramEnd& end) {
+            QCoreApplication::exit(end.exitCode);
+        } catch (...) {
+            std::cerr << ui::describeFailure(std::current_exception()) << "\n";
+        }
+    });
+    m_window.setCloseRequestHandler([&g] {
+        if (g.closeRequestHandler) {
+            g.closeRequestHandler(g);
+        }
+    });
+
+    ui::Toolkit* toolkit = &m_toolkit;
+    ui::MainWindow* window = &m_window;
+    registerMenuProcedures(m_procedures, {g, m_menuWindows, [&g, toolkit, window] {
+                                              LoginDialog::run(g, *toolkit, window);
+                                          }});
+    registerWindowLayoutProcedures(m_procedures, m_layout);
+    m_procedures.add("StartDDE", [this, &g] {
+        auto service = std::make_unique<platform::OrderDataService>(std::string(kDdeService));
+        try {
+            if (StartDDE(g, *service) != platform::OrderDataService::ListenResult::Listening) {
+                return; // another copy of the program answers for this user
+            }
+        } catch (const platform::OrderDataError& refused) {
+            std::cerr << "The order data service cannot start: " << refused.what() << "\n";
+            return;
+        }
+        m_orderData = std::move(service);
+        m_orderDataNotifier =
+            std::make_unique<QSocketNotifier>(m_orderData->fd(), QSocketNotifier::Read);
+        QObject::connect(m_orderDataNotifier.get(), &QSocketNotifier::activated,
+                         [this] { m_toolkit.actions.run([this] { m_orderData->serviceOnce(); }); });
+    });
+
+    m_services.windows = &m_toolkit.windows;
+    m_services.keyTraps = &m_toolkit.keyTraps;
+    m_services.procedures = &m_procedures;
+    m_services.printers = &m_printers;
+    m_services.setCaption = [window](const std::string& caption) {
+        window->setWindowTitle(QString::fromStdString(caption));
+    };
+    m_services.runLogin = [&g, toolkit, window] { LoginDialog::run(g, *toolkit, window); };
+    m_services.runDailySetup = [&g, toolkit, window] {
+        return DailySetupDialog::run(g, *toolkit, window);
+    };
+    m_services.runGet1stNo = [&g, toolkit, window] { Get1stNoDialog::run(g, *toolkit, window); };
+    m_services.showMainMenu = [this](const MainMenu& menu) { m_menuBar.show(menu); };
+}
+
+Application::~Application() = default;
+
+std::optional<int> Application::start() {
+    m_window.showMaximized();
+    try {
+        runStartup(*m_globals, m_services);
+    } catch (const ProgramEnd& end) {
+        return end.exitCode;
+    } catch (const engine::EngineError& failure) {
+        // A failure start-up met outside an opening: logged and shown as every engine failure
+        // is; a workstation that is not ready never enters the event loop.
+        try {
+            errproc1(*m_globals, failureFrom(*m_globals, failure, "KytOE", {},
+                                             std::source_location::current()));
+        } catch (const ProgramEnd& end) {
+            return end.exitCode;
+        }
+        return 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace zentu::shell
