@@ -5,7 +5,7 @@
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "shell/login.h"
-#include "shell/passwords.h"
+#include "data/passwords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ public:
         for (int i = 1; i <= kUsers; ++i) {
             m_table->append(
                 {{std::string(data::EUIS::userpswd),
-                  engine::Value(userPasswordVerifier("USER" + std::to_string(i)))},
+                  engine::Value(data::userPasswordVerifier("USER" + std::to_string(i)))},
                  {std::string(data::EUIS::username), engine::Value("User " + std::to_string(i))}});
         }
     }
@@ -72,7 +72,7 @@ BENCHMARK(BM_LoginUnknownPasswordOver50Users)->Unit(benchmark::kMillisecond);
 
 void BM_MakeUserVerifier(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(userPasswordVerifier("KB7"));
+        benchmark::DoNotOptimize(data::userPasswordVerifier("KB7"));
     }
 }
 BENCHMARK(BM_MakeUserVerifier)->Unit(benchmark::kMillisecond);

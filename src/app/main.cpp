@@ -6,42 +6,19 @@
 //                                  none, then starts in it
 //   zentu [START-IN]               starts in START-IN (default: the current folder)
 #include "data/installation.h"
-#include "engine/errors.h"
-#include "shell/error_handler.h"
-#include "shell/globals.h"
-#include "shell/main_menu.h"
-#include "shell/menu_procedures.h"
-#include "shell/procedure_registry.h"
-#include "shell/widgets/main_menu_bar.h"
-#include "ui/main_window.h"
-#include "ui/qt_dialogs.h"
-#include "ui/toolkit.h"
+#include "orders/working_order.h"
+#include "shell/widgets/application.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
 
 using namespace zentu;
-
-// The windows the shell's menu procedures ask about, over the window registry.
-class RegistryMenuWindows : public shell::MenuWindows {
-public:
-    explicit RegistryMenuWindows(ui::WindowRegistry& windows) : m_windows(windows) {}
-    std::string topWindowName() const override { return m_windows.topmostName(); }
-    // The program windows do not publish their members yet.
-    std::optional<bool> memberShown(std::string_view, std::string_view) const override {
-        return std::nullopt;
-    }
-    void showMember(std::string_view, std::string_view, bool) override {}
-
-private:
-    ui::WindowRegistry& m_windows;
-};
 
 // The folder record lives in the start-in folder: its presence says an installation is there.
 bool holdsInstallation(const std::filesystem::path& folder) {
@@ -86,31 +63,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zentu");
 
-    ui::Toolkit toolkit;
-    ui::MainWindow window(toolkit);
-    ui::QtUserDialogs dialogs(&window);
-    shell::Globals g(dialogs, platform::Environment(), startIn);
-    g.KytOEGV();
-
-    // Whatever a window action throws reaches here: the end of the program leaves the event
-    // loop, everything else is reported and the program goes on.
-    toolkit.actions.setFailureHandler([&app](std::exception_ptr failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const shell::ProgramEnd& end) {
-            app.exit(end.exitCode);
-        } catch (...) {
-            std::cerr << ui::describeFailure(std::current_exception()) << "\n";
-        }
+    shell::Application application(startIn);
+    // Start-up empties the working order through TestandClear; until clearing an order with
+    // the user lands, that is making the working order empty.
+    application.procedures().add("TestandClear", [&application] {
+        orders::OrdInit(application.globals(),
+                        {&application.toolkit().windows, &application.procedures()});
     });
-
-    shell::ProcedureRegistry procedures;
-    RegistryMenuWindows menuWindows(toolkit.windows);
-    shell::registerMenuProcedures(procedures, {g, menuWindows, {}});
-    shell::MainMenuBar menuBar(*window.menuBar(), procedures, toolkit.actions);
-    menuBar.show(shell::KytOEM1(shell::menuInputs(g)));
-
-    window.setWindowTitle(ui::mainWindowCaption(g.gvAppName, {}));
-    window.showMaximized();
+    if (const std::optional<int> ended = application.start()) {
+        return *ended; // start-up ended the program
+    }
     return app.exec();
 }

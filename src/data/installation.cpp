@@ -8,6 +8,7 @@
 #include "data/orders.h"
 #include "data/posting.h"
 #include "data/purchasing.h"
+#include "data/passwords.h"
 #include "data/secrets.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
@@ -207,7 +208,7 @@ void makeParts(const InstallationLayout& layout, InstallationKind kind,
         OpenTable company(stores.shared(Folder::Data), CoCtrl::kTable, UseMode::Exclusive);
         CoCtrl::writeDefaults(company);
         OpenTable users(stores.shared(Folder::Data), EUIS::kTable, UseMode::Exclusive);
-        append(users, {{EUIS::userpswd, Value(passwordVerifier(options.initialPassword))},
+        append(users, {{EUIS::userpswd, Value(userPasswordVerifier(options.initialPassword))},
                        {EUIS::userrights, Value("MASTER")}});
         OpenTable switches(stores.shared(Folder::Data), DebugSws::kTable, UseMode::Exclusive);
         append(switches, {});

@@ -130,22 +130,4 @@ std::optional<std::string> SecretKey::reveal(std::string_view protectedText) con
     return plain;
 }
 
-std::string passwordVerifier(std::string_view password) {
-    ensureSodium();
-    std::array<char, crypto_pwhash_STRBYTES> out{};
-    if (crypto_pwhash_str(out.data(), password.data(), password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw SecretError("No memory to make a password verifier.");
-    return std::string(out.data());
-}
-
-bool verifyPassword(std::string_view verifier, std::string_view password) {
-    ensureSodium();
-    const std::string stored(engine::trim(verifier));
-    if (stored.empty())
-        return false;
-    return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
-}
-
 } // namespace zentu::data

@@ -1,7 +1,7 @@
 // The installation's secret key and the protected forms of the secrets kept in the tables.
 //
 // Two kinds of secret live in the tables, never in the clear:
-// - passwords of users and of the company, as salted verifiers (passwordVerifier): they can
+// - passwords of users and of the company, as salted verifiers (data/passwords.h): they can
 //   only be checked, never read back;
 // - values the program must read back (the SMTP password, card data), protected with the
 //   installation's secret key (SecretKey::protect): base64 text of a random nonce followed by
@@ -64,11 +64,5 @@ private:
 constexpr int protectedWidth(int plainLength) {
     return 4 * ((24 + 16 + plainLength + 2) / 3);
 }
-
-// A salted verifier of `password` (at most 127 characters of text), as the password fields
-// keep it. The caller prepares the password first (trim, upper case) as its dialog says.
-std::string passwordVerifier(std::string_view password);
-// Whether `password` is the one `verifier` was made from. A blank verifier matches nothing.
-bool verifyPassword(std::string_view verifier, std::string_view password);
 
 } // namespace zentu::data

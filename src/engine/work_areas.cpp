@@ -2,6 +2,8 @@
 
 #include "engine/text.h"
 
+#include <vector>
+
 namespace zentu::engine {
 
 OpenTable& WorkAreas::use(std::shared_ptr<Store> store, std::string_view table, UseMode mode,
@@ -68,6 +70,18 @@ void WorkAreas::closeArea(int area) {
 
 void WorkAreas::closeAll() {
     m_areas.clear();
+}
+
+void WorkAreas::closeTable(const Store& store, std::string_view table) {
+    std::vector<int> areas;
+    for (const auto& [area, open] : m_areas) {
+        if (open && &open->store() == &store && sameInAnyCase(open->tableName(), table)) {
+            areas.push_back(area);
+        }
+    }
+    for (int area : areas) {
+        closeArea(area);
+    }
 }
 
 } // namespace zentu::engine

@@ -32,8 +32,7 @@ public:
     OpenTable* selected() const { return at(m_selected); }
 
     // Calls `visit` for every open work area, in area order.
-    template <class Visit>
-    void forEach(Visit visit) const {
+    template <class Visit> void forEach(Visit visit) const {
         for (const auto& [area, table] : m_areas) {
             if (table) {
                 visit(*table);
@@ -42,6 +41,8 @@ public:
     }
 
     void close(std::string_view alias);
+    // Closes every work area on `table` (any letter case) of `store`.
+    void closeTable(const Store& store, std::string_view table);
     void closeArea(int area);
     void closeAll();
 

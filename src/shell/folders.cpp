@@ -141,4 +141,26 @@ void applyInventoryFolderRule(Globals& g, bool shareInventory, bool multiSite) {
     }
 }
 
+std::string folderOf(const Globals& g, data::Folder folder) {
+    switch (folder) {
+    case data::Folder::StartIn:
+        return {};
+    case data::Folder::Program:
+        return g.pgmdir;
+    case data::Folder::Control:
+        return g.ctrldir;
+    case data::Folder::Data:
+        return g.datadir;
+    case data::Folder::Inventory:
+        return g.IDataDir.empty() ? g.datadir : g.IDataDir;
+    case data::Folder::Shared:
+        return g.shareddir;
+    case data::Folder::LocalShared:
+        return g.LSharedDir;
+    case data::Folder::Temp:
+        return g.tempdir;
+    }
+    return g.datadir;
+}
+
 } // namespace zentu::shell

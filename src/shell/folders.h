@@ -10,6 +10,7 @@
 // first table of it is opened.
 #pragma once
 
+#include "data/catalog.h"
 #include "shell/globals.h"
 
 namespace zentu::shell {
@@ -28,5 +29,10 @@ void setdirs(Globals& g);
 // inventory in a multi-site installation is a conflict: the program says so and ends at once
 // (throws ProgramEnd).
 void applyInventoryFolderRule(Globals& g, bool shareInventory, bool multiSite);
+
+// The folder text of the folder a table lives in, as the folder globals hold it: the
+// inventory folder is the data folder until the inventory rule has set IDataDir, and the
+// start-in folder is the empty text (HostPath reads it as the start-in folder).
+std::string folderOf(const Globals& g, data::Folder folder);
 
 } // namespace zentu::shell

@@ -3,7 +3,10 @@
 #include "data/field_tests.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
+#include "engine/text.h"
 #include "shell/error_handler.h"
+#include "shell/folders.h"
+#include "shell/open_dbfs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,45 +24,6 @@ namespace {
 
 constexpr std::string_view kEveryone =
     "You will need to make sure EVERYONE else is out of ALL Zentu applications.";
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-std::string folderText(const Globals& g, Folder folder) {
-    switch (folder) {
-    case Folder::Inventory:
-        return g.IDataDir.empty() ? g.datadir : g.IDataDir;
-    case Folder::Control:
-        return g.ctrldir;
-    case Folder::Program:
-        return g.pgmdir;
-    default:
-        return g.datadir;
-    }
-}
-
-// The store of a folder; null when the folder holds no tables.
-std::shared_ptr<Store> storeOf(Globals& g, Folder folder) {
-    try {
-        return Store::open(g.paths().resolve(folderText(g, folder)), false);
-    } catch (const engine::StoreUnavailable&) {
-        return nullptr;
-    }
-}
-
-void closeWorkAreasOn(Globals& g, const Store& store, std::string_view table) {
-    std::vector<std::string> aliases;
-    g.workAreas().forEach([&](const OpenTable& area) {
-        if (&area.store() == &store && sameName(area.tableName(), table))
-            aliases.push_back(area.alias());
-    });
-    for (const std::string& alias : aliases)
-        g.workAreas().close(alias);
-}
 
 // Moves a shipped format from `from` into `to` (replacing one there), when `from` has it.
 bool moveShipped(Globals& g, const std::shared_ptr<Store>& from, const std::shared_ptr<Store>& to,
@@ -88,7 +52,7 @@ void showNote(Globals& g, const FormatInstall& install) {
 // Back up, append, rename, rebuild: the install of most tables.
 InstallOutcome appendInstall(Globals& g, const FormatInstall& install, Store& store) {
     const std::shared_ptr<Store> shared = store.shared_from_this();
-    closeWorkAreasOn(g, store, install.table);
+    g.workAreas().closeTable(store, install.table);
     std::unique_ptr<OpenTable> held;
     if (!guarded(g, "format install " + std::string(install.name), [&] {
             held = std::make_unique<OpenTable>(shared, install.table, UseMode::Exclusive);
@@ -144,7 +108,7 @@ InstallOutcome appendInstall(Globals& g, const FormatInstall& install, Store& st
 
 // The help: the shipped table replaces the old one whole, and the old one becomes the backup.
 InstallOutcome replaceInstall(Globals& g, const FormatInstall& install, Store& store) {
-    closeWorkAreasOn(g, store, install.table);
+    g.workAreas().closeTable(store, install.table);
     std::unique_ptr<OpenTable> held;
     if (store.hasTable(install.table) &&
         !guarded(g, "format install " + std::string(install.name), [&] {
@@ -176,10 +140,10 @@ InstallOutcome replaceInstall(Globals& g, const FormatInstall& install, Store& s
 // The workstation record: the data folder's shipped format stays there for the other
 // workstations; this workstation's record is backed up and appended into a copy of it.
 InstallOutcome workstationInstall(Globals& g, const FormatInstall& install, Store& data) {
-    const std::shared_ptr<Store> control = storeOf(g, Folder::Control);
+    const std::shared_ptr<Store> control = existingStore(g, Folder::Control);
     if (!control || !control->hasTable(install.table))
         return InstallOutcome::Refused;
-    closeWorkAreasOn(g, *control, install.table);
+    g.workAreas().closeTable(*control, install.table);
     std::unique_ptr<OpenTable> held;
     if (!guarded(g, "format install " + std::string(install.name), [&] {
             held = std::make_unique<OpenTable>(control, install.table, UseMode::Exclusive);
@@ -259,8 +223,9 @@ const std::vector<FormatInstall>& formatInstalls() {
 
 const FormatInstall* findFormatInstall(std::string_view name) {
     const auto& all = formatInstalls();
-    auto it = std::find_if(all.begin(), all.end(),
-                           [&](const FormatInstall& i) { return sameName(i.name, name); });
+    auto it = std::find_if(all.begin(), all.end(), [&](const FormatInstall& i) {
+        return engine::sameInAnyCase(i.name, name);
+    });
     return it == all.end() ? nullptr : &*it;
 }
 
@@ -270,13 +235,13 @@ InstallOutcome runFormatInstall(Globals& g, const FormatInstall& install) {
 
     // The shipped format, where the install looks for it: the data folder (moved in first from
     // the program folder), then the table's own folder (moved in from the data folder).
-    const std::shared_ptr<Store> data = storeOf(g, Folder::Data);
+    const std::shared_ptr<Store> data = existingStore(g, Folder::Data);
     if (install.fromProgramFolder &&
-        !moveShipped(g, storeOf(g, Folder::Program), data, install.shipped))
+        !moveShipped(g, existingStore(g, Folder::Program), data, install.shipped))
         return InstallOutcome::Refused;
     std::shared_ptr<Store> home = data;
     if (install.folder == Folder::Inventory) {
-        home = storeOf(g, Folder::Inventory);
+        home = existingStore(g, Folder::Inventory);
         if (!moveShipped(g, data, home, install.shipped))
             return InstallOutcome::Refused;
     }

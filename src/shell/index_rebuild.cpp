@@ -6,8 +6,10 @@
 #include "data/field_tests.h"
 #include "data/orders.h"
 #include "data/settings.h"
+#include "engine/text.h"
 #include "shell/error_handler.h"
 #include "shell/folders.h"
+#include "shell/open_dbfs.h"
 #include "shell/procedure_registry.h"
 
 #include <algorithm>
@@ -30,51 +32,13 @@ std::string withoutTrailingBlanks(std::string text) {
     return text;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // The catalogue's definition of a table of the list.
 const data::TableEntry* catalogueEntry(const RebuildEntry& entry) {
     for (const data::TableEntry& table : data::allTables()) {
-        if (table.rebuildNumber == entry.number && sameName(table.name, entry.table))
+        if (table.rebuildNumber == entry.number && engine::sameInAnyCase(table.name, entry.table))
             return &table;
     }
     return nullptr;
-}
-
-std::string folderText(const Globals& g, Folder folder) {
-    switch (folder) {
-    case Folder::Inventory:
-        return g.IDataDir.empty() ? g.datadir : g.IDataDir;
-    case Folder::Shared:
-        return g.shareddir;
-    default:
-        return g.datadir;
-    }
-}
-
-// The store of a folder; null when the folder holds no tables at all.
-std::shared_ptr<Store> storeOf(Globals& g, Folder folder) {
-    try {
-        return Store::open(g.paths().resolve(folderText(g, folder)), false);
-    } catch (const engine::StoreUnavailable&) {
-        return nullptr;
-    }
-}
-
-// Closes this program's work areas on `table` of `store`.
-void closeWorkAreasOn(Globals& g, const Store& store, std::string_view table) {
-    std::vector<std::string> aliases;
-    g.workAreas().forEach([&](const OpenTable& area) {
-        if (&area.store() == &store && sameName(area.tableName(), table))
-            aliases.push_back(area.alias());
-    });
-    for (const std::string& alias : aliases)
-        g.workAreas().close(alias);
 }
 
 // The company controls: the program's work area on them, or a table opened for the rebuild.
@@ -87,7 +51,7 @@ CompanyControls companyControls(Globals& g) {
     CompanyControls controls;
     controls.table = g.workAreas().find(data::CoCtrl::kAlias);
     if (!controls.table) {
-        auto store = storeOf(g, Folder::Data);
+        auto store = existingStore(g, Folder::Data);
         if (store && store->hasTable(data::CoCtrl::kTable)) {
             controls.own = std::make_unique<OpenTable>(store, data::CoCtrl::kTable);
             controls.table = controls.own.get();
@@ -196,7 +160,7 @@ RebuildResult ReMkCDXs(Globals& g, bool skipQuestion, const RebuildRange& range)
         if (entry.condition == Condition::FileExistsShared && !range.DoCombined)
             continue;
         const std::string dbfnam = dbfnamOf(entry);
-        auto store = storeOf(g, entry.folder);
+        auto store = existingStore(g, entry.folder);
         const bool present = store && store->hasTable(entry.table);
         if (entry.condition != Condition::Always && !present)
             continue;
@@ -206,7 +170,7 @@ RebuildResult ReMkCDXs(Globals& g, bool skipQuestion, const RebuildRange& range)
             if (!store)
                 throw engine::TableMissing("File does not exist", std::string(entry.table), 0, {},
                                            "rebuild indexes");
-            closeWorkAreasOn(g, *store, entry.table);
+            g.workAreas().closeTable(*store, entry.table);
             OpenTable exclusive(store, entry.table, UseMode::Exclusive);
             rebuildTags(*store, exclusive.tableName(),
                         catalogue ? catalogue->definition(context) : engine::TableDef{});
@@ -275,8 +239,9 @@ std::vector<engine::TagDef> namedTags(const engine::TableDef& def,
                                       std::initializer_list<std::string_view> names) {
     std::vector<engine::TagDef> tags;
     for (auto name : names) {
-        auto it = std::find_if(def.tags.begin(), def.tags.end(),
-                               [&](const engine::TagDef& tag) { return sameName(tag.name, name); });
+        auto it = std::find_if(def.tags.begin(), def.tags.end(), [&](const engine::TagDef& tag) {
+            return engine::sameInAnyCase(tag.name, name);
+        });
         if (it != def.tags.end())
             tags.push_back(*it);
     }
@@ -286,7 +251,7 @@ std::vector<engine::TagDef> namedTags(const engine::TableDef& def,
 // Rebuilds `tags` of a data-folder table from scratch under exclusive use, then opens it shared
 // again where it was open (same area, alias, buffering, order and record), or in a free area.
 void rebuildPart(Globals& g, std::string_view table, const std::vector<engine::TagDef>& tags) {
-    auto store = storeOf(g, Folder::Data);
+    auto store = existingStore(g, Folder::Data);
     if (!store)
         return;
     struct Place {
@@ -298,7 +263,8 @@ void rebuildPart(Globals& g, std::string_view table, const std::vector<engine::T
     };
     std::optional<Place> place;
     g.workAreas().forEach([&](const OpenTable& open) {
-        if (!place && &open.store() == store.get() && sameName(open.tableName(), table))
+        if (!place && &open.store() == store.get() &&
+            engine::sameInAnyCase(open.tableName(), table))
             place = Place{g.workAreas().areaOf(open.alias()), open.alias(), open.buffering(),
                           open.order(), open.recno()};
     });
@@ -347,7 +313,7 @@ void mkoicdx(Globals& g) {
                            const engine::TableDef& def) {
         OpenTable* open = nullptr;
         g.workAreas().forEach([&](const OpenTable& area) {
-            if (!open && sameName(area.tableName(), table))
+            if (!open && engine::sameInAnyCase(area.tableName(), table))
                 open = g.workAreas().find(area.alias());
         });
         if (!open)
@@ -368,7 +334,7 @@ void mkticdx(Globals& g) {
         setdirs(g);
     }
     auto temp = Store::open(g.paths().resolve(g.tempdir), false);
-    closeWorkAreasOn(g, *temp, data::TmpItems::kTable);
+    g.workAreas().closeTable(*temp, data::TmpItems::kTable);
     guarded(g, "mkticdx", [&] {
         OpenTable exclusive(temp, data::TmpItems::kTable, UseMode::Exclusive);
         temp->dropAllTags(exclusive.tableName());

@@ -5,13 +5,13 @@
 #include "platform/environment.h"
 #include "shell/globals.h"
 #include "shell/login.h"
-#include "shell/passwords.h"
+#include "data/passwords.h"
 
 namespace zentu::shell {
 
 std::string initialPassword(const platform::Environment& environment) {
     std::string value = environment.value("ZENTU_INITIAL_PASSWORD");
-    if (prepareUserPassword(value).empty()) {
+    if (data::prepareUserPassword(value).empty()) {
         return std::string(kShippedInitialPassword);
     }
     return value;
@@ -29,7 +29,7 @@ bool fixUpInitialPassword(Globals& g, engine::OpenTable& users, std::string_view
         return false;
     }
 
-    users.replace({{data::EUIS::userpswd, engine::Value(userPasswordVerifier(password))},
+    users.replace({{data::EUIS::userpswd, engine::Value(data::userPasswordVerifier(password))},
                    {data::EUIS::usercode, engine::Value("Provided Password")},
                    {data::EUIS::username, engine::Value("Provided")}});
     if (users.buffering() == engine::Buffering::Row) {

@@ -5,7 +5,7 @@
 #include "engine/errors.h"
 #include "engine/open_table.h"
 #include "shell/globals.h"
-#include "shell/passwords.h"
+#include "data/passwords.h"
 #include "shell/shutdown.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ std::int64_t findUser(engine::OpenTable& users, std::string_view typed) {
     const std::int64_t count = users.recordCount();
     for (std::int64_t recno = 1; recno <= count; ++recno) {
         users.go(recno);
-        if (userPasswordMatches(users.text(data::EUIS::userpswd), typed)) {
+        if (data::userPasswordMatches(users.text(data::EUIS::userpswd), typed)) {
             return recno;
         }
     }
@@ -172,7 +172,7 @@ void GetPswd1::open() {
 
 LoginStep GetPswd1::continueWith(std::string_view typed) {
     const std::string verifier = company(m_globals, kTitle).text(data::CoCtrl::pswd1);
-    if (companyPasswordMatches(verifier, typed)) {
+    if (data::companyPasswordMatches(verifier, typed)) {
         m_globals.selectedrn = 2;
     } else {
         m_globals.dialogs().wait({kRefused, std::chrono::milliseconds(0), false, true});
@@ -196,7 +196,7 @@ void GetPswd2::open() {
 
 bool GetPswd2::continueWith(std::string_view typed) {
     const std::string verifier = company(m_globals, kTitle).text(data::CoCtrl::pswd2);
-    const bool matched = companyPasswordMatches(verifier, typed);
+    const bool matched = data::companyPasswordMatches(verifier, typed);
     m_globals.selectedrn = matched ? 2 : 0;
     return matched;
 }

@@ -48,6 +48,14 @@ std::shared_ptr<engine::Store> folderStore(const Globals& g, const std::string& 
     return engine::Store::open(g.paths().resolve(folder), create);
 }
 
+std::shared_ptr<engine::Store> existingStore(const Globals& g, data::Folder folder) {
+    try {
+        return folderStore(g, folderOf(g, folder));
+    } catch (const engine::StoreUnavailable&) {
+        return nullptr;
+    }
+}
+
 bool folderHolds(const Globals& g, const std::string& folder, std::string_view table) {
     try {
         return folderStore(g, folder)->hasTable(table);

@@ -7,6 +7,8 @@
 // the opening returns null.
 #pragma once
 
+#include "data/catalog.h"
+
 #include "engine/open_table.h"
 #include "shell/globals.h"
 
@@ -21,6 +23,10 @@ namespace zentu::shell {
 // folder that climbs out of its root.
 std::shared_ptr<engine::Store> folderStore(const Globals& g, const std::string& folder,
                                            bool create = false);
+
+// The store of the folder a table lives in (shell/folders.h folderOf); null when that folder
+// holds no tables.
+std::shared_ptr<engine::Store> existingStore(const Globals& g, data::Folder folder);
 
 // Whether the folder holds the table; false for a folder without a store.
 bool folderHolds(const Globals& g, const std::string& folder, std::string_view table);

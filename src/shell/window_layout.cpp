@@ -219,7 +219,7 @@ void WindowLayout::SaveWLoc() {
 }
 
 void WindowLayout::startupLayoutStep() {
-    engine::OpenTable& company = requireTable(m_globals, data::CoCtrl::kTable);
+    engine::OpenTable& company = requireTable(m_globals, data::CoCtrl::kAlias);
     int layout = static_cast<int>(company.number(data::CoCtrl::layout));
     if (layout == 2) {
         layout2();

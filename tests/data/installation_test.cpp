@@ -7,6 +7,7 @@
 #include "data/inventory.h"
 #include "data/posting.h"
 #include "data/purchasing.h"
+#include "data/passwords.h"
 #include "data/secrets.h"
 #include "data/settings.h"
 #include "tag_check.h"
@@ -132,7 +133,7 @@ TEST_F(Installation, NewInstallationHoldsTheStartingRecordsOnly) {
     EXPECT_EQ(rows(layout.data, CoCtrl::kTable, "", {CoCtrl::wsidulen}), "1:10\n");
 
     forEach(layout.data, EUIS::kTable, [](const OpenTable& users) {
-        EXPECT_TRUE(verifyPassword(users.text(EUIS::userpswd), "KB7"));
+        EXPECT_TRUE(userPasswordMatches(users.text(EUIS::userpswd), "KB7"));
         EXPECT_EQ(trimmed(users.text(EUIS::userrights)), "MASTER");
     });
 }
@@ -142,8 +143,8 @@ TEST_F(Installation, InitialPasswordIsASetting) {
     options.initialPassword = "OPEN42";
     const InstallationLayout layout = makeInstallation(root(), InstallationKind::New, options);
     forEach(layout.data, EUIS::kTable, [](const OpenTable& users) {
-        EXPECT_TRUE(verifyPassword(users.text(EUIS::userpswd), "OPEN42"));
-        EXPECT_FALSE(verifyPassword(users.text(EUIS::userpswd), "KB7"));
+        EXPECT_TRUE(userPasswordMatches(users.text(EUIS::userpswd), "OPEN42"));
+        EXPECT_FALSE(userPasswordMatches(users.text(EUIS::userpswd), "KB7"));
     });
 }
 

@@ -51,18 +51,5 @@ TEST_F(Secrets, KeyFileIsTheOwnersAlone) {
     EXPECT_THROW(SecretKey::load(shortKey), SecretError);
 }
 
-TEST_F(Secrets, VerifiersCheckPasswordsWithoutHoldingThem) {
-    const std::string verifier = passwordVerifier("KB7");
-    EXPECT_EQ(verifier.find("KB7"), std::string::npos);
-    EXPECT_LE(verifier.size(), 128u);
-    EXPECT_NE(passwordVerifier("KB7"), verifier); // salted
-    EXPECT_TRUE(verifyPassword(verifier, "KB7"));
-    EXPECT_TRUE(verifyPassword(verifier + std::string(20, ' '), "KB7"));
-    EXPECT_FALSE(verifyPassword(verifier, "kb7"));
-    EXPECT_FALSE(verifyPassword(verifier, ""));
-    EXPECT_FALSE(verifyPassword("", ""));
-    EXPECT_FALSE(verifyPassword("          ", "KB7"));
-}
-
 } // namespace
 } // namespace zentu::data

@@ -104,15 +104,18 @@ protected:
         g->gvWsDate = engine::Date::fromYmd(2027, 3, 1);
         store = engine::Store::open(folder.path());
         misc = &openWithOneRecord(data::MiscData::definition(), engine::UseMode::Exclusive);
-        company = &openWithOneRecord(data::CoCtrl::definition(), engine::UseMode::Shared);
+        company = &openWithOneRecord(data::CoCtrl::definition(), engine::UseMode::Shared,
+                                     std::string(data::CoCtrl::kAlias));
         ws = &openWithOneRecord(data::WS::definition(), engine::UseMode::Shared);
         customers = &openWithOneRecord(data::AcctInfo::definition(), engine::UseMode::Shared);
         toolkit.windows.setArea(&area);
     }
 
-    engine::OpenTable& openWithOneRecord(const engine::TableDef& definition, engine::UseMode mode) {
+    engine::OpenTable& openWithOneRecord(const engine::TableDef& definition, engine::UseMode mode,
+                                         std::string alias = {}) {
         store->createTable(definition);
-        engine::OpenTable& table = g->workAreas().use(store, definition.name, mode);
+        engine::OpenTable& table =
+            g->workAreas().use(store, definition.name, mode, engine::Buffering::None, alias);
         table.appendBlank();
         return table;
     }

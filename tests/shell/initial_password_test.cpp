@@ -22,7 +22,7 @@ protected:
             out +=
                 std::to_string(recno) + " " + trimmed(table.text(data::EUIS::usercode)) + "/" +
                 trimmed(table.text(data::EUIS::username)) + ", " + password + " " +
-                (userPasswordMatches(table.text(data::EUIS::userpswd), password) ? "yes" : "no") +
+                (data::userPasswordMatches(table.text(data::EUIS::userpswd), password) ? "yes" : "no") +
                 (table.isDeleted() ? " deleted" : "") + "\n";
         }
         return out;

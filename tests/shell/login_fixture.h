@@ -15,7 +15,7 @@
 #include "platform/dates.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
-#include "shell/passwords.h"
+#include "data/passwords.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ protected:
         engine::OpenTable& table = g->workAreas().use(store, data::EUIS::kTable);
         for (const User& user : list) {
             table.append({{std::string(data::EUIS::userpswd),
-                           engine::Value(userPasswordVerifier(user.password))},
+                           engine::Value(data::userPasswordVerifier(user.password))},
                           {std::string(data::EUIS::usercode), engine::Value(user.code)},
                           {std::string(data::EUIS::username), engine::Value(user.name)},
                           {std::string(data::EUIS::userrights), engine::Value(user.rights)}});
@@ -75,8 +75,8 @@ protected:
             g->workAreas().use(store, data::CoCtrl::kTable, engine::UseMode::Shared,
                                engine::Buffering::Row, std::string(data::CoCtrl::kAlias));
         table.append(
-            {{std::string(data::CoCtrl::pswd1), engine::Value(companyPasswordVerifier(pswd1))},
-             {std::string(data::CoCtrl::pswd2), engine::Value(companyPasswordVerifier(pswd2))}});
+            {{std::string(data::CoCtrl::pswd1), engine::Value(data::companyPasswordVerifier(pswd1))},
+             {std::string(data::CoCtrl::pswd2), engine::Value(data::companyPasswordVerifier(pswd2))}});
         return table;
     }
 

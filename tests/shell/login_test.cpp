@@ -202,7 +202,7 @@ TEST_F(LoginTest, GetPswd1AcceptsOnlyTheLevelOnePassword) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clearTranscript();
-        co.replace(data::CoCtrl::pswd1, engine::Value(companyPasswordVerifier(c.pswd1)));
+        co.replace(data::CoCtrl::pswd1, engine::Value(data::companyPasswordVerifier(c.pswd1)));
         co.update();
         GetPswd1 form(*g);
         form.open();
@@ -232,7 +232,7 @@ TEST_F(LoginTest, GetPswd2AnswersWhetherTheLevelTwoPasswordWasTyped) {
     engine::OpenTable& co = company("Tent42", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        co.replace(data::CoCtrl::pswd2, engine::Value(companyPasswordVerifier(c.pswd2)));
+        co.replace(data::CoCtrl::pswd2, engine::Value(data::companyPasswordVerifier(c.pswd2)));
         co.update();
         GetPswd2 form(*g);
         form.open();
@@ -247,7 +247,7 @@ TEST_F(UsersTest, NoTypedPasswordIsKeptAnywhere) {
     // A password no other text of the test holds, typed at each dialog.
     const std::string typed = "qzx81";
     table.go(3);
-    table.replace(data::EUIS::userpswd, engine::Value(userPasswordVerifier(typed)));
+    table.replace(data::EUIS::userpswd, engine::Value(data::userPasswordVerifier(typed)));
     company(typed, typed);
     Login login(*g);
     login.open();

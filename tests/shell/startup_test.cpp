@@ -680,8 +680,6 @@ TEST_F(StartupTest, PoleDisplayOfAStoreWorkstation) {
 }
 
 TEST_F(StartupTest, StoreModeMakesTheOrderWindowsHidesTwoAndBringsTheStartWindowForward) {
-    GTEST_SKIP() << "WindowLayout::startupLayoutStep looks the company controls up as \"Co-Ctrl\" "
-                    "while start-up holds them under their alias co_ctrl (window_layout.cpp)";
     install();
     setWorkstation("STORE");
     {
@@ -713,6 +711,11 @@ TEST_F(StartupTest, StoreModeMakesTheOrderWindowsHidesTwoAndBringsTheStartWindow
                           "hide KytOrdFm\n"
                           "icon AcctFrm CrdFle07.ico\n"
                           "icon KytItmFm CrdFle07.ico\n"
+                          // No to the enhanced form: the fixed positions
+                          "move AcctFrm 0,0\n"
+                          "move ShipFrm 0,350\n"
+                          "move KytOrdFm 46,194\n"
+                          "move KytItmFm 114,1\n"
                           "activate KytItmFm\n");
     EXPECT_TRUE(toolkit.keyTraps.isTrapped({ui::TrapKey::F4}));
     EXPECT_EQ(dialogs.transcript(),

@@ -1,5 +1,8 @@
 #include "shell/widgets/application.h"
 
+#include "shell/index_rebuild.h"
+#include "shell/shutdown.h"
+
 #include "shell/dde_server.h"
 #include "shell/error_handler.h"
 #include "shell/startup.h"
@@ -42,6 +45,8 @@ Application::Application(std::filesystem::path startIn)
                                               LoginDialog::run(g, *toolkit, window);
                                           }});
     registerWindowLayoutProcedures(m_procedures, m_layout);
+    registerIndexProcedures(m_procedures, g);
+    m_procedures.add("TestandEnd", [&g] { TestandEnd(g); });
     m_procedures.add("StartDDE", [this, &g] {
         auto service = std::make_unique<platform::OrderDataService>(std::string(kDdeService));
         try {

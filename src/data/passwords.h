@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace zentu::shell {
+namespace zentu::data {
 
 // The hashing library cannot start, or has no memory for a hash.
 class PasswordError : public std::runtime_error {
@@ -46,4 +46,4 @@ std::string companyPasswordVerifier(std::string_view typed);
 // empty entry (after trimming) and nothing else.
 bool companyPasswordMatches(std::string_view verifier, std::string_view typed);
 
-} // namespace zentu::shell
+} // namespace zentu::data

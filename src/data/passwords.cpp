@@ -1,4 +1,4 @@
-#include "shell/passwords.h"
+#include "data/passwords.h"
 
 #include <sodium.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <cctype>
 
-namespace zentu::shell {
+namespace zentu::data {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool companyPasswordMatches(std::string_view verifier, std::string_view typed) {
     return !prepared.empty() && verifies(verifier, prepared);
 }
 
-} // namespace zentu::shell
+} // namespace zentu::data

@@ -1,6 +1,6 @@
 // The verifiers of user and company passwords: how a typed text is prepared, what matches,
 // and that a verifier never holds the password.
-#include "shell/passwords.h"
+#include "data/passwords.h"
 
 #include "data/secrets.h"
 
@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace zentu::shell {
+namespace zentu::data {
 namespace {
 
 // A stored verifier as a character field of EUIS or Co-Ctrl gives it back: blank-padded.
@@ -81,10 +81,16 @@ TEST(PasswordVerifierTest, ABlankOrPlainTextVerifierMatchesNothing) {
     EXPECT_FALSE(companyPasswordMatches("Tent42", "Tent42"));
 }
 
-TEST(PasswordVerifierTest, AVerifierOfAnotherCostStillMatches) {
-    // The installation maker's verifier of the provided password.
-    EXPECT_TRUE(userPasswordMatches(asStored(data::passwordVerifier("KB7")), "kb7"));
+TEST(PasswordVerifierTest, VerifiersCheckPasswordsWithoutHoldingThem) {
+    const std::string verifier = userPasswordVerifier("KB7");
+    EXPECT_EQ(verifier.find("KB7"), std::string::npos);
+    EXPECT_LE(verifier.size(), 128u);
+    EXPECT_NE(userPasswordVerifier("KB7"), verifier); // salted
+    EXPECT_TRUE(userPasswordMatches(verifier + std::string(20, ' '), "KB7"));
+    EXPECT_FALSE(userPasswordMatches(verifier, ""));
+    EXPECT_FALSE(userPasswordMatches("", ""));
+    EXPECT_FALSE(userPasswordMatches("          ", "KB7"));
 }
 
 } // namespace
-} // namespace zentu::shell
+} // namespace zentu::data
