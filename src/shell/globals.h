@@ -150,6 +150,9 @@ struct GlobalValues {
     bool gvLk4NoNewPrices = false;
     bool gvShowPaymentMsg = false;
     std::string gvStoreChoice;
+    // The bars of the store choice of saving (storechoices): the store codes of the
+    // zip-to-store table in multi-site operation, built at start-up.
+    std::vector<std::string> storechoices;
     double gvCleanUpDays = 0;
 
     // Booking hand-over with the availability services.

@@ -90,6 +90,7 @@ std::string textOf(const OpenTable* table, std::string_view field) {
 const std::string kBadStartIn =
     "Change to a valid starting directory and try again.  Press <Enter> to continue.";
 const std::string kCrdFleIcon = "CrdFle07.ico";
+const std::string kMainIcon = "Pc04.ico";
 const std::string kBlankAccount(6, ' ');
 
 class Startup {
@@ -579,6 +580,9 @@ private:
             if (trimmed(dirList->text(d::DirList::locname)).empty()) {
                 dirList->replace(d::DirList::locname, Value(g.gvStoreCd));
             }
+            if (s.setIcon) {
+                s.setIcon(g.paths().file(g.tmppgmdir, kMainIcon).string());
+            }
             if (s.setCaption) {
                 s.setCaption(trimmed(dirList->text(d::DirList::locname)) + " " +
                              trimmed(g.gvStartMode) + " " + g.gvAppName);
@@ -906,7 +910,18 @@ private:
         }
         if (g.gvMultiSite) {
             if (folderHolds(g, g.shareddir, d::zip2store::kTable)) {
-                openTable(g, g.shareddir, d::zip2store::kTable, shared, Buffering::None, "zip");
+                // The store choice of saving offers one bar per store code.
+                g.storechoices.clear();
+                if (OpenTable* stores = openTable(g, g.shareddir, d::zip2store::kTable, shared,
+                                                  Buffering::None, "ustore")) {
+                    for (stores->goTop(); !stores->eof(); stores->skip(1)) {
+                        const std::string code = trimmed(stores->text(d::zip2store::storecd));
+                        if (!code.empty()) {
+                            g.storechoices.push_back(code);
+                        }
+                    }
+                    stores->setOrder("zip");
+                }
             } else {
                 note(missing + "Cannot do zip code store assignments.", 3s);
             }

@@ -42,6 +42,8 @@ struct StartupServices {
 
     // The main window's caption.
     std::function<void(const std::string& caption)> setCaption;
+    // The main window's icon, a host path; a missing file leaves the icon as it was.
+    std::function<void(const std::string& iconFile)> setIcon;
     // The login dialog, modally; it leaves its answer in selectedrn (0: the user quit).
     std::function<void()> runLogin;
     // The Daily Setup dialog, modally.

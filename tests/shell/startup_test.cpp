@@ -9,6 +9,7 @@
 #include "data/inventory.h"
 #include "data/orders.h"
 #include "data/posting.h"
+#include "data/settings.h"
 #include "engine/store.h"
 #include "platform/printers.h"
 #include "shell/daily_setup.h"
@@ -516,6 +517,35 @@ TEST_F(StartupTest, MultiSiteFilesDecideTheSiteMode) {
             EXPECT_FALSE(isOpen(alias)) << alias;
         }
     }
+}
+
+TEST_F(StartupTest, StoreChoicesAreTheStoreCodesOfTheZipToStoreTable) {
+    install();
+    setWorkstation("RENT");
+    setCompany({{d::CoCtrl::multisite, Value(true)}});
+    auto dataStore = engine::Store::open(layout.data, false);
+    for (std::string_view table : {d::CmAvail::kTable, d::CmAvlDtl::kTable, d::CmInvt::kTable,
+                                   d::SiteInfo::kTable, d::zip2store::kTable}) {
+        dataStore->createTable(d::findTable(table)->definition({}));
+    }
+    {
+        OpenTable zips(dataStore, d::zip2store::kTable);
+        for (auto [zip, store] :
+             {std::pair{"12345", "S2"}, {"23456", "S1"}, {"34567", "S1"}, {"45678", ""}}) {
+            zips.appendBlank();
+            zips.replace({{d::zip2store::zip, Value(zip)}, {d::zip2store::storecd, Value(store)}});
+        }
+    }
+    answerJournalUpgrade();
+    dialogs.answer(Answer::No);
+    EXPECT_EQ(start(), std::nullopt);
+    std::string choices;
+    for (const std::string& code : g->storechoices) {
+        choices += code + ";";
+    }
+    EXPECT_EQ("S1;S2;", choices);
+    ASSERT_TRUE(isOpen("zip2store"));
+    EXPECT_EQ("zip", g->workAreas().find("zip2store")->order());
 }
 
 TEST_F(StartupTest, MissingCashCustomerIsAppendedAndTheFirstRecordsStay) {

@@ -10,7 +10,9 @@
 #include "shell/widgets/login_dialog.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 
+#include <filesystem>
 #include <iostream>
 
 namespace zentu::shell {
@@ -70,6 +72,11 @@ Application::Application(std::filesystem::path startIn)
     m_services.printers = &m_printers;
     m_services.setCaption = [window](const std::string& caption) {
         window->setWindowTitle(QString::fromStdString(caption));
+    };
+    m_services.setIcon = [window](const std::string& iconFile) {
+        if (std::filesystem::exists(iconFile)) {
+            window->setWindowIcon(QIcon(QString::fromStdString(iconFile)));
+        }
     };
     m_services.runLogin = [&g, toolkit, window] { LoginDialog::run(g, *toolkit, window); };
     m_services.runDailySetup = [&g, toolkit, window] {
