@@ -70,6 +70,9 @@ int main(int argc, char* argv[]) {
         orders::OrdInit(application.globals(),
                         {&application.toolkit().windows, &application.procedures()});
     });
+    application.switchServices().OrdInit = [&application](shell::Globals& g) {
+        orders::OrdInit(g, {&application.toolkit().windows, &application.procedures()});
+    };
     if (const std::optional<int> ended = application.start()) {
         return *ended; // start-up ended the program
     }

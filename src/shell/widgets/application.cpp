@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include <filesystem>
 #include <iostream>
@@ -49,6 +51,26 @@ Application::Application(std::filesystem::path startIn)
     registerWindowLayoutProcedures(m_procedures, m_layout);
     registerIndexProcedures(m_procedures, g);
     m_procedures.add("TestandEnd", [&g] { TestandEnd(g); });
+    m_switch.windows = &m_toolkit.windows;
+    m_switch.showMainMenu = [this](const MainMenu& menu) { m_menuBar.show(menu); };
+    m_switch.setCaption = [window](const std::string& caption) {
+        window->setWindowTitle(QString::fromStdString(caption));
+    };
+    m_switch.askPassword = [window]() -> std::optional<std::string> {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(window, "Password", "Enter your user password:",
+                                                    QLineEdit::Password, {}, &ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+        return typed.toStdString();
+    };
+    m_procedures.add("PickLoc", [this, &g] {
+        MainMenu current = m_menuBar.menu();
+        SwitchServices services = m_switch;
+        services.menu = &current;
+        PickLoc(g, services);
+    });
     m_procedures.add("StartDDE", [this, &g] {
         auto service = std::make_unique<platform::OrderDataService>(std::string(kDdeService));
         try {

@@ -15,6 +15,7 @@
 #include "shell/menu_procedures.h"
 #include "shell/procedure_registry.h"
 #include "shell/startup_services.h"
+#include "shell/switch_location.h"
 #include "shell/widgets/main_menu_bar.h"
 #include "shell/widgets/main_window_host.h"
 #include "shell/window_layout.h"
@@ -50,6 +51,8 @@ public:
     ui::MainWindow& mainWindow() { return m_window; }
     ProcedureRegistry& procedures() { return m_procedures; }
     StartupServices& services() { return m_services; }
+    // What switching mode or location uses; the order procedures fill in OrdInit.
+    SwitchServices& switchServices() { return m_switch; }
 
 private:
     class RegistryMenuWindows : public MenuWindows {
@@ -77,6 +80,7 @@ private:
     WindowLayout m_layout;
     MainMenuBar m_menuBar;
     StartupServices m_services;
+    SwitchServices m_switch;
     // The order data service answers from the event loop; it goes before the globals it reads.
     std::unique_ptr<platform::OrderDataService> m_orderData;
     std::unique_ptr<QSocketNotifier> m_orderDataNotifier;
