@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "shell/format_installs.h"
+
 #include "data/availability.h"
 #include "data/catalog.h"
 #include "data/company.h"
@@ -145,9 +147,10 @@ private:
     }
 
     bool runProcedure(std::string_view name) { return s.procedures && s.procedures->run(name); }
+    // A shipped table format, installed in place of the old one when the user agrees.
     void install(std::string_view name) {
-        if (s.formatInstall) {
-            s.formatInstall(g, name);
+        if (const FormatInstall* format = findFormatInstall(name)) {
+            runFormatInstall(g, *format);
         }
     }
     using Upgrade = std::function<void(OpenTable&)>;

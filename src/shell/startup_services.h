@@ -52,10 +52,6 @@ struct StartupServices {
     std::function<void()> runGet1stNo;
     // Builds the menu bar from the model and shows it.
     std::function<void(const MainMenu& menu)> showMainMenu;
-
-    // A table format install by its name: NewWs, NewCo, NewHelp, NewO, NewI, NewOI, NewA, NewIM,
-    // NewIR, NewAvl, NewAvD.
-    std::function<void(Globals& g, std::string_view install)> formatInstall;
     // The index tests of the orders and the customers: true when the tag is in step with the
     // table. Empty: taken as in step.
     std::function<bool(Globals& g)> OrderFileOK;
