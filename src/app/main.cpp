@@ -5,8 +5,13 @@
 //   zentu --demo DIR               makes the demonstration installation in DIR when it has
 //                                  none, then starts in it
 //   zentu [START-IN]               starts in START-IN (default: the current folder)
+#include "availability/availability_procedures.h"
+#include "data/company.h"
 #include "data/installation.h"
+#include "engine/text.h"
+#include "orders/line_restore.h"
 #include "orders/working_order.h"
+#include "platform/raw_print.h"
 #include "shell/widgets/application.h"
 
 #include <QApplication>
@@ -28,6 +33,37 @@ bool holdsInstallation(const std::filesystem::path& folder) {
 int usage() {
     std::cerr << "usage: zentu [--new-installation DIR | --demo DIR | START-IN]\n";
     return 2;
+}
+
+// The customer display on the counter: the workstation names it as a printer or as a port.
+// A display that does not answer is reported and the work goes on without it.
+void sendToPoleDisplay(shell::Globals& g, const std::string& bytes) {
+    engine::OpenTable* ws = g.workAreas().find(data::WS::kTable);
+    if (!ws || ws->eof()) {
+        return;
+    }
+    try {
+        if (g.gvUsePoleName) {
+            platform::CupsRawPrinter(std::string(engine::trim(ws->text(data::WS::poleptrnam))))
+                .send(bytes, "pole display");
+        } else if (auto device =
+                       platform::portDevice(engine::trim(ws->text(data::WS::poleptrpor)))) {
+            platform::DeviceRawPrinter(*device).send(bytes, "pole display");
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "The pole display did not answer: " << failure.what() << "\n";
+    }
+}
+
+// What the working order's procedures use of the running program.
+orders::WorkingOrderServices workingOrderServices(shell::Application& application) {
+    orders::WorkingOrderServices services{&application.toolkit().windows,
+                                          &application.procedures()};
+    services.restoreLine = orders::restoreLine;
+    services.poleDisplay = [&application](const std::string& bytes) {
+        sendToPoleDisplay(application.globals(), bytes);
+    };
+    return services;
 }
 
 } // namespace
@@ -67,11 +103,14 @@ int main(int argc, char* argv[]) {
     // Start-up empties the working order through TestandClear; until clearing an order with
     // the user lands, that is making the working order empty.
     application.procedures().add("TestandClear", [&application] {
-        orders::OrdInit(application.globals(),
-                        {&application.toolkit().windows, &application.procedures()});
+        orders::OrdInit(application.globals(), workingOrderServices(application));
     });
+    availability::registerAvailabilityProcedures(
+        application.procedures(), application.globals(), [&application](shell::Globals& g) {
+            return orders::SafeExit(g, workingOrderServices(application));
+        });
     application.switchServices().OrdInit = [&application](shell::Globals& g) {
-        orders::OrdInit(g, {&application.toolkit().windows, &application.procedures()});
+        orders::OrdInit(g, workingOrderServices(application));
     };
     if (const std::optional<int> ended = application.start()) {
         return *ended; // start-up ended the program

@@ -1,0 +1,57 @@
+// Booking and releasing a whole working order, the subrental that a deepened overbooking
+// turns into, and a line's extension from its price.
+#pragma once
+
+#include "engine/value.h"
+#include "orders/line_booking.h"
+#include "shell/globals.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zentu::orders {
+
+// Books ("ADD") or releases ("SUBTRACT", "REMOVE": alike) every line of the working order under
+// `ordernumbr`: rental lines day by day over start to end (the arguments when they are dates,
+// else the order's toshipdt and instoredt) plus their clean-up days, other lines through the
+// item's committed quantity. A window with an empty or 1/1/1990 date moves nothing. Another
+// operator is told about ("OrdBook routine received an invalid Operator.") and moves nothing.
+//
+// Lines with a blank item, an "X " item or nodeplete take no part. Rental lines book only in
+// RENT start mode (elsewhere each is warned about) and, like sale lines, not at all while the
+// order's status begins with QUOTE or CANCELLED: such orders hold no bookings. Booking sets each
+// rental line's outdt and indt to the window's dates and follows a deepened overbooking with
+// SetSubRent and SubRentChk; releasing lowers a rental line's subcount by the subrented units
+// it freed, with a note. The warning about a window of more than a month comes at most once.
+// In the event order edition with unit ids tested by time, a line with a unit id books without
+// messages and is told about when IdTimeBooked finds its unit taken in the order's times (once
+// per item and call).
+//
+// Order, orditem and invt keep their tag and record, tmpitems its line, and the caller's work
+// area stays selected.
+void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::string& ordernumbr,
+             std::string_view op, const engine::Value& start = {}, const engine::Value& end = {});
+
+// After a booking of the current line that deepened the overbooking (gvCoWideOvBkDelta above
+// 0) and was not rejected (gvResetSubRent false): the subrent authorisation (in multi-site
+// operation, or when the company asks for it with subrentfrm) may record the employee and
+// vendor or reject; the line's subcount grows by the delta (a negative count that the delta
+// covers becomes 0), at most to the whole overbooking, the booked side follows, and the order's
+// rows of the item carry the subrental. Sets availchange.
+void SetSubRent(shell::Globals& g, const LineBookingServices& services);
+
+// The extension of the current tmpitems line from price1: times orderqnty, times timeqty unless
+// the company prices at a flat rate, less the line's discount unless the order shows one total
+// discount; price2 becomes price1 before the order's price factor.
+// Requires: tmpitems is the selected work area.
+void SetTmpItemsMoney(shell::Globals& g);
+
+// Books a numbered saved order again as it was saved, for the working order that is about to be
+// thrown away (the rebookSaved hook of OrdInit and SafeExit): releases under the number what
+// the working lines hold now, positions Order on the saved order, loads it into the working
+// order in the background with `load` (Ordrload), and books its lines.
+void rebookSaved(shell::Globals& g, const LineBookingServices& services,
+                 const std::string& ordernumbr, const std::function<void(shell::Globals&)>& load);
+
+} // namespace zentu::orders
