@@ -3,6 +3,7 @@
 // over them.
 #pragma once
 
+#include "../platform/temp_folder.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
 
@@ -21,30 +22,7 @@
 
 namespace zentu::shell::fixture {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zentu-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path make(const std::string& relative) const {
-        std::filesystem::create_directories(m_path / relative);
-        return m_path / relative;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempFolder = zentu::testing::TempFolder;
 
 // The main window as shutdown sees it: every call is recorded as a line.
 class RecordingHost : public ApplicationHost {
