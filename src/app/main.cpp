@@ -10,6 +10,7 @@
 #include "data/installation.h"
 #include "engine/text.h"
 #include "orders/line_restore.h"
+#include "orders/number_claims.h"
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
 #include "shell/widgets/application.h"
@@ -105,6 +106,9 @@ int main(int argc, char* argv[]) {
     application.procedures().add("TestandClear", [&application] {
         orders::OrdInit(application.globals(), workingOrderServices(application));
     });
+    // Start-up's tests of the order and customer number tags.
+    application.services().OrderFileOK = orders::OrderFileOK;
+    application.services().AcctFileOK = orders::AcctFileOK;
     availability::registerAvailabilityProcedures(
         application.procedures(), application.globals(), [&application](shell::Globals& g) {
             return orders::SafeExit(g, workingOrderServices(application));

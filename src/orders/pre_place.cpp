@@ -1,0 +1,71 @@
+#include "orders/pre_place.h"
+
+#include "data/customers.h"
+#include "data/orders.h"
+#include "engine/text.h"
+#include "orders/calc_chrg.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace zentu::orders {
+
+namespace {
+
+namespace d = data;
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+void PrePlace(shell::Globals& g, const shell::ProcedureRegistry& procedures,
+              ui::WindowRegistry* windows) {
+    auto& areas = g.workAreas();
+    const engine::OpenTable& order = *areas.find(d::TmpOrder::kTable);
+    const std::string status = engine::upper(order.text(d::Order::status));
+
+    // Posted orders are saved through the order actions, which keep the ledger in step.
+    if (startsWith(status, "POSTED") || startsWith(status, "IN")) {
+        g.dialogs().ok("Order is already posted.",
+                       {"Order status prevents saving this way.", "Use the Order Actions menu."});
+        return;
+    }
+    if (startsWith(status, "CANCELLED!")) {
+        g.dialogs().ok("Order is posted as CANCELLED!.",
+                       {"Order status prevents saving this way.", "Use the Order Actions menu."});
+        return;
+    }
+    if (g.gvStartMode == "RENT") {
+        const engine::Date out = order.date(d::Order::toshipdt);
+        if (out.isEmpty() || out < engine::Date::fromYmd(1990, 1, 1)) {
+            g.dialogs().ok("", {"No OUT DATE yet.  Dates must be specified before you can "
+                                "invoice."});
+            return;
+        }
+    }
+    const engine::OpenTable* customer = areas.find(d::AcctInfo::kTable);
+    if (customer == nullptr || customer->eof() ||
+        std::atol(std::string(engine::trim(customer->text(d::AcctInfo::acctnum))).c_str()) <= 0) {
+        g.dialogs().ok("", {"Customer must be selected to place an order."});
+        return;
+    }
+
+    engine::SelectionGuard keepArea(areas);
+    engine::OpenTable* selected = areas.selected();
+    const std::string keptTag = selected != nullptr ? selected->order() : std::string();
+
+    g.showcalc = false;
+    const bool showPayments = g.gvShowPaymentMsg;
+    g.gvShowPaymentMsg = false;
+    CalcChrg(g, windows);
+    g.gvShowPaymentMsg = showPayments;
+
+    procedures.run("OrdPlace");
+    if (selected != nullptr && areas.find(selected->alias()) == selected) {
+        selected->setOrder(keptTag);
+    }
+}
+
+} // namespace zentu::orders
