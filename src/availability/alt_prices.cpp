@@ -22,7 +22,7 @@ using engine::OpenTable;
 
 constexpr std::string_view kPrice = "price";
 
-// The folder and table a file specification names, under the data folder; none when it would
+// The folder and table the price file's altfspec names, under the data folder; none when it would
 // leave the data folder.
 struct PriceFile {
     std::filesystem::path folder;
