@@ -4,6 +4,7 @@
 // transaction into tables of the same shape (a column per field, a key column per tag with
 // its index).
 #include "availability/reset_avail.h"
+#include "bench_location.h"
 #include "data/availability.h"
 #include "data/inventory.h"
 #include "data/orders.h"
@@ -26,15 +27,12 @@
 namespace zentu::availability {
 namespace {
 
+using bench::freshFolder;
+using bench::itemNumber;
+
 constexpr int kOrders = 10000;
 constexpr int kLinesPerOrder = 10;
 constexpr int kItems = 300;
-
-std::string itemNumber(int n) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "ITEM%04d", n);
-    return buffer;
-}
 
 std::string orderNumber(int n) {
     char buffer[16];
@@ -42,29 +40,9 @@ std::string orderNumber(int n) {
     return buffer;
 }
 
-std::filesystem::path freshFolder(const char* name) {
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        (std::string("zentu-rebuild-bench-") + name + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "data" / "temp");
-    return folder;
-}
-
-struct Company {
-    explicit Company(const std::filesystem::path& root)
-        : g(dialogs, platform::Environment(), root) {
-        g.KytOEGV();
-        g.datadir = "data\\";
-        g.IDataDir = "data\\";
-        g.tempdir = "data\\temp\\";
-        g.gvWsId = "WS1";
+struct Company : bench::BenchLocation {
+    explicit Company(const std::filesystem::path& root) : BenchLocation(root) {
         g.gvStartMode = "RENT";
-        g.clock().set(engine::Date::fromYmd(2027, 1, 1));
-        store = engine::Store::open(g.paths().resolve(g.datadir));
-        store->createTable(data::Invt::definition());
-        store->createTable(data::Avail::definition());
-        store->createTable(data::AvailDtl::definition());
         store->createTable(data::Order::definition());
         store->createTable(data::OrdItem::definition());
         engine::StoreTransaction load(*store);
@@ -106,14 +84,10 @@ struct Company {
             throw std::runtime_error("rebuild refused");
         dialogs.clearTranscript();
     }
-
-    platform::ScriptedDialogs dialogs;
-    shell::Globals g;
-    std::shared_ptr<engine::Store> store;
 };
 
 void ReAvailOverAYearOfOrders(benchmark::State& state) {
-    const auto root = freshFolder("engine");
+    const auto root = freshFolder("rebuild-engine");
     {
         Company company(root);
         for (auto _ : state)
@@ -170,7 +144,7 @@ void RawInsertOfTheSameRows(benchmark::State& state) {
     // The rows a rebuild makes, taken once from the engine.
     std::vector<DayRow> dayRows;
     std::vector<DetailRow> detailRows;
-    const auto engineRoot = freshFolder("rows");
+    const auto engineRoot = freshFolder("rebuild-rows");
     {
         Company company(engineRoot);
         company.rebuild();
@@ -191,7 +165,7 @@ void RawInsertOfTheSameRows(benchmark::State& state) {
 
     for (auto _ : state) {
         state.PauseTiming();
-        const auto root = freshFolder("raw");
+        const auto root = freshFolder("rebuild-raw");
         sqlite3* db = nullptr;
         check(sqlite3_open((root / "raw.db").c_str(), &db), db);
         check(sqlite3_exec(db, kRawSchema, nullptr, nullptr, nullptr), db);

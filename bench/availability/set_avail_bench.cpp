@@ -7,6 +7,7 @@
 //   for the booking and one for the release, on tables of the same shape (a column per field,
 //   a key column per tag with its index). It is the yardstick of the other two.
 #include "availability/set_avail.h"
+#include "bench_location.h"
 #include "data/availability.h"
 #include "data/inventory.h"
 #include "engine/open_table.h"
@@ -28,39 +29,16 @@
 namespace zentu::availability {
 namespace {
 
+using bench::freshFolder;
+using bench::itemNumber;
+
 constexpr int kLines = 500;
 constexpr int kDays = 30;
 const char* const kOrder = "0001234";
 
-std::string itemNumber(int line) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "ITEM%04d", line);
-    return buffer;
-}
-
-std::filesystem::path freshFolder(const char* name) {
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        (std::string("zentu-avail-bench-") + name + "-" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "data" / "temp");
-    return folder;
-}
-
 // A location with 500 rental items and empty availability tables.
-struct Location {
-    explicit Location(const std::filesystem::path& root)
-        : g(dialogs, platform::Environment(), root) {
-        g.KytOEGV();
-        g.datadir = "data\\";
-        g.IDataDir = "data\\";
-        g.tempdir = "data\\temp\\";
-        g.gvWsId = "WS1";
-        g.clock().set(engine::Date::fromYmd(2027, 1, 1));
-        store = engine::Store::open(g.paths().resolve(g.datadir));
-        store->createTable(data::Invt::definition());
-        store->createTable(data::Avail::definition());
-        store->createTable(data::AvailDtl::definition());
+struct Location : bench::BenchLocation {
+    explicit Location(const std::filesystem::path& root) : BenchLocation(root) {
         engine::OpenTable items(store, data::Invt::kTable);
         engine::StoreTransaction load(*store);
         for (int line = 1; line <= kLines; ++line)
@@ -82,16 +60,12 @@ struct Location {
             SetAvail(g, move);
         }
     }
-
-    platform::ScriptedDialogs dialogs;
-    shell::Globals g;
-    std::shared_ptr<engine::Store> store;
 };
 
 void SetAvailPerLine(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const auto root = freshFolder("line");
+        const auto root = freshFolder("avail-line");
         {
             Location location(root);
             state.ResumeTiming();
@@ -108,7 +82,7 @@ BENCHMARK(SetAvailPerLine)->Unit(benchmark::kMillisecond);
 void SetAvailOrderAtOnce(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const auto root = freshFolder("order");
+        const auto root = freshFolder("avail-order");
         {
             Location location(root);
             state.ResumeTiming();
@@ -271,7 +245,7 @@ struct RawLocation {
 void RawStatements(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const auto root = freshFolder("raw");
+        const auto root = freshFolder("avail-raw");
         {
             RawLocation location(root);
             state.ResumeTiming();
