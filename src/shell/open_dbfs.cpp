@@ -56,6 +56,19 @@ std::shared_ptr<engine::Store> existingStore(const Globals& g, data::Folder fold
     }
 }
 
+void appendCustomerWhenMissing(OpenTable& customers, const std::string& account,
+                               const std::string& kindAndNumber, const std::string& name) {
+    if (customers.seek(engine::Value(account))) {
+        return;
+    }
+    customers.append({{std::string(data::AcctInfo::acctnum), engine::Value(account)},
+                      {std::string(data::AcctInfo::accttype), engine::Value("CUSTOMER")},
+                      {std::string(data::AcctInfo::typeabbr), engine::Value("CB")},
+                      {std::string(data::AcctInfo::accttypnum), engine::Value(kindAndNumber)},
+                      {std::string(data::AcctInfo::company), engine::Value(name)}});
+    customers.update();
+}
+
 bool folderHolds(const Globals& g, const std::string& folder, std::string_view table) {
     try {
         return folderStore(g, folder)->hasTable(table);

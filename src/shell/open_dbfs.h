@@ -38,6 +38,11 @@ engine::OpenTable* openTable(Globals& g, const std::string& folder, std::string_
                              engine::UseMode mode, engine::Buffering buffering,
                              std::string_view tag = {}, std::string alias = {});
 
+// Appends the customer of `account` (a placeholder or the cash customer) to `customers`, which
+// stand in tag cbacctnum, when they lack it; an existing record is never written over.
+void appendCustomerWhenMissing(engine::OpenTable& customers, const std::string& account,
+                               const std::string& kindAndNumber, const std::string& name);
+
 // Makes an empty table of the catalogue in the folder (its store made when missing), with the
 // catalogue's fields and tags for the company settings of co_ctrl when that is open.
 void makeCatalogTable(Globals& g, const std::string& folder, std::string_view table);

@@ -721,19 +721,6 @@ private:
         }
     }
 
-    void appendCustomerWhenMissing(OpenTable& customers, const std::string& account,
-                                   const std::string& kindAndNumber, const std::string& name) {
-        if (customers.seek(Value(account))) {
-            return;
-        }
-        customers.append({{std::string(d::AcctInfo::acctnum), Value(account)},
-                          {std::string(d::AcctInfo::accttype), Value("CUSTOMER")},
-                          {std::string(d::AcctInfo::typeabbr), Value("CB")},
-                          {std::string(d::AcctInfo::accttypnum), Value(kindAndNumber)},
-                          {std::string(d::AcctInfo::company), Value(name)}});
-        customers.update();
-    }
-
     // The empty file that the line change copies over a line's memos to blank them.
     void writeEmptyMessageFile() {
         const fs::path file = g.paths().file(g.tempdir, "EmptyMsg.Txt");

@@ -98,19 +98,6 @@ std::int64_t findUserRecord(OpenTable& users, const std::string& record) {
     throw ProgramEnd{0};
 }
 
-void appendCustomerWhenMissing(OpenTable& customers, const std::string& account,
-                               const std::string& kindAndNumber, const std::string& name) {
-    if (customers.seek(Value(account))) {
-        return;
-    }
-    customers.append({{std::string(d::AcctInfo::acctnum), Value(account)},
-                      {std::string(d::AcctInfo::accttype), Value("CUSTOMER")},
-                      {std::string(d::AcctInfo::typeabbr), Value("CB")},
-                      {std::string(d::AcctInfo::accttypnum), Value(kindAndNumber)},
-                      {std::string(d::AcctInfo::company), Value(name)}});
-    customers.update();
-}
-
 // A window of the mode: shown when open, else started with the program's icon when `start`.
 void showOrStart(Globals& g, ui::WindowRegistry& windows, std::string_view window, bool start) {
     if (windows.isOpen(window)) {
