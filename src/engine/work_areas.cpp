@@ -72,6 +72,15 @@ void WorkAreas::closeAll() {
     m_areas.clear();
 }
 
+OpenTable& WorkAreas::required(std::string_view alias, std::string_view operation) const {
+    OpenTable* table = find(alias);
+    if (!table) {
+        throw TableMissing("Alias '" + std::string(alias) + "' is not found", std::string(alias), 0,
+                           {}, std::string(operation));
+    }
+    return *table;
+}
+
 void WorkAreas::closeTable(const Store& store, std::string_view table) {
     std::vector<int> areas;
     for (const auto& [area, open] : m_areas) {

@@ -22,8 +22,11 @@ public:
                    std::string alias = {}, int area = 0);
 
     OpenTable* find(std::string_view alias) const; // any case; nullptr when not open
-    OpenTable* at(int area) const;                 // nullptr when empty
-    int areaOf(std::string_view alias) const;      // 0 when not open
+    // The open table of `alias`, for a step that cannot go on without it: throws TableMissing
+    // ("Alias 'x' is not found", naming `operation`) when none is open.
+    OpenTable& required(std::string_view alias, std::string_view operation = {}) const;
+    OpenTable* at(int area) const;            // nullptr when empty
+    int areaOf(std::string_view alias) const; // 0 when not open
 
     // Selecting. An alias that is not open selects nothing and returns false.
     bool select(std::string_view alias);

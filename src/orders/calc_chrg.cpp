@@ -19,16 +19,9 @@ namespace Hdr = data::Order;
 namespace Line = data::OrdItem;
 namespace Co = data::CoCtrl;
 
-engine::OpenTable& required(shell::Globals& g, std::string_view alias) {
-    auto* table = g.workAreas().find(alias);
-    if (!table) {
-        throw engine::TableMissing("Work area " + std::string(alias) + " is not open.",
-                                   std::string(alias), 0, {}, "CalcChrg");
-    }
-    return *table;
+double textNumber(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
 }
-
-double textNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 ChargeOrder readHeader(const engine::OpenTable& t) {
     ChargeOrder o;
@@ -124,30 +117,18 @@ double priorPayments(engine::OpenTable* ivcMas, const std::string& ordernumbr,
 }
 
 void writeResult(engine::OpenTable& t, const ChargeResult& r, bool clientEdition) {
-    t.replace({{Hdr::taxcat, r.taxcat},
-               {Hdr::taxrate, r.taxrate},
-               {Hdr::rentamt, r.rentamt},
-               {Hdr::saleamt, r.saleamt},
-               {Hdr::subrentamt, r.subrentamt},
-               {Hdr::commamt, r.commamt},
-               {Hdr::shipmisc1, r.shipmisc1},
-               {Hdr::itemtotal, r.itemtotal},
-               {Hdr::orderdscnt, r.orderdscnt},
-               {Hdr::subtotal, r.subtotal},
-               {Hdr::weight, r.weight},
-               {Hdr::margin, r.margin},
-               {Hdr::waiverchrg, r.waiverchrg},
-               {Hdr::dwdscnt, r.dwdscnt},
-               {Hdr::itemdscnts, r.itemdscnts},
-               {Hdr::freight, r.freight},
-               {Hdr::shipdscnt, r.shipdscnt},
-               {Hdr::chrg2dscnt, r.chrg2dscnt},
-               {Hdr::misc_chrg1, r.misc_chrg1},
-               {Hdr::chrg1name, r.chrg1name},
-               {Hdr::ordtot, r.ordtot},
-               {Hdr::priorpmt, r.priorpmt},
-               {Hdr::change, r.change},
-               {Hdr::balance, r.balance}});
+    t.replace({{Hdr::taxcat, r.taxcat},         {Hdr::taxrate, r.taxrate},
+               {Hdr::rentamt, r.rentamt},       {Hdr::saleamt, r.saleamt},
+               {Hdr::subrentamt, r.subrentamt}, {Hdr::commamt, r.commamt},
+               {Hdr::shipmisc1, r.shipmisc1},   {Hdr::itemtotal, r.itemtotal},
+               {Hdr::orderdscnt, r.orderdscnt}, {Hdr::subtotal, r.subtotal},
+               {Hdr::weight, r.weight},         {Hdr::margin, r.margin},
+               {Hdr::waiverchrg, r.waiverchrg}, {Hdr::dwdscnt, r.dwdscnt},
+               {Hdr::itemdscnts, r.itemdscnts}, {Hdr::freight, r.freight},
+               {Hdr::shipdscnt, r.shipdscnt},   {Hdr::chrg2dscnt, r.chrg2dscnt},
+               {Hdr::misc_chrg1, r.misc_chrg1}, {Hdr::chrg1name, r.chrg1name},
+               {Hdr::ordtot, r.ordtot},         {Hdr::priorpmt, r.priorpmt},
+               {Hdr::change, r.change},         {Hdr::balance, r.balance}});
     if (clientEdition) {
         t.replace({{Hdr::nofeeamt, r.nofeeamt}, {Hdr::feeonamt, r.feeonamt}});
     }
@@ -174,9 +155,9 @@ void CalcChrg(shell::Globals& g, ui::WindowRegistry* windows) {
     const int callerArea = areas.selectedArea();
     const std::string callerOrder = areas.selected() ? areas.selected()->order() : std::string();
 
-    auto& tmpOrder = required(g, "tmporder");
-    auto& tmpItems = required(g, "tmpitems");
-    auto& coCtrl = required(g, "co_ctrl");
+    auto& tmpOrder = areas.required("tmporder", "CalcChrg");
+    auto& tmpItems = areas.required("tmpitems", "CalcChrg");
+    auto& coCtrl = areas.required("co_ctrl", "CalcChrg");
     auto* acctInfo = areas.find("acctinfo");
     auto* tmpShip = areas.find("tmpship");
     auto* ivcMas = areas.find("ivcmas");
@@ -203,8 +184,8 @@ void CalcChrg(shell::Globals& g, ui::WindowRegistry* windows) {
         acctnum = acctInfo->text(data::AcctInfo::acctnum);
     }
     if (tmpShip && !tmpShip->eof()) {
-        context.delivery = TaxSource{tmpShip->text(data::ShipTo::taxcat),
-                                     tmpShip->number(data::ShipTo::taxrate)};
+        context.delivery =
+            TaxSource{tmpShip->text(data::ShipTo::taxcat), tmpShip->number(data::ShipTo::taxrate)};
     }
     context.priorPayments = priorPayments(ivcMas, tmpOrder.text(Hdr::ordernumbr), acctnum);
 

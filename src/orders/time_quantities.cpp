@@ -13,15 +13,6 @@ namespace {
 
 namespace Line = data::OrdItem;
 
-engine::OpenTable& workingLines(shell::Globals& g) {
-    auto* table = g.workAreas().find(data::TmpItems::kTable);
-    if (!table) {
-        throw engine::TableMissing("The working lines are not open.",
-                                   std::string(data::TmpItems::kTable));
-    }
-    return *table;
-}
-
 // Visits every working line in record order and puts the pointer back where it was.
 void forEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
     const auto saved = lines.recno();
@@ -40,22 +31,24 @@ void forEachLine(engine::OpenTable& lines, const std::function<void(engine::Open
 
 bool InvtItem(shell::Globals& g) {
     bool found = false;
-    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
-        auto item = t.text(Line::partnumbr);
-        if (!isEmptyLine(item) && !isUnbookedXLine(item) && t.number(Line::orderqnty) != 0) {
-            found = true;
-        }
-    });
+    forEachLine(
+        g.workAreas().required(data::TmpItems::kTable, "working lines"), [&](engine::OpenTable& t) {
+            auto item = t.text(Line::partnumbr);
+            if (!isEmptyLine(item) && !isUnbookedXLine(item) && t.number(Line::orderqnty) != 0) {
+                found = true;
+            }
+        });
     return found;
 }
 
 int ItemCnt(shell::Globals& g) {
     int count = 0;
-    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
-        if (!isEmptyLine(t.text(Line::partnumbr))) {
-            ++count;
-        }
-    });
+    forEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
+                [&](engine::OpenTable& t) {
+                    if (!isEmptyLine(t.text(Line::partnumbr))) {
+                        ++count;
+                    }
+                });
     return count;
 }
 
@@ -63,16 +56,17 @@ int TimeItms(shell::Globals& g, double quantity, std::string_view unit) {
     const std::string wanted = engine::upper(engine::trim(unit));
     const bool everyLine = quantity == 0 && wanted.starts_with("*");
     int count = 0;
-    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
-        if (isEmptyLine(t.text(Line::partnumbr))) {
-            return;
-        }
-        if (everyLine ||
-            (t.number(Line::timeqty) == quantity &&
-             engine::upper(engine::trim(t.text(Line::timeunit))).starts_with(wanted))) {
-            ++count;
-        }
-    });
+    forEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
+                [&](engine::OpenTable& t) {
+                    if (isEmptyLine(t.text(Line::partnumbr))) {
+                        return;
+                    }
+                    if (everyLine ||
+                        (t.number(Line::timeqty) == quantity &&
+                         engine::upper(engine::trim(t.text(Line::timeunit))).starts_with(wanted))) {
+                        ++count;
+                    }
+                });
     return count;
 }
 
@@ -80,25 +74,26 @@ void ChngTmQs(shell::Globals& g, double oldQuantity, double newQuantity, std::st
               std::string_view newUnit) {
     auto* header = g.workAreas().find(data::TmpOrder::kTable);
     const bool totalMode = header && !header->eof() && header->logical(data::Order::dscnttotal);
-    forEachLine(workingLines(g), [&](engine::OpenTable& t) {
-        if (isEmptyLine(t.text(Line::partnumbr)) || t.number(Line::timeqty) != oldQuantity ||
-            !t.text(Line::timeunit).starts_with(oldUnit)) {
-            return;
-        }
-        const double price = t.number(Line::price1);
-        const double qty = t.number(Line::shipqnty);
-        const double extension =
-            totalMode ? price * qty * newQuantity
-                      : price * newQuantity * qty * (1 - t.number(Line::discount) / 100);
-        t.replace({{Line::timeqty, newQuantity},
-                   {Line::timeunit, std::string(newUnit)},
-                   {Line::priceext, extension}});
-    });
+    forEachLine(
+        g.workAreas().required(data::TmpItems::kTable, "working lines"), [&](engine::OpenTable& t) {
+            if (isEmptyLine(t.text(Line::partnumbr)) || t.number(Line::timeqty) != oldQuantity ||
+                !t.text(Line::timeunit).starts_with(oldUnit)) {
+                return;
+            }
+            const double price = t.number(Line::price1);
+            const double qty = t.number(Line::shipqnty);
+            const double extension =
+                totalMode ? price * qty * newQuantity
+                          : price * newQuantity * qty * (1 - t.number(Line::discount) / 100);
+            t.replace({{Line::timeqty, newQuantity},
+                       {Line::timeunit, std::string(newUnit)},
+                       {Line::priceext, extension}});
+        });
 }
 
 void ReTmItms(shell::Globals& g, std::string_view which, engine::DateTime moment) {
     const bool start = which.starts_with("START");
-    forEachLine(workingLines(g),
+    forEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
                 [&](engine::OpenTable& t) { t.replace(start ? Line::outdt : Line::indt, moment); });
 }
 

@@ -18,14 +18,6 @@ namespace Co = data::CoCtrl;
 
 using engine::isBlank;
 
-engine::OpenTable& required(shell::Globals& g, std::string_view alias) {
-    auto* table = g.workAreas().find(alias);
-    if (!table) {
-        throw engine::TableMissing("The working order is not open.", std::string(alias));
-    }
-    return *table;
-}
-
 void greetCustomer(shell::Globals& g, const WorkingOrderServices& services) {
     if (!g.gvUsePolePtr || !services.poleDisplay) {
         return;
@@ -121,9 +113,9 @@ std::vector<std::string> poleGreeting(const std::string& companyTop,
 
 void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
     auto& areas = g.workAreas();
-    auto& tmpOrder = required(g, data::TmpOrder::kTable);
-    auto& tmpItems = required(g, data::TmpItems::kTable);
-    auto& tmpShip = required(g, data::TmpShip::kTable);
+    auto& tmpOrder = g.workAreas().required(data::TmpOrder::kTable, "working order");
+    auto& tmpItems = g.workAreas().required(data::TmpItems::kTable, "working order");
+    auto& tmpShip = g.workAreas().required(data::TmpShip::kTable, "working order");
     auto* co = areas.find("co_ctrl");
     const bool updateWindows = !g.notupdatingforms && services.windows;
 
@@ -203,7 +195,7 @@ void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
 void LnItmInit(shell::Globals& g, const WorkingOrderServices& services) {
     auto& areas = g.workAreas();
     engine::SelectionGuard keepSelection(areas);
-    auto& tmpItems = required(g, data::TmpItems::kTable);
+    auto& tmpItems = g.workAreas().required(data::TmpItems::kTable, "working order");
     const int lines = g.maxivclns;
 
     // Build the lines and check them: a gap in the numbering builds them again.
@@ -270,7 +262,7 @@ bool SafeExit(shell::Globals& g, const WorkingOrderServices& services) {
         }
     };
 
-    auto& tmpOrder = required(g, data::TmpOrder::kTable);
+    auto& tmpOrder = g.workAreas().required(data::TmpOrder::kTable, "working order");
     if (tmpOrder.recordCount() > 0 && !g.nochanges) {
         auto answer = g.dialogs().ask("Confirmation Request",
                                       {"Work area has changes in progress.  Discard Changes?"},

@@ -21,15 +21,6 @@ constexpr std::string_view kOpeningPay = "CASH";
 constexpr std::string_view kOpeningAccount = "000000";
 constexpr std::string_view kOpeningInvoice = "0000000";
 
-engine::OpenTable& openTable(Globals& g, std::string_view alias, std::string_view dialog) {
-    engine::OpenTable* table = g.workAreas().find(alias);
-    if (!table) {
-        throw engine::TableMissing("Alias '" + std::string(alias) + "' is not found",
-                                   std::string(alias), 0, {}, std::string(dialog));
-    }
-    return *table;
-}
-
 std::string padded(std::string_view text, std::size_t width) {
     std::string out(text.substr(0, std::min(text.size(), width)));
     out.resize(width, ' ');
@@ -65,11 +56,11 @@ std::string cashDayKey(const Globals& g, const engine::OpenTable& cashTrns, engi
 DailySetup::DailySetup(Globals& g) : m_globals(g) {}
 
 engine::OpenTable& DailySetup::ws() const {
-    return openTable(m_globals, data::WS::kTable, kTitle);
+    return m_globals.workAreas().required(data::WS::kTable, kTitle);
 }
 
 engine::OpenTable& DailySetup::cashTrns() const {
-    return openTable(m_globals, data::CashTrns::kTable, kTitle);
+    return m_globals.workAreas().required(data::CashTrns::kTable, kTitle);
 }
 
 // The fields are bound to the workstation record: each change is written at once.
@@ -225,7 +216,7 @@ DailySetupStep DailySetup::closeBox() {
 
 void openBusinessDay(Globals& g, const std::function<DayOpening()>& runDailySetup) {
     const engine::Date today = g.clock().today();
-    engine::OpenTable& cash = openTable(g, data::CashTrns::kTable, "start-up");
+    engine::OpenTable& cash = g.workAreas().required(data::CashTrns::kTable, "start-up");
     cash.setOrder("cashrpt");
     if (cash.seek(engine::Value(cashDayKey(g, cash, today)))) {
         g.gvWsDate = today;
@@ -268,7 +259,7 @@ Get1stNoStep Get1stNo::useThisNumber(std::string_view entry) {
     // Only the seed's last seven digits count, so a number of any length keeps them.
     const auto next = static_cast<std::int64_t>(std::fmod(typed - 1, 1e7)) + 1;
 
-    engine::OpenTable& orders = openTable(m_globals, data::Order::kTable, kTitle);
+    engine::OpenTable& orders = m_globals.workAreas().required(data::Order::kTable, kTitle);
     orders.append({
         {std::string(data::Order::ordernumbr), engine::Value(seedOrderNumber(next))},
         {std::string(data::Order::status), engine::Value("POSTED")},

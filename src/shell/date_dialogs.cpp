@@ -11,15 +11,6 @@ namespace zentu::shell {
 
 namespace {
 
-engine::OpenTable& openMiscData(Globals& globals) {
-    engine::OpenTable* table = globals.workAreas().find(data::MiscData::kTable);
-    if (!table) {
-        throw engine::TableMissing("Alias 'MiscData' is not found",
-                                   std::string(data::MiscData::kTable), 0, {}, "date dialog");
-    }
-    return *table;
-}
-
 // The fields are bound to the record: each change is written at once.
 void writeDate(engine::OpenTable& table, std::string_view field, engine::Date date) {
     table.replace(field, engine::Value(date));
@@ -41,7 +32,7 @@ GetDates::GetDates(Globals& globals, CalendarRunner calendar)
     : m_globals(globals), m_calendar(std::move(calendar)) {}
 
 engine::OpenTable& GetDates::miscData() const {
-    return openMiscData(m_globals);
+    return m_globals.workAreas().required(data::MiscData::kTable, "date dialog");
 }
 
 engine::Date GetDates::start() const {
@@ -111,7 +102,7 @@ GetDate::GetDate(Globals& globals, CalendarRunner calendar)
     : m_globals(globals), m_calendar(std::move(calendar)) {}
 
 engine::OpenTable& GetDate::miscData() const {
-    return openMiscData(m_globals);
+    return m_globals.workAreas().required(data::MiscData::kTable, "date dialog");
 }
 
 void GetDate::open() {

@@ -2,10 +2,10 @@
 
 #include "data/company.h"
 #include "data/control.h"
+#include "data/passwords.h"
 #include "engine/errors.h"
 #include "engine/open_table.h"
 #include "shell/globals.h"
-#include "data/passwords.h"
 #include "shell/shutdown.h"
 
 #include <algorithm>
@@ -16,21 +16,12 @@ namespace zentu::shell {
 
 namespace {
 
-engine::OpenTable& openTable(Globals& g, std::string_view alias, std::string_view dialog) {
-    engine::OpenTable* table = g.workAreas().find(alias);
-    if (!table) {
-        throw engine::TableMissing("Alias '" + std::string(alias) + "' is not found",
-                                   std::string(alias), 0, {}, std::string(dialog));
-    }
-    return *table;
-}
-
 engine::OpenTable& users(Globals& g, std::string_view dialog) {
-    return openTable(g, data::EUIS::kTable, dialog);
+    return g.workAreas().required(data::EUIS::kTable, dialog);
 }
 
 engine::OpenTable& company(Globals& g, std::string_view dialog) {
-    return openTable(g, data::CoCtrl::kAlias, dialog);
+    return g.workAreas().required(data::CoCtrl::kAlias, dialog);
 }
 
 std::string trimmedUpper(std::string text) {

@@ -37,15 +37,6 @@ SavedFields savedFieldsOf(std::string_view window) {
     return {ordertop, orderleft};
 }
 
-engine::OpenTable& requireTable(Globals& globals, std::string_view table) {
-    engine::OpenTable* open = globals.workAreas().find(table);
-    if (!open) {
-        throw engine::TableMissing("Alias '" + std::string(table) + "' is not found",
-                                   std::string(table), 0, {}, "window layout");
-    }
-    return *open;
-}
-
 void writeRecord(engine::OpenTable& table) {
     if (table.buffering() == engine::Buffering::Row) {
         table.update();
@@ -191,7 +182,8 @@ void WindowLayout::position() {
 }
 
 void WindowLayout::SaveWLoc() {
-    engine::OpenTable& misc = requireTable(m_globals, data::MiscData::kTable);
+    engine::OpenTable& misc =
+        m_globals.workAreas().required(data::MiscData::kTable, "window layout");
     ui::WindowArea* area = m_windows.area();
     misc.replace({{data::MiscData::winheight, engine::Value(area ? area->height() : 0)},
                   {data::MiscData::winwidth, engine::Value(area ? area->width() : 0)}});
@@ -219,7 +211,8 @@ void WindowLayout::SaveWLoc() {
 }
 
 void WindowLayout::startupLayoutStep() {
-    engine::OpenTable& company = requireTable(m_globals, data::CoCtrl::kAlias);
+    engine::OpenTable& company =
+        m_globals.workAreas().required(data::CoCtrl::kAlias, "window layout");
     int layout = static_cast<int>(company.number(data::CoCtrl::layout));
     if (layout == 2) {
         layout2();
