@@ -120,6 +120,7 @@ void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
     const bool updateWindows = !g.notupdatingforms && services.windows;
 
     g.gvTestOrdNum.clear();
+    g.orderLinesMissing = false;
     g.gvAltPriceFn.clear();
     greetCustomer(g, services);
 

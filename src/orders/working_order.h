@@ -39,6 +39,9 @@ struct WorkingOrderServices {
     shell::ProcedureRegistry* procedures = nullptr; // the header window's hidden AllOK
     // Puts one working line (record number) back to its saved side, booking and releasing.
     std::function<void(shell::Globals&, std::int64_t line, const OrderIdentity&)> restoreLine;
+    // Loads the saved order that Order stands on into the working order (Ordrload); false when
+    // nothing or not all of it could be loaded.
+    std::function<bool(shell::Globals&)> loadOrder;
     // Books a numbered saved order again exactly as it was saved.
     std::function<void(shell::Globals&, const std::string& ordernumbr)> rebookSaved;
     // Sends raw bytes to the pole display (printer or port as the workstation names it).

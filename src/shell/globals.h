@@ -137,6 +137,10 @@ struct GlobalValues {
     bool afterordinit = false;
     std::int64_t gvOip = 0;
     std::string gvTestOrdNum;
+    // True while the working order holds a saved order whose lines could not be read (an order
+    // line index fault): saving it would wipe the saved lines, so placing refuses until the order
+    // is loaded again or the working order is emptied.
+    bool orderLinesMissing = false;
     int gvCompressItems = 0;
     int gvHideKitItems = 0;
     std::string gvAltPriceFn;
