@@ -523,6 +523,10 @@ void OpenTable::clearFilter() {
     setFilter({});
 }
 
+const std::function<bool(const OpenTable&)>& OpenTable::filter() const {
+    return m_impl->filter;
+}
+
 void OpenTable::setShowDeleted(bool show) {
     m_impl->showDeleted = show;
     m_impl->dropAhead();

@@ -75,6 +75,7 @@ public:
     // not move the pointer.
     void setFilter(std::function<bool(const OpenTable&)> filter);
     void clearFilter();
+    const std::function<bool(const OpenTable&)>& filter() const; // empty when none is set
     // Deleted records are visible to navigation unless this is turned off.
     void setShowDeleted(bool show);
 

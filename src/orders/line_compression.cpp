@@ -15,14 +15,6 @@ using engine::Value;
 
 constexpr int kSpare = 9999;
 
-std::string lineKey(const std::string& ordernumbr, int linenumbr) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%4d", linenumbr);
-    std::string key = ordernumbr;
-    key.resize(7, ' ');
-    return key + number;
-}
-
 // Blanks every field and then gives the record its order and line numbers.
 void blankTo(OpenTable& table, const std::string& ordernumbr, int linenumbr) {
     table.blankRecord();
@@ -33,6 +25,14 @@ void blankTo(OpenTable& table, const std::string& ordernumbr, int linenumbr) {
 }
 
 } // namespace
+
+std::string savedLineKey(const std::string& ordernumbr, int linenumbr) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%4d", linenumbr);
+    std::string key = ordernumbr;
+    key.resize(7, ' ');
+    return key + number;
+}
 
 bool isUnusedLine(const OpenTable& line) {
     const std::string text = line.text(d::OrdItem::partnumbr);
@@ -46,7 +46,7 @@ void compressLines(shell::Globals& g, const std::string& ordernumbr) {
     OpenTable& saved = *g.workAreas().find(d::OrdItem::kTable);
     OpenTable& lines = *g.workAreas().find(d::TmpItems::kTable);
     saved.setOrder("ordln");
-    const std::string orderKey = lineKey(ordernumbr, 0).substr(0, 7);
+    const std::string orderKey = savedLineKey(ordernumbr, 0).substr(0, 7);
 
     // Set the saved lines aside as spares. A spare sorts after every line, so the first record
     // at or after the order is the next one still to set aside.
@@ -89,7 +89,7 @@ void compressLines(shell::Globals& g, const std::string& ordernumbr) {
             lines.update();
             continue;
         }
-        if (saved.seek(Value(lineKey(ordernumbr, kSpare)), engine::SeekMode::Exact)) {
+        if (saved.seek(Value(savedLineKey(ordernumbr, kSpare)), engine::SeekMode::Exact)) {
             saved.gather(lines.scatter());
         } else {
             saved.append(lines.scatter());
@@ -98,7 +98,7 @@ void compressLines(shell::Globals& g, const std::string& ordernumbr) {
         saved.update();
         saved.unlock();
     }
-    while (saved.seek(Value(lineKey(ordernumbr, kSpare)), engine::SeekMode::Exact)) {
+    while (saved.seek(Value(savedLineKey(ordernumbr, kSpare)), engine::SeekMode::Exact)) {
         saved.blankRecord();
         saved.update();
         saved.unlock();

@@ -7,6 +7,10 @@
 
 namespace zentu::orders {
 
+// The key of a saved line in OrdItem's tag ordln: the order number and the line number as a
+// right-aligned four-character number.
+std::string savedLineKey(const std::string& ordernumbr, int linenumbr);
+
 // A working line is unused when its ordered quantity and price1 are 0, its description is blank
 // and its item number is blank or exactly X.
 bool isUnusedLine(const engine::OpenTable& line);

@@ -1,0 +1,50 @@
+// Placing (saving) the working order into Order and OrdItem.
+//
+// HOW A SAVE STAYS WHOLE. Every question of a save is asked first (the customer change, the
+// delivery address, the freight, the removal of blank lines...); then, for a new order, the next
+// order number is claimed; then every write of the save (the working header and lines, the
+// customer's own fields, Order, OrdItem, ChngLog and the renaming of this workstation's unsaved
+// bookings) happens inside one transaction per database file. A failed write keeps nothing: the
+// working order is put back as it was when the save began and the user is told the order was not
+// saved. A claimed number stays claimed (numbers are never given twice). When the order's files
+// lie in more than one database file (the inventory folder apart from the data folder, or the
+// company-wide bookings of several locations), each file's commit is whole but two files are not
+// committed as one: the booking files commit first, then the order file, then the working order.
+#pragma once
+
+#include "orders/working_order.h"
+#include "shell/globals.h"
+
+#include <functional>
+
+namespace zentu::shell {
+class ProcedureRegistry;
+}
+
+namespace zentu::orders {
+
+// The dialogs placing opens, each may be empty (then that step is passed over as when the user
+// confirmed without change).
+struct PlacingServices {
+    WorkingOrderServices working; // windows; procedures for the version files
+    // "User Activation": true when a user was activated (selectedrn 1), false for Abandon Save.
+    std::function<bool(shell::Globals&)> getUser;
+    // "Sales Person Required" on the working order's salesman: true when initials were confirmed.
+    std::function<bool(shell::Globals&)> needRep;
+    // "Fee for delivery is zero.": edits the working order's shipfrght.
+    std::function<void(shell::Globals&)> getDelFee;
+};
+
+// Saves the working order. Returns true when it was saved: nochanges is then true, the working
+// header carries the order's number, gvOip its value, and the note "ORDER HAS BEEN PLACED.  " is
+// shown. False when a check, the user or a failed write stopped it; nochanges keeps its value.
+// The working lines' filter and current line come back either way, and tmporder is selected
+// after a save. Requires: tmporder, tmpitems, tmpship, order, orditem, acctinfo and co_ctrl open;
+// chnglog, lookup, zip2store, availdtl and cmavldtl are used when open.
+bool OrdPlace(shell::Globals& g, const PlacingServices& services);
+
+// Registers "OrdPlace" (the Order Actions bar and every caller that saves by name).
+void registerPlacingProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
+                               PlacingServices services);
+
+} // namespace zentu::orders

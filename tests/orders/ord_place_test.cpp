@@ -1,0 +1,481 @@
+// Placing the working order: what stops a save (and that a stopped save writes nothing), a first
+// save and a second one, the lines as saved, the change log, the customer kept on Cancel, and a
+// save whose write fails.
+#include "orders/ord_place.h"
+
+#include "line_booking_fixture.h"
+
+#include "data/availability.h"
+#include "data/company.h"
+#include "data/customers.h"
+#include "data/orders.h"
+#include "engine/text.h"
+#include "orders/itm_chng.h"
+#include "platform/dates.h"
+#include "shell/procedure_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace zentu::orders {
+namespace {
+
+namespace d = data;
+using engine::Buffering;
+using engine::UseMode;
+using engine::Value;
+using platform::Answer;
+
+class Placing : public test::LineBookingFixture {
+public:
+    using OrderFixture::dialogs; // for the tables of cases
+    using OrderFixture::table;
+
+    void SetUp() override {
+        LineBookingFixture::SetUp();
+        company->createTable(d::Order::definition());
+        company->createTable(d::OrdItem::definition());
+        company->createTable(d::ChngLog::definition());
+        auto& areas = g->workAreas();
+        areas.use(company, d::Order::kTable, UseMode::Shared, Buffering::Row);
+        areas.use(company, d::OrdItem::kTable, UseMode::Shared, Buffering::Row);
+        areas.use(company, d::ChngLog::kTable, UseMode::Shared, Buffering::Row)
+            .setOrder("ordnumdt");
+        areas.use(company, d::AvailDtl::kTable, UseMode::Shared, Buffering::Row);
+        g->gvUser = "PAT";
+        g->gvUserCd = "PT";
+        g->gvWsDate = engine::Date::fromYmd(2027, 5, 20);
+        addOrder("0000041"); // an earlier order: the next number is 42
+
+        auto& customer = table("acctinfo");
+        customer.replace({{d::AcctInfo::acctnum, Value("000101")},
+                          {d::AcctInfo::company, Value("Lakeside Hall")},
+                          {d::AcctInfo::firstname, Value("Ann")},
+                          {d::AcctInfo::zip, Value("55401")},
+                          {d::AcctInfo::intmemo, Value("gate code 1234")},
+                          {d::AcctInfo::salesman, Value("JD")}});
+        customer.update();
+        placing.working.procedures = &procedures;
+        areas.select("tmpitems");
+    }
+
+    void addOrder(const std::string& number) {
+        auto& orders = table("order");
+        orders.append({{std::string(d::Order::ordernumbr), Value(number)},
+                       {std::string(d::Order::status), Value("PLACED")}});
+        orders.unlock();
+    }
+
+    bool place() { return OrdPlace(*g, placing); }
+
+    std::string header(std::string_view field) {
+        auto& order = table("tmporder");
+        order.go(1);
+        return std::string(engine::trim(order.text(field)));
+    }
+
+    // The saved lines of every order, in tag order: order, line, item and quantity; records
+    // blank but for their numbers read "(blank)".
+    std::string savedLines() {
+        auto& saved = table("orditem");
+        saved.setOrder("ordln");
+        std::string out;
+        for (saved.goTop(); !saved.eof(); saved.skip()) {
+            const std::string number(engine::trim(saved.text(d::OrdItem::ordernumbr)));
+            if (number.empty()) {
+                continue;
+            }
+            const std::string item(engine::trim(saved.text(d::OrdItem::partnumbr)));
+            out += number + "/" + std::to_string(saved.integer(d::OrdItem::linenumbr)) + " " +
+                   (item.empty() ? "(blank)"
+                                 : item + " x" + test::whole(saved.number(d::OrdItem::orderqnty))) +
+                   "\n";
+        }
+        return out;
+    }
+
+    // Everything a save writes: the shared tables' records and the location's holdings.
+    std::string written() {
+        std::string out;
+        for (auto alias : {"order", "orditem", "chnglog", "acctinfo", "availdtl"}) {
+            auto& t = table(alias);
+            out += std::string(alias) + " " + std::to_string(t.recordCount()) + "\n";
+        }
+        auto& customer = table("acctinfo");
+        out += "customer store " + std::string(engine::trim(customer.text(d::AcctInfo::storecd))) +
+               " rep " + std::string(engine::trim(customer.text(d::AcctInfo::salesman))) + "\n";
+        return out + holdings();
+    }
+
+    void setCompany(test::Fields values) {
+        auto& co = table("co_ctrl");
+        co.replace(values);
+        co.update();
+    }
+
+    PlacingServices placing;
+    shell::ProcedureRegistry procedures;
+};
+
+struct Stop {
+    const char* name;
+    std::function<void(Placing&)> arrange;
+    std::string message; // the last thing the user was told
+};
+
+void PrintTo(const Stop& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlacingStop : public Placing, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(PlacingStop, WritesNothing) {
+    enter(1, "CHAIR", 4);
+    g->nochanges = false;
+    GetParam().arrange(*this);
+    const std::string before = written();
+    const std::string numberBefore = header(d::Order::ordernumbr);
+    dialogs.clearTranscript();
+
+    EXPECT_FALSE(place());
+
+    std::string transcript = "\n" + dialogs.transcript();
+    transcript.pop_back();
+    EXPECT_EQ(transcript.substr(transcript.rfind('\n') + 1), GetParam().message);
+    EXPECT_EQ(written(), before);
+    EXPECT_FALSE(g->nochanges);
+    EXPECT_EQ(header(d::Order::ordernumbr), numberBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCheck, PlacingStop,
+    ::testing::Values(
+        Stop{"NoOutDate",
+             [](Placing& p) {
+                 p.setHeader({{d::Order::toshipdt, engine::Date()}});
+             },
+             "message \"\" [Ok] No OUT DATE yet.  Dates must be specified before order is "
+             "saved. -> Ok"},
+        Stop{"LinesNotRead", [](Placing& p) { p.globals().orderLinesMissing = true; },
+             "message \"Order NOT SAVED!\" [Ok] The lines of this order could not be read. / "
+             "Get the order again before saving it. -> Ok"},
+        Stop{"InProcessAnsweredNo",
+             [](Placing& p) {
+                 p.setHeader({{d::Order::status, Value("PICKED")}});
+                 p.dialogs.answer(Answer::No);
+             },
+             "message \"User decision.\" [Ok] Changes are NOT being saved. -> Ok"},
+        Stop{"CancelBoxOnAPlacedOrder",
+             [](Placing& p) {
+                 p.setHeader({{d::Order::whyhold3, Value("cancelled by client")},
+                              {d::Order::orderhold3, Value(true)}});
+             },
+             "message \"Warning: incorrect setting detected!\" [Ok] You are trying to save an "
+             "order that has the CANCELLED box marked,  / but the order status is not "
+             "CANCELLED. / Make the status agree with the CANCELLED box mark and try again. / "
+             "Order not saved. -> Ok"},
+        Stop{"BackToThePaymentAfterTheFee",
+             [](Placing& p) {
+                 p.setCompany({{d::CoCtrl::delprompt, Value(true)}});
+                 p.placing.getDelFee = [&p](shell::Globals&) {
+                     p.setHeader({{d::Order::shipfrght, Value(25.0)}});
+                 };
+                 p.setHeader({{d::Order::payment, Value(20.0)}});
+                 p.dialogs.answer(Answer::Yes);
+             },
+             "message \"Warning\" [YesNo] Balance was zero.   / Delivery fee changes this. / Do "
+             "you want to return to change the payment amount before proceeding? -> Yes"},
+        Stop{"NoCustomer",
+             [](Placing& p) {
+                 p.table("acctinfo").replace(d::AcctInfo::acctnum, Value("000000"));
+                 p.table("acctinfo").update();
+             },
+             "message \"Warning - Action Aborted.\" [Ok] Customer needs to be selected to place "
+             "an order. -> Ok"},
+        Stop{"UserAbandonsTheSave",
+             [](Placing& p) {
+                 p.setCompany({{d::CoCtrl::user4order, Value(true)}});
+                 p.placing.getUser = [](shell::Globals&) { return false; };
+             },
+             ""},
+        Stop{"NoSalesperson",
+             [](Placing& p) {
+                 p.setCompany({{d::CoCtrl::repneeded, Value(true)}});
+                 p.table("acctinfo").replace(d::AcctInfo::salesman, Value(""));
+                 p.table("acctinfo").update();
+                 p.placing.needRep = [](shell::Globals&) { return false; };
+             },
+             "message \"Order NOT SAVED!\" [Ok] Salesperson not specified. -> Ok"},
+        Stop{"NumberNotInTheOrderFileSaveAnyway",
+             [](Placing& p) {
+                 p.setHeader({{d::Order::ordernumbr, Value("0000077")}});
+                 p.dialogs.answer(Answer::Ok);
+             },
+             "message \"Order NOT SAVED!\" [Ok] Order 0000077 is not in the order file, so it "
+             "was not saved. -> Ok"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Placing, FirstSaveTakesTheNextNumberAndRenamesOnlyThisWorkstationsBookings) {
+    enter(1, "CHAIR", 4);
+    enter(2, "PLATE", 3);
+    // Another workstation's new order books the same day under its own id.
+    g->gvWsId = "WS2";
+    enter(9, "CHAIR", 1);
+    setLineFields(9, {{d::OrdItem::partnumbr, Value("")},
+                      {d::OrdItem::orderqnty, Value(0.0)},
+                      {d::OrdItem::lastpartno, Value("")},
+                      {d::OrdItem::lastoq, Value(0.0)}});
+    g->gvWsId = "WS1";
+    g->nochanges = false;
+
+    ASSERT_TRUE(place());
+
+    EXPECT_EQ(header(d::Order::ordernumbr), "0000042");
+    EXPECT_EQ(header(d::Order::status), "PLACED");
+    EXPECT_EQ(header(d::Order::cleared), "Y");
+    EXPECT_EQ(header(d::Order::origplacer) + " " + header(d::Order::placer1), "PAT PAT");
+    EXPECT_EQ(header(d::Order::billco) + " " + header(d::Order::billzip), "Lakeside Hall 55401");
+    EXPECT_EQ(header(d::Order::billintmem), "gate code 1234");
+    EXPECT_EQ(header(d::Order::ordversion), "1");
+    EXPECT_EQ(savedLines(), "0000042/1 CHAIR x4\n"
+                            "0000042/2 PLATE x3\n");
+    EXPECT_EQ(bookings(), "06/01/2027 CHAIR 5/5 sub 0/0\n"
+                          "06/01/2027 CHAIR [       |WS2] 1 sub 0/0\n"
+                          "06/01/2027 CHAIR [0000042|WS1] 4 sub 0/0\n"
+                          "06/02/2027 CHAIR 5/5 sub 0/0\n"
+                          "06/02/2027 CHAIR [       |WS2] 1 sub 0/0\n"
+                          "06/02/2027 CHAIR [0000042|WS1] 4 sub 0/0\n"
+                          "06/03/2027 CHAIR 5/5 sub 0/0\n"
+                          "06/03/2027 CHAIR [       |WS2] 1 sub 0/0\n"
+                          "06/03/2027 CHAIR [0000042|WS1] 4 sub 0/0\n");
+
+    // The saved record carries the header, the line the order's own moments.
+    auto& saved = table("order");
+    saved.setOrder("ordernumbr");
+    ASSERT_TRUE(saved.seek(Value("0000042")));
+    EXPECT_EQ(std::string(engine::trim(saved.text(d::Order::billco))), "Lakeside Hall");
+    EXPECT_EQ(saved.date(d::Order::logdate), engine::Date::fromYmd(2027, 5, 20));
+    auto& line = table("orditem");
+    ASSERT_TRUE(line.seek(Value(std::string("0000042   1")), engine::SeekMode::Exact));
+    EXPECT_EQ(line.dateTime(d::OrdItem::outdt), engine::DateTime(test::june(1), 0));
+    EXPECT_EQ(std::string(engine::trim(line.text(d::OrdItem::custnumbr))), "000101");
+
+    // The working lines now start from what was saved.
+    auto& first = this->line(1);
+    EXPECT_EQ(first.number(d::OrdItem::origoq), 4);
+    EXPECT_EQ(std::string(engine::trim(first.text(d::OrdItem::origpartno))), "CHAIR");
+    EXPECT_TRUE(g->nochanges);
+    EXPECT_EQ(g->gvOip, 42);
+    EXPECT_EQ(g->workAreas().selected()->alias(), "tmporder");
+    EXPECT_NE(dialogs.transcript().find("note ORDER HAS BEEN PLACED.  "), std::string::npos);
+    EXPECT_EQ(table("chnglog").recordCount(), 1);
+}
+
+TEST_F(Placing, LaterSavesRaiseTheVersionOnlyWithChangesAndKeepFiveEntries) {
+    enter(1, "CHAIR", 2);
+    g->nochanges = false;
+    ASSERT_TRUE(place());
+    for (const char* user : {"BO", "CY", "DI", "ED", "FLO"}) {
+        g->gvUser = user;
+        g->clock().set(engine::DateTime(g->clock().today(), g->clock().secondsOfDay() + 60));
+        ASSERT_TRUE(place()) << user;
+    }
+    EXPECT_EQ(header(d::Order::ordversion), "1");
+    EXPECT_EQ(header(d::Order::origplacer), "PAT");
+    EXPECT_EQ(header(d::Order::placer1) + header(d::Order::placer2) + header(d::Order::placer3) +
+                  header(d::Order::placer4) + header(d::Order::placer5),
+              "FLOEDDICYBO");
+
+    enter(1, "CHAIR", 3);
+    g->nochanges = false;
+    ASSERT_TRUE(place());
+    EXPECT_EQ(header(d::Order::ordversion), "2");
+    EXPECT_EQ(table("chnglog").recordCount(), 7);
+    EXPECT_EQ(savedLines(), "0000042/1 CHAIR x3\n");
+    EXPECT_EQ(bookings(), "06/01/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/01/2027 CHAIR [0000042|WS1] 3 sub 0/0\n"
+                          "06/02/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/02/2027 CHAIR [0000042|WS1] 3 sub 0/0\n"
+                          "06/03/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/03/2027 CHAIR [0000042|WS1] 3 sub 0/0\n");
+}
+
+TEST_F(Placing, EmptiedLinesAndDuplicateRecordsLeaveOnlyTheirNumbers) {
+    enter(1, "PLATE", 2);
+    enter(2, "CANDLE", 1);
+    ASSERT_TRUE(place());
+    // A stray second record of line 2, as an interrupted save of old could leave.
+    auto& saved = table("orditem");
+    saved.append({{std::string(d::OrdItem::ordernumbr), Value("0000042")},
+                  {std::string(d::OrdItem::linenumbr), Value(2)},
+                  {std::string(d::OrdItem::partnumbr), Value("TENT")}});
+    saved.unlock();
+    setLineFields(1, {{d::OrdItem::partnumbr, Value("")}, {d::OrdItem::orderqnty, Value(0.0)}});
+
+    ASSERT_TRUE(place());
+    EXPECT_EQ(savedLines(), "0000042/1 (blank)\n0000042/2 CANDLE x1\n");
+    auto& blank = table("orditem");
+    ASSERT_TRUE(blank.seek(Value(std::string("0000042   1")), engine::SeekMode::Exact));
+    EXPECT_EQ(blank.dateTime(d::OrdItem::indt), engine::DateTime(test::june(3), 0));
+}
+
+TEST_F(Placing, RemovingBlankLinesMovesTheUsedOnesUpAndReusesTheRecords) {
+    enter(1, "PLATE", 2);
+    enter(3, "CANDLE", 1);
+    setLineFields(5, {{d::OrdItem::partnumbr, Value("X")},
+                      {d::OrdItem::partdesc, Value("Deliver to the back door")}});
+    setLineFields(7, {{d::OrdItem::partnumbr, Value("X")}}); // a text line with nothing in it
+    ASSERT_TRUE(place());
+    const std::int64_t records = table("orditem").recordCount();
+
+    g->gvCompressItems = 1;
+    dialogs.answer(Answer::No);
+    ASSERT_TRUE(place());
+    EXPECT_EQ(g->gvCompressItems, 1) << "the question comes again at the next save";
+
+    dialogs.answer(Answer::Yes);
+    ASSERT_TRUE(place());
+    EXPECT_EQ(g->gvCompressItems, 0);
+    EXPECT_EQ(savedLines(), "0000042/1 PLATE x2\n"
+                            "0000042/2 CANDLE x1\n"
+                            "0000042/3 X x0\n");
+    EXPECT_EQ(table("orditem").recordCount(), records);
+    EXPECT_EQ(g->workAreas().find("tmpitems")->recno(), 1);
+    EXPECT_EQ(std::string(engine::trim(line(3).text(d::OrdItem::partdesc))),
+              "Deliver to the back door");
+}
+
+TEST_F(Placing, CancelOnAChangedCustomerKeepsTheOldOneThroughout) {
+    setHeader({{d::Order::custnumbr, Value("000077")},
+               {d::Order::billco, Value("Old Mill")},
+               {d::Order::billintmem, Value("old memo")}});
+    setCompany({{d::CoCtrl::usezip2sto, Value(true)}});
+    table("acctinfo")
+        .replace({{d::AcctInfo::typepay, Value("CHECK")},
+                  {d::AcctInfo::typepaycd, Value("CHECK")},
+                  {d::AcctInfo::storecd, Value("")}});
+    table("acctinfo").update();
+    enter(1, "PLATE", 1);
+    dialogs.answer(Answer::Cancel);
+
+    ASSERT_TRUE(place());
+
+    EXPECT_NE(dialogs.transcript().find("Keeping existing customer information for this order."),
+              std::string::npos);
+    EXPECT_EQ(header(d::Order::custnumbr) + " " + header(d::Order::billco) + " " +
+                  header(d::Order::billintmem) + " " + header(d::Order::typepay),
+              "000077 Old Mill old memo ");
+    auto& saved = table("orditem");
+    ASSERT_TRUE(saved.seek(Value(std::string("0000042   1")), engine::SeekMode::Exact));
+    EXPECT_EQ(std::string(engine::trim(saved.text(d::OrdItem::custnumbr))), "000077");
+    auto& customer = table("acctinfo");
+    EXPECT_EQ(std::string(engine::trim(customer.text(d::AcctInfo::storecd))), "");
+    EXPECT_EQ(std::string(engine::trim(customer.text(d::AcctInfo::typepay))), "CHECK");
+}
+
+TEST_F(Placing, CustomerTakesTheOrdersPayByAndTheOrderTheCustomers) {
+    struct Case {
+        const char* name;
+        const char* orderCode;
+        const char* customerText;
+        std::string orderPayBy; // the order's typepay after the save
+        std::string customerCode;
+    } cases[] = {
+        {"CustomerCardSpelledOut", "", "Credit Card", "CC", ""},
+        {"CustomerCheck", "", "CHECK", "CHECK", ""},
+        {"OrderTermsToACustomerWithout", "TERMS", "", "NET 30", "TERMS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        table("acctinfo")
+            .replace({{d::AcctInfo::typepay, Value(c.customerText)},
+                      {d::AcctInfo::typepaycd, Value(c.customerText)}});
+        table("acctinfo").update();
+        setHeader({{d::Order::typepaycd, Value(c.orderCode)},
+                   {d::Order::typepay, Value(*c.orderCode ? "NET 30" : "")},
+                   {d::Order::terms, Value(*c.orderCode ? "NET 30" : "")}});
+        enter(1, "PLATE", 1);
+        ASSERT_TRUE(place());
+        EXPECT_EQ(header(d::Order::typepay), c.orderPayBy);
+        if (!c.customerCode.empty()) {
+            EXPECT_EQ(std::string(engine::trim(table("acctinfo").text(d::AcctInfo::typepaycd))),
+                      c.customerCode);
+        }
+    }
+}
+
+TEST_F(Placing, AFailedWriteKeepsNothingAndTheWorkingOrderAsItWas) {
+    enter(1, "CHAIR", 4);
+    enter(2, "PLATE", 3);
+    g->nochanges = false;
+    const std::string before = written();
+    const std::string headerBefore = header(d::Order::placer1) + "|" + header(d::Order::status);
+
+    company->failNthWrite(4); // the second line
+    EXPECT_FALSE(place());
+    company->failNthWrite(0);
+
+    EXPECT_NE(dialogs.transcript().find("message \"Order NOT SAVED!\" [Ok] The order has NOT been "
+                                        "saved: "),
+              std::string::npos);
+    EXPECT_EQ(dialogs.transcript().find("ORDER HAS BEEN PLACED."), std::string::npos);
+    const std::string after = written();
+    // The claimed number stays claimed (its record is blank); nothing else of the save is kept.
+    EXPECT_EQ(after.substr(after.find("orditem")), before.substr(before.find("orditem")));
+    EXPECT_EQ(header(d::Order::ordernumbr), "");
+    EXPECT_EQ(header(d::Order::placer1) + "|" + header(d::Order::status), headerBefore);
+    EXPECT_EQ(line(1).number(d::OrdItem::origoq), 0);
+    EXPECT_FALSE(g->nochanges);
+
+    // Trying again saves under the next number; the lines' bookings follow it.
+    ASSERT_TRUE(place());
+    EXPECT_EQ(header(d::Order::ordernumbr), "0000043");
+    EXPECT_EQ(savedLines(), "0000043/1 CHAIR x4\n0000043/2 PLATE x3\n");
+    EXPECT_NE(bookings().find("[0000043|WS1] 4"), std::string::npos);
+}
+
+TEST_F(Placing, ASaveMadeElsewhereSinceLoadingIsNotOverwritten) {
+    enter(1, "PLATE", 2);
+    ASSERT_TRUE(place());
+    // Another workstation saves the same order meanwhile.
+    auto& saved = table("order");
+    saved.setOrder("ordernumbr");
+    ASSERT_TRUE(saved.seek(Value("0000042")));
+    saved.replace({{d::Order::placer1, Value("SAM")}, {d::Order::eventname, Value("Theirs")}});
+    saved.update();
+    saved.unlock();
+    enter(1, "PLATE", 5);
+    g->nochanges = false;
+    dialogs.clearTranscript();
+
+    EXPECT_FALSE(place());
+
+    EXPECT_EQ(dialogs.transcript(),
+              "message \"Order NOT SAVED!\" [Ok] Order 0000042 was saved at another workstation "
+              "after it was loaded here. / Your changes have NOT been saved.  Get the order "
+              "again to change it. -> Ok\n");
+    ASSERT_TRUE(saved.seek(Value("0000042")));
+    EXPECT_EQ(std::string(engine::trim(saved.text(d::Order::eventname))), "Theirs");
+    EXPECT_EQ(savedLines(), "0000042/1 PLATE x2\n");
+    EXPECT_FALSE(g->nochanges);
+}
+
+TEST_F(Placing, VersionFilesAreMadeOnlyForARaisedVersion) {
+    std::string made;
+    procedures.add("PrintitPrep", [&] {
+        made += "prep ";
+        g->workAreas().select("tmpitems"); // the print copy was not found
+    });
+    procedures.add("MakeVerHist", [&] { made += "history "; });
+    enter(1, "PLATE", 2);
+    g->nochanges = false;
+    ASSERT_TRUE(place());
+    ASSERT_TRUE(place());
+    EXPECT_EQ(made, "prep ");
+}
+
+} // namespace
+} // namespace zentu::orders
