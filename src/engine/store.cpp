@@ -189,6 +189,8 @@ std::shared_ptr<TableState> Store::Impl::require(std::string_view name,
 
 void Store::Impl::beforeWrite(TableState& table, std::int64_t recno, const std::string& operation) {
     ++table.writeCount;
+    if (writeActionCountdown > 0 && --writeActionCountdown == 0 && writeAction)
+        writeAction();
     if (failWriteCountdown > 0 && --failWriteCountdown == 0)
         throw GeneralFailure("Write failed (test hook)", table.def.name, recno, {}, operation);
 }
@@ -709,6 +711,11 @@ std::int64_t Store::deriveTable(std::string_view name, OpenTable& source,
     }
     write.commit();
     return recno;
+}
+
+void Store::atNthWrite(int n, std::function<void()> action) {
+    m_impl->writeActionCountdown = n;
+    m_impl->writeAction = std::move(action);
 }
 
 void Store::failNthWrite(int n) {

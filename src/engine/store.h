@@ -102,6 +102,9 @@ public:
     // next commit of a transaction fail. 0 / false turns the hook off.
     void failNthWrite(int n);
     void failNextCommit(bool fail = true);
+    // Runs `action` just before the Nth write from now (a two-process test ends the program
+    // there, in the middle of a step).
+    void atNthWrite(int n, std::function<void()> action);
 
     // For the engine's own use.
     StoreBackend& backend();

@@ -90,6 +90,8 @@ struct Store::Impl {
     std::uint64_t rollbackCount = 0;
 
     int failWriteCountdown = 0;
+    int writeActionCountdown = 0;
+    std::function<void()> writeAction;
     bool failCommit = false;
 
     // Reads the catalog again when another program changed it.
