@@ -1,11 +1,12 @@
 // Random sequences of line changes, removals, restores and whole-order bookings: clearing the
-// order afterwards leaves the location as it found it, and a saved order holds exactly what
+// order afterwards leaves the location as it found it, and a placed order holds exactly what
 // its saved lines book.
 #include "line_booking_fixture.h"
 
 #include "availability/set_avail.h"
 #include "orders/line_restore.h"
 #include "orders/ord_book.h"
+#include "orders/ord_place.h"
 #include "orders/remove_lines.h"
 #include "orders/working_order.h"
 
@@ -42,6 +43,15 @@ public:
             return move;
         }());
         clearing.restoreLine = restoreLine;
+
+        company->createTable(data::Order::definition());
+        company->createTable(data::OrdItem::definition());
+        auto& areas = g->workAreas();
+        areas.use(company, data::Order::kTable, engine::UseMode::Shared, engine::Buffering::Row);
+        areas.use(company, data::OrdItem::kTable, engine::UseMode::Shared, engine::Buffering::Row);
+        table("acctinfo").replace(data::AcctInfo::acctnum, engine::Value("000101"));
+        table("acctinfo").update();
+        areas.select("tmpitems");
     }
 
     int pick(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
@@ -90,36 +100,12 @@ public:
         }
     }
 
-    // What placing does for the bookings: every line's saved and booked sides take its present
-    // state, and this workstation's unsaved rows take the new number.
-    void save(const std::string& number) {
-        setHeader({{data::Order::ordernumbr, number}});
-        auto& lines = table("tmpitems");
-        for (std::int64_t n = 1; n <= lines.recordCount(); ++n) {
-            lines.go(n);
-            lines.replace({{Line::origpartno, lines.value(Line::partnumbr)},
-                           {Line::lastpartno, lines.value(Line::partnumbr)},
-                           {Line::origoq, lines.value(Line::orderqnty)},
-                           {Line::lastoq, lines.value(Line::orderqnty)},
-                           {Line::origsq, lines.value(Line::shipqnty)},
-                           {Line::lastsq, lines.value(Line::shipqnty)},
-                           {Line::origoutdt, lines.value(Line::outdt)},
-                           {Line::lastoutdt, lines.value(Line::outdt)},
-                           {Line::origindt, lines.value(Line::indt)},
-                           {Line::lastindt, lines.value(Line::indt)},
-                           {Line::origsubc, lines.value(Line::subcount)},
-                           {Line::lastsubc, lines.value(Line::subcount)},
-                           {Line::origsubv, lines.value(Line::subvendnum)},
-                           {Line::lastsubv, lines.value(Line::subvendnum)}});
-            lines.update();
-        }
-        engine::OpenTable detail(company, data::AvailDtl::kTable);
-        for (detail.goTop(); !detail.eof(); detail.skip()) {
-            if (engine::isBlank(detail.text(data::AvailDtl::ordernumbr)) &&
-                engine::trim(detail.text(data::AvailDtl::wsid)) == "WS1") {
-                detail.replace(data::AvailDtl::ordernumbr, number);
-            }
-        }
+    // Places the order; returns its number.
+    std::string save() {
+        g->nochanges = false;
+        EXPECT_TRUE(OrdPlace(*g, {})) << dialogs.transcript();
+        g->workAreas().select("tmpitems");
+        return std::string(engine::trim(table("tmporder").text(data::Order::ordernumbr)));
     }
 
     std::mt19937 random;
@@ -143,15 +129,15 @@ TEST_P(LineInvariantTest, ASavedOrderHoldsWhatItsLinesBookAndClearingKeepsIt) {
         SCOPED_TRACE("before saving, step " + std::to_string(step));
         randomStep(false);
     }
-    save("0000555");
+    const std::string number = save();
 
     // Releasing the saved lines under the number leaves only what others hold. Booking them
     // again books them afresh: a release frees the lines' subrentals, so only the overbooking
     // that remains is subrented again.
-    OrdBook(*g, services, "0000555", "REMOVE");
+    OrdBook(*g, services, number, "REMOVE");
     EXPECT_EQ(before, holdings());
-    OrdBook(*g, services, "0000555", "ADD");
-    save("0000555");
+    OrdBook(*g, services, number, "ADD");
+    save();
     const std::string saved = holdings();
 
     for (int step = 0; step < 20; ++step) {
