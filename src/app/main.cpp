@@ -11,9 +11,11 @@
 #include "engine/text.h"
 #include "orders/line_restore.h"
 #include "orders/number_claims.h"
+#include "orders/ord_place.h"
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
 #include "shell/widgets/application.h"
+#include "shell/widgets/login_dialog.h"
 
 #include <QApplication>
 
@@ -67,6 +69,17 @@ orders::WorkingOrderServices workingOrderServices(shell::Application& applicatio
     return services;
 }
 
+// Placing with the program's dialogs.
+orders::PlacingServices placingServices(shell::Application& application) {
+    orders::PlacingServices services{workingOrderServices(application)};
+    services.getUser = [&application](shell::Globals& g) {
+        g.selectedrn = 0;
+        shell::GetUserDialog::run(g, application.toolkit(), &application.mainWindow());
+        return g.selectedrn == 1;
+    };
+    return services;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -113,6 +126,8 @@ int main(int argc, char* argv[]) {
         application.procedures(), application.globals(), [&application](shell::Globals& g) {
             return orders::SafeExit(g, workingOrderServices(application));
         });
+    orders::registerPlacingProcedures(application.procedures(), application.globals(),
+                                      placingServices(application));
     application.switchServices().OrdInit = [&application](shell::Globals& g) {
         orders::OrdInit(g, workingOrderServices(application));
     };
