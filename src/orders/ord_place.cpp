@@ -891,6 +891,9 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
             windows->refresh("KytOrdFm");
             windows->refresh("KytItmFm");
         }
+        if (!plan.customerChanges.empty()) {
+            windows->refresh("AcctFrm"); // the sales person, store or pay-by it took
+        }
     }
     if (plan.versionRaised) {
         writeVersionFiles(g, services, plan.number);

@@ -302,6 +302,27 @@ TEST_F(Placing, LaterSavesRaiseTheVersionOnlyWithChangesAndKeepFiveEntries) {
                           "06/03/2027 CHAIR [0000042|WS1] 3 sub 0/0\n");
 }
 
+TEST_F(Placing, AHeldOrderStaysUnclearedAndAGrownLineUndoesTheTransfer) {
+    setHeader({{d::Order::orderhold2, Value(true)}, {d::Order::whyhold2, Value("CREDIT CHECK")}});
+    enter(1, "PLATE", 2);
+    ASSERT_TRUE(place());
+    EXPECT_EQ(header(d::Order::cleared), "");
+
+    // Stock was moved to the order since; a save without growth keeps the mark.
+    setHeader({{d::Order::orderhold2, Value(false)}, {d::Order::xfrmade, Value(true)}});
+    ASSERT_TRUE(place());
+    EXPECT_EQ(header(d::Order::xfrmade), "T");
+    enter(1, "PLATE", 5);
+    ASSERT_TRUE(place());
+    EXPECT_EQ(header(d::Order::cleared), "Y");
+    EXPECT_EQ(header(d::Order::xfrmade), "F");
+    auto& saved = table("order");
+    saved.setOrder("ordernumbr");
+    ASSERT_TRUE(saved.seek(Value("0000042")));
+    EXPECT_FALSE(saved.logical(d::Order::xfrmade));
+    EXPECT_EQ(saved.date(d::Order::cleardt), engine::Date::fromYmd(2027, 5, 20));
+}
+
 TEST_F(Placing, EmptiedLinesAndDuplicateRecordsLeaveOnlyTheirNumbers) {
     enter(1, "PLATE", 2);
     enter(2, "CANDLE", 1);
