@@ -12,6 +12,7 @@
 #include "orders/line_restore.h"
 #include "orders/number_claims.h"
 #include "orders/ord_place.h"
+#include "orders/widgets/placing_prompt_dialogs.h"
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
 #include "shell/widgets/application.h"
@@ -77,6 +78,10 @@ orders::PlacingServices placingServices(shell::Application& application) {
         shell::GetUserDialog::run(g, application.toolkit(), &application.mainWindow());
         return g.selectedrn == 1;
     };
+    services.needRep =
+        orders::NeedRepDialog::opener(application.toolkit(), &application.mainWindow());
+    services.getDelFee =
+        orders::GetDelFeeDialog::opener(application.toolkit(), &application.mainWindow());
     return services;
 }
 
