@@ -6,12 +6,14 @@
 //                                  none, then starts in it
 //   zentu [START-IN]               starts in START-IN (default: the current folder)
 #include "availability/availability_procedures.h"
+#include "availability/widgets/overbooking_dialogs.h"
 #include "data/company.h"
 #include "data/installation.h"
 #include "engine/text.h"
 #include "orders/line_restore.h"
 #include "orders/number_claims.h"
 #include "orders/ord_place.h"
+#include "orders/ordrload.h"
 #include "orders/widgets/placing_prompt_dialogs.h"
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
@@ -59,6 +61,15 @@ void sendToPoleDisplay(shell::Globals& g, const std::string& bytes) {
     }
 }
 
+// How the order procedures book lines in the running program.
+orders::LineBookingServices lineBookingServices(shell::Application& application) {
+    orders::LineBookingServices services;
+    services.windows = &application.toolkit().windows;
+    services.storeOvb =
+        availability::StoreOvbDialog::opener(application.toolkit(), &application.mainWindow());
+    return services;
+}
+
 // What the working order's procedures use of the running program.
 orders::WorkingOrderServices workingOrderServices(shell::Application& application) {
     orders::WorkingOrderServices services{&application.toolkit().windows,
@@ -67,7 +78,7 @@ orders::WorkingOrderServices workingOrderServices(shell::Application& applicatio
     services.poleDisplay = [&application](const std::string& bytes) {
         sendToPoleDisplay(application.globals(), bytes);
     };
-    return services;
+    return orders::withLoading(services, lineBookingServices(application));
 }
 
 // Placing with the program's dialogs.
