@@ -10,13 +10,18 @@
 #include "data/company.h"
 #include "data/installation.h"
 #include "engine/text.h"
+#include "orders/clearing.h"
+#include "orders/kill_ord.h"
 #include "orders/line_restore.h"
 #include "orders/number_claims.h"
 #include "orders/ord_place.h"
 #include "orders/ordrload.h"
+#include "orders/stat_updt.h"
+#include "orders/unsaved_leftovers.h"
 #include "orders/widgets/placing_prompt_dialogs.h"
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
+#include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/login_dialog.h"
 
@@ -130,22 +135,24 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Zentu");
 
     shell::Application application(startIn);
-    // Start-up empties the working order through TestandClear; until clearing an order with
-    // the user lands, that is making the working order empty.
-    application.procedures().add("TestandClear", [&application] {
-        orders::OrdInit(application.globals(), workingOrderServices(application));
-    });
+    shell::Globals& g = application.globals();
+    shell::ProcedureRegistry& procedures = application.procedures();
+    const orders::WorkingOrderServices working = workingOrderServices(application);
+    const orders::LineBookingServices booking = lineBookingServices(application);
     // Start-up's tests of the order and customer number tags.
     application.services().OrderFileOK = orders::OrderFileOK;
     application.services().AcctFileOK = orders::AcctFileOK;
     availability::registerAvailabilityProcedures(
-        application.procedures(), application.globals(), [&application](shell::Globals& g) {
-            return orders::SafeExit(g, workingOrderServices(application));
-        });
-    orders::registerPlacingProcedures(application.procedures(), application.globals(),
-                                      placingServices(application));
-    application.switchServices().OrdInit = [&application](shell::Globals& g) {
-        orders::OrdInit(g, workingOrderServices(application));
+        procedures, g, [working](shell::Globals& g) { return orders::SafeExit(g, working); });
+    orders::registerPlacingProcedures(procedures, g, placingServices(application));
+    orders::registerClearingProcedures(
+        procedures, g, working,
+        orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
+    orders::registerStatusProcedures(procedures, g, booking);
+    orders::registerOrderActionProcedures(procedures, g, working, booking);
+    procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
+    application.switchServices().OrdInit = [working](shell::Globals& g) {
+        orders::OrdInit(g, working);
     };
     if (const std::optional<int> ended = application.start()) {
         return *ended; // start-up ended the program

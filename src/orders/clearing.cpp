@@ -8,7 +8,6 @@
 #include "orders/line_booking.h"
 #include "orders/order_rules.h"
 #include "shell/procedure_registry.h"
-#include "shell/shutdown.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -228,7 +227,6 @@ void registerClearingProcedures(shell::ProcedureRegistry& registry, shell::Globa
     registry.add("TestandClear", [&g, services, &registry, getZip = std::move(getZip)] {
         TestandClear(g, services, registry, getZip);
     });
-    registry.add("TestandEnd", [&g] { shell::TestandEnd(g); });
     registry.add("CanOld", [&g, services] { CanOld(g, services); });
 }
 

@@ -53,9 +53,10 @@ bool settleBeforeLeaving(shell::Globals& g, const WorkingOrderServices& services
 // Order keeps its tag and record; the caller's work area comes back.
 void CanOld(shell::Globals& g, const WorkingOrderServices& services);
 
-// Registers "TestandClear", "TestandEnd" and "CanOld", and installs settleBeforeLeaving as
-// g.settleWorkingOrder, so that every way of ending the program (and of switching location)
-// settles the working order before shutdown asks "Leave now?". The registry and globals must
+// Registers "TestandClear" and "CanOld", and installs settleBeforeLeaving as
+// g.settleWorkingOrder, so that every way of ending the program (the shell's TestandEnd, the
+// close event) and of switching location settles the working order before shutdown asks
+// "Leave now?". The registry and globals must
 // outlive the procedures.
 void registerClearingProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
                                 const WorkingOrderServices& services, ZipOpener getZip);

@@ -926,6 +926,12 @@ private:
         // 11. Stock orders.
         guarded(g, "KytOE", [&] { makeStkOrderWhenMissing(g, *folderStore(g, inventory, true)); });
         openTable(g, inventory, d::StkOrder::kTable, shared, row);
+
+        // Bookings that a crash left under this workstation's unsaved order belong to no
+        // working line any more; the next new order must not take them over.
+        if (rentMode()) {
+            runProcedure("ReleaseLeftUnsavedBookings");
+        }
     }
 
     void recurringWorkNotice() {

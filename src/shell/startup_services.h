@@ -5,8 +5,8 @@
 // engine-free failure (std::logic_error) at the point it needs it; an empty procedure hook
 // means that procedure is not part of this program yet, and start-up goes on without it. The
 // procedures of subsystems built after the shell (the working order's TestandClear, MkLkVars,
-// StartDDE, ResetAvail, InvtRoll and CustRoll) are found by name in the procedure registry, so
-// start-up picks each one up when its subsystem registers it.
+// StartDDE, ResetAvail, ReleaseLeftUnsavedBookings, InvtRoll and CustRoll) are found by name in the
+// procedure registry, so start-up picks each one up when its subsystem registers it.
 #pragma once
 
 #include "shell/daily_setup.h"

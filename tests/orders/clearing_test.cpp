@@ -7,6 +7,7 @@
 #include "orders/ordrload.h"
 #include "orders/unsaved_leftovers.h"
 #include "shell/procedure_registry.h"
+#include "shell/shutdown.h"
 
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
         working = withLoading(plain, services);
         procedures.add("OrdPlace", [this] { g->nochanges = placingSaves; });
         registerClearingProcedures(procedures, *g, working, [this](shell::Globals&) { ++zips; });
+        // The shell's Quit, which settles the working order through g.settleWorkingOrder.
+        procedures.add("TestandEnd", [this] { shell::TestandEnd(*g); });
     }
 
     // The working order's line n item, or "-" for a free line.
