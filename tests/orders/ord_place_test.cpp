@@ -484,6 +484,23 @@ TEST_F(Placing, ASaveMadeElsewhereSinceLoadingIsNotOverwritten) {
     EXPECT_FALSE(g->nochanges);
 }
 
+TEST_F(Placing, TheWorkingLinesKeepTheirFilterAndCurrentLine) {
+    enter(1, "PLATE", 2);
+    enter(2, "CANDLE", 1);
+    auto& lines = table("tmpitems");
+    // The items window hides a line from view; placing still saves it.
+    lines.setFilter([](const engine::OpenTable& t) {
+        return engine::trim(t.text(d::OrdItem::partnumbr)) != "CANDLE";
+    });
+    lines.go(7);
+    ASSERT_TRUE(place());
+    EXPECT_EQ(savedLines(), "0000042/1 PLATE x2\n0000042/2 CANDLE x1\n");
+    EXPECT_EQ(lines.recno(), 7);
+    lines.goTop();
+    lines.skip();
+    EXPECT_EQ(lines.recno(), 3) << "line 2 is still hidden";
+}
+
 TEST_F(Placing, VersionFilesAreMadeOnlyForARaisedVersion) {
     std::string made;
     procedures.add("PrintitPrep", [&] {
