@@ -288,8 +288,10 @@ std::vector<TableEntry> inventoryTables() {
         {Kit::kTable, Folder::Inventory, &Kit::definition, 20, true},
         // Made by start-up when missing, only while the company uses inventory categories.
         {InvtCat::kTable, Folder::Inventory, &InvtCat::definition, 24, false},
-        // Made by start-up when missing.
-        {InvtTrac::kTable, Folder::Inventory, &InvtTrac::definition, 25, false},
+        // A new installation ships it in its present form, so that its first start asks no
+        // upgrade question; start-up makes it (in its first form, then upgrades it) only where
+        // an older installation lacks it.
+        {InvtTrac::kTable, Folder::Inventory, &InvtTrac::definition, 25, true},
         // Pictures and notes come from outside; the program only reads them, from the shared
         // folder when it has them, else from the data folder.
         {InvtInfo::kTable, Folder::Data, &InvtInfo::definition, 27, false},

@@ -41,13 +41,6 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-// The inventory journal, made in its first format on a first start, is brought up to date.
-const std::string kJournalUpgrade =
-    "message \"Inventory Tracking File update needed!\" [YesNo] No one else can be using a "
-    "Zentu program. / Okay to proceed? -> Yes\n"
-    "message \"Inventory Tracking File update needed!\" [YesNo] No one else can be using a "
-    "Zentu program. / Okay to proceed? -> Yes\n";
-
 const std::string kProvided =
     "message \"Your users need to be set up.\" [Ok] You may use KB7 as your password until you "
     "set up users of your own. / To be safe, replace KB7 with one of your users. / Users can be "
@@ -124,11 +117,6 @@ protected:
         company.replace(values);
     }
 
-    void answerJournalUpgrade() {
-        dialogs.answer(Answer::Yes);
-        dialogs.answer(Answer::Yes);
-    }
-
     std::optional<int> start() {
         return exitCodeOf([this] { runStartup(*g, services); });
     }
@@ -167,14 +155,12 @@ TEST_F(StartupTest, FirstRunOfANewInstallationOpensTheWorkingSetInRentMode) {
     install();
     dialogs.answer(Answer::Yes); // run in the Rent mode
     dialogs.answer(Answer::Yes); // run in the Rent mode
-    answerJournalUpgrade();
     ASSERT_EQ(start(), std::nullopt);
 
     EXPECT_EQ(dialogs.transcript(),
               "note Screen:       1024W        768H (500 ms) -> no key\n" + kProvided +
                   "message \"First time setup info required.\" [YesNo] Do you want to run in "
-                  "the Rent mode? -> Yes\n" +
-                  kJournalUpgrade);
+                  "the Rent mode? -> Yes\n");
     EXPECT_EQ(host.transcript(), "clear main window\nresize 800x600\n");
     EXPECT_EQ(calls, (std::vector<std::string>{"caption Zentu Software Startup.", "Get1stNo",
                                                "caption  RENT Order Entry", "main menu"}));
@@ -243,7 +229,6 @@ TEST_F(StartupTest, FirstRunAsksForAStartModeUntilOneIsChosen) {
     install();
     for (Answer answer : {Answer::No, Answer::No, Answer::No, Answer::No, Answer::Yes})
         dialogs.answer(answer);
-    answerJournalUpgrade();
     ASSERT_EQ(start(), std::nullopt);
     const std::string rent = "message \"First time setup info required.\" [YesNo] Do you want "
                              "to run in the Rent mode? -> ";
@@ -257,7 +242,7 @@ TEST_F(StartupTest, FirstRunAsksForAStartModeUntilOneIsChosen) {
                   "No\n"
                   "message \"You need to pick a start mode.\" [Ok] You will be asked to pick one "
                   "until you do. / Start modes are RENT, SERVICE, STORE -> Ok\n" +
-                  rent + "No\n" + service + "Yes\n" + kJournalUpgrade);
+                  rent + "No\n" + service + "Yes\n");
     EXPECT_EQ(g->gvStartMode, "SERVICE");
     EXPECT_EQ(g->gvWsId.substr(0, 4), "WS1 ");
     // Outside RENT modes no availability table is opened.
@@ -287,13 +272,12 @@ TEST_F(StartupTest, StoredStartModeIsReadAndAnUnknownOneIsReportedAndGoesOn) {
         SCOPED_TRACE(c.name);
         install(d::InstallationKind::New, c.name);
         setWorkstation(c.stored);
-        answerJournalUpgrade();
         ASSERT_EQ(start(), std::nullopt);
         EXPECT_EQ(g->gvStartMode, c.mode);
         EXPECT_EQ(g->gvWsId.substr(0, 4), "WS2 ");
         EXPECT_EQ(dialogs.transcript(),
                   "note Screen:       1024W        768H (500 ms) -> no key\n" + kProvided +
-                      (c.reported ? reported : "") + kJournalUpgrade);
+                      (c.reported ? reported : ""));
         EXPECT_EQ(isOpen("avail"), c.availability);
         EXPECT_EQ(isOpen("wkavail"), c.availability);
         EXPECT_TRUE(g->gvShutdownReady);
@@ -401,7 +385,6 @@ TEST_F(StartupTest, ReindexQuestionAfterMoreThanTwoDays) {
         if (c.answer) {
             dialogs.answer(*c.answer);
         }
-        answerJournalUpgrade();
         EXPECT_EQ(start(), c.exitCode);
         std::string expected = kScreen + kProvided;
         if (c.answer) {
@@ -409,7 +392,6 @@ TEST_F(StartupTest, ReindexQuestionAfterMoreThanTwoDays) {
                         "[YesNo] Would you like to Re-Index now? -> " +
                         std::string(*c.answer == Answer::Yes ? "Yes" : "No") + "\n";
         }
-        expected += kJournalUpgrade;
         if (c.exitCode) {
             expected += "message \"Indexes refreshed.\" [Ok] Leaving Program.  You will have to "
                         "restart it. -> Ok\n";
@@ -495,9 +477,6 @@ TEST_F(StartupTest, MultiSiteFilesDecideTheSiteMode) {
         for (std::string_view table : c.sharedTables) {
             dataStore->createTable(d::findTable(table)->definition({}));
         }
-        if (!c.shareinvt) {
-            answerJournalUpgrade();
-        }
         if (c.multisite && !c.shareinvt) {
             dialogs.answer(Answer::No);
         }
@@ -507,8 +486,7 @@ TEST_F(StartupTest, MultiSiteFilesDecideTheSiteMode) {
         if (auto at = after.find("SHARED"); at != std::string::npos) {
             after.replace(at, 6, sharedFolder);
         }
-        EXPECT_EQ(dialogs.transcript(),
-                  kScreen + kProvided + (c.shareinvt ? "" : kJournalUpgrade) + after);
+        EXPECT_EQ(dialogs.transcript(), kScreen + kProvided + after);
         EXPECT_EQ(g->gvMultiSite, c.multiSite);
         for (const std::string& alias : c.open) {
             EXPECT_TRUE(isOpen(alias)) << alias;
@@ -536,7 +514,6 @@ TEST_F(StartupTest, StoreChoicesAreTheStoreCodesOfTheZipToStoreTable) {
             zips.replace({{d::zip2store::zip, Value(zip)}, {d::zip2store::storecd, Value(store)}});
         }
     }
-    answerJournalUpgrade();
     dialogs.answer(Answer::No);
     EXPECT_EQ(start(), std::nullopt);
     std::string choices;
@@ -557,7 +534,6 @@ TEST_F(StartupTest, MissingCashCustomerIsAppendedAndTheFirstRecordsStay) {
         customers.replace(
             {{d::AcctInfo::acctnum, Value("000002")}, {d::AcctInfo::company, Value("KEPT")}});
     }
-    answerJournalUpgrade();
     ASSERT_EQ(start(), std::nullopt);
     OpenTable& customers = *g->workAreas().find("acctinfo");
     EXPECT_EQ(customers.recno(), 1);
@@ -576,7 +552,6 @@ TEST_F(StartupTest, MissingCashCustomerIsAppendedAndTheFirstRecordsStay) {
 TEST_F(StartupTest, OpenDBFsReopensTheWorkingSetKeepingTheWorkingOrder) {
     install();
     setWorkstation("RENT");
-    answerJournalUpgrade();
     ASSERT_EQ(start(), std::nullopt);
     g->workAreas().find("tmporder")->replace(d::Order::ordernumbr, Value("0000123"));
     g->workAreas().find("wkavail")->appendBlank();
@@ -591,7 +566,7 @@ TEST_F(StartupTest, OpenDBFsReopensTheWorkingSetKeepingTheWorkingOrder) {
     EXPECT_EQ(g->workAreas().find("tmpitems")->order(), "linenumbr");
     EXPECT_EQ(g->workAreas().selected()->alias(), "emailhist");
     EXPECT_FALSE(g->gvMultiSite);
-    EXPECT_EQ(dialogs.transcript(), kScreen + kProvided + kJournalUpgrade);
+    EXPECT_EQ(dialogs.transcript(), kScreen + kProvided);
 }
 
 TEST_F(StartupTest, AnyCashRowOfTodayForTheWorkstationOpensTheDayWithoutDailySetup) {
@@ -624,7 +599,6 @@ TEST_F(StartupTest, AnyCashRowOfTodayForTheWorkstationOpensTheDayWithoutDailySet
             ran = true;
             return dailySetup();
         };
-        answerJournalUpgrade();
         ASSERT_EQ(start(), std::nullopt);
         EXPECT_EQ(ran, c.dailySetup);
         EXPECT_EQ(g->workAreas().find("cashtrns")->recordCount(), c.dailySetup ? 2 : 1);
@@ -640,7 +614,6 @@ TEST_F(StartupTest, DeclinedCompanyColumnReadsAsItsDefault) {
     drop.name = d::CoCtrl::wsidulen;
     store(layout.data)->alterFields(d::CoCtrl::kTable, {drop});
     dialogs.answer(Answer::No); // the company file update that would add it
-    answerJournalUpgrade();
     ASSERT_EQ(start(), std::nullopt);
     EXPECT_FALSE(g->workAreas().find("co_ctrl")->fieldIndex(d::CoCtrl::wsidulen));
     EXPECT_EQ(g->gvWsIdULen, 10);
@@ -661,11 +634,9 @@ TEST_F(StartupTest, DeveloperNameSkipsTheReindexQuestion) {
         users.appendBlank();
         users.appendBlank();
     }
-    answerJournalUpgrade();
     ASSERT_EQ(start(), std::nullopt);
     EXPECT_TRUE(g->devmode);
-    EXPECT_EQ(dialogs.transcript(),
-              kScreen + "note Starting DevMode = .t. (1000 ms) -> no key\n" + kJournalUpgrade);
+    EXPECT_EQ(dialogs.transcript(), kScreen + "note Starting DevMode = .t. (1000 ms) -> no key\n");
     EXPECT_TRUE(g->errorHandler); // errproc1 again after the availability tables
 }
 
@@ -702,7 +673,6 @@ TEST_F(StartupTest, PoleDisplayOfAStoreWorkstation) {
             ws.go(1);
             ws.replace({{d::WS::poleptrnam, Value(c.printer)}, {d::WS::poleptrpor, Value(c.port)}});
         }
-        answerJournalUpgrade();
         ASSERT_EQ(start(), std::nullopt);
         EXPECT_EQ(g->gvUsePolePtr, c.usePolePtr);
         EXPECT_EQ(g->gvUsePoleName, c.usePoleName);
@@ -732,7 +702,6 @@ TEST_F(StartupTest, StoreModeMakesTheOrderWindowsHidesTwoAndBringsTheStartWindow
     }
     services.windows = &toolkit.windows;
     services.keyTraps = &toolkit.keyTraps;
-    answerJournalUpgrade();
     dialogs.answer(Answer::No); // the enhanced item form
     ASSERT_EQ(start(), std::nullopt);
     EXPECT_EQ(log.text(), "icon ShipFrm CrdFle07.ico\n"
@@ -749,7 +718,7 @@ TEST_F(StartupTest, StoreModeMakesTheOrderWindowsHidesTwoAndBringsTheStartWindow
                           "activate KytItmFm\n");
     EXPECT_TRUE(toolkit.keyTraps.isTrapped({ui::TrapKey::F4}));
     EXPECT_EQ(dialogs.transcript(),
-              kScreen + kProvided + kJournalUpgrade +
+              kScreen + kProvided +
                   "message \"Layout Setup\" [YesNo] Use enhanced item form? -> No\n");
 }
 
@@ -767,7 +736,6 @@ TEST_F(StartupTest, ShippedCompanyDataMovesIntoTheDataFolderOnTheFirstStart) {
                          {d::DirList::datadir, Value("\\Pavoline\\Company1\\Quillar\\NewData\\")}});
     }
     setWorkstation("RENT");
-    answerJournalUpgrade();
     ASSERT_EQ(start(), std::nullopt);
 
     EXPECT_EQ(g->datadir, "\\Pavoline\\Company1\\Quillar\\Data\\");
@@ -814,7 +782,6 @@ TEST_F(StartupTest, OpenDBFsDecidesTheSiteModeAgain) {
         SCOPED_TRACE(c.name);
         install(d::InstallationKind::New, c.name);
         setWorkstation("STORE");
-        answerJournalUpgrade();
         ASSERT_EQ(start(), std::nullopt);
         g->workAreas().closeAll();
         setCompany({{d::CoCtrl::multisite, Value(c.multisite)}});

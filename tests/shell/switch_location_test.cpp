@@ -272,6 +272,7 @@ const char* const kOutletTables =
     "ivcrecap outlet/Company1/Quillar/Data shared buffered\n"
     "ldgrmstr outlet/Company1/Quillar/Data shared buffered\n"
     "ledger outlet/Company1/Quillar/Data shared buffered\n"
+    "invttrac outlet/Company1/Quillar/Data shared buffered [itemnumdt]\n"
     "kit outlet/Company1/Quillar/Data shared buffered\n"
     "repeats outlet/Company1/Quillar/Data shared\n"
     "vendor outlet/Company1/Quillar/Data shared buffered [acctnum]\n"
