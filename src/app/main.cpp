@@ -77,8 +77,9 @@ orders::LineBookingServices lineBookingServices(shell::Application& application)
 
 // What the working order's procedures use of the running program.
 orders::WorkingOrderServices workingOrderServices(shell::Application& application) {
-    orders::WorkingOrderServices services{&application.toolkit().windows,
-                                          &application.procedures()};
+    orders::WorkingOrderServices services;
+    services.windows = &application.toolkit().windows;
+    services.procedures = &application.procedures();
     services.restoreLine = orders::restoreLine;
     services.poleDisplay = [&application](const std::string& bytes) {
         sendToPoleDisplay(application.globals(), bytes);
@@ -88,7 +89,8 @@ orders::WorkingOrderServices workingOrderServices(shell::Application& applicatio
 
 // Placing with the program's dialogs.
 orders::PlacingServices placingServices(shell::Application& application) {
-    orders::PlacingServices services{workingOrderServices(application)};
+    orders::PlacingServices services;
+    services.working = workingOrderServices(application);
     services.getUser = [&application](shell::Globals& g) {
         g.selectedrn = 0;
         shell::GetUserDialog::run(g, application.toolkit(), &application.mainWindow());

@@ -6,6 +6,7 @@
 #include "data/purchasing.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
+#include "engine/text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,10 +27,9 @@ OpenTable* workingLine(shell::Globals& g) {
 } // namespace
 
 std::string nextVendorNumber(const std::string& highest) {
-    const long last =
-        trimmed(highest).empty() ? 0 : std::strtol(trimmed(highest).c_str(), nullptr, 10);
+    const long long last = engine::numberValue(highest);
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%06ld", last + 1);
+    std::snprintf(buffer, sizeof buffer, "%06lld", last + 1);
     return buffer;
 }
 

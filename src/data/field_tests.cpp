@@ -55,4 +55,13 @@ std::vector<engine::TagDef> tagsForFields(const engine::TableDef& wanted,
     return tags;
 }
 
+bool flagOf(const engine::OpenTable* table, std::string_view field) {
+    return table != nullptr && !table->eof() && table->fieldIndex(field) && table->logical(field);
+}
+
+std::string textOf(const engine::OpenTable* table, std::string_view field) {
+    return table != nullptr && !table->eof() && table->fieldIndex(field) ? table->text(field)
+                                                                         : std::string();
+}
+
 } // namespace zentu::data

@@ -10,9 +10,11 @@
 // None of them moves a record pointer, changes an order or leaves another area selected.
 #pragma once
 
+#include "engine/open_table.h"
 #include "engine/schema.h"
 #include "engine/work_areas.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,11 @@ bool FldIsIn(const engine::WorkAreas& areas, std::string_view name, int area = 0
 // The same test on the work area of that alias; an alias that is not open tests the selected
 // area instead.
 bool FldIsIn(const engine::WorkAreas& areas, std::string_view name, std::string_view alias);
+
+// A field of the current record that an older table may lack, or a table that is not open or
+// stands past its last record: a switch reads false, a text blank.
+bool flagOf(const engine::OpenTable* table, std::string_view field);
+std::string textOf(const engine::OpenTable* table, std::string_view field);
 
 // The tags of `wanted` that a table with `fields` can have: those whose key and filter read
 // only fields the table has. A tag built "when the table has field f" (the caterer tags of the

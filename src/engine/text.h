@@ -29,4 +29,8 @@ bool startsWith(std::string_view text, std::string_view prefix);
 // The same text in any letter case, as names of tables, fields and windows are matched.
 bool sameInAnyCase(std::string_view a, std::string_view b);
 
+// The whole number a text begins with, after leading blanks and an optional sign, as order and
+// account numbers are read ("0000042" is 42); 0 when no digit comes first.
+long long numberValue(std::string_view text);
+
 } // namespace zentu::engine

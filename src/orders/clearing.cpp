@@ -97,7 +97,7 @@ void clearWorkingOrder(shell::Globals& g, const WorkingOrderServices& services) 
     if (header.recordCount() > 0) {
         header.go(1);
         const std::string number = header.text(Hdr::ordernumbr);
-        if (g.availchange && std::strtol(number.c_str(), nullptr, 10) > 0 && services.rebookSaved) {
+        if (g.availchange && engine::numberValue(number) > 0 && services.rebookSaved) {
             services.rebookSaved(g, number);
         }
     }

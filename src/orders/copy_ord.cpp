@@ -1,6 +1,7 @@
 #include "orders/copy_ord.h"
 
 #include "data/company.h"
+#include "data/field_tests.h"
 #include "data/inventory.h"
 #include "data/orders.h"
 #include "engine/text.h"
@@ -22,10 +23,6 @@ namespace Item = data::Invt;
 using engine::Value;
 using platform::Answer;
 using platform::Buttons;
-
-bool switchOn(const engine::OpenTable* table, std::string_view field) {
-    return table != nullptr && !table->eof() && table->fieldIndex(field) && table->logical(field);
-}
 
 // The copy is a new order of today by the current user; everything else of the header is the
 // source's.
@@ -134,7 +131,7 @@ void CopyOrd(shell::Globals& g, const WorkingOrderServices& working,
     auto& order = areas.required(Hdr::kTable, "CopyOrd");
     const std::int64_t source = order.recno();
     const std::string number(engine::trim(order.text(Hdr::ordernumbr)));
-    const bool express = switchOn(areas.find("ws"), data::WS::xprescopy);
+    const bool express = data::flagOf(areas.find("ws"), data::WS::xprescopy);
 
     // The questions before the working order is replaced.
     if (!express && g.dialogs().ask("About to make a copy of order " + number + ".",
@@ -167,7 +164,7 @@ void CopyOrd(shell::Globals& g, const WorkingOrderServices& working,
     // Prices.
     bool newPrices = false;
     if (express) {
-        newPrices = switchOn(areas.find("co_ctrl"), data::CoCtrl::xcupdtqa);
+        newPrices = data::flagOf(areas.find("co_ctrl"), data::CoCtrl::xcupdtqa);
         g.dialogs().wait({newPrices ? "Prices are being updated." : "Prices are NOT being updated.",
                           {},
                           false,

@@ -83,7 +83,7 @@ void KillOrd(shell::Globals& g, const WorkingOrderServices& working,
         const std::string number(trim(header.text(Hdr::ordernumbr)));
 
         // The checks, each one refusal.
-        if (std::strtol(number.c_str(), nullptr, 10) < 1) {
+        if (engine::numberValue(number) < 1) {
             g.dialogs().ok("Abandoning request.  No order to kill.",
                            {"Order to KILL must be active."});
             return;

@@ -35,22 +35,10 @@ std::string digits(long long number, int width) {
     return buffer;
 }
 
-long long numberValue(const std::string& text) {
-    const std::string_view trimmed = engine::trim(text);
-    long long value = 0;
-    for (char c : trimmed) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // The last number in the current tag plus 1 (1 when the tag is empty).
 std::string nextNumber(OpenTable& table, std::string_view field, int width) {
     table.goBottom();
-    const long long last = table.eof() ? 0 : numberValue(table.text(field));
+    const long long last = table.eof() ? 0 : engine::numberValue(table.text(field));
     return digits(last + 1, width);
 }
 

@@ -5,6 +5,7 @@
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
+#include "data/field_tests.h"
 #include "data/orders.h"
 #include "data/secrets.h"
 #include "data/settings.h"
@@ -17,6 +18,7 @@
 #include "orders/number_claims.h"
 #include "orders/order_rules.h"
 #include "orders/set_ship_to.h"
+#include "orders/stat_updt.h"
 #include "orders/store_choice.h"
 #include "orders/time_quantities.h"
 #include "orders/unsaved_bookings.h"
@@ -44,48 +46,9 @@ using platform::Answer;
 using platform::Buttons;
 
 constexpr const char* kNotSavedTitle = "Order NOT SAVED!";
-constexpr int kHolds = 6;
 
 std::string trimmed(const OpenTable& table, std::string_view field) {
     return std::string(engine::trim(table.text(field)));
-}
-
-long long numberValue(std::string_view text) {
-    long long value = 0;
-    for (char c : engine::trim(text)) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-std::string holdField(std::string_view stem, int n) {
-    return std::string(stem) + std::to_string(n);
-}
-
-bool anyHoldTicked(const OpenTable& header) {
-    for (int n = 1; n <= kHolds; ++n) {
-        if (header.logical(holdField("orderhold", n))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool cancelHoldTicked(const OpenTable& header) {
-    for (int n = 1; n <= kHolds; ++n) {
-        if (header.logical(holdField("orderhold", n)) &&
-            isCancelReason(engine::upper(engine::trim(header.text(holdField("whyhold", n)))))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool logicalOf(const OpenTable* table, std::string_view field) {
-    return table != nullptr && !table->eof() && table->fieldIndex(field) && table->logical(field);
 }
 
 // Which save of the order this workstation holds: a later save elsewhere changes it.
@@ -133,25 +96,6 @@ private:
     OpenTable& m_lines;
     std::function<bool(const OpenTable&)> m_filter;
     std::int64_t m_line;
-};
-
-// The caller's work area, given back unless the save completed (tmporder is selected then).
-class AreaKept {
-public:
-    explicit AreaKept(engine::WorkAreas& areas) : m_areas(areas), m_area(areas.selectedArea()) {}
-    ~AreaKept() {
-        if (m_keep) {
-            m_areas.select(m_area);
-        }
-    }
-    void dismiss() { m_keep = false; }
-    AreaKept(const AreaKept&) = delete;
-    AreaKept& operator=(const AreaKept&) = delete;
-
-private:
-    engine::WorkAreas& m_areas;
-    int m_area;
-    bool m_keep = true;
 };
 
 // Card texts are kept protected with a fresh nonce each time, so two protected forms of one
@@ -212,7 +156,7 @@ bool deliveryFeeChecks(shell::Globals& g, const PlacingServices& services, OpenT
                        const OpenTable* company) {
     const std::string status = engine::upper(header.text(Hdr::status));
     if (g.gvStartMode != "RENT" || engine::startsWith(status, "IN") ||
-        engine::startsWith(status, "POSTED") || !logicalOf(company, d::CoCtrl::delprompt)) {
+        engine::startsWith(status, "POSTED") || !d::flagOf(company, d::CoCtrl::delprompt)) {
         return true;
     }
     const bool willCall =
@@ -302,7 +246,7 @@ void payByAndCard(shell::Globals& g, OpenTable& header, const OpenTable& custome
         if (trimmed(customer, d::AcctInfo::ccnum).empty()) {
             save = true;
         } else if (orderHasCard && cardsDiffer) {
-            if (!(logicalOf(company, d::CoCtrl::noisno) && header.logical(Hdr::noentered))) {
+            if (!(d::flagOf(company, d::CoCtrl::noisno) && header.logical(Hdr::noentered))) {
                 save = g.dialogs().message(
                            {"Customer and Order credit card info are different.",
                             {"Do you want to SAVE CREDIT CARD info from this order in the "
@@ -360,7 +304,7 @@ void copyBillTo(shell::Globals& g, OpenTable& header, const OpenTable& customer,
         header.replace(orderField, customer.value(customerField));
     }
     const bool zipAskedAtStart =
-        engine::startsWith(g.gvStartMode, "STORE") && logicalOf(company, d::CoCtrl::ask4zip);
+        engine::startsWith(g.gvStartMode, "STORE") && d::flagOf(company, d::CoCtrl::ask4zip);
     if (!zipAskedAtStart) {
         header.replace(Hdr::billzip, customer.value(d::AcctInfo::zip));
     }
@@ -375,10 +319,9 @@ void recordEntry(shell::Globals& g, OpenTable& header) {
                         {Hdr::orderdt, Value(g.clock().today())}});
     }
     for (int n = 4; n >= 1; --n) {
-        if (!engine::isBlank(header.text(holdField("placer", n)))) {
-            header.replace(
-                {{holdField("placer", n + 1), header.value(holdField("placer", n))},
-                 {holdField("lastentry", n + 1), header.value(holdField("lastentry", n))}});
+        if (!engine::isBlank(header.text(Hdr::placer(n)))) {
+            header.replace({{Hdr::placer(n + 1), header.value(Hdr::placer(n))},
+                            {Hdr::lastentry(n + 1), header.value(Hdr::lastentry(n))}});
         }
     }
     header.replace({{Hdr::placer1, Value(g.gvUser)}, {Hdr::lastentry1, Value(now)}});
@@ -437,7 +380,8 @@ void blankDuplicatesAfter(OpenTable& saved, const std::string& number, int line)
     const std::string key = savedLineKey(number, line);
     while (saved.seek(Value(key), engine::SeekMode::Exact)) {
         saved.skip();
-        if (saved.eof() || numberValue(saved.text(Line::ordernumbr)) != numberValue(number) ||
+        if (saved.eof() ||
+            engine::numberValue(saved.text(Line::ordernumbr)) != engine::numberValue(number) ||
             saved.integer(Line::linenumbr) != line) {
             break;
         }
@@ -511,7 +455,7 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
 // Multi-site: the notes about freed days with subrented units, read before anything is written
 // (they compare the lines with their saved sides).
 void freedSubrentNotes(shell::Globals& g, OpenTable& lines, const OpenTable* company) {
-    if (!logicalOf(company, d::CoCtrl::multisite)) {
+    if (!d::flagOf(company, d::CoCtrl::multisite)) {
         return;
     }
     for (int n = 1; n <= d::TmpItems::kLines; ++n) {
@@ -660,7 +604,7 @@ void writeVersionFiles(shell::Globals& g, const PlacingServices& services,
                        const std::string& number) {
     const OpenTable* company = g.workAreas().find("co_ctrl");
     const shell::ProcedureRegistry* procedures = services.working.procedures;
-    if (logicalOf(company, d::CoCtrl::noversave) || procedures == nullptr ||
+    if (d::flagOf(company, d::CoCtrl::noversave) || procedures == nullptr ||
         !procedures->isRegistered("PrintitPrep")) {
         return;
     }
@@ -681,9 +625,8 @@ void writeVersionFiles(shell::Globals& g, const PlacingServices& services,
     g.workAreas().select(d::TmpOrder::kTable);
 }
 
-} // namespace
-
-bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
+// Placing within the caller's work area and tag, which OrdPlace gives back.
+bool place(shell::Globals& g, const PlacingServices& services) {
     auto& areas = g.workAreas();
     OpenTable& header = areas.required(d::TmpOrder::kTable, "placing");
     OpenTable& lines = areas.required(d::TmpItems::kTable, "placing");
@@ -708,7 +651,6 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
         return false;
     }
 
-    AreaKept keepArea(areas);
     WorkingLinesKept linesKept(lines);
 
     if (ItemCnt(g) == 0) {
@@ -733,7 +675,7 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
             return false;
         }
     }
-    if (cancelHoldTicked(header) && !engine::startsWith(status, "CANCELLED")) {
+    if (holdsOfKind(header, isCancelReason).ticked && !engine::startsWith(status, "CANCELLED")) {
         g.dialogs().ok("Warning: incorrect setting detected!",
                        {"You are trying to save an order that has the CANCELLED box marked, ",
                         "but the order status is not CANCELLED.",
@@ -749,7 +691,7 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
         g.dialogs().ok("Warning.", {"Placing order with a payment that has not been recorded."});
     }
     OrderFileOK(g);
-    if (customer.eof() || numberValue(customer.text(d::AcctInfo::acctnum)) == 0) {
+    if (customer.eof() || engine::numberValue(customer.text(d::AcctInfo::acctnum)) == 0) {
         g.dialogs().ok("Warning - Action Aborted.",
                        {"Customer needs to be selected to place an order."});
         return false;
@@ -757,7 +699,7 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
 
     SavePlan plan;
     plan.number = trimmed(header, Hdr::ordernumbr);
-    plan.firstSave = numberValue(plan.number) == 0;
+    plan.firstSave = engine::numberValue(plan.number) == 0;
     if (!plan.firstSave) {
         savedOrder.setOrder("ordernumbr");
         if (!savedOrder.seek(Value(header.text(Hdr::ordernumbr)), engine::SeekMode::Exact)) {
@@ -781,8 +723,9 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
 
     // A changed customer is settled before anything is taken from the customer in focus, so
     // that keeping the old one keeps it throughout.
-    const long long orderCustomer = numberValue(header.text(Hdr::custnumbr));
-    if (orderCustomer != 0 && orderCustomer != numberValue(customer.text(d::AcctInfo::acctnum)) &&
+    const long long orderCustomer = engine::numberValue(header.text(Hdr::custnumbr));
+    if (orderCustomer != 0 &&
+        orderCustomer != engine::numberValue(customer.text(d::AcctInfo::acctnum)) &&
         g.dialogs().ask("Confirmation Requested.",
                         {"Customer info has changed.  Okay to use new customer info?"},
                         Buttons::OkCancel) != Answer::Ok) {
@@ -792,8 +735,8 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
     plan.lineCustomer =
         plan.keepOldCustomer ? header.text(Hdr::custnumbr) : customer.text(d::AcctInfo::acctnum);
 
-    if (logicalOf(company, d::CoCtrl::user4order) &&
-        (plan.firstSave || numberValue(plan.number) != g.gvOip)) {
+    if (d::flagOf(company, d::CoCtrl::user4order) &&
+        (plan.firstSave || engine::numberValue(plan.number) != g.gvOip)) {
         if (services.getUser && !services.getUser(g)) {
             return false;
         }
@@ -805,7 +748,7 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
         }
     }
     if (!plan.keepOldCustomer) {
-        if (logicalOf(company, d::CoCtrl::repneeded) &&
+        if (d::flagOf(company, d::CoCtrl::repneeded) &&
             engine::isBlank(customer.text(d::AcctInfo::salesman))) {
             if (services.needRep && !services.needRep(g)) {
                 g.dialogs().ok(kNotSavedTitle, {"Salesperson not specified."});
@@ -814,7 +757,7 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
             header.go(1);
             changeCustomer(plan, d::AcctInfo::salesman, header.value(Hdr::salesman));
         }
-        if (logicalOf(company, d::CoCtrl::usezip2sto)) {
+        if (d::flagOf(company, d::CoCtrl::usezip2sto)) {
             header.go(1);
             if (const std::optional<std::string> store = orderStoreCode(g)) {
                 header.replace(Hdr::storecd, Value(*store));
@@ -898,12 +841,24 @@ bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
     if (plan.versionRaised) {
         writeVersionFiles(g, services, plan.number);
     }
-    g.gvOip = numberValue(plan.number);
+    g.gvOip = engine::numberValue(plan.number);
     g.dialogs().removeNote();
     g.dialogs().wait({"ORDER HAS BEEN PLACED.  ", {}, false, true});
-    keepArea.dismiss();
-    areas.select(d::TmpOrder::kTable);
     return true;
+}
+
+} // namespace
+
+bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
+    bool saved = false;
+    {
+        lines::CallerPlace caller(g);
+        saved = place(g, services);
+    }
+    if (saved) {
+        g.workAreas().select(d::TmpOrder::kTable);
+    }
+    return saved;
 }
 
 void registerPlacingProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,

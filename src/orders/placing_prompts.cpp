@@ -3,6 +3,7 @@
 #include "availability/alt_prices.h"
 #include "data/company.h"
 #include "data/customers.h"
+#include "data/field_tests.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
@@ -33,11 +34,6 @@ bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-bool companySwitch(shell::Globals& g, std::string_view field) {
-    const engine::OpenTable* company = g.workAreas().find(d::CoCtrl::kAlias);
-    return company != nullptr && !company->eof() && company->logical(field);
-}
-
 } // namespace
 
 // GetZip
@@ -55,7 +51,7 @@ bool GetZipController::acceptable(std::string_view zip) {
             return false;
         }
     }
-    return std::atoi(std::string(value).c_str()) != 0;
+    return engine::numberValue(value) != 0;
 }
 
 void GetZipController::typeZip(std::string_view text) {
@@ -114,7 +110,7 @@ void NeedRepController::leaveBox() {
     }
     m_valid = true;
     // The rep is then the customer's own, so the next order of this customer needs no prompt.
-    if (companySwitch(m_g, d::CoCtrl::reprqrd)) {
+    if (d::flagOf(m_g.workAreas().find(d::CoCtrl::kAlias), d::CoCtrl::reprqrd)) {
         if (engine::OpenTable* customer = m_g.workAreas().find(d::AcctInfo::kTable);
             customer != nullptr && !customer->eof()) {
             customer->replace(d::AcctInfo::salesman, engine::Value(initials));

@@ -47,7 +47,7 @@ void PrePlace(shell::Globals& g, const shell::ProcedureRegistry& procedures,
     }
     const engine::OpenTable* customer = areas.find(d::AcctInfo::kTable);
     if (customer == nullptr || customer->eof() ||
-        std::atol(std::string(engine::trim(customer->text(d::AcctInfo::acctnum))).c_str()) <= 0) {
+        engine::numberValue(customer->text(d::AcctInfo::acctnum)) <= 0) {
         g.dialogs().ok("", {"Customer must be selected to place an order."});
         return;
     }

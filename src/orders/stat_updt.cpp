@@ -20,7 +20,7 @@ namespace Hdr = data::Order;
 constexpr int kHolds = 6;
 
 bool isNumbered(const engine::OpenTable& header) {
-    return std::atol(std::string(engine::trim(header.text(Hdr::ordernumbr))).c_str()) > 0;
+    return engine::numberValue(header.text(Hdr::ordernumbr)) > 0;
 }
 
 std::string headerWindow(const shell::Globals& g) {
@@ -33,14 +33,9 @@ void redrawHeader(shell::Globals& g, const LineBookingServices& services) {
     }
 }
 
-// What the boxes of one kind say: whether the order has such a box, and whether one is ticked.
-struct HoldKind {
-    bool present = false;
-    bool ticked = false;
-};
+} // namespace
 
-template <typename IsReason>
-HoldKind holdsOfKind(const engine::OpenTable& header, IsReason isReason) {
+HoldKind holdsOfKind(const engine::OpenTable& header, bool (*isReason)(std::string_view)) {
     HoldKind kind;
     for (int n = 1; n <= kHolds; ++n) {
         if (isReason(engine::trim(header.text(Hdr::whyhold(n))))) {
@@ -51,7 +46,14 @@ HoldKind holdsOfKind(const engine::OpenTable& header, IsReason isReason) {
     return kind;
 }
 
-} // namespace
+bool anyHoldTicked(const engine::OpenTable& header) {
+    for (int n = 1; n <= kHolds; ++n) {
+        if (header.logical(Hdr::orderhold(n))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void StatUpdt(shell::Globals& g, const LineBookingServices& services) {
     lines::CallerPlace caller(g);
@@ -59,10 +61,8 @@ void StatUpdt(shell::Globals& g, const LineBookingServices& services) {
     g.workAreas().select(data::TmpOrder::kTable);
 
     // Set-by stamps: whoever changed a box since it was loaded.
-    bool anyTicked = false;
     for (int n = 1; n <= kHolds; ++n) {
         const bool ticked = header.logical(Hdr::orderhold(n));
-        anyTicked = anyTicked || ticked;
         header.replace(Hdr::statsetby(n), ticked != header.logical(Hdr::orighold(n))
                                               ? engine::Value(g.gvUserCd)
                                               : header.value(Hdr::origstby(n)));
@@ -114,7 +114,7 @@ void StatUpdt(shell::Globals& g, const LineBookingServices& services) {
     }
 
     // Clearance follows the boxes; the first clearing's date and time are kept.
-    if (anyTicked) {
+    if (anyHoldTicked(header)) {
         header.replace({{Hdr::cleared, ""},
                         {Hdr::cleardt, engine::Date()},
                         {Hdr::cleartm, engine::DateTime()}});

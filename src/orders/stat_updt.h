@@ -12,6 +12,17 @@
 
 namespace zentu::orders {
 
+// What the six hold boxes of a header say of one kind of reason (the reason trimmed, in any
+// case): whether the order has such a box, and whether one of them is ticked.
+struct HoldKind {
+    bool present = false;
+    bool ticked = false;
+};
+HoldKind holdsOfKind(const engine::OpenTable& header, bool (*isReason)(std::string_view));
+
+// Some hold box of the header is ticked: the order is held and not cleared.
+bool anyHoldTicked(const engine::OpenTable& header);
+
 // After a hold box of the working order changed (the header windows' boxes and Clear Holds):
 //  - each box's set-by code becomes gvUserCd when the box differs from its state at load, else
 //    the code it was loaded with;

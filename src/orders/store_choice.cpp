@@ -62,7 +62,7 @@ std::optional<std::string> orderStoreCode(shell::Globals& g) {
         }
     }
     if (!trimmed(customer, d::AcctInfo::storecd).empty() ||
-        std::atol(trimmed(customer, d::AcctInfo::acctnum).c_str()) <= 0 ||
+        engine::numberValue(customer.text(d::AcctInfo::acctnum)) <= 0 ||
         !trimmed(order, d::Order::storecd).empty()) {
         return std::nullopt;
     }

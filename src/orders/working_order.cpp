@@ -274,7 +274,7 @@ bool SafeExit(shell::Globals& g, const WorkingOrderServices& services) {
         }
         tmpOrder.go(1);
         const std::string number = tmpOrder.text(Hdr::ordernumbr);
-        if (g.availchange && std::strtol(number.c_str(), nullptr, 10) > 0 && services.rebookSaved) {
+        if (g.availchange && engine::numberValue(number) > 0 && services.rebookSaved) {
             services.rebookSaved(g, number);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "data/company.h"
 #include "data/control.h"
+#include "data/field_tests.h"
 #include "data/printing.h"
 #include "data/purchasing.h"
 #include "data/settings.h"
@@ -446,10 +447,6 @@ bool folderHoldsTable(const std::filesystem::path& folder, std::string_view tabl
     return store->hasTable(table);
 }
 
-bool companySwitch(const engine::OpenTable* company, std::string_view field) {
-    return company != nullptr && company->fieldIndex(field).has_value() && company->logical(field);
-}
-
 int undeletedRecords(const std::filesystem::path& folder, std::string_view table) {
     if (!folderHoldsTable(folder, table)) {
         return 0;
@@ -476,9 +473,9 @@ MainMenuInputs menuInputs(Globals& globals) {
     in.gvNaltoAcct = globals.gvNaltoAcct;
     in.gvMultiSite = globals.gvMultiSite;
     in.company = {
-        companySwitch(company, CoCtrl::multisite), companySwitch(company, CoCtrl::picktools1),
-        companySwitch(company, CoCtrl::invtcats),  companySwitch(company, CoCtrl::itemuids),
-        companySwitch(company, CoCtrl::taxcats),   companySwitch(company, CoCtrl::subsource),
+        data::flagOf(company, CoCtrl::multisite), data::flagOf(company, CoCtrl::picktools1),
+        data::flagOf(company, CoCtrl::invtcats),  data::flagOf(company, CoCtrl::itemuids),
+        data::flagOf(company, CoCtrl::taxcats),   data::flagOf(company, CoCtrl::subsource),
     };
     in.vendorInDataFolder = folderHoldsTable(dataFolder, data::Vendor::kTable);
     in.altPricingInDataFolder = folderHoldsTable(dataFolder, data::AltPricing::kTable);

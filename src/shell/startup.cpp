@@ -76,18 +76,9 @@ std::string tenWide(long long number) {
     return text.size() < 10 ? std::string(10 - text.size(), ' ') + text : text;
 }
 
-// Fields that a declined upgrade step leaves out are read through the field test; a missing
-// field reads as its column's default.
-bool flagOf(const OpenTable* table, std::string_view field) {
-    return table && !table->eof() && d::hasFieldLike(table->fields(), field) &&
-           table->logical(field);
-}
-std::string textOf(const OpenTable* table, std::string_view field) {
-    if (!table || table->eof() || !d::hasFieldLike(table->fields(), field)) {
-        return {};
-    }
-    return table->text(field);
-}
+// Fields that a declined upgrade step leaves out read as their column's default.
+using d::flagOf;
+using d::textOf;
 
 const std::string kBadStartIn =
     "Change to a valid starting directory and try again.  Press <Enter> to continue.";

@@ -52,14 +52,8 @@ std::string upper(std::string text) {
 }
 
 // A field that an older table may lack reads as false or blank.
-bool flagOf(const OpenTable* table, std::string_view field) {
-    return table && !table->eof() && d::hasFieldLike(table->fields(), field) &&
-           table->logical(field);
-}
-std::string textOf(const OpenTable* table, std::string_view field) {
-    return table && !table->eof() && d::hasFieldLike(table->fields(), field) ? table->text(field)
-                                                                             : std::string();
-}
+using d::flagOf;
+using d::textOf;
 
 bool rentMode(const Globals& g) {
     return g.gvStartMode.find("RENT") != std::string::npos;

@@ -48,5 +48,15 @@ TEST(TextTest, ComparisonsHoldWhereTheTextBeginsWithTheOther) {
     EXPECT_FALSE(sameInAnyCase("\xC3\xA9", "\xC3\x89"));
 }
 
+TEST(TextTest, NumbersAreReadFromWhereTheTextBegins) {
+    const std::pair<std::string_view, long long> cases[] = {
+        {"0000042", 42}, {"  000101", 101}, {"-5", -5}, {"+7 days", 7},
+        {"12AB", 12},    {"", 0},           {"   ", 0}, {"X12", 0},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(numberValue(text), value) << "[" << text << "]";
+    }
+}
+
 } // namespace
 } // namespace zentu::engine

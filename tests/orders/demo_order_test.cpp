@@ -44,10 +44,13 @@ protected:
         g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), layout.startIn);
         g->clock().set(kToday, 9, 0, 0);
 
-        WorkingOrderServices base{nullptr, &procedures};
+        WorkingOrderServices base;
+        base.procedures = &procedures;
         base.restoreLine = restoreLine;
         working = withLoading(base, booking);
-        registerPlacingProcedures(procedures, *g, PlacingServices{working});
+        PlacingServices placing;
+        placing.working = working;
+        registerPlacingProcedures(procedures, *g, placing);
         registerClearingProcedures(procedures, *g, working, {});
         procedures.add("ReleaseLeftUnsavedBookings", [this] { releaseLeftUnsavedBookings(*g); });
 

@@ -48,7 +48,9 @@ public:
         base.procedures = &procedures;
         base.restoreLine = restoreLine;
         working = withLoading(base, services);
-        registerPlacingProcedures(procedures, *g, PlacingServices{working});
+        PlacingServices placing;
+        placing.working = working;
+        registerPlacingProcedures(procedures, *g, placing);
         registerClearingProcedures(procedures, *g, working, {});
         areas.select("tmpitems");
     }
