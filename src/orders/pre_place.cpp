@@ -4,21 +4,13 @@
 #include "data/orders.h"
 #include "engine/text.h"
 #include "orders/calc_chrg.h"
+#include "orders/line_booking.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace zentu::orders {
 
-namespace {
-
 namespace d = data;
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-} // namespace
 
 void PrePlace(shell::Globals& g, const shell::ProcedureRegistry& procedures,
               ui::WindowRegistry* windows) {
@@ -27,12 +19,12 @@ void PrePlace(shell::Globals& g, const shell::ProcedureRegistry& procedures,
     const std::string status = engine::upper(order.text(d::Order::status));
 
     // Posted orders are saved through the order actions, which keep the ledger in step.
-    if (startsWith(status, "POSTED") || startsWith(status, "IN")) {
+    if (engine::startsWith(status, "POSTED") || engine::startsWith(status, "IN")) {
         g.dialogs().ok("Order is already posted.",
                        {"Order status prevents saving this way.", "Use the Order Actions menu."});
         return;
     }
-    if (startsWith(status, "CANCELLED!")) {
+    if (engine::startsWith(status, "CANCELLED!")) {
         g.dialogs().ok("Order is posted as CANCELLED!.",
                        {"Order status prevents saving this way.", "Use the Order Actions menu."});
         return;
@@ -52,9 +44,7 @@ void PrePlace(shell::Globals& g, const shell::ProcedureRegistry& procedures,
         return;
     }
 
-    engine::SelectionGuard keepArea(areas);
-    engine::OpenTable* selected = areas.selected();
-    const std::string keptTag = selected != nullptr ? selected->order() : std::string();
+    lines::CallerPlace caller(g);
 
     g.showcalc = false;
     const bool showPayments = g.gvShowPaymentMsg;
@@ -63,9 +53,6 @@ void PrePlace(shell::Globals& g, const shell::ProcedureRegistry& procedures,
     g.gvShowPaymentMsg = showPayments;
 
     procedures.run("OrdPlace");
-    if (selected != nullptr && areas.find(selected->alias()) == selected) {
-        selected->setOrder(keptTag);
-    }
 }
 
 } // namespace zentu::orders
