@@ -117,8 +117,7 @@ void TestandClear(shell::Globals& g, const WorkingOrderServices& services,
         case Settle::Place: {
             auto& header = g.workAreas().required(data::TmpOrder::kTable, "working order");
             header.go(1);
-            if (lines::inRentMode(g) &&
-                header.date(Hdr::toshipdt) < engine::Date::fromYmd(1990, 1, 1)) {
+            if (lines::inRentMode(g) && lacksOutDate(header.date(Hdr::toshipdt))) {
                 g.dialogs().ok(
                     "", {"No OUT DATE yet.  Dates must be specified before order is saved."});
                 return;

@@ -155,10 +155,9 @@ void CopyOrd(shell::Globals& g, const WorkingOrderServices& working,
     order.go(source);
 
     // What ties the copy to the source.
-    const engine::Date noDate = engine::Date::fromYmd(1990, 1, 1);
-    resetHeader(g, lines::workingHeader(g), noDate);
+    resetHeader(g, lines::workingHeader(g), noDate());
     auto& items = lines::workingLines(g);
-    resetLines(g, items, noDate);
+    resetLines(g, items, noDate());
     items.goTop();
 
     // Prices.

@@ -48,11 +48,9 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
     auto& header = lines::workingHeader(g);
 
     // 1-2. The window.
-    const engine::Date empty1990 = engine::Date::fromYmd(1990, 1, 1);
     const engine::Date startDate = windowDate(start, header.date(Hdr::toshipdt));
     const engine::Date endDate = windowDate(end, header.date(Hdr::instoredt));
-    if (startDate.isEmpty() || endDate.isEmpty() || startDate == empty1990 ||
-        endDate == empty1990) {
+    if (startDate.isEmpty() || endDate.isEmpty() || startDate == noDate() || endDate == noDate()) {
         return;
     }
 

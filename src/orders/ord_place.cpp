@@ -150,7 +150,7 @@ void changeCustomer(SavePlan& plan, std::string_view field, Value value) {
     plan.customerChanges.emplace_back(std::string(field), std::move(value));
 }
 
-// Step 6: the delivery fee checks of a rental order. False when the user goes back to change the
+// The delivery fee checks of a rental order. False when the user goes back to change the
 // payment amount.
 bool deliveryFeeChecks(shell::Globals& g, const PlacingServices& services, OpenTable& header,
                        const OpenTable* company) {
@@ -191,7 +191,7 @@ bool deliveryFeeChecks(shell::Globals& g, const PlacingServices& services, OpenT
     return true;
 }
 
-// Step 14: the order's pay-by and card data against the customer's.
+// The order's pay-by and card data against the customer's.
 void payByAndCard(shell::Globals& g, OpenTable& header, const OpenTable& customer,
                   const OpenTable* company, SavePlan& plan) {
     if (trimmed(header, Hdr::typepaycd).empty()) {
@@ -286,7 +286,7 @@ void payByAndCard(shell::Globals& g, OpenTable& header, const OpenTable& custome
     }
 }
 
-// Step 17's copy of the customer into the order's bill-to fields.
+// The customer in focus copied into the order's bill-to fields.
 void copyBillTo(shell::Globals& g, OpenTable& header, const OpenTable& customer,
                 const OpenTable* company) {
     static constexpr std::pair<std::string_view, std::string_view> kBillTo[] = {
@@ -310,7 +310,7 @@ void copyBillTo(shell::Globals& g, OpenTable& header, const OpenTable& customer,
     }
 }
 
-// Step 20: the first saver stays, the last five saves move down one place.
+// The entry history: the first saver stays, the last five saves move down one place.
 void recordEntry(shell::Globals& g, OpenTable& header) {
     const engine::DateTime now = g.clock().now();
     if (engine::isBlank(header.text(Hdr::origplacer))) {
@@ -327,7 +327,8 @@ void recordEntry(shell::Globals& g, OpenTable& header) {
     header.replace({{Hdr::placer1, Value(g.gvUser)}, {Hdr::lastentry1, Value(now)}});
 }
 
-// Steps 17 to 24 on the working header, inside the save's transaction.
+// What the save gives the working header (bill-to, delivery address, freight, history, status,
+// clearance, memos, version), inside the save's transaction.
 void completeHeader(shell::Globals& g, OpenTable& header, const OpenTable& customer,
                     const OpenTable* company, const SavePlan& plan,
                     const PlacingServices& services) {
@@ -391,7 +392,7 @@ void blankDuplicatesAfter(OpenTable& saved, const std::string& number, int line)
     saved.go(kept);
 }
 
-// Step 28: the working lines into OrdItem. True when a grown quantity means the stock the order
+// The working lines into OrdItem. True when a grown quantity means the stock the order
 // had moved to it no longer covers it.
 bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const SavePlan& plan,
                engine::DateTime out, engine::DateTime in) {
@@ -599,7 +600,7 @@ bool writeSave(shell::Globals& g, const PlacingServices& services, SavePlan& pla
     return true;
 }
 
-// Step 34: the version files, through the printing procedures when they are there.
+// The version files, through the printing procedures when they are there.
 void writeVersionFiles(shell::Globals& g, const PlacingServices& services,
                        const std::string& number) {
     const OpenTable* company = g.workAreas().find("co_ctrl");
@@ -637,8 +638,7 @@ bool place(shell::Globals& g, const PlacingServices& services) {
     header.go(1);
 
     if (g.gvStartMode == "RENT") {
-        const engine::Date out = header.date(Hdr::toshipdt);
-        if (out.isEmpty() || out < engine::Date::fromYmd(1990, 1, 1)) {
+        if (lacksOutDate(header.date(Hdr::toshipdt))) {
             g.dialogs().ok("", {"No OUT DATE yet.  Dates must be specified before order is "
                                 "saved."});
             return false;
@@ -805,23 +805,23 @@ bool place(shell::Globals& g, const PlacingServices& services) {
         plan.orderRecord = savedOrder.recno();
     }
 
-    bool written = false;
-    try {
-        written = writeSave(g, services, plan, linesKept);
-    } catch (const engine::EngineError& failure) {
+    // A save that did not happen leaves the working order as it was when placing began.
+    const auto putBack = [&] {
         g.gvCompressItems = compressBefore;
         header.go(1);
         header.gather(headerBefore);
         header.update();
+    };
+    try {
+        if (!writeSave(g, services, plan, linesKept)) {
+            putBack();
+            tellSavedElsewhere(g, plan.number);
+            return false;
+        }
+    } catch (const engine::EngineError& failure) {
+        putBack();
         g.dialogs().ok(kNotSavedTitle,
                        {"The order has NOT been saved: " + failure.message(), "Please try again."});
-        return false;
-    }
-    if (!written) {
-        header.go(1);
-        header.gather(headerBefore);
-        header.update();
-        tellSavedElsewhere(g, plan.number);
         return false;
     }
 

@@ -17,6 +17,14 @@ using engine::isBlank;
 
 } // namespace
 
+engine::Date noDate() {
+    return engine::Date::fromYmd(1990, 1, 1);
+}
+
+bool lacksOutDate(engine::Date out) {
+    return out.isEmpty() || out < noDate();
+}
+
 bool isFinished(std::string_view status) {
     return begins(status, "POSTED") || begins(status, "IN") || begins(status, "CANCELLED!");
 }

@@ -5,6 +5,7 @@
 #include "engine/text.h"
 #include "orders/calc_chrg.h"
 #include "orders/line_booking.h"
+#include "orders/order_rules.h"
 
 #include <string>
 
@@ -30,8 +31,7 @@ void PrePlace(shell::Globals& g, const shell::ProcedureRegistry& procedures,
         return;
     }
     if (g.gvStartMode == "RENT") {
-        const engine::Date out = order.date(d::Order::toshipdt);
-        if (out.isEmpty() || out < engine::Date::fromYmd(1990, 1, 1)) {
+        if (lacksOutDate(order.date(d::Order::toshipdt))) {
             g.dialogs().ok("", {"No OUT DATE yet.  Dates must be specified before you can "
                                 "invoice."});
             return;

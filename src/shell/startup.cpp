@@ -483,7 +483,8 @@ private:
                         "mode to RENT, STORE, or SERVICE"});
     }
 
-    // 17. and 1.102 step 4.2: a message for the operator, shown until it is turned off.
+    // 17. and at every re-opening of the working set: a message for the operator, shown until it
+    // is turned off.
     void operatorMessage(OpenTable* table, const std::string& title) {
         if (!flagOf(table, d::WS::showmsg4op)) {
             return;
