@@ -7,8 +7,10 @@
 
 #include "data/availability.h"
 #include "data/company.h"
+#include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
+#include "data/settings.h"
 #include "engine/text.h"
 #include "orders/itm_chng.h"
 #include "platform/dates.h"
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zentu::orders {
 namespace {
@@ -30,6 +33,7 @@ using platform::Answer;
 
 class Placing : public test::LineBookingFixture {
 public:
+    using OrderFixture::company;
     using OrderFixture::dialogs; // for the tables of cases
     using OrderFixture::table;
 
@@ -501,18 +505,180 @@ TEST_F(Placing, TheWorkingLinesKeepTheirFilterAndCurrentLine) {
     EXPECT_EQ(lines.recno(), 3) << "line 2 is still hidden";
 }
 
-TEST_F(Placing, VersionFilesAreMadeOnlyForARaisedVersion) {
+TEST_F(Placing, VersionFilesAreMadeOnlyForARaisedVersionOfAnOrderThePrintCopyFound) {
+    temp->createTable(d::MiscData::definition());
+    g->workAreas().use(temp, d::MiscData::kTable).appendBlank();
+    temp->copyTable(d::TmpItems::kTable, *temp, "TmpItmPk");
     std::string made;
+    bool found = false;
     procedures.add("PrintitPrep", [&] {
-        made += "prep ";
-        g->workAreas().select("tmpitems"); // the print copy was not found
+        made += "prep " + std::string(engine::trim(table("miscdata").text(d::MiscData::search7c))) +
+                " ";
+        if (found) {
+            if (!g->workAreas().find("tmpitmpk")) {
+                g->workAreas().use(temp, "TmpItmPk");
+            }
+            g->workAreas().select("tmpitmpk");
+        } else {
+            g->workAreas().select("tmpitems"); // the print copy did not find the order
+        }
     });
     procedures.add("MakeVerHist", [&] { made += "history "; });
     enter(1, "PLATE", 2);
     g->nochanges = false;
     ASSERT_TRUE(place());
+    ASSERT_TRUE(place()); // no change: no version
+    found = true;
+    g->nochanges = false;
     ASSERT_TRUE(place());
-    EXPECT_EQ(made, "prep ");
+    EXPECT_EQ(made, "prep 0000042 prep 0000042 history ");
+    EXPECT_EQ(g->workAreas().selected()->alias(), "tmporder");
+}
+
+TEST_F(Placing, AUserIsActivatedOncePerOrderUntilItIsCleared) {
+    setCompany({{d::CoCtrl::user4order, Value(true)}});
+    int asked = 0;
+    placing.getUser = [&](shell::Globals&) {
+        ++asked;
+        return true;
+    };
+    enter(1, "PLATE", 1);
+    ASSERT_TRUE(place());
+    ASSERT_TRUE(place());
+    EXPECT_EQ(asked, 1);
+    g->gvOip = 0; // the order was cleared and got back
+    ASSERT_TRUE(place());
+    EXPECT_EQ(asked, 2);
+}
+
+// The questions and notes a save may bring, and what the answers give the order and customer.
+struct Prompt {
+    const char* name;
+    std::function<void(Placing&)> arrange;
+    std::vector<Answer> answers;
+    std::string shown; // a line the user saw
+    std::function<std::string(Placing&)> result;
+    std::string expected;
+};
+
+TEST_F(Placing, PromptsOfASaveAndWhatTheAnswersGive) {
+    const auto customerField = [](std::string_view field) {
+        return [field](Placing& p) {
+            return std::string(engine::trim(p.table("acctinfo").text(field)));
+        };
+    };
+    const auto orderField = [](std::string_view field) {
+        return [field](Placing& p) { return p.header(field); };
+    };
+    const auto card = [](const char* customerNumber) {
+        return [customerNumber](Placing& p) {
+            p.table("acctinfo").replace(d::AcctInfo::ccnum, Value(customerNumber));
+            p.table("acctinfo").update();
+            p.setHeader({{d::Order::typepaycd, Value("CREDITCARD")},
+                         {d::Order::typepay, Value("CC")},
+                         {d::Order::ccnum, Value("4111")},
+                         {d::Order::authorized, Value("A77")}});
+        };
+    };
+    const Prompt prompts[] = {
+        {"WillCallWithChargesIsWarnedTwiceAndSaved",
+         [](Placing& p) {
+             p.setCompany(
+                 {{d::CoCtrl::delprompt, Value(true)}, {d::CoCtrl::chrg2name, Value("Setup")}});
+             p.setHeader({{d::Order::shipvia, Value("will call")},
+                          {d::Order::shipfrght, Value(20.0)},
+                          {d::Order::misc_chrg2, Value(5.0)}});
+         },
+         {},
+         "message \"Warning!\" [Ok] This is a WILL CALL order, but it has a Setup charge. -> Ok",
+         orderField(d::Order::status),
+         "PLACED"},
+        {"UnrecordedPaymentIsNoted",
+         [](Placing& p) {
+             p.setHeader({{d::Order::payment, Value(1.0)}});
+         },
+         {},
+         "message \"Warning.\" [Ok] Placing order with a payment that has not been recorded. -> "
+         "Ok",
+         orderField(d::Order::status),
+         "PLACED"},
+        {"ActivatedUserConfirms",
+         [](Placing& p) {
+             p.setCompany({{d::CoCtrl::user4order, Value(true)}});
+             p.placing.getUser = [](shell::Globals& g) {
+                 g.gvUserCd = "ZZ";
+                 g.dialogs().ok("User Activation", {"activated"});
+                 return true;
+             };
+         },
+         {},
+         "message \"User Activation\" [Ok] activated -> Ok",
+         orderField(d::Order::confirmer),
+         "ZZ"},
+        {"DifferentCardSavedWithTheCustomer",
+         card("5555"),
+         {Answer::Yes},
+         "message \"Customer and Order credit card info are different.\" [YesNo] Do you want to "
+         "SAVE CREDIT CARD info from this order in the customer's file. -> Yes",
+         [](Placing& p) {
+             return std::string(engine::trim(p.table("acctinfo").text(d::AcctInfo::ccnum))) + " " +
+                    std::string(engine::trim(p.table("acctinfo").text(d::AcctInfo::authorized))) +
+                    " " + p.header(d::Order::noentered);
+         },
+         "4111 A77 F"},
+        {"DifferentCardKeptFromTheCustomer",
+         card("5555"),
+         {Answer::No},
+         "message \"Customer and Order credit card info are different.\" [YesNo] Do you want to "
+         "SAVE CREDIT CARD info from this order in the customer's file. -> No",
+         [](Placing& p) {
+             return std::string(engine::trim(p.table("acctinfo").text(d::AcctInfo::ccnum))) + " " +
+                    p.header(d::Order::noentered);
+         },
+         "5555 T"},
+        {"StoreCodeFromTheCustomersZip",
+         [](Placing& p) {
+             p.company->createTable(d::zip2store::definition());
+             auto& zips = p.globals().workAreas().use(p.company, d::zip2store::kTable);
+             zips.append({{std::string(d::zip2store::zip), Value("55401")},
+                          {std::string(d::zip2store::storecd), Value("NORTH")}});
+             zips.setOrder("zip");
+             p.setCompany({{d::CoCtrl::usezip2sto, Value(true)}});
+             p.globals().workAreas().select("tmpitems");
+         },
+         {},
+         "",
+         [customerField](Placing& p) {
+             return p.header(d::Order::storecd) + " " + customerField(d::AcctInfo::storecd)(p);
+         },
+         "NORTH NORTH"},
+        {"NoInProcessQuestionWhenSwitchedOff",
+         [](Placing& p) {
+             p.setHeader({{d::Order::status, Value("PICKED")}});
+             p.globals().showordplacewarning = false;
+         },
+         {},
+         "",
+         orderField(d::Order::status),
+         "PICKED"},
+    };
+    for (const Prompt& c : prompts) {
+        SCOPED_TRACE(c.name);
+        dialogs = platform::ScriptedDialogs(); // no answer left from the case before
+        fresh();
+        enter(1, "PLATE", 1);
+        c.arrange(*this);
+        for (Answer a : c.answers) {
+            dialogs.answer(a);
+        }
+        ASSERT_TRUE(place()) << dialogs.transcript();
+        if (!c.shown.empty()) {
+            EXPECT_NE(dialogs.transcript().find(c.shown + "\n"), std::string::npos)
+                << dialogs.transcript();
+        }
+        EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+        EXPECT_EQ(c.result(*this), c.expected);
+    }
 }
 
 } // namespace
