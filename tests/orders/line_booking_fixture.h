@@ -175,7 +175,7 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(m_root.path())) {
             std::filesystem::remove_all(entry.path());
         }
-        dialogs.clearTranscript();
+        dialogs = platform::ScriptedDialogs(); // nothing shown or queued by the row before
         SetUp();
     }
 

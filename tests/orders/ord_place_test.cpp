@@ -664,7 +664,6 @@ TEST_F(Placing, PromptsOfASaveAndWhatTheAnswersGive) {
     };
     for (const Prompt& c : prompts) {
         SCOPED_TRACE(c.name);
-        dialogs = platform::ScriptedDialogs(); // no answer left from the case before
         fresh();
         enter(1, "PLATE", 1);
         c.arrange(*this);
