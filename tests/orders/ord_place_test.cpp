@@ -274,7 +274,14 @@ TEST_F(Placing, FirstSaveTakesTheNextNumberAndRenamesOnlyThisWorkstationsBooking
     EXPECT_EQ(g->gvOip, 42);
     EXPECT_EQ(g->workAreas().selected()->alias(), "tmporder");
     EXPECT_NE(dialogs.transcript().find("note ORDER HAS BEEN PLACED.  "), std::string::npos);
-    EXPECT_EQ(table("chnglog").recordCount(), 1);
+    auto& log = table("chnglog");
+    ASSERT_EQ(log.recordCount(), 1);
+    log.goTop();
+    EXPECT_EQ(std::string(engine::trim(log.text(d::ChngLog::ordernumbr))) + " " +
+                  std::string(engine::trim(log.text(d::ChngLog::status))) + " " +
+                  std::string(engine::trim(log.text(d::ChngLog::company))) + " " +
+                  platform::formatDate(log.date(d::ChngLog::outdate)),
+              "0000042 PLACED Lakeside Hall 06/01/2027");
 }
 
 TEST_F(Placing, LaterSavesRaiseTheVersionOnlyWithChangesAndKeepFiveEntries) {
