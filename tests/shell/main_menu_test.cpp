@@ -24,8 +24,7 @@ namespace zentu::shell {
 namespace {
 
 std::string menuFixture(const std::string& name) {
-    auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "menu" /
-                (name + ".txt");
+    auto path = std::filesystem::path(ZENTU_MENU_FIXTURES) / (name + ".txt");
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << "missing fixture " << path;
     std::ostringstream text;

@@ -264,8 +264,7 @@ TEST_F(MenuProcedures, BarsStillWithoutProcedure) {
     for (const auto& name : names) {
         missing += name + "\n";
     }
-    auto fixture = fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "menu" /
-                   "without_procedure.txt";
+    auto fixture = fs::path(ZENTU_MENU_FIXTURES) / "without_procedure.txt";
     EXPECT_EQ(readFile(fixture), missing);
 }
 
