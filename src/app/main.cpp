@@ -47,8 +47,11 @@ int usage() {
 }
 
 // The customer display on the counter: the workstation names it as a printer or as a port.
-// A display that does not answer is reported and the work goes on without it.
-void sendToPoleDisplay(shell::Globals& g, const std::string& bytes) {
+// A display that does not answer is reported and the work goes on without it. A display on a
+// port is kept in `port` for the program's run, so that one that stopped taking text is
+// reported and waited for once, not at every message.
+void sendToPoleDisplay(shell::Globals& g, std::optional<platform::PoleDisplay>& port,
+                       const std::string& bytes) {
     engine::OpenTable* ws = g.workAreas().find(data::WS::kTable);
     if (!ws || ws->eof()) {
         return;
@@ -59,7 +62,12 @@ void sendToPoleDisplay(shell::Globals& g, const std::string& bytes) {
                 .send(bytes, "pole display");
         } else if (auto device =
                        platform::portDevice(engine::trim(ws->text(data::WS::poleptrpor)))) {
-            platform::DeviceRawPrinter(*device).send(bytes, "pole display");
+            if (!port || port->device() != *device) {
+                port.emplace(*device, [](const std::string& problem) {
+                    std::cerr << "The pole display did not answer: " << problem << "\n";
+                });
+            }
+            port->show(bytes);
         }
     } catch (const std::exception& failure) {
         std::cerr << "The pole display did not answer: " << failure.what() << "\n";
@@ -76,21 +84,23 @@ orders::LineBookingServices lineBookingServices(shell::Application& application)
 }
 
 // What the working order's procedures use of the running program.
-orders::WorkingOrderServices workingOrderServices(shell::Application& application) {
+orders::WorkingOrderServices workingOrderServices(shell::Application& application,
+                                                  std::optional<platform::PoleDisplay>& pole) {
     orders::WorkingOrderServices services;
     services.windows = &application.toolkit().windows;
     services.procedures = &application.procedures();
     services.restoreLine = orders::restoreLine;
-    services.poleDisplay = [&application](const std::string& bytes) {
-        sendToPoleDisplay(application.globals(), bytes);
+    services.poleDisplay = [&application, &pole](const std::string& bytes) {
+        sendToPoleDisplay(application.globals(), pole, bytes);
     };
     return orders::withLoading(services, lineBookingServices(application));
 }
 
 // Placing with the program's dialogs.
-orders::PlacingServices placingServices(shell::Application& application) {
+orders::PlacingServices placingServices(shell::Application& application,
+                                        std::optional<platform::PoleDisplay>& pole) {
     orders::PlacingServices services;
-    services.working = workingOrderServices(application);
+    services.working = workingOrderServices(application, pole);
     services.getUser = [&application](shell::Globals& g) {
         g.selectedrn = 0;
         shell::GetUserDialog::run(g, application.toolkit(), &application.mainWindow());
@@ -136,17 +146,18 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zentu");
 
+    std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
     shell::Application application(startIn);
     shell::Globals& g = application.globals();
     shell::ProcedureRegistry& procedures = application.procedures();
-    const orders::WorkingOrderServices working = workingOrderServices(application);
+    const orders::WorkingOrderServices working = workingOrderServices(application, pole);
     const orders::LineBookingServices booking = lineBookingServices(application);
     // Start-up's tests of the order and customer number tags.
     application.services().OrderFileOK = orders::OrderFileOK;
     application.services().AcctFileOK = orders::AcctFileOK;
     availability::registerAvailabilityProcedures(
         procedures, g, [working](shell::Globals& g) { return orders::SafeExit(g, working); });
-    orders::registerPlacingProcedures(procedures, g, placingServices(application));
+    orders::registerPlacingProcedures(procedures, g, placingServices(application, pole));
     orders::registerClearingProcedures(
         procedures, g, working,
         orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -153,15 +155,72 @@ struct OrderDataService::Connection {
     std::string input;
     std::string output;
     bool answered = false;
-    bool closing = false;                         // drop once the output is written
+    bool ended = false;    // the peer writes no more; not read again
+    bool closing = false;  // drop once the output is written
+    bool readable = false; // it may hold bytes to read (new, or epoll said so)
     std::uint32_t watched = EPOLLIN | EPOLLRDHUP; // the events epoll reports for it
+    engine::DateTime lastActivity;                // when a byte last moved either way
+
+    // Whether a line read waits to be answered and its answer would be taken now.
+    bool canAnswer() const {
+        return !closing && output.size() < kMaxUnsentAnswers &&
+               (ended || input.find('\n') != std::string::npos);
+    }
 };
 
-OrderDataService::OrderDataService(std::string service) : m_service(std::move(service)) {
+namespace {
+
+// The epoll set names each descriptor by a number: connections by their channel (from 1).
+constexpr std::uint64_t kListenerId = 0;
+constexpr std::uint64_t kWakeId = ~std::uint64_t{0};
+constexpr std::uint64_t kTimerId = ~std::uint64_t{0} - 1;
+
+long long secondsBetween(const engine::DateTime& from, const engine::DateTime& to) {
+    return from.date().daysUntil(to.date()) * 86400 + to.secondsOfDay() - from.secondsOfDay();
+}
+
+// Empties an eventfd or timerfd, so that it is ready again only for new news.
+void takeNotice(int fd) {
+    std::uint64_t count = 0;
+    while (::read(fd, &count, sizeof(count)) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+OrderDataService::OrderDataService(std::string service)
+    : m_service(std::move(service)), m_clock(&m_systemClock) {
+    const auto fail = [this](const char* step) {
+        const int error = errno;
+        for (const int fd : {m_epoll, m_wake, m_timer}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        refused(step, error);
+    };
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (m_epoll < 0) {
-        refused("Cannot make the event set of the order data service", errno);
+        fail("Cannot make the event set of the order data service");
     }
+    m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_wake < 0 || m_timer < 0) {
+        fail("Cannot make the timers of the order data service");
+    }
+    for (const auto& [fd, id] : {std::pair{m_wake, kWakeId}, std::pair{m_timer, kTimerId}}) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = id;
+        if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event) != 0) {
+            fail("Cannot watch the timers of the order data service");
+        }
+    }
+}
+
+OrderDataService::OrderDataService(std::string service, const Clock& clock)
+    : OrderDataService(std::move(service)) {
+    m_clock = &clock;
 }
 
 OrderDataService::~OrderDataService() {
@@ -177,6 +236,8 @@ OrderDataService::~OrderDataService() {
             ::unlink(m_socketPath.c_str());
         }
     }
+    ::close(m_timer);
+    ::close(m_wake);
     ::close(m_epoll);
 }
 
@@ -226,7 +287,7 @@ OrderDataService::ListenResult OrderDataService::listen(const std::filesystem::p
     }
     epoll_event event{};
     event.events = EPOLLIN;
-    event.data.u64 = 0; // channel 0: the listener
+    event.data.u64 = kListenerId;
     if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, listener, &event) != 0) {
         ::unlink(socket.c_str());
         fail("Cannot watch the socket " + socket.string());
@@ -238,7 +299,18 @@ OrderDataService::ListenResult OrderDataService::listen(const std::filesystem::p
 }
 
 void OrderDataService::serviceOnce() {
-    std::array<epoll_event, 32> events{};
+    const TurnEnd turnEnd = std::chrono::steady_clock::now() + kTurnTime;
+    // However the turn ends, a topic procedure's failure included, work left over must keep
+    // fd() ready and the next quiet connection must still be closed on time.
+    struct NextTurn {
+        OrderDataService& service;
+        ~NextTurn() { service.prepareNextTurn(); }
+    } nextTurn{*this};
+    takeNotice(m_wake);
+    takeNotice(m_timer);
+    closeQuiet();
+
+    std::array<epoll_event, kMaxConnections + 8> events{};
     const int count = ::epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), 0);
     if (count < 0) {
         if (errno == EINTR) {
@@ -246,50 +318,98 @@ void OrderDataService::serviceOnce() {
         }
         refused("Cannot read the event set of the order data service", errno);
     }
+    bool newcomers = false;
     for (int i = 0; i < count; ++i) {
-        const int channel = static_cast<int>(events[static_cast<std::size_t>(i)].data.u64);
-        if (channel == 0) {
-            acceptAll();
-            continue;
+        const epoll_event& event = events[static_cast<std::size_t>(i)];
+        if (event.data.u64 == kListenerId) {
+            newcomers = true;
+        } else if (event.data.u64 != kWakeId && event.data.u64 != kTimerId) {
+            const auto found = m_connections.find(static_cast<int>(event.data.u64));
+            if (found != m_connections.end() &&
+                (event.events & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP))) {
+                found->second->readable = true;
+            }
         }
-        // A connection dropped earlier in this round has nothing left to do.
-        const auto found = m_connections.find(channel);
-        if (found == m_connections.end()) {
-            continue;
+    }
+    if (newcomers) {
+        acceptAll(turnEnd);
+    }
+
+    // Every connection gets its share, starting after the one where the last turn ran out of
+    // time, so that a busy client cannot keep the same others waiting turn after turn.
+    std::vector<int> order;
+    order.reserve(m_connections.size());
+    for (auto at = m_connections.upper_bound(m_resumeAfter); at != m_connections.end(); ++at) {
+        order.push_back(at->first);
+    }
+    for (auto at = m_connections.begin(); at != m_connections.end() && at->first <= m_resumeAfter;
+         ++at) {
+        order.push_back(at->first);
+    }
+    int lastServed = m_resumeAfter;
+    m_resumeAfter = 0;
+    for (const int channel : order) {
+        if (std::chrono::steady_clock::now() >= turnEnd) {
+            m_resumeAfter = lastServed;
+            break;
         }
-        Connection& connection = *found->second;
-        const std::uint32_t what = events[static_cast<std::size_t>(i)].events;
-        if (what & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) {
-            readFrom(connection); // may drop the connection
-        } else if (what & EPOLLOUT) {
-            flush(connection);
+        // A connection dropped earlier in this turn has nothing left to do.
+        if (const auto found = m_connections.find(channel); found != m_connections.end()) {
+            serve(*found->second, turnEnd); // may drop the connection
         }
+        lastServed = channel;
     }
 }
 
-void OrderDataService::acceptAll() {
-    for (;;) {
+void OrderDataService::closeQuiet() {
+    const engine::DateTime now = m_clock->now();
+    std::vector<int> quiet;
+    for (const auto& [channel, connection] : m_connections) {
+        const long long seconds = secondsBetween(connection->lastActivity, now);
+        if (seconds >= kIdleSeconds) {
+            quiet.push_back(channel);
+        } else if (seconds < 0) {
+            connection->lastActivity = now; // the clock was set back: count from now
+        }
+    }
+    for (const int channel : quiet) {
+        drop(channel);
+    }
+}
+
+void OrderDataService::acceptAll(TurnEnd turnEnd) {
+    while (std::chrono::steady_clock::now() < turnEnd) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) {
                 continue;
             }
-            return; // EAGAIN: no one else is waiting; other errors: try again next round
+            return; // EAGAIN: no one else is waiting; other errors: try again next turn
         }
         // The peer check: another user's program is closed unheard, whatever the file
         // permissions let through.
         ucred peer{};
         socklen_t size = sizeof(peer);
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-            peer.uid != ::geteuid() || m_connections.size() >= kMaxConnections) {
+            peer.uid != ::geteuid()) {
             ::close(fd);
             continue;
+        }
+        if (m_connections.size() >= kMaxConnections) {
+            // The first of the quietest is the one that has waited longest of them.
+            const auto quietest = std::min_element(
+                m_connections.begin(), m_connections.end(), [](const auto& a, const auto& b) {
+                    return a.second->lastActivity < b.second->lastActivity;
+                });
+            drop(quietest->first);
         }
         auto connection = std::make_unique<Connection>();
         connection->fd = fd;
         connection->channel = m_nextChannel++;
+        connection->lastActivity = m_clock->now();
+        connection->readable = true; // it may have asked already
         epoll_event event{};
-        event.events = EPOLLIN | EPOLLRDHUP;
+        event.events = connection->watched;
         event.data.u64 = static_cast<std::uint64_t>(connection->channel);
         if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event) != 0) {
             ::close(fd);
@@ -299,43 +419,77 @@ void OrderDataService::acceptAll() {
     }
 }
 
-void OrderDataService::readFrom(Connection& connection) {
-    bool ended = false;
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(connection.fd, buffer.data(), buffer.size());
-        if (got > 0) {
-            connection.input.append(buffer.data(), static_cast<std::size_t>(got));
-            continue;
+void OrderDataService::serve(Connection& connection, TurnEnd turnEnd) {
+    // Answers already owed go first: sending them may make room for more.
+    if (const int channel = connection.channel; !connection.output.empty()) {
+        flush(connection); // may drop the connection
+        if (!m_connections.contains(channel)) {
+            return;
         }
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-        break;
     }
+    answerLines(connection, turnEnd);
+    // More is read only when every whole line read is answered and the answers are taken.
+    if (connection.readable && !connection.ended && !connection.closing &&
+        connection.output.size() < kMaxUnsentAnswers &&
+        connection.input.find('\n') == std::string::npos &&
+        std::chrono::steady_clock::now() < turnEnd) {
+        readSome(connection);
+        answerLines(connection, turnEnd);
+    }
+    connection.readable = false;
 
-    std::size_t newline = 0;
-    while (!connection.closing && (newline = connection.input.find('\n')) != std::string::npos) {
-        std::string line = connection.input.substr(0, newline);
-        connection.input.erase(0, newline + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        handleLine(connection, line); // a throwing topic procedure drops the connection first
-    }
-    if (!connection.closing && connection.input.size() > kMaxLineLength) {
+    if (!connection.closing && connection.input.size() > kMaxLineLength &&
+        connection.input.find('\n') == std::string::npos) {
         connection.output += "ERROR line too long\n";
+        connection.closing = true;
+    }
+    // The peer has stopped writing: once its last line is answered it may read what it asked.
+    if (connection.ended && connection.input.find('\n') == std::string::npos) {
         connection.closing = true;
     }
     if (connection.closing) {
         connection.input.clear();
     }
-    if (ended) {
-        // The peer has stopped writing; it may still read what it asked for.
-        connection.closing = true;
-    }
     flush(connection);
+}
+
+void OrderDataService::readSome(Connection& connection) {
+    std::array<char, 4096> buffer{};
+    std::size_t room = kReadPerTurn;
+    while (room > 0) {
+        const ssize_t got = ::read(connection.fd, buffer.data(), std::min(buffer.size(), room));
+        if (got > 0) {
+            connection.input.append(buffer.data(), static_cast<std::size_t>(got));
+            connection.lastActivity = m_clock->now();
+            room -= static_cast<std::size_t>(got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        connection.ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        return;
+    }
+}
+
+void OrderDataService::answerLines(Connection& connection, TurnEnd turnEnd) {
+    // The lines are taken out first: a topic procedure that throws drops the connection.
+    std::string pending = std::move(connection.input);
+    connection.input.clear();
+    std::size_t at = 0;
+    std::size_t newline = 0;
+    while (!connection.closing && connection.output.size() < kMaxUnsentAnswers &&
+           std::chrono::steady_clock::now() < turnEnd &&
+           (newline = pending.find('\n', at)) != std::string::npos) {
+        std::string_view line(pending.data() + at, newline - at);
+        at = newline + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        handleLine(connection, line);
+    }
+    pending.erase(0, at);
+    connection.input = std::move(pending);
 }
 
 void OrderDataService::handleLine(Connection& connection, std::string_view line) {
@@ -422,6 +576,7 @@ void OrderDataService::flush(Connection& connection) {
             ::send(connection.fd, connection.output.data(), connection.output.size(), MSG_NOSIGNAL);
         if (sent > 0) {
             connection.output.erase(0, static_cast<std::size_t>(sent));
+            connection.lastActivity = m_clock->now();
             continue;
         }
         if (sent < 0 && errno == EINTR) {
@@ -437,10 +592,12 @@ void OrderDataService::flush(Connection& connection) {
         drop(connection.channel);
         return;
     }
-    // A closing connection is not read any more: its end of file would wake the loop forever.
-    const std::uint32_t wanted = connection.closing          ? EPOLLOUT
-                                 : connection.output.empty() ? EPOLLIN | EPOLLRDHUP
-                                                             : EPOLLIN | EPOLLRDHUP | EPOLLOUT;
+    // A connection that has ended is not read any more: its end of file would wake the loop
+    // forever. One whose answers pile up is not read until the client takes them.
+    const bool reading =
+        !connection.closing && !connection.ended && connection.output.size() < kMaxUnsentAnswers;
+    const std::uint32_t wanted =
+        (reading ? EPOLLIN | EPOLLRDHUP : 0u) | (connection.output.empty() ? 0u : EPOLLOUT);
     if (wanted != connection.watched) {
         epoll_event event{};
         event.events = wanted;
@@ -464,6 +621,37 @@ void OrderDataService::drop(int channel) {
         m_answering = nullptr;
     }
     m_connections.erase(found);
+}
+
+std::size_t OrderDataService::bufferedBytes() const {
+    std::size_t total = 0;
+    for (const auto& [channel, connection] : m_connections) {
+        total += connection->input.size() + connection->output.size();
+    }
+    return total;
+}
+
+void OrderDataService::prepareNextTurn() {
+    const bool workLeft = std::any_of(m_connections.begin(), m_connections.end(),
+                                      [](const auto& entry) { return entry.second->canAnswer(); });
+    if (workLeft) {
+        const std::uint64_t one = 1;
+        while (::write(m_wake, &one, sizeof(one)) < 0 && errno == EINTR) {
+        }
+    }
+    // Wake for the connection whose quiet minute ends first; never sooner than a second, so a
+    // clock that stands still (as in tests) cannot make the loop spin.
+    itimerspec when{};
+    if (!m_connections.empty()) {
+        const engine::DateTime now = m_clock->now();
+        long long seconds = kIdleSeconds;
+        for (const auto& [channel, connection] : m_connections) {
+            seconds =
+                std::min(seconds, kIdleSeconds - secondsBetween(connection->lastActivity, now));
+        }
+        when.it_value.tv_sec = static_cast<time_t>(std::max(seconds, 1LL));
+    }
+    ::timerfd_settime(m_timer, 0, &when, nullptr);
 }
 
 } // namespace zentu::platform

@@ -21,11 +21,25 @@
 // THE LOOP. The service never blocks and starts no thread: it keeps the listening socket and
 // every connection in one epoll set, whose descriptor (fd()) becomes readable whenever there is
 // work. The application watches that descriptor (a QSocketNotifier) and calls serviceOnce(),
-// which does all work that can be done now and returns.
+// which does a bounded share of the work that can be done now and returns; whatever is left
+// keeps the descriptor ready, so the window's own events run between two turns.
+//
+// A CLIENT THAT MISBEHAVES must not freeze the window or starve the others, even one of our own
+// user's programs gone wrong:
+// - One that asks and never reads: once a connection's unsent answers reach kMaxUnsentAnswers,
+//   the service stops reading it (its requests wait in the host's socket buffers, not in ours)
+//   and reads it again when the client has taken enough for the answers to fall below.
+// - One that floods: a turn reads at most kReadPerTurn bytes from each connection and ends
+//   after kTurnTime; the next turn starts with the connections the last one did not reach.
+// - One that connects and says nothing: a connection through which no byte has moved either
+//   way for kIdleSeconds by the clock is closed. When every place is taken, a newcomer takes
+//   the place of the connection quiet the longest, so idle connections never lock anyone out.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/environment.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -72,13 +86,20 @@ class OrderDataService {
 public:
     static constexpr std::size_t kMaxLineLength = 1024;
     static constexpr std::size_t kMaxConnections = 32;
+    static constexpr std::size_t kMaxUnsentAnswers = 64 * 1024;
+    static constexpr std::size_t kReadPerTurn = 16 * 1024;
+    static constexpr std::chrono::milliseconds kTurnTime{10};
+    static constexpr int kIdleSeconds = 60;
 
     // Answers a call; a REQUEST answers by calling answer() for the call's channel before it
     // returns (a request left unanswered gets NODATA). False refuses an INITIATE (ERROR
     // refused); for the other actions the result is not sent on.
     using TopicProcedure = std::function<bool(OrderDataService&, const TopicCall&)>;
 
+    // Times quiet connections by the system clock.
     explicit OrderDataService(std::string service);
+    // Times quiet connections by `clock`, which must outlive the service.
+    OrderDataService(std::string service, const Clock& clock);
     ~OrderDataService(); // closes every connection and removes the socket file
     OrderDataService(const OrderDataService&) = delete;
     OrderDataService& operator=(const OrderDataService&) = delete;
@@ -100,9 +121,10 @@ public:
 
     // The descriptor to watch for reading: ready whenever serviceOnce() has work.
     int fd() const { return m_epoll; }
-    // Accepts, reads, answers and writes whatever can be done without waiting. Whatever a
-    // topic procedure throws reaches the caller, after the asking connection got
-    // "ERROR request failed".
+    // One turn: closes the connections quiet for kIdleSeconds, then accepts, reads, answers
+    // and writes what can be done without waiting, within the bounds of A CLIENT THAT
+    // MISBEHAVES. Work left over keeps fd() ready. Whatever a topic procedure throws reaches
+    // the caller, after the asking connection got "ERROR request failed".
     void serviceOnce();
 
     // Sends the answer to a request on `channel`, under the item name as the client wrote it.
@@ -110,22 +132,37 @@ public:
     void answer(int channel, std::string_view item, std::string_view text);
 
     std::size_t connectionCount() const { return m_connections.size(); }
+    // What the connections hold in memory: lines read and not yet answered, answers not yet
+    // sent. One connection holds at most kReadPerTurn + kMaxLineLength of the first and
+    // kMaxUnsentAnswers plus one answer line of the second.
+    std::size_t bufferedBytes() const;
 
 private:
     struct Connection;
 
-    void acceptAll();
-    void readFrom(Connection& connection);
+    using TurnEnd = std::chrono::steady_clock::time_point;
+
+    void closeQuiet();
+    void acceptAll(TurnEnd turnEnd);
+    void serve(Connection& connection, TurnEnd turnEnd);
+    void readSome(Connection& connection);
+    void answerLines(Connection& connection, TurnEnd turnEnd);
     void handleLine(Connection& connection, std::string_view line);
     void flush(Connection& connection);
     void drop(int channel);
+    void prepareNextTurn();
 
     std::string m_service;
+    Clock m_systemClock;
+    const Clock* m_clock;
     std::map<std::string, TopicProcedure, std::less<>> m_topics; // keyed by the name in capitals
     std::filesystem::path m_socketPath;
     int m_listener = -1;
     int m_epoll = -1;
+    int m_wake = -1;  // an eventfd: ready while lines read are left to answer
+    int m_timer = -1; // a timerfd: ready when the quietest connection's time is up
     int m_nextChannel = 1;
+    int m_resumeAfter = 0; // the last channel served before a turn ran out of time
     std::uint64_t m_socketInode = 0;
     std::map<int, std::unique_ptr<Connection>> m_connections; // by channel
     Connection* m_answering = nullptr; // the connection whose REQUEST is being answered

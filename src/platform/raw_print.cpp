@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <regex>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace zentu::platform {
@@ -18,6 +20,58 @@ namespace {
 std::string lastCupsError() {
     const char* text = cupsLastErrorString();
     return text ? text : "unknown error";
+}
+
+// Opens a device for writing without waiting: a serial port without carrier would otherwise
+// hang in open. The descriptor stays non-blocking.
+int openDevice(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        throw PrinterUnavailable("device " + path + " cannot be opened: " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
+        ::close(fd);
+        throw PathRefused("\"" + path + "\" is not a device");
+    }
+    return fd;
+}
+
+// Writes `bytes` to the non-blocking `fd`, waiting for the device to take them until
+// `deadline` and no longer. 0 when it took them all, ETIMEDOUT when the deadline came first,
+// else the host's error.
+int writeBefore(int fd, std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return n == 0 ? EIO : errno;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return ETIMEDOUT;
+        }
+        pollfd ready{fd, POLLOUT, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// "device X did not take the job within 2000 ms", or with the host's reason.
+std::string notTaken(const std::string& device, std::string_view what, int error,
+                     std::chrono::milliseconds deadline) {
+    return "device " + device + " did not take " + std::string(what) +
+           (error == ETIMEDOUT ? " within " + std::to_string(deadline.count()) + " ms"
+                               : std::string(": ") + std::strerror(error));
 }
 
 } // namespace
@@ -98,38 +152,83 @@ std::optional<std::string> portDevice(std::string_view port) {
     return (serial ? "/dev/ttyS" : "/dev/lp") + std::to_string(number - 1);
 }
 
-DeviceRawPrinter::DeviceRawPrinter(std::string path) : m_path(std::move(path)) {
+DeviceRawPrinter::DeviceRawPrinter(std::string path, std::chrono::milliseconds deadline)
+    : m_path(std::move(path)), m_deadline(deadline) {
     if (!isPrinterDevicePath(m_path)) {
         throw PathRefused("\"" + m_path + "\" is not a serial port or printer device");
     }
 }
 
 void DeviceRawPrinter::send(std::string_view bytes, std::string_view) {
-    // Not blocking on open: a serial port without carrier would otherwise hang here.
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        throw PrinterUnavailable("device " + m_path + " cannot be opened: " + std::strerror(errno));
-    }
+    const int fd = openDevice(m_path);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
-        throw PathRefused("\"" + m_path + "\" is not a device");
+    if (const int error = writeBefore(fd, bytes, std::chrono::steady_clock::now() + m_deadline)) {
+        // Closing would wait for the queued rest to go out: a stopped device keeps it.
+        ::tcflush(fd, TCOFLUSH);
+        throw PrinterUnavailable(notTaken(m_path, "the job", error, m_deadline));
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            throw PrinterUnavailable("device " + m_path +
-                                     " did not take the job: " + std::strerror(errno));
-        }
-        done += static_cast<std::size_t>(n);
+}
+
+PoleDisplay::PoleDisplay(std::string device, Report report, std::chrono::milliseconds deadline)
+    : m_device(std::move(device)), m_name(m_device), m_report(std::move(report)),
+      m_deadline(deadline) {
+    if (!isPrinterDevicePath(m_device)) {
+        throw PathRefused("\"" + m_device + "\" is not a serial port or printer device");
     }
+}
+
+PoleDisplay::PoleDisplay(int fd, std::string name, Report report,
+                         std::chrono::milliseconds deadline)
+    : m_name(std::move(name)), m_report(std::move(report)), m_deadline(deadline), m_fd(fd) {
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+}
+
+PoleDisplay::~PoleDisplay() {
+    closeDevice();
+}
+
+void PoleDisplay::closeDevice() {
+    if (m_fd >= 0) {
+        ::tcflush(m_fd, TCOFLUSH);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool PoleDisplay::show(std::string_view bytes) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + (m_stalled ? std::chrono::milliseconds(0) : m_deadline);
+    std::string problem;
+    if (m_fd < 0 && m_device.empty()) {
+        problem = "device " + m_name + " is closed";
+    } else if (m_fd < 0) {
+        try {
+            m_fd = openDevice(m_device);
+        } catch (const PrinterUnavailable& failure) {
+            problem = failure.message();
+        } catch (const PathRefused& failure) {
+            problem = failure.what();
+        }
+    }
+    if (m_fd >= 0) {
+        const int error = writeBefore(m_fd, bytes, deadline);
+        if (error == 0) {
+            m_stalled = false;
+            return true;
+        }
+        problem = notTaken(m_name, "the text", error, m_deadline);
+        if (error != ETIMEDOUT) {
+            closeDevice(); // the host gave up on it; a fresh open may find it back
+        }
+    }
+    if (!m_stalled && m_report) {
+        m_report(problem);
+    }
+    m_stalled = true;
+    return false;
 }
 
 FileRawPrinter::FileRawPrinter(std::filesystem::path file) : m_file(std::move(file)) {}

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <grp.h>
@@ -17,16 +19,18 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zentu::platform {
 namespace {
 
 using zentu::testing::TempFolder;
 
-// A service whose topic "Order" knows two items and records every call as a line.
+// A service whose topic "Order" knows two items and records every call as a line. It times
+// quiet connections by the test's clock.
 class ServiceTest : public ::testing::Test {
 protected:
-    ServiceTest() : service("ZentuDDE") {
+    ServiceTest() : service("ZentuDDE", clock) {
         service.defineTopic("Order", [this](OrderDataService& s, const TopicCall& call) {
             calls += std::to_string(call.channel) + " " + call.action +
                      (call.item.empty() ? "" : " " + call.item) + "\n";
@@ -52,17 +56,46 @@ protected:
         ASSERT_TRUE(finished) << "the service loop did not finish";
     }
 
-    // Runs `client` in a thread of its own while this thread serves.
+    // Runs `client` in a thread of its own while this thread serves. What the client throws
+    // fails the test, with its message.
     void withClient(const std::function<void()>& client) {
         std::atomic<bool> finished = false;
         std::thread thread([&] {
-            client();
+            try {
+                client();
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << "the client failed: " << failure.what();
+            }
             finished = true;
         });
         serveUntil([&] { return finished.load(); });
         thread.join();
     }
 
+    // A client of its own opens a conversation and asks for `item` once; its answer, or
+    // "none" when there is no data.
+    std::string askOnce(const std::string& item) {
+        std::string answer;
+        withClient([&] {
+            OrderDataClient client(socket);
+            client.initiate("ZentuDDE", "Order");
+            answer = client.request(item).value_or("none");
+        });
+        return answer;
+    }
+
+    // Serves one turn when the service's descriptor says there is work, as the application's
+    // event loop does; false when it stays quiet that long.
+    bool turnWhenReady(int milliseconds) {
+        pollfd ready{service.fd(), POLLIN, 0};
+        if (::poll(&ready, 1, milliseconds) != 1) {
+            return false;
+        }
+        service.serviceOnce();
+        return true;
+    }
+
+    Clock clock;
     TempFolder folder;
     OrderDataService service;
     std::filesystem::path socket;
@@ -202,6 +235,173 @@ TEST_F(ServiceTest, AFailingTopicProcedureReachesTheCallerAfterTheClientIsTold) 
     EXPECT_EQ(answer, "ERROR request failed");
 }
 
+// A client made by hand, that sends and reads only when the test says so and never waits.
+class RawClient {
+public:
+    explicit RawClient(const std::filesystem::path& socket) {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket.c_str());
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            throw std::runtime_error("cannot connect to the service");
+        }
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+    }
+    ~RawClient() { ::close(m_fd); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    // Sends as much of `bytes` as the socket takes now; how much that was.
+    std::size_t sendSome(std::string_view bytes) {
+        const ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        return sent > 0 ? static_cast<std::size_t>(sent) : 0;
+    }
+    // Adds whatever has arrived to `received`; false once the service has closed.
+    bool readSome(std::string& received) {
+        char buffer[65536];
+        ssize_t got = 0;
+        while ((got = ::read(m_fd, buffer, sizeof(buffer))) > 0) {
+            received.append(buffer, static_cast<std::size_t>(got));
+        }
+        return got != 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Lines as "count x line", one per run of equal lines.
+std::string runsOfLines(std::string_view text) {
+    std::string result;
+    std::string_view last;
+    std::size_t count = 0;
+    const auto close = [&] {
+        if (count > 0) {
+            result += std::to_string(count) + " x " + std::string(last) + "\n";
+        }
+    };
+    for (std::size_t at = 0, newline; (newline = text.find('\n', at)) != std::string_view::npos;
+         at = newline + 1) {
+        const std::string_view line = text.substr(at, newline - at);
+        if (line != last) {
+            close();
+            last = line;
+            count = 0;
+        }
+        ++count;
+    }
+    close();
+    return result;
+}
+
+std::string repeated(std::string_view line, std::size_t times) {
+    std::string result;
+    result.reserve(line.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        result += line;
+    }
+    return result;
+}
+
+// What one connection may hold at most: a turn's reading with a line begun before it, and the
+// unsent answers up to the cap with the one that passed it.
+constexpr std::size_t kMostHeld = OrderDataService::kReadPerTurn +
+                                  OrderDataService::kMaxUnsentAnswers +
+                                  2 * OrderDataService::kMaxLineLength;
+
+TEST_F(ServiceTest, AFloodingClientAndIdleOnesLeaveAnotherClientServed) {
+    clock.set(engine::Date::fromYmd(2026, 6, 1), 9, 0, 0);
+    ASSERT_EQ(service.listen(socket), OrderDataService::ListenResult::Listening);
+    // Every place taken by clients that connect and say nothing.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (std::size_t i = 0; i < OrderDataService::kMaxConnections; ++i) {
+        idle.push_back(std::make_unique<RawClient>(socket));
+        serveUntil([&] { return service.connectionCount() == i + 1; });
+    }
+
+    // Ten seconds later a client asks without end and never reads an answer.
+    clock.advance(10);
+    RawClient flood(socket);
+    const std::string opening = "INITIATE ZentuDDE Order\n";
+    ASSERT_EQ(flood.sendSome(opening), opening.size());
+    const std::string requests = repeated("REQUEST ordernum\n", 4096);
+    constexpr std::size_t kFlood = 8 * 1024 * 1024;
+    std::size_t sent = 0;
+    std::size_t mostHeld = 0;
+    for (int quietTurns = 0; sent < kFlood && quietTurns < 20;) {
+        const std::size_t now = flood.sendSome(std::string_view(requests).substr(sent % 17));
+        sent += now;
+        quietTurns = now > 0 ? 0 : quietTurns + 1;
+        turnWhenReady(10);
+        mostHeld = std::max(mostHeld, service.bufferedBytes());
+    }
+    EXPECT_LT(sent, kFlood) << "the service kept reading a client that takes no answers";
+    EXPECT_LE(mostHeld, kMostHeld);
+
+    // Another client is still answered while the flood waits.
+    EXPECT_EQ(askOnce("ordernum"), "0001234");
+    EXPECT_LE(service.bufferedBytes(), kMostHeld);
+
+    // A minute after they came the idle clients are closed; the stuck flood a minute after
+    // its last byte moved.
+    std::string seen;
+    clock.advance(49);
+    service.serviceOnce();
+    seen += "after 59 s: " + std::to_string(service.connectionCount()) + "\n";
+    clock.advance(1);
+    service.serviceOnce();
+    seen += "after 60 s: " + std::to_string(service.connectionCount()) + "\n";
+    clock.advance(10);
+    service.serviceOnce();
+    seen += "after 70 s: " + std::to_string(service.connectionCount()) + "\n";
+    // The two the newcomers replaced went earlier.
+    EXPECT_EQ(seen, "after 59 s: 31\nafter 60 s: 1\nafter 70 s: 0\n");
+    std::string ignored;
+    EXPECT_FALSE(idle.back()->readSome(ignored)) << "an idle client was not told of the close";
+}
+
+TEST_F(ServiceTest, AClientThatReadsAgainGetsEveryAnswerInOrder) {
+    ASSERT_EQ(service.listen(socket), OrderDataService::ListenResult::Listening);
+    constexpr std::size_t kRequests = 20000;
+    const std::string request = "REQUEST ordernum\n";
+    const std::string asked = "INITIATE ZentuDDE Order\n" + repeated(request, kRequests);
+    RawClient client(socket);
+
+    // It asks and does not read: each turn answers one share of its requests, and the
+    // service holds no more than one connection's worth.
+    std::size_t sent = 0;
+    std::size_t mostHeld = 0;
+    std::size_t mostPerTurn = 0;
+    for (int quietTurns = 0; sent < asked.size() && quietTurns < 5;) {
+        const std::size_t now = client.sendSome(std::string_view(asked).substr(sent));
+        sent += now;
+        const std::size_t before = std::count(calls.begin(), calls.end(), '\n');
+        const bool served = turnWhenReady(100);
+        mostPerTurn = std::max<std::size_t>(mostPerTurn,
+                                            std::count(calls.begin(), calls.end(), '\n') - before);
+        quietTurns = now > 0 || served ? 0 : quietTurns + 1;
+        mostHeld = std::max(mostHeld, service.bufferedBytes());
+    }
+    EXPECT_GT(mostPerTurn, 0u);
+    EXPECT_LE(mostPerTurn, OrderDataService::kReadPerTurn / request.size() + 1)
+        << "one turn answered more than its share";
+    EXPECT_LE(mostHeld, kMostHeld);
+
+    // It reads again: the service goes on where it stopped, driven by its descriptor alone.
+    std::string received;
+    const std::size_t wanted = kRequests + 1;
+    while (std::count(received.begin(), received.end(), '\n') < static_cast<long>(wanted)) {
+        ASSERT_TRUE(client.readSome(received));
+        sent += client.sendSome(std::string_view(asked).substr(sent));
+        const std::size_t lines = std::count(received.begin(), received.end(), '\n');
+        if (lines < wanted && !turnWhenReady(1000)) {
+            FAIL() << "the service stopped with " << lines << " of " << wanted << " answers";
+        }
+    }
+    EXPECT_EQ(runsOfLines(received), "1 x OK\n20000 x DATA ordernum 0001234\n");
+}
+
 TEST_F(ServiceTest, SocketIsTheOwnersAloneAndGoesWithTheService) {
     {
         OrderDataService own("ZentuDDE");
@@ -228,13 +428,7 @@ TEST_F(ServiceTest, ReplacesTheSocketOfAProgramThatDied) {
     ::close(dead);
 
     ASSERT_EQ(service.listen(socket), OrderDataService::ListenResult::Listening);
-    std::string answer;
-    withClient([&] {
-        OrderDataClient client(socket);
-        client.initiate("ZentuDDE", "Order");
-        answer = client.request("ordernum").value_or("none");
-    });
-    EXPECT_EQ(answer, "0001234");
+    EXPECT_EQ(askOnce("ordernum"), "0001234");
 }
 
 TEST_F(ServiceTest, RefusesAPathTakenByAnotherFile) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -72,6 +74,7 @@ TEST(RawPrintTest, OnlySerialAndPrinterDevicesAreDevicePaths) {
         EXPECT_EQ(isPrinterDevicePath(c.path), c.allowed);
         if (!c.allowed) {
             EXPECT_THROW(DeviceRawPrinter{c.path}, PathRefused);
+            EXPECT_THROW(PoleDisplay(c.path, {}), PathRefused);
         }
     }
 }
@@ -96,6 +99,84 @@ TEST(RawPrintTest, PortNamesOfTheWorkstationRecordNameTheirDevices) {
 TEST(RawPrintTest, DeviceThatIsNotThereFails) {
     DeviceRawPrinter printer("/dev/ttyUSB97");
     EXPECT_THROW(printer.send("x", "job"), PrinterUnavailable);
+}
+
+// A pole display that reads only when the test says so: one end of a socket pair, whose
+// buffer the test can fill so that the display takes nothing more.
+class StalledDisplay {
+public:
+    StalledDisplay() {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_ends) != 0) {
+            throw std::runtime_error("no socket pair");
+        }
+        const int small = 4096;
+        ::setsockopt(m_ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+        ::fcntl(m_ends[0], F_SETFL, O_NONBLOCK);
+        ::fcntl(m_ends[1], F_SETFL, O_NONBLOCK);
+    }
+    ~StalledDisplay() { ::close(m_ends[1]); }
+
+    // The end the program writes to; the pole display takes it over.
+    int programEnd() const { return m_ends[0]; }
+    // Writes from the program's end until the display takes no more.
+    void fill() {
+        const std::string block(512, 'x');
+        while (::write(m_ends[0], block.data(), block.size()) > 0) {
+        }
+    }
+    // Everything that reached the display since the last time, the filling left out.
+    std::string take() {
+        std::string taken;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(m_ends[1], buffer, sizeof(buffer))) > 0) {
+            taken.append(buffer, static_cast<std::size_t>(got));
+        }
+        taken.erase(0, taken.find_first_not_of('x'));
+        return taken;
+    }
+
+private:
+    int m_ends[2] = {-1, -1};
+};
+
+TEST(PoleDisplayTest, ADisplayThatTakesNoTextIsReportedOnceAndNotWaitedForAgain) {
+    StalledDisplay counter;
+    std::string reports;
+    constexpr std::chrono::milliseconds kDeadline{300};
+    PoleDisplay display(
+        counter.programEnd(), "counter display",
+        [&](const std::string& problem) { reports += problem + "\n"; }, kDeadline);
+    const std::string total = "\x1f\x11Order Total    12.50Balance        -3.00";
+    std::string shown;
+
+    // Stalled: the first message waits out the deadline, the next ones do not wait at all.
+    counter.fill();
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+        shown += display.show(total) ? "shown " : "dropped ";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2 * kDeadline);
+    EXPECT_EQ(counter.take(), "");
+
+    // It reads again: the next message is shown whole, and a new stall is reported anew.
+    shown += display.show(total) ? "shown " : "dropped ";
+    EXPECT_EQ(counter.take(), total);
+    counter.fill();
+    shown += display.show(total) ? "shown" : "dropped";
+
+    EXPECT_EQ(shown, "dropped dropped dropped shown dropped");
+    EXPECT_EQ(reports, "device counter display did not take the text within 300 ms\n"
+                       "device counter display did not take the text within 300 ms\n");
+}
+
+TEST(PoleDisplayTest, ADisplayThatIsNotThereIsReportedOnce) {
+    std::string reports;
+    PoleDisplay display("/dev/ttyUSB97",
+                        [&](const std::string& problem) { reports += problem + "\n"; });
+    EXPECT_FALSE(display.show("\x1f\x11"));
+    EXPECT_FALSE(display.show("\x1f\x11"));
+    EXPECT_EQ(reports, "device /dev/ttyUSB97 cannot be opened: No such file or directory\n");
 }
 
 // A print server on loopback that takes IPP print jobs and keeps the bytes of each one. A
