@@ -2,12 +2,12 @@
 
 #include "availability/overbooking.h"
 #include "data/availability.h"
+#include "data/card_fields.h"
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/field_tests.h"
 #include "data/orders.h"
-#include "data/secrets.h"
 #include "data/settings.h"
 #include "engine/errors.h"
 #include "engine/store.h"
@@ -98,34 +98,6 @@ private:
     std::int64_t m_line;
 };
 
-// Card texts are kept protected with a fresh nonce each time, so two protected forms of one
-// number differ: they are compared by what they hold.
-class CardCompare {
-public:
-    explicit CardCompare(shell::Globals& g) {
-        try {
-            m_key = std::make_unique<d::SecretKey>(
-                d::SecretKey::load(d::secretKeyFile(g.paths().resolve(g.datadir))));
-        } catch (const d::SecretError&) {
-            // Without the key only identical texts are known to be equal.
-        }
-    }
-    bool same(std::string_view a, std::string_view b) const {
-        if (engine::trim(a) == engine::trim(b)) {
-            return true;
-        }
-        if (!m_key) {
-            return false;
-        }
-        const auto plainA = m_key->reveal(engine::trim(a));
-        const auto plainB = m_key->reveal(engine::trim(b));
-        return plainA && plainB && engine::trim(*plainA) == engine::trim(*plainB);
-    }
-
-private:
-    std::unique_ptr<d::SecretKey> m_key;
-};
-
 // Everything the questions decided, gathered before anything is written.
 struct SavePlan {
     std::string number; // the order's number; for a first save the one claimed
@@ -193,7 +165,7 @@ bool deliveryFeeChecks(shell::Globals& g, const PlacingServices& services, OpenT
 
 // The order's pay-by and card data against the customer's.
 void payByAndCard(shell::Globals& g, OpenTable& header, const OpenTable& customer,
-                  const OpenTable* company, SavePlan& plan) {
+                  const OpenTable* company, d::CardFields& cards, SavePlan& plan) {
     if (trimmed(header, Hdr::typepaycd).empty()) {
         const std::string customerText = trimmed(customer, d::AcctInfo::typepay);
         std::string payBy = customerText;
@@ -229,7 +201,6 @@ void payByAndCard(shell::Globals& g, OpenTable& header, const OpenTable& custome
         return;
     }
 
-    const CardCompare cards(g);
     const bool orderHasCard =
         !trimmed(header, Hdr::ccnum).empty() || !trimmed(header, Hdr::ccname).empty() ||
         !trimmed(header, Hdr::ccbrand).empty() || !trimmed(header, Hdr::ccexpires).empty();
@@ -637,6 +608,19 @@ bool place(shell::Globals& g, const PlacingServices& services) {
     ui::WindowRegistry* windows = services.working.windows;
     header.go(1);
 
+    // Card data typed in the clear is sealed in the working order first, so that the order and
+    // the customer take it only sealed.
+    d::CardFields cards(g.paths().resolve(g.datadir));
+    try {
+        if (cards.sealRecord(header)) {
+            header.update();
+        }
+    } catch (const d::SecretError& error) {
+        g.dialogs().ok(kNotSavedTitle, {"The card data of this order cannot be kept protected.",
+                                        error.what(), "Your changes have NOT been saved."});
+        return false;
+    }
+
     if (g.gvStartMode == "RENT") {
         if (lacksOutDate(header.date(Hdr::toshipdt))) {
             g.dialogs().ok("", {"No OUT DATE yet.  Dates must be specified before order is "
@@ -772,7 +756,7 @@ bool place(shell::Globals& g, const PlacingServices& services) {
             header.replace(Hdr::salesman, customer.value(d::AcctInfo::salesman));
             header.update();
         }
-        payByAndCard(g, header, customer, company, plan);
+        payByAndCard(g, header, customer, company, cards, plan);
     }
 
     CalcChrg(g, windows);

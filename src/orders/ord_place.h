@@ -38,9 +38,12 @@ struct PlacingServices {
 // Saves the working order. Returns true when it was saved: nochanges is then true, the working
 // header carries the order's number, gvOip its value, and the note "ORDER HAS BEEN PLACED.  " is
 // shown. False when a check, the user or a failed write stopped it; nochanges keeps its value.
-// The working lines' filter and current line come back either way, and tmporder is selected
-// after a save. Requires: tmporder, tmpitems, tmpship, order, orditem, acctinfo and co_ctrl open;
-// chnglog, lookup, zip2store, availdtl and cmavldtl are used when open.
+// Card data that the working header holds in the clear is sealed there before anything else
+// (data/card_fields.h), so that the order and the customer only ever take it sealed; when it
+// cannot be sealed the order is not saved. The working lines' filter and current line come back
+// either way, and tmporder is selected after a save. Requires: tmporder, tmpitems, tmpship,
+// order, orditem, acctinfo and co_ctrl open; chnglog, lookup, zip2store, availdtl and cmavldtl
+// are used when open.
 bool OrdPlace(shell::Globals& g, const PlacingServices& services);
 
 // Registers "OrdPlace" (the Order Actions bar and every caller that saves by name).

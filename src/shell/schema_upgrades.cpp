@@ -1,6 +1,7 @@
 #include "shell/schema_upgrades.h"
 
 #include "data/availability.h"
+#include "data/card_fields.h"
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace zentu::shell {
 
@@ -68,6 +71,8 @@ const UpgradeQuestion kAvailLocal{"No one else can be using a Zentu program AT T
                                   "Availability File update needed!"};
 const UpgradeQuestion kAvailCompany{"No one else can be using a Zentu program AT ANY LOCATION.",
                                     "Availability File update needed!"};
+
+const std::string kCardsNotProtected = "Card data not protected";
 
 std::string lowerCased(std::string_view text) {
     std::string out(text);
@@ -348,6 +353,60 @@ UpgradeResults runUpgradeSteps(Globals& g, OpenTable& table, const std::vector<U
     return results;
 }
 
+void sealClearCardValues(Globals& g, OpenTable& table) {
+    const std::span<const std::string_view> fields = data::cardFields(table.tableName());
+    if (std::none_of(fields.begin(), fields.end(),
+                     [&](std::string_view field) { return table.fieldIndex(field); }))
+        return;
+    const bool atEnd = table.eof();
+    const std::int64_t at = table.recno();
+    // A change left pending by a failed write would be written by the next move, outside the
+    // transaction: it is dropped instead.
+    const auto dropPending = [&] {
+        if (table.isModified())
+            table.revert();
+    };
+
+    // 1. A look first: most starts find every value sealed and write nothing.
+    bool clear = false;
+    for (std::int64_t recno = 1; recno <= table.recordCount() && !clear; ++recno) {
+        table.go(recno);
+        clear = data::holdsClearCardValue(table);
+    }
+
+    // 2. Every clear value sealed, or none.
+    if (clear) {
+        data::CardFields cards(table.store().folder());
+        try {
+            guarded(g, "sealing of the card data in " + table.tableName(), [&] {
+                dropPending();
+                engine::StoreTransaction writes(table.store());
+                for (std::int64_t recno = 1; recno <= table.recordCount(); ++recno) {
+                    table.go(recno);
+                    if (cards.sealRecord(table))
+                        table.update();
+                }
+                writes.commit();
+            });
+        } catch (const data::SecretError& error) {
+            g.dialogs().ok(kCardsNotProtected,
+                           {error.what(), "The card data stays as it is until this is put right."});
+        } catch (...) {
+            dropPending();
+            throw;
+        }
+        dropPending();
+    }
+
+    // 3. Back on the record the table stood on.
+    if (atEnd) {
+        table.goBottom();
+        table.skip();
+    } else if (at >= 1 && at <= table.recordCount()) {
+        table.go(at);
+    }
+}
+
 UpgradeSwitches upgradeSwitches(const OpenTable& coctrl) {
     const auto flag = [&](std::string_view field) {
         return coctrl.fieldIndex(field) && !coctrl.eof() && coctrl.logical(field);
@@ -523,12 +582,13 @@ std::vector<UpgradeStep> orderSteps(const UpgradeSwitches& switches) {
     s.adds("ZeroDelOK", O);
     if (switches.chrg2bycus)
         s.adds("NoChrg2", O);
-    // The card number moves to ccnum, at the width its stored form needs; cnum starts again
-    // as the check number.
+    // The card number moves to ccnum, at the width its sealed form needs, and is sealed there;
+    // cnum starts again as the check number.
     UpgradeStep card;
     card.guard = "ccnum";
     card.changes = {rename("cnum", "ccnum"), alter(s.column("ccnum")), add(s.column("cnum"))};
     card.question = O;
+    card.then = sealClearCardValues;
     s.step(std::move(card));
     s.adds("noentered", O).adds("NewWaivRnd", O);
     return s.take();
@@ -758,7 +818,9 @@ UpgradeResults upgradeWS(Globals& g, OpenTable& table, const UpgradeSwitches& sw
 }
 
 UpgradeResults upgradeOrder(Globals& g, OpenTable& table, const UpgradeSwitches& switches) {
-    return runUpgradeSteps(g, table, orderSteps(switches), kSharedBuffered);
+    UpgradeResults results = runUpgradeSteps(g, table, orderSteps(switches), kSharedBuffered);
+    sealClearCardValues(g, table);
+    return results;
 }
 
 UpgradeResults upgradeOrdItem(Globals& g, OpenTable& table, const UpgradeSwitches& switches) {
@@ -770,7 +832,9 @@ UpgradeResults upgradeVendor(Globals& g, OpenTable& table) {
 }
 
 UpgradeResults upgradeAcctInfo(Globals& g, OpenTable& table, const UpgradeSwitches& switches) {
-    return runUpgradeSteps(g, table, acctInfoSteps(switches), kSharedBuffered);
+    UpgradeResults results = runUpgradeSteps(g, table, acctInfoSteps(switches), kSharedBuffered);
+    sealClearCardValues(g, table);
+    return results;
 }
 
 UpgradeResults upgradeShipTo(Globals& g, OpenTable& table) {

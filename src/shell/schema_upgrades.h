@@ -78,6 +78,14 @@ struct UseAfterUpgrade {
 UpgradeResults runUpgradeSteps(Globals& g, engine::OpenTable& table,
                                const std::vector<UpgradeStep>& steps, UseAfterUpgrade after);
 
+// Seals the card values (data/card_fields.h) that `table` holds in the clear, as an older
+// installation kept them. A sealed value is left as it is, so this runs at every start; a table
+// without card fields is left alone. All or nothing, in one transaction: an engine failure goes
+// to the error handler, and a key that cannot be had (or a field too narrow for a sealed value)
+// is told to the user under "Card data not protected"; the values then stay as they were, to be
+// sealed at a later start. The table is left on the record it stood on.
+void sealClearCardValues(Globals& g, engine::OpenTable& table);
+
 // The company switches that decide whether some steps exist at all.
 struct UpgradeSwitches {
     bool addpforms = false;  // WS gets printer slots 4 to 6
@@ -126,7 +134,8 @@ UpgradeResults upgradeCoCtrl(Globals& g, engine::OpenTable& table);
 // WS: afterwards shared without buffering.
 UpgradeResults upgradeWS(Globals& g, engine::OpenTable& table, const UpgradeSwitches& switches);
 
-// The order and customer tables: afterwards shared with row buffering.
+// The order and customer tables: afterwards shared with row buffering. The order and customer
+// upgrades end by sealing the card values their table holds in the clear.
 UpgradeResults upgradeOrder(Globals& g, engine::OpenTable& table, const UpgradeSwitches& switches);
 UpgradeResults upgradeOrdItem(Globals& g, engine::OpenTable& table,
                               const UpgradeSwitches& switches);

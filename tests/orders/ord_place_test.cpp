@@ -6,6 +6,7 @@
 #include "line_booking_fixture.h"
 
 #include "data/availability.h"
+#include "data/card_fields.h"
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
@@ -15,6 +16,8 @@
 #include "orders/itm_chng.h"
 #include "platform/dates.h"
 #include "shell/procedure_registry.h"
+
+#include "../support/raw_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
                  p.placing.needRep = [](shell::Globals&) { return false; };
              },
              "message \"Order NOT SAVED!\" [Ok] Salesperson not specified. -> Ok"},
+        Stop{"CardDataTooLongToKeepSealed",
+             [](Placing& p) {
+                 p.setHeader({{d::Order::typepaycd, Value("CREDITCARD")},
+                              {d::Order::ccnum, Value("4111111111111111")},
+                              {d::Order::ccname,
+                               Value(std::string(30, 'N') + " " + std::string(29, 'M'))}});
+             },
+             "message \"Order NOT SAVED!\" [Ok] The card data of this order cannot be kept "
+             "protected. / The card data in field ccname of TmpOrder does not fit the field once "
+             "protected. / Your changes have NOT been saved. -> Ok"},
         Stop{"NumberNotInTheOrderFileSaveAnyway",
              [](Placing& p) {
                  p.setHeader({{d::Order::ordernumbr, Value("0000077")}});
@@ -558,6 +571,68 @@ TEST_F(Placing, AUserIsActivatedOncePerOrderUntilItIsCleared) {
     EXPECT_EQ(asked, 2);
 }
 
+TEST_F(Placing, CardDataTypedInTheClearIsKeptSealedInTheOrderAndTheCustomer) {
+    enter(1, "PLATE", 1);
+    setHeader({{d::Order::typepaycd, Value("CREDITCARD")},
+               {d::Order::typepay, Value("CC")},
+               {d::Order::ccbrand, Value("VISA")},
+               {d::Order::ccnum, Value("4111111111111111")},
+               {d::Order::ccexpires, Value("20291231")},
+               {d::Order::ccname, Value("ANN LAKE")},
+               {d::Order::depccnum, Value("5500005555555559")}});
+
+    ASSERT_TRUE(place()) << dialogs.transcript();
+
+    // Each card value as the database files hold it: sealed (no run of digits a card number
+    // could show through) and what it opens to, or in the clear.
+    d::CardFields cards(company->folder());
+    const auto kept = [&](engine::Store& store, const char* table, std::string_view field) {
+        std::string out;
+        for (const std::string& raw : zentu::testing::rawColumn(store, table, field)) {
+            if (engine::isBlank(raw)) {
+                continue;
+            }
+            out += std::string(table) + " " + std::string(field) + " ";
+            out += d::isSealed(raw) && zentu::testing::longestDigitRun(raw) < 13
+                       ? "sealed " + cards.open(raw).value_or("unreadable")
+                       : "clear " + std::string(engine::trim(raw));
+            out += "\n";
+        }
+        return out;
+    };
+    std::string stored;
+    for (std::string_view field : {d::Order::ccnum, d::Order::ccexpires, d::Order::ccname,
+                                   d::Order::depccnum, d::Order::ccbrand}) {
+        stored += kept(*company, "Order", field) + kept(*temp, "TmpOrder", field);
+    }
+    for (std::string_view field :
+         {d::AcctInfo::ccnum, d::AcctInfo::ccexpires, d::AcctInfo::ccname, d::AcctInfo::ccbrand}) {
+        stored += kept(*company, "AcctInfo", field);
+    }
+    EXPECT_EQ(stored, "Order ccnum sealed 4111111111111111\n"
+                      "TmpOrder ccnum sealed 4111111111111111\n"
+                      "Order ccexpires sealed 20291231\n"
+                      "TmpOrder ccexpires sealed 20291231\n"
+                      "Order ccname sealed ANN LAKE\n"
+                      "TmpOrder ccname sealed ANN LAKE\n"
+                      "Order depccnum sealed 5500005555555559\n"
+                      "TmpOrder depccnum sealed 5500005555555559\n"
+                      "Order ccbrand clear VISA\n"
+                      "TmpOrder ccbrand clear VISA\n"
+                      "AcctInfo ccnum sealed 4111111111111111\n"
+                      "AcctInfo ccexpires sealed 20291231\n"
+                      "AcctInfo ccname sealed ANN LAKE\n"
+                      "AcctInfo ccbrand clear VISA\n");
+
+    // The card on file sealed afresh is still the order's card: nothing is asked.
+    auto& customer = table("acctinfo");
+    customer.replace(d::AcctInfo::ccnum, Value(cards.seal("4111111111111111")));
+    customer.update();
+    dialogs.clearTranscript();
+    ASSERT_TRUE(place());
+    EXPECT_EQ(dialogs.transcript().find("credit card"), std::string::npos) << dialogs.transcript();
+}
+
 // The questions and notes a save may bring, and what the answers give the order and customer.
 struct Prompt {
     const char* name;
@@ -576,6 +651,12 @@ TEST_F(Placing, PromptsOfASaveAndWhatTheAnswersGive) {
     };
     const auto orderField = [](std::string_view field) {
         return [field](Placing& p) { return p.header(field); };
+    };
+    // The card on file, opened: placing keeps it sealed.
+    const auto customerCard = [](Placing& p) {
+        return d::CardFields(p.company->folder())
+            .open(p.table("acctinfo").text(d::AcctInfo::ccnum))
+            .value_or("unreadable");
     };
     const auto card = [](const char* customerNumber) {
         return [customerNumber](Placing& p) {
@@ -627,8 +708,8 @@ TEST_F(Placing, PromptsOfASaveAndWhatTheAnswersGive) {
          {Answer::Yes},
          "message \"Customer and Order credit card info are different.\" [YesNo] Do you want to "
          "SAVE CREDIT CARD info from this order in the customer's file. -> Yes",
-         [](Placing& p) {
-             return std::string(engine::trim(p.table("acctinfo").text(d::AcctInfo::ccnum))) + " " +
+         [customerCard](Placing& p) {
+             return customerCard(p) + " " +
                     std::string(engine::trim(p.table("acctinfo").text(d::AcctInfo::authorized))) +
                     " " + p.header(d::Order::noentered);
          },
@@ -638,9 +719,8 @@ TEST_F(Placing, PromptsOfASaveAndWhatTheAnswersGive) {
          {Answer::No},
          "message \"Customer and Order credit card info are different.\" [YesNo] Do you want to "
          "SAVE CREDIT CARD info from this order in the customer's file. -> No",
-         [](Placing& p) {
-             return std::string(engine::trim(p.table("acctinfo").text(d::AcctInfo::ccnum))) + " " +
-                    p.header(d::Order::noentered);
+         [customerCard](Placing& p) {
+             return customerCard(p) + " " + p.header(d::Order::noentered);
          },
          "5555 T"},
         {"StoreCodeFromTheCustomersZip",

@@ -10,8 +10,11 @@
 #include "data/posting.h"
 #include "data/printing.h"
 #include "data/purchasing.h"
+#include "engine/text.h"
 #include "shell/error_handler.h"
 #include "upgrade_fixture.h"
+
+#include "../support/raw_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +168,8 @@ std::vector<OldestFormatCase> oldestFormatCases() {
            {"whyhold7", Value("OLD HOLD")}},
           {{"ordernumbr", Value("0000102")}}},
          {"ordernumbr", "ccnum", "cnum", "whyhold1", "whyhold7"},
-         "1: ordernumbr=0000101 ccnum=4111111111111111 cnum= whyhold1=CREDIT whyhold7=(none)\n"
+         "1: ordernumbr=0000101 ccnum=sealed(4111111111111111) cnum= whyhold1=CREDIT "
+         "whyhold7=(none)\n"
          "2: ordernumbr=0000102 ccnum= cnum= whyhold1= whyhold7=(none)\n"},
         {"OrderWithoutChargeTwoByCustomer",
          listOf(orderSteps, kAllOff),
@@ -380,11 +384,129 @@ TEST_F(SchemaUpgradeTest, HalfUpgradedOrdersAreAskedOnlyTheRemainingSteps) {
               "taxchrg2 done\nShipcross done\nZeroDelOK done\nNoChrg2 done\nccnum done\n"
               "noentered done\nNewWaivRnd done\n",
               describe(upgradeOrder(*g, table, kAllOn)));
-    EXPECT_EQ("1: billemail=ana@example.com whyhold7=OLD HOLD ccnum=4111111111111111 cnum= "
+    EXPECT_EQ("1: billemail=ana@example.com whyhold7=OLD HOLD ccnum=sealed(4111111111111111) cnum= "
               "followupdt=(none)\n",
               recordsOf(table, {"billemail", "whyhold7", "ccnum", "cnum", "followupdt"}));
     EXPECT_EQ("C200", fixture::typeName(table.field("shipemail")));
     EXPECT_EQ(engine::Buffering::Row, table.buffering());
+}
+
+// Card values that an older installation kept in the clear: the numbers the ccnum step moves
+// and the clear values of a table already in the current format are sealed at the start (the
+// database file then holds no card number), open whole, and are left as they are by the next
+// start.
+struct ClearCardCase {
+    const char* name;
+    TableDef def;
+    RecordValues record;
+    std::function<UpgradeResults(Globals&, OpenTable&)> upgrade;
+    int questions;                                          // the steps due, each answered Yes
+    std::vector<std::pair<std::string, std::string>> whole; // a card field, what it opens to
+};
+
+void PrintTo(const ClearCardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<ClearCardCase> clearCardCases() {
+    std::vector<std::string> oldest = addedColumns(orderSteps(kAllOff));
+    oldest.push_back("ccnum");
+    const auto order = [](Globals& g, OpenTable& t) { return upgradeOrder(g, t, kAllOff); };
+    return {
+        {"OrderWithTheCardNumberInCnum",
+         olderFormat(data::Order::definition(), oldest, {charField("cnum", 20)}),
+         {{"ordernumbr", Value("0000101")},
+          {"cnum", Value("4111111111111111")},
+          {"ccexpires", Value("20291231")},
+          {"ccname", Value("ANA ORTEGA")}},
+         order,
+         questionCount(orderSteps(kAllOff)),
+         {{"ccnum", "4111111111111111"}, {"ccexpires", "20291231"}, {"ccname", "ANA ORTEGA"}}},
+        {"OrderOfTheCurrentFormat",
+         data::Order::definition(),
+         {{"ordernumbr", Value("0000102")},
+          {"ccnum", Value("4111111111111111")},
+          {"depccnum", Value("5500005555555559")},
+          {"depccexpdt", Value("20300131")},
+          {"depccname", Value("BEN ORTEGA")}},
+         order,
+         0,
+         {{"ccnum", "4111111111111111"},
+          {"depccnum", "5500005555555559"},
+          {"depccexpdt", "20300131"},
+          {"depccname", "BEN ORTEGA"}}},
+        {"CustomerOfTheCurrentFormat",
+         data::AcctInfo::definition(),
+         {{"acctnum", Value("000042")},
+          {"ccnum", Value("378282246310005")},
+          {"ccexpires", Value("20281130")},
+          {"ccname", Value("ANA ORTEGA")}},
+         [](Globals& g, OpenTable& t) { return upgradeAcctInfo(g, t, kAllOff); },
+         0,
+         {{"ccnum", "378282246310005"}, {"ccexpires", "20281130"}, {"ccname", "ANA ORTEGA"}}},
+    };
+}
+
+class ClearCardTest : public fixture::UpgradeTest,
+                      public ::testing::WithParamInterface<ClearCardCase> {};
+
+TEST_P(ClearCardTest, ClearCardValuesAreSealedOnceAndOpenWhole) {
+    const ClearCardCase& c = GetParam();
+    auto store = storeIn("data");
+    store->createTable(c.def);
+    OpenTable(store, c.def.name).append(c.record);
+    for (int n = 0; n < c.questions; ++n)
+        dialogs.answer(Answer::Yes);
+    OpenTable& table = use(store, c.def.name);
+    c.upgrade(*g, table);
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+
+    data::CardFields cards(store->folder());
+    std::vector<std::string> sealedOnce;
+    for (const auto& [field, whole] : c.whole) {
+        SCOPED_TRACE(field);
+        const std::string raw = zentu::testing::rawColumn(*store, c.def.name, field).at(0);
+        EXPECT_LT(zentu::testing::longestDigitRun(raw), 13u) << raw;
+        EXPECT_EQ(raw.find(whole), std::string::npos) << raw;
+        EXPECT_EQ(cards.open(raw).value_or("unreadable"), whole);
+        sealedOnce.push_back(raw);
+    }
+
+    dialogs.clearTranscript();
+    EXPECT_EQ("", describe(c.upgrade(*g, table)));
+    EXPECT_EQ("", dialogs.transcript());
+    for (std::size_t i = 0; i < c.whole.size(); ++i)
+        EXPECT_EQ(zentu::testing::rawColumn(*store, c.def.name, c.whole[i].first).at(0),
+                  sealedOnce[i])
+            << c.whole[i].first << " was sealed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, ClearCardTest, ::testing::ValuesIn(clearCardCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchemaUpgradeTest, CardValuesThatCannotAllBeSealedAreLeftAsTheyWereAndTheUserIsTold) {
+    auto store = storeIn("data");
+    store->createTable(data::Order::definition());
+    // A name this long no longer fits its field once sealed.
+    const std::string longName = std::string(30, 'N') + " " + std::string(29, 'M');
+    {
+        OpenTable writer(store, "Order");
+        writer.append({{"ordernumbr", Value("0000101")}, {"ccnum", Value("4111111111111111")}});
+        writer.append({{"ordernumbr", Value("0000102")}, {"ccname", Value(longName)}});
+    }
+    OpenTable& table = use(store, "Order");
+    table.go(2);
+    upgradeOrder(*g, table, kAllOff);
+
+    EXPECT_EQ("message \"Card data not protected\" [Ok] The card data in field ccname of Order "
+              "does not fit the field once protected. / The card data stays as it is until this "
+              "is put right. -> Ok\n",
+              dialogs.transcript());
+    EXPECT_EQ("4111111111111111",
+              engine::trim(zentu::testing::rawColumn(*store, "Order", "ccnum").at(0)));
+    EXPECT_EQ(longName, engine::trim(zentu::testing::rawColumn(*store, "Order", "ccname").at(1)));
+    EXPECT_EQ(2, table.recno());
+    EXPECT_FALSE(table.isModified());
 }
 
 // Company records of a format that is partly current: which steps are due, and the width of

@@ -3,6 +3,7 @@
 // table's structure and records as lines.
 #pragma once
 
+#include "data/card_fields.h"
 #include "data/field_tests.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
@@ -85,8 +86,10 @@ inline engine::TableDef olderFormat(engine::TableDef def, const std::vector<std:
     return def;
 }
 
-// The values of `fields` in every record, one record a line: "recno: f=value|f=value".
+// The values of `fields` in every record, one record a line: "recno: f=value|f=value". A sealed
+// card value shows what it opens to with the key of the table's folder: "sealed(4111...)".
 inline std::string recordsOf(engine::OpenTable& table, const std::vector<std::string>& fields) {
+    data::CardFields cards(table.store().folder());
     std::string text;
     for (std::int64_t recno = 1; recno <= table.recordCount(); ++recno) {
         table.go(recno);
@@ -94,6 +97,8 @@ inline std::string recordsOf(engine::OpenTable& table, const std::vector<std::st
         for (const auto& field : fields) {
             std::string value = table.fieldIndex(field) ? table.value(field).text() : "(none)";
             value.erase(value.find_last_not_of(' ') + 1);
+            if (data::isSealed(value))
+                value = "sealed(" + cards.open(value).value_or("unreadable") + ")";
             text += " " + field + "=" + value;
         }
         text += "\n";
