@@ -17,7 +17,8 @@ namespace zentu::availability {
 std::string trimmed(std::string_view text);
 std::string rtrimmed(std::string_view text);
 std::string upper(std::string_view text);
-// Blank-padded, or cut, to `width` characters, as text keys hold their fields.
+// Blank-padded, or cut, to `width` characters, as text keys hold their fields: fitted the way
+// the engine fits a written field, so an item number with a letter beyond ASCII finds its rows.
 std::string padded(std::string_view text, std::size_t width);
 
 // A transfer account names transfer files only when it is exactly six digits and not all

@@ -192,6 +192,20 @@ TEST_F(SetAvailTest, CallsThatBookNothing) {
     }
 }
 
+// Keys are fitted by characters, as the fields are: an item number with a letter beyond ASCII
+// finds its own rows again.
+TEST_F(SetAvailTest, AnItemWithALetterBeyondAsciiIsReleasedWhole) {
+    addItem(data, "SILLAÑ", "Silla plegable", 1);
+    SetAvail(*g, booking("SILLAÑ", "0000101", day(3, 1), day(3, 3), 1));
+    SetAvail(*g, booking("SILLAÑ", "", day(3, 3), day(3, 3), 1));
+    SetAvail(*g, release("SILLAÑ", "0000101", day(3, 1), day(3, 3), 1));
+    SetAvail(*g, release("SILLAÑ", "", day(3, 3), day(3, 3), 1));
+    EXPECT_EQ(days(data, "Avail"), "03/01/2027 SILLAÑ 1/0/1 sub 0/0\n"
+                                   "03/02/2027 SILLAÑ 1/0/1 sub 0/0\n"
+                                   "03/03/2027 SILLAÑ 1/0/1 sub 0/0\n");
+    EXPECT_EQ(sumFaults(data, "Avail", "AvailDtl"), "");
+}
+
 TEST_F(SetAvailTest, WindowsOfMoreThanAMonthAreWarnedAboutUnlessLongTerm) {
     struct Case {
         const char* name;
