@@ -38,6 +38,12 @@ std::string padded(std::string_view text, std::size_t width) {
     return engine::fitToWidth(text, static_cast<int>(width));
 }
 
+void forEachDay(engine::Date out, engine::Date in, const std::function<void(engine::Date)>& visit) {
+    // The day after the last one is the empty date, which would compare below every day.
+    for (engine::Date day = out; !day.isEmpty() && day <= in; day = day.addDays(1))
+        visit(day);
+}
+
 bool isTransferAccount(std::string_view account) {
     return account.size() == 6 &&
            std::all_of(account.begin(), account.end(),

@@ -87,14 +87,14 @@ public:
     }
 
     void release(const Window& w) {
-        for (Date day = w.out; day <= w.in; day = day.addDays(1)) {
+        forEachDay(w.out, w.in, [&](Date day) {
             for (Level& level : m_tables.levels)
                 releaseDay(level, day);
-        }
+        });
     }
 
     void book(const Window& w) {
-        for (Date day = w.out; day <= w.in; day = day.addDays(1)) {
+        forEachDay(w.out, w.in, [&](Date day) {
             for (Level& level : m_tables.levels) {
                 bookDay(level, day);
                 if (level.kind == Level::Kind::Local)
@@ -102,7 +102,7 @@ public:
                 else if (level.kind == Level::Kind::Company)
                     companyWorst.see(*level.days);
             }
-        }
+        });
     }
 
     WorstDay storeWorst;

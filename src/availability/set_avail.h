@@ -28,6 +28,8 @@
 // told after the commit, followed by the store overbooking acknowledgement and the
 // overbooking message.
 //
+// The calendar ends on 12/31/9999: a window reaching it books and releases up to that day.
+//
 // Releases are held at what was booked: on each day, the order's detail row loses at most
 // what it holds (never past zero), the day row loses exactly what the detail row lost, and a
 // day without the order's detail row is left alone. So the day's ordered quantity always

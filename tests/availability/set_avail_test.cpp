@@ -206,6 +206,23 @@ TEST_F(SetAvailTest, AnItemWithALetterBeyondAsciiIsReleasedWhole) {
     EXPECT_EQ(sumFaults(data, "Avail", "AvailDtl"), "");
 }
 
+// The calendar ends on 12/31/9999; the day after it is no day at all.
+TEST_F(SetAvailTest, AWindowEndingOnTheLastDayOfTheCalendarStopsThere) {
+    const Date last = Date::fromYmd(9999, 12, 31);
+    // A runaway day loop would write on and on; a two-day window takes a handful of writes.
+    data->failNthWrite(40);
+    SetAvail(*g, booking("CHAIR", "0000101", last.addDays(-1), last, 2));
+    ReservationMove move = release("CHAIR", "0000101", last.addDays(-1), last, 2);
+    move.newOut = last;
+    move.newIn = last;
+    move.newQty = 1;
+    SetAvail(*g, move);
+    data->failNthWrite(0);
+    EXPECT_EQ(days(data, "Avail"), "12/30/9999 CHAIR 5/0/5 sub 0/0\n"
+                                   "12/31/9999 CHAIR 5/1/4 sub 0/0\n");
+    EXPECT_EQ(sumFaults(data, "Avail", "AvailDtl"), "");
+}
+
 TEST_F(SetAvailTest, WindowsOfMoreThanAMonthAreWarnedAboutUnlessLongTerm) {
     struct Case {
         const char* name;
