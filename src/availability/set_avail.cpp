@@ -353,10 +353,10 @@ void tellOverbooking(shell::Globals& g, const ReservationMove& move, const Windo
 } // namespace
 
 bool isBookableItem(std::string_view item) {
-    const std::string text = trimmed(item);
-    if (text.empty())
+    if (trimmed(item).empty())
         return false;
-    return !(item.size() >= 2 && (item[0] == 'X' || item[0] == 'x') && item[1] == ' ');
+    const bool xItem = (item[0] == 'X' || item[0] == 'x') && (item.size() == 1 || item[1] == ' ');
+    return !xItem;
 }
 
 void SetAvail(shell::Globals& g, const ReservationMove& move, const StoreOvbOpener& storeOvb) {

@@ -72,8 +72,8 @@ using StoreOvbOpener =
 // Releases the old side, then books the new side of `move`, and tells the user what the
 // booking found.
 //
-// A side runs when both its dates are set, the item is not blank and does not begin with
-// "X " (any case), and its quantity or subrent is not 0. A window whose in date lies before
+// A side runs when both its dates are set, the item is bookable (below), and its quantity or
+// subrent is not 0. A window whose in date lies before
 // its out date is warned about and not processed; one of more than 31 days is warned about
 // unless longTerm.
 //
@@ -85,7 +85,8 @@ using StoreOvbOpener =
 // failure nothing of the failed store is written and the typed error passes on.
 void SetAvail(shell::Globals& g, const ReservationMove& move, const StoreOvbOpener& storeOvb = {});
 
-// The non-inventory line ("X " in either case) and the blank item never book.
+// The blank item and the non-inventory item never book: "X" alone or followed by a blank,
+// in either case, however far it is padded.
 bool isBookableItem(std::string_view item);
 
 } // namespace zentu::availability

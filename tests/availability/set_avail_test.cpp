@@ -171,6 +171,12 @@ TEST_F(SetAvailTest, CallsThatBookNothing) {
         {"non-inventory item in lower case",
          {"x balloons", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1},
          ""},
+        {"bare X", {"X", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
+        {"bare x", {"x", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
+        {"X padded to the item's width",
+         {"X              ", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1},
+         ""},
+        {"X with trailing blanks", {"X  ", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
         {"blank item", {"", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
         {"nothing to book", {"CHAIR", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 0}, ""},
         {"out after in",
@@ -187,9 +193,16 @@ TEST_F(SetAvailTest, CallsThatBookNothing) {
         g->gvCoWideOvBk = 7;
         SetAvail(*g, c.move);
         EXPECT_EQ(days(data, "Avail"), "");
+        EXPECT_EQ(details(data, "AvailDtl"), "");
         EXPECT_EQ(g->gvCoWideOvBk, 0);
         EXPECT_EQ(dialogs.transcript(), c.transcript);
     }
+}
+
+TEST_F(SetAvailTest, AnItemThatOnlyBeginsWithXBooks) {
+    addItem(data, "X1", "Extension cord", 3);
+    SetAvail(*g, booking("X1", "0000101", day(3, 4), day(3, 4), 1));
+    EXPECT_EQ(days(data, "Avail"), "03/04/2027 X1 3/1/2 sub 0/0\n");
 }
 
 // Keys are fitted by characters, as the fields are: an item number with a letter beyond ASCII
