@@ -19,9 +19,10 @@
 // that store. The location's store commits last: when the company-wide store (another folder,
 // another database file) committed and the location's commit then fails, the company-wide
 // rows hold a move the location does not; the failure reaches the caller as the engine's
-// error. A caller inside a transaction of its own (the rebuild, an order booking all its
-// lines) takes the call's writes into it; such a caller passes showMessages false, or the
-// messages would wait on the user inside its transaction.
+// error. A caller inside a transaction of its own (the rebuild) takes the call's writes into
+// it; such a caller passes showMessages false and heldMessages, and shows what the call kept
+// once its own transaction is committed: the month and date-order warnings come whatever
+// showMessages says, and would otherwise wait on the user inside the caller's transaction.
 //
 // Questions and notes never wait inside the transaction: the month and date-order warnings
 // are shown before the writes, and what the day loops find (missing items, capped rows) is
@@ -41,6 +42,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zentu::availability {
 
@@ -62,6 +64,9 @@ struct ReservationMove {
     double newSubrent = 0;
     double oldSubbooked = 0; // subrented units placed with a vendor
     double newSubbooked = 0;
+    // Not null: the call's message boxes are added here instead of shown, for a caller that
+    // shows them after its own commit.
+    std::vector<platform::MessageBox>* heldMessages = nullptr;
 };
 
 // Opens the store overbooking acknowledgement for the current working line (tmpitems) over
