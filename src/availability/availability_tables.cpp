@@ -4,6 +4,7 @@
 #include "data/company.h"
 #include "data/inventory.h"
 #include "data/orders.h"
+#include "engine/field_values.h"
 #include "engine/work_areas.h"
 
 #include <algorithm>
@@ -34,9 +35,13 @@ std::string upper(std::string_view text) {
 }
 
 std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, std::min(text.size(), width)));
-    out.resize(width, ' ');
-    return out;
+    return engine::fitToWidth(text, static_cast<int>(width));
+}
+
+void forEachDay(engine::Date out, engine::Date in, const std::function<void(engine::Date)>& visit) {
+    // The day after the last one is the empty date, which would compare below every day.
+    for (engine::Date day = out; !day.isEmpty() && day <= in; day = day.addDays(1))
+        visit(day);
 }
 
 bool isTransferAccount(std::string_view account) {

@@ -7,6 +7,7 @@
 #include "engine/store.h"
 #include "shell/globals.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +18,13 @@ namespace zentu::availability {
 std::string trimmed(std::string_view text);
 std::string rtrimmed(std::string_view text);
 std::string upper(std::string_view text);
-// Blank-padded, or cut, to `width` characters, as text keys hold their fields.
+// Blank-padded, or cut, to `width` characters, as text keys hold their fields: fitted the way
+// the engine fits a written field, so an item number with a letter beyond ASCII finds its rows.
 std::string padded(std::string_view text, std::size_t width);
+
+// Runs `visit` for every day from `out` to `in`, both included. The calendar ends on
+// 12/31/9999: a window reaching it stops there.
+void forEachDay(engine::Date out, engine::Date in, const std::function<void(engine::Date)>& visit);
 
 // A transfer account names transfer files only when it is exactly six digits and not all
 // zeros: anything else never becomes part of a file name.

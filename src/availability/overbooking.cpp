@@ -122,10 +122,10 @@ void SetOrigOvBk(shell::Globals& g) {
     OpenTable& days = dayTable(g, g.gvMultiSite);
     const std::string key = padded(item, 15);
     double lowest = 0;
-    for (Date d = out; d <= in.addDays(cleanUp); d = d.addDays(1)) {
+    forEachDay(out, in.addDays(cleanUp), [&](Date d) {
         if (days.seek(Value(d.ymd8() + key), engine::SeekMode::Exact))
             lowest = std::min(lowest, days.number(AV::available));
-    }
+    });
     g.gvCoWideOrigOvBk = -lowest;
 }
 

@@ -144,8 +144,10 @@ private:
     std::vector<std::unique_ptr<engine::StoreTransaction>> m_transactions;
 };
 
+// Books one rented line inside the rebuild's transaction; what SetAvail would show is kept in
+// `held` for after the commit.
 void bookLine(shell::Globals& g, const ReAvailOptions& options, OrderPass pass, OpenTable& orders,
-              OpenTable& lines) {
+              OpenTable& lines, std::vector<platform::MessageBox>& held) {
     // Long-term flag and clean-up days.
     const bool longTerm = options.showMsgs ? orders.logical(data::Order::longterm) : true;
     int cleanUp = 0;
@@ -194,6 +196,7 @@ void bookLine(shell::Globals& g, const ReAvailOptions& options, OrderPass pass, 
     move.longTerm = longTerm;
     move.newSubrent = subcount;
     move.newSubbooked = subbooked;
+    move.heldMessages = &held;
     g.gvOrderFileName = "ORDER";
     SetAvail(g, move);
 }
@@ -255,6 +258,7 @@ RebuildOutcome ReAvail(shell::Globals& g, const ReAvailOptions& options,
     held.take({{"avail", inventory, std::string(data::Avail::kTable)},
                {"availdtl", inventory, std::string(data::AvailDtl::kTable)}});
 
+    std::vector<platform::MessageBox> warnings;
     {
         RebuildTransaction transaction({&days, &detail, &lines, areas.find("invt")});
         long count = 0;
@@ -264,7 +268,7 @@ RebuildOutcome ReAvail(shell::Globals& g, const ReAvailOptions& options,
             if (isBookableItem(lines.text(data::OrdItem::partnumbr)) &&
                 upper(lines.text(data::OrdItem::salescat)).starts_with("RENT") &&
                 !lines.logical(data::OrdItem::nodeplete))
-                bookLine(g, options, pass, orders, lines);
+                bookLine(g, options, pass, orders, lines, warnings);
         });
         transaction.commit();
     }
@@ -274,6 +278,8 @@ RebuildOutcome ReAvail(shell::Globals& g, const ReAvailOptions& options,
     held.release();
     areas.find("avail")->setOrder("dtpart");
     areas.find("availdtl")->setOrder("dtpartord");
+    for (const platform::MessageBox& box : warnings)
+        g.dialogs().message(box);
     g.dialogs().wait({trimmed(options.TheSite) + " All done.", {}, false, true});
     return RebuildOutcome::Rebuilt;
 }

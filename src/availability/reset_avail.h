@@ -90,9 +90,11 @@ using BeforeRebuild = std::function<bool()>;
 // when held orders exist, whether to include them. Outside RENT start modes nothing is
 // erased: the warning is shown (with messages) and the outcome is Refused. Reservations of
 // more than 730 days are cut to 731 days with a line in ErrorLog for each rented line of the
-// order; cleared PICKED lines have their subcount brought within their quantity. The selected
-// work area comes back; the five tables are left shared with row buffering, Avail on dtpart
-// and AvailDtl on dtpartord.
+// order; cleared PICKED lines have their subcount brought within their quantity. The
+// bookings' warnings (a window of more than a month, an in date before the out date) are shown
+// once the bookings are committed and the tables given back. The selected work area comes
+// back; the five tables are left shared with row buffering, Avail on dtpart and AvailDtl on
+// dtpartord.
 RebuildOutcome ReAvail(shell::Globals& g, const ReAvailOptions& options = {},
                        const BeforeRebuild& beforeRebuild = {});
 

@@ -87,14 +87,14 @@ public:
     }
 
     void release(const Window& w) {
-        for (Date day = w.out; day <= w.in; day = day.addDays(1)) {
+        forEachDay(w.out, w.in, [&](Date day) {
             for (Level& level : m_tables.levels)
                 releaseDay(level, day);
-        }
+        });
     }
 
     void book(const Window& w) {
-        for (Date day = w.out; day <= w.in; day = day.addDays(1)) {
+        forEachDay(w.out, w.in, [&](Date day) {
             for (Level& level : m_tables.levels) {
                 bookDay(level, day);
                 if (level.kind == Level::Kind::Local)
@@ -102,7 +102,7 @@ public:
                 else if (level.kind == Level::Kind::Company)
                     companyWorst.see(*level.days);
             }
-        }
+        });
     }
 
     WorstDay storeWorst;
@@ -293,6 +293,14 @@ private:
     std::string m_wsid;
 };
 
+// Shows a message box, or keeps it for the caller that shows it after its own commit.
+void tell(shell::Globals& g, const ReservationMove& move, platform::MessageBox box) {
+    if (move.heldMessages)
+        move.heldMessages->push_back(std::move(box));
+    else
+        g.dialogs().message(box);
+}
+
 // Reads a side's dates, with the warnings that come before any write. Returns the window to
 // process, or nullopt when the side does nothing.
 std::optional<Window> checkSide(shell::Globals& g, const ReservationMove& move, const Value& out,
@@ -307,11 +315,13 @@ std::optional<Window> checkSide(shell::Globals& g, const ReservationMove& move, 
     if (!w.isSet() || !isBookableItem(move.item) || (qty == 0 && subrent == 0))
         return std::nullopt;
     if (w.out.daysUntil(w.in) > kMonthDays && !move.longTerm)
-        g.dialogs().ok(g.gvAppName, {"WARNING: Out and In dates span more than a month in order " +
-                                     move.order + "."});
+        tell(g, move,
+             {g.gvAppName,
+              {"WARNING: Out and In dates span more than a month in order " + move.order + "."}});
     if (w.in < w.out) {
-        g.dialogs().ok(g.gvAppName,
-                       {"WARNING: Out is after Proposed In date in order " + move.order + "."});
+        tell(
+            g, move,
+            {g.gvAppName, {"WARNING: Out is after Proposed In date in order " + move.order + "."}});
         return std::nullopt;
     }
     return w;
@@ -332,7 +342,7 @@ void tellOverbooking(shell::Globals& g, const ReservationMove& move, const Windo
                             : stock + whole(store.available) + " available IN STORE."};
     if (g.gvTransfer) {
         if (store.available < 0)
-            g.dialogs().ok("ITEM OVERBOOKED", lines);
+            tell(g, move, {"ITEM OVERBOOKED", lines});
         return;
     }
     if (store.available >= 0 && (!companyLevel || company.available >= 0))
@@ -347,16 +357,16 @@ void tellOverbooking(shell::Globals& g, const ReservationMove& move, const Windo
             tables.localItem.ovbAck && w.out <= today.addDays(7) && w.in >= today)
             storeOvb(g, w.out, w.in);
     }
-    g.dialogs().ok("ITEM OVERBOOKED", lines);
+    tell(g, move, {"ITEM OVERBOOKED", lines});
 }
 
 } // namespace
 
 bool isBookableItem(std::string_view item) {
-    const std::string text = trimmed(item);
-    if (text.empty())
+    if (trimmed(item).empty())
         return false;
-    return !(item.size() >= 2 && (item[0] == 'X' || item[0] == 'x') && item[1] == ' ');
+    const bool xItem = (item[0] == 'X' || item[0] == 'x') && (item.size() == 1 || item[1] == ' ');
+    return !xItem;
 }
 
 void SetAvail(shell::Globals& g, const ReservationMove& move, const StoreOvbOpener& storeOvb) {
@@ -392,7 +402,7 @@ void SetAvail(shell::Globals& g, const ReservationMove& move, const StoreOvbOpen
         for (const std::string& line : booking.errorLines)
             writeErrorLog(g, line);
         for (const platform::MessageBox& box : booking.messages)
-            g.dialogs().message(box);
+            tell(g, move, box);
         if (newSide && move.showMessages)
             tellOverbooking(g, move, *newSide, booking, tables, storeOvb);
 

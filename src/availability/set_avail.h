@@ -19,14 +19,17 @@
 // that store. The location's store commits last: when the company-wide store (another folder,
 // another database file) committed and the location's commit then fails, the company-wide
 // rows hold a move the location does not; the failure reaches the caller as the engine's
-// error. A caller inside a transaction of its own (the rebuild, an order booking all its
-// lines) takes the call's writes into it; such a caller passes showMessages false, or the
-// messages would wait on the user inside its transaction.
+// error. A caller inside a transaction of its own (the rebuild) takes the call's writes into
+// it; such a caller passes showMessages false and heldMessages, and shows what the call kept
+// once its own transaction is committed: the month and date-order warnings come whatever
+// showMessages says, and would otherwise wait on the user inside the caller's transaction.
 //
 // Questions and notes never wait inside the transaction: the month and date-order warnings
 // are shown before the writes, and what the day loops find (missing items, capped rows) is
 // told after the commit, followed by the store overbooking acknowledgement and the
 // overbooking message.
+//
+// The calendar ends on 12/31/9999: a window reaching it books and releases up to that day.
 //
 // Releases are held at what was booked: on each day, the order's detail row loses at most
 // what it holds (never past zero), the day row loses exactly what the detail row lost, and a
@@ -39,6 +42,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zentu::availability {
 
@@ -60,6 +64,9 @@ struct ReservationMove {
     double newSubrent = 0;
     double oldSubbooked = 0; // subrented units placed with a vendor
     double newSubbooked = 0;
+    // Not null: the call's message boxes are added here instead of shown, for a caller that
+    // shows them after its own commit.
+    std::vector<platform::MessageBox>* heldMessages = nullptr;
 };
 
 // Opens the store overbooking acknowledgement for the current working line (tmpitems) over
@@ -70,8 +77,8 @@ using StoreOvbOpener =
 // Releases the old side, then books the new side of `move`, and tells the user what the
 // booking found.
 //
-// A side runs when both its dates are set, the item is not blank and does not begin with
-// "X " (any case), and its quantity or subrent is not 0. A window whose in date lies before
+// A side runs when both its dates are set, the item is bookable (below), and its quantity or
+// subrent is not 0. A window whose in date lies before
 // its out date is warned about and not processed; one of more than 31 days is warned about
 // unless longTerm.
 //
@@ -83,7 +90,8 @@ using StoreOvbOpener =
 // failure nothing of the failed store is written and the typed error passes on.
 void SetAvail(shell::Globals& g, const ReservationMove& move, const StoreOvbOpener& storeOvb = {});
 
-// The non-inventory line ("X " in either case) and the blank item never book.
+// The blank item and the non-inventory item never book: "X" alone or followed by a blank,
+// in either case, however far it is padded.
 bool isBookableItem(std::string_view item);
 
 } // namespace zentu::availability

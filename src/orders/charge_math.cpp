@@ -392,6 +392,9 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
     } else if (p > A) {
         change = p - A;
         balance = 0;
+        // The stored change and balance carry the earlier answer: change 0 with a balance not
+        // below 0 is no answer yet; after an answer a stored credit (balance below 0) stays a
+        // credit, whatever change an earlier calculation made, and anything else makes change.
         if (!startsWith(context.startMode, "STORE")) {
             if (order.change == 0 && order.balance >= 0) {
                 auto answer = dialogs.ask("Overpayment!",
@@ -403,7 +406,7 @@ ChargeResult calculateCharges(const ChargeOrder& order, const std::vector<Charge
                     change = 0;
                     balance = A - p;
                 }
-            } else if (order.change == 0 && order.balance < 0) {
+            } else if (order.balance < 0) {
                 change = 0;
                 balance = A - p;
             }

@@ -4,8 +4,10 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/text.h"
+#include "orders/ordrload.h"
 #include "shell/open_dbfs.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <functional>
@@ -35,11 +37,10 @@ std::string digits(long long number, int width) {
     return buffer;
 }
 
-// The last number in the current tag plus 1 (1 when the tag is empty).
-std::string nextNumber(OpenTable& table, std::string_view field, int width) {
-    table.goBottom();
-    const long long last = table.eof() ? 0 : engine::numberValue(table.text(field));
-    return digits(last + 1, width);
+// A number of the tag: digits across the field's whole width.
+bool isNumber(std::string_view key, int width) {
+    return key.size() == static_cast<std::size_t>(width) &&
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool fileOK(shell::Globals& g, std::string_view alias, std::string_view tag,
@@ -68,15 +69,66 @@ struct Claim {
     int width;
     // The number and the kind fields of a record holding `number`; blank for a blank number.
     std::function<engine::RecordValues(const std::string&)> fields;
+    std::string numberName; // "Order number", "Account number"
     std::string notFoundLine1;
     std::string notFoundLine2;
     std::string failureText;
 };
 
-// Appends a record with the next number, the number and its record written as one write, so
-// that the record number orders the claims as they reached the table. Returns the number.
-std::string appendClaim(OpenTable& table, const Claim& claim) {
-    const std::string candidate = nextNumber(table, claim.field, claim.width);
+// Claims lost to other workstations before a claim gives up; far more than workstations
+// saving at one moment, so only a table that keeps handing out taken numbers reaches it.
+constexpr int kMostLostClaims = 100;
+
+const char* const kSevereTitle = "A SEVERE PROBLEM EXISTS! Call tech support.";
+
+// The highest number in the claim's tag, 0 when it holds none. Numbers of the full width sort
+// as their values, so it is the last of them: the search starts at ":" (the character after
+// "9") and steps back over keys that are not numbers. A last key that is not a number (an
+// account "SMITH1" sorts after every number) is written to ZentuErr when `report` is set:
+// read as a number it would start the numbering again at 1.
+long long highestNumber(shell::Globals& g, OpenTable& table, const Claim& claim, bool report) {
+    table.goBottom();
+    if (table.eof()) {
+        return 0;
+    }
+    const std::string last(engine::trimRight(table.text(claim.field)));
+    if (isNumber(last, claim.width)) {
+        return engine::numberValue(last);
+    }
+    table.seek(Value(":"), SeekMode::Prefix, true);
+    if (table.eof()) {
+        table.goBottom();
+    } else {
+        table.skip(-1);
+    }
+    while (!table.bof() && !isNumber(table.text(claim.field), claim.width)) {
+        table.skip(-1);
+    }
+    const long long highest = table.bof() ? 0 : engine::numberValue(table.text(claim.field));
+    if (report && !last.empty()) {
+        logZentuErr(g, "Tag " + std::string(claim.tag) + " ends in " + last +
+                           ", which is not a number; numbering goes on after " +
+                           digits(highest, claim.width) + ".");
+    }
+    return highest;
+}
+
+// Appends a record with the number after `after`, the number and its record written as one
+// write, so that the record number orders the claims as they reached the table. Returns the
+// number; nullopt, with the user told and nothing appended, when it no longer fits the width.
+std::optional<std::string> appendClaim(shell::Globals& g, OpenTable& table, const Claim& claim,
+                                       long long after) {
+    long long largest = 1;
+    for (int i = 0; i < claim.width; ++i) {
+        largest *= 10;
+    }
+    if (after + 1 >= largest) {
+        g.dialogs().ok(kSevereTitle, {"No " + engine::lower(claim.numberName) + " is left after " +
+                                          digits(after, claim.width) + ".",
+                                      claim.failureText});
+        return std::nullopt;
+    }
+    const std::string candidate = digits(after + 1, claim.width);
     table.append(claim.fields(candidate));
     table.unlock();
     return candidate;
@@ -85,10 +137,17 @@ std::string appendClaim(OpenTable& table, const Claim& claim) {
 std::optional<std::int64_t> claimNext(shell::Globals& g, const Claim& claim) {
     OpenTable& table = openArea(g, claim.alias);
     table.setOrder(claim.tag);
-    std::string candidate = appendClaim(table, claim);
-    std::int64_t mine = table.recno();
-    for (;;) {
-        if (table.seek(Value(candidate), SeekMode::Exact)) {
+    std::optional<std::string> candidate =
+        appendClaim(g, table, claim, highestNumber(g, table, claim, true));
+    int lost = 0;
+    while (candidate) {
+        const std::int64_t mine = table.recno();
+        // A fresh claim goes past the highest number and past the one just tried, so that it
+        // moves on even where the tag keeps showing that number as the highest.
+        const auto next = [&] {
+            return std::max(highestNumber(g, table, claim, false), engine::numberValue(*candidate));
+        };
+        if (table.seek(Value(*candidate), SeekMode::Exact)) {
             if (table.recno() == mine) {
                 return mine;
             }
@@ -102,22 +161,27 @@ std::optional<std::int64_t> claimNext(shell::Globals& g, const Claim& claim) {
             table.deleteRecord();
             table.update();
             table.unlock();
-            candidate = appendClaim(table, claim);
-            mine = table.recno();
+            if (++lost == kMostLostClaims) {
+                logZentuErr(g, claim.numberName + " claim gave up after " + std::to_string(lost) +
+                                   " numbers taken by others; the last was " + *candidate + ".");
+                g.dialogs().ok(kSevereTitle, {claim.failureText});
+                return std::nullopt;
+            }
+            candidate = appendClaim(g, table, claim, next());
             continue;
         }
         const platform::Answer again =
             g.dialogs().ask("Please provide tech support with this message.",
-                            {claim.notFoundLine1, claim.notFoundLine2 + candidate + ".",
+                            {claim.notFoundLine1, claim.notFoundLine2 + *candidate + ".",
                              "Would you like the system to try again?"});
         if (again != platform::Answer::Yes) {
-            g.dialogs().ok("A SEVERE PROBLEM EXISTS! Call tech support.", {claim.failureText});
+            g.dialogs().ok(kSevereTitle, {claim.failureText});
             return std::nullopt;
         }
         // The record appended before keeps its number; a fresh one takes the next.
-        candidate = appendClaim(table, claim);
-        mine = table.recno();
+        candidate = appendClaim(g, table, claim, next());
     }
+    return std::nullopt;
 }
 
 } // namespace
@@ -145,6 +209,7 @@ bool AddAcct(shell::Globals& g) {
                 {std::string(d::AcctInfo::typeabbr), Value(blank ? "" : "CB")},
                 {std::string(d::AcctInfo::accttypnum), Value(blank ? "" : "CB" + number)}};
         },
+        "Account number",
         "System error: cannot find Account number that was just added.",
         "Account number just added is: ",
         "Customer FILE ERROR! Customer has NOT been created.",
@@ -161,6 +226,7 @@ std::optional<std::string> claimOrderNumber(shell::Globals& g) {
         [](const std::string& number) {
             return engine::RecordValues{{std::string(d::Order::ordernumbr), Value(number)}};
         },
+        "Order number",
         "System error: cannot find order number that was just added.",
         "New Order number is: ",
         "ORDER FILE ERROR! Order has NOT been saved.",

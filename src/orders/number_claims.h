@@ -2,7 +2,9 @@
 // claims.
 //
 // HOW A CLAIM STAYS UNIQUE BETWEEN WORKSTATIONS. There is no counter record: the next number is
-// the last one in the number tag plus 1. The claimant appends a record carrying the candidate,
+// the highest number in the number tag plus 1. Keys that are not numbers (an account "SMITH1"
+// typed by hand sorts after every number) are passed over, and a last key of that kind is
+// written to ZentuErr. The claimant appends a record carrying the candidate,
 // number and record in one write and at once (never inside a longer transaction, so the other
 // workstations see it), then seeks the candidate again. Of two records with one number the tag
 // finds the one appended first, which is the one whose number reached the table first, because a
@@ -10,7 +12,9 @@
 // that is not its own: it blanks and deletes its record and claims again with a fresh one. (Moving
 // its own, earlier record to the next number would let it win a number that a later claimant had
 // already checked and taken.) A number once claimed is never given again, even when the save
-// that claimed it fails afterwards: its record stays, blank but for the number.
+// that claimed it fails afterwards: its record stays, blank but for the number. Each fresh claim
+// goes past the number it lost, and a claim gives up after 100 lost numbers (written to ZentuErr);
+// a number that no longer fits its width is refused with a message, never cut.
 #pragma once
 
 #include "shell/globals.h"
@@ -35,14 +39,16 @@ bool OrderFileOK(shell::Globals& g);
 // (CUSTOMER, CB, CB + number). True: AcctInfo is selected with tag cbacctnum on the new record;
 // the caller fills the rest. False: the user gave up after the number could not be found again
 // ("Customer FILE ERROR! Customer has NOT been created." was shown); a record appended after
-// "cannot find" keeps its number. Requires: AcctInfo open (alias acctinfo), no transaction open on
-// its store (the claim must be seen by other workstations at once).
+// "cannot find" keeps its number. Also false, with the user told, after account 999999 or when
+// other workstations kept taking the numbers. Requires: AcctInfo open (alias acctinfo), no
+// transaction open on its store (the claim must be seen by other workstations at once).
 bool AddAcct(shell::Globals& g);
 
 // Appends a blank Order record with the next seven-digit order number ("0000001" for an empty
 // table), makes sure the number is this workstation's own and records it with NumUpdt. Returns
 // the number claimed, or nullopt when the user gave up after it could not be found again ("ORDER
-// FILE ERROR! Order has NOT been saved." was shown). On success Order stands on the claimed
+// FILE ERROR! Order has NOT been saved." was shown), after order 9999999, or when other
+// workstations kept taking the numbers (the user is told). On success Order stands on the claimed
 // record. Requires: Order open (alias order), no transaction open on its store.
 std::optional<std::string> claimOrderNumber(shell::Globals& g);
 

@@ -4,6 +4,7 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "data/settings.h"
+#include "engine/field_values.h"
 #include "engine/text.h"
 
 #include <cstdlib>
@@ -21,8 +22,7 @@ std::string trimmed(const OpenTable& table, std::string_view field) {
 
 // The zip's store code; blank when the zip is short (padded with X, never looked up) or unfiled.
 std::string storeOfZip(OpenTable& zips, const std::string& customerZip) {
-    std::string key = customerZip + "XXXXX";
-    key.resize(5);
+    const std::string key = engine::fitToWidth(customerZip + "XXXXX", 5);
     if (key.find('X') != std::string::npos) {
         return {};
     }

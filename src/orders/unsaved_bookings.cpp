@@ -1,5 +1,6 @@
 #include "orders/unsaved_bookings.h"
 
+#include "availability/availability_tables.h"
 #include "data/availability.h"
 #include "engine/text.h"
 
@@ -13,11 +14,7 @@ namespace d = data;
 using engine::OpenTable;
 using engine::Value;
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
+using availability::padded;
 
 // Renames the rows found by `unsaved` (a key prefix of the table's tag) one at a time: each
 // renamed row leaves the prefix, so the next seek finds the next one.

@@ -4,6 +4,7 @@
 #include "data/orders.h"
 #include "data/posting.h"
 #include "engine/errors.h"
+#include "engine/field_values.h"
 #include "engine/open_table.h"
 #include "platform/dates.h"
 #include "shell/globals.h"
@@ -22,9 +23,7 @@ constexpr std::string_view kOpeningAccount = "000000";
 constexpr std::string_view kOpeningInvoice = "0000000";
 
 std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, std::min(text.size(), width)));
-    out.resize(width, ' ');
-    return out;
+    return engine::fitToWidth(text, static_cast<int>(width));
 }
 
 std::string upper(std::string text) {
@@ -48,7 +47,7 @@ void written(engine::OpenTable& table) {
 std::string cashDayKey(const Globals& g, const engine::OpenTable& cashTrns, engine::Date date) {
     const std::size_t width = widthOf(cashTrns, data::CashTrns::wsid);
     const std::size_t counted = std::clamp<std::size_t>(g.gvWsIdULen, 0, width);
-    return date.ymd8() + upper(padded(g.gvWsId, width).substr(0, counted));
+    return date.ymd8() + upper(padded(g.gvWsId, counted));
 }
 
 // DailySetup

@@ -24,6 +24,8 @@ protected:
 TEST_F(OverbookingTest, OriginalOverbookingIsTheDeepestDayOfTheLinesWindow) {
     SetAvail(*g, booking("TENT", "0000101", day(3, 2), day(3, 2), 2));
     SetAvail(*g, booking("TENT", "0000102", day(3, 3), day(3, 3), 4));
+    const Date lastDay = Date::fromYmd(9999, 12, 31);
+    SetAvail(*g, booking("TENT", "0000103", lastDay, lastDay, 3));
     setLine("TENT", 1, 24);
     struct Case {
         const char* name;
@@ -37,6 +39,8 @@ TEST_F(OverbookingTest, OriginalOverbookingIsTheDeepestDayOfTheLinesWindow) {
         {"overbooked day in the window", day(3, 1), day(3, 2), 0, "RENT", false, 1},
         {"deeper day reached by the clean-up day", day(3, 1), day(3, 2), 24, "RENT", false, 3},
         {"window without rows", day(4, 1), day(4, 2), 0, "RENT", false, 0},
+        {"window ending on the last day of the calendar", lastDay.addDays(-1), lastDay, 0, "RENT",
+         false, 2},
         {"store mode", day(3, 1), day(3, 3), 0, "STORE", false, 0},
         {"transfer order", day(3, 1), day(3, 3), 0, "RENT", true, 0},
         {"dates not set", Date(), Date(), 0, "RENT", false, 0},

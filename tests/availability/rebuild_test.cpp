@@ -199,6 +199,37 @@ TEST_F(RebuildTest, ReservationsLongerThanTwoYearsAreCutAndLogged) {
     }
 }
 
+// The bookings' warnings wait for the rebuild's commit: a message box never stands open while
+// the rebuilt tables are still being written.
+TEST_F(RebuildTest, WarningsAreShownAfterTheBookingsAreCommitted) {
+    struct WatchingDialogs : platform::ScriptedDialogs {
+        std::shared_ptr<engine::Store> store;
+        std::string seen;
+        bool writesPending = false;
+        platform::Answer message(const platform::MessageBox& box) override {
+            // Runs at once unless a transaction of the store is still open.
+            writesPending = true;
+            engine::StoreTransaction::afterCommit(*store, [this] { writesPending = false; });
+            seen += writesPending ? "shown with writes pending\n" : "shown after the commit\n";
+            return ScriptedDialogs::message(box);
+        }
+    } watching;
+    watching.store = data;
+    g->setDialogs(watching);
+    addOrder("0000101", "Y", "PLACED", day(3, 4), day(3, 4));
+    addLine("0000101", 1, {"TENT", 1});
+    addOrder("0000102", "Y", "PLACED", day(3, 6), day(3, 5));
+    addLine("0000102", 1, {"TENT", 1});
+
+    EXPECT_EQ(ReAvail(*g, quiet()), RebuildOutcome::Rebuilt);
+    g->setDialogs(dialogs);
+    EXPECT_EQ(watching.transcript(), "message \"Order Entry\" [Ok] WARNING: Out is after Proposed "
+                                     "In date in order 0000102. -> Ok\n"
+                                     "note  All done. (kept shown)\n");
+    EXPECT_EQ(watching.seen, "shown after the commit\n");
+    EXPECT_EQ(days(data, "Avail"), "03/04/2027 TENT 1/1/0 sub 0/0\n");
+}
+
 TEST_F(RebuildTest, PickedOrdersBringTheirSubrentWithinTheQuantity) {
     for (const char* status : {"PICKED", "PLACED"}) {
         addOrder(std::string("000010") + (status[1] == 'I' ? "1" : "2"), "Y", status, day(3, 4),

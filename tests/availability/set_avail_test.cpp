@@ -171,6 +171,12 @@ TEST_F(SetAvailTest, CallsThatBookNothing) {
         {"non-inventory item in lower case",
          {"x balloons", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1},
          ""},
+        {"bare X", {"X", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
+        {"bare x", {"x", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
+        {"X padded to the item's width",
+         {"X              ", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1},
+         ""},
+        {"X with trailing blanks", {"X  ", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
         {"blank item", {"", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 1}, ""},
         {"nothing to book", {"CHAIR", "0000101", {}, {}, day(3, 4), day(3, 5), 0, 0}, ""},
         {"out after in",
@@ -187,9 +193,47 @@ TEST_F(SetAvailTest, CallsThatBookNothing) {
         g->gvCoWideOvBk = 7;
         SetAvail(*g, c.move);
         EXPECT_EQ(days(data, "Avail"), "");
+        EXPECT_EQ(details(data, "AvailDtl"), "");
         EXPECT_EQ(g->gvCoWideOvBk, 0);
         EXPECT_EQ(dialogs.transcript(), c.transcript);
     }
+}
+
+TEST_F(SetAvailTest, AnItemThatOnlyBeginsWithXBooks) {
+    addItem(data, "X1", "Extension cord", 3);
+    SetAvail(*g, booking("X1", "0000101", day(3, 4), day(3, 4), 1));
+    EXPECT_EQ(days(data, "Avail"), "03/04/2027 X1 3/1/2 sub 0/0\n");
+}
+
+// Keys are fitted by characters, as the fields are: an item number with a letter beyond ASCII
+// finds its own rows again.
+TEST_F(SetAvailTest, AnItemWithALetterBeyondAsciiIsReleasedWhole) {
+    addItem(data, "SILLAÑ", "Silla plegable", 1);
+    SetAvail(*g, booking("SILLAÑ", "0000101", day(3, 1), day(3, 3), 1));
+    SetAvail(*g, booking("SILLAÑ", "", day(3, 3), day(3, 3), 1));
+    SetAvail(*g, release("SILLAÑ", "0000101", day(3, 1), day(3, 3), 1));
+    SetAvail(*g, release("SILLAÑ", "", day(3, 3), day(3, 3), 1));
+    EXPECT_EQ(days(data, "Avail"), "03/01/2027 SILLAÑ 1/0/1 sub 0/0\n"
+                                   "03/02/2027 SILLAÑ 1/0/1 sub 0/0\n"
+                                   "03/03/2027 SILLAÑ 1/0/1 sub 0/0\n");
+    EXPECT_EQ(sumFaults(data, "Avail", "AvailDtl"), "");
+}
+
+// The calendar ends on 12/31/9999; the day after it is no day at all.
+TEST_F(SetAvailTest, AWindowEndingOnTheLastDayOfTheCalendarStopsThere) {
+    const Date last = Date::fromYmd(9999, 12, 31);
+    // A runaway day loop would write on and on; a two-day window takes a handful of writes.
+    data->failNthWrite(40);
+    SetAvail(*g, booking("CHAIR", "0000101", last.addDays(-1), last, 2));
+    ReservationMove move = release("CHAIR", "0000101", last.addDays(-1), last, 2);
+    move.newOut = last;
+    move.newIn = last;
+    move.newQty = 1;
+    SetAvail(*g, move);
+    data->failNthWrite(0);
+    EXPECT_EQ(days(data, "Avail"), "12/30/9999 CHAIR 5/0/5 sub 0/0\n"
+                                   "12/31/9999 CHAIR 5/1/4 sub 0/0\n");
+    EXPECT_EQ(sumFaults(data, "Avail", "AvailDtl"), "");
 }
 
 TEST_F(SetAvailTest, WindowsOfMoreThanAMonthAreWarnedAboutUnlessLongTerm) {

@@ -288,6 +288,8 @@ TEST(ChargeMath, ChangeAndBalanceTable) {
         double price, payment, prior;
         const char* startMode;
         const char* expected; // change balance
+        // What the last calculation left; change 0 with a balance not below 0 would ask.
+        double storedChange = 0, storedBalance = 0;
     } cases[] = {
         {"store makes change without asking", 100, 120, 0, "STORE", "20.00 0.00"},
         {"order total 0 with a payment", 0, 10, 0, "RENT", "0.00 -10.00"},
@@ -296,6 +298,9 @@ TEST(ChargeMath, ChangeAndBalanceTable) {
         {"prior payments lower what is due", 100, 50, 50, "RENT", "0.00 0.00"},
         {"due below 0 and a refund", 100, -30, 120, "RENT", "10.00 10.00"},
         {"due below 0 and a payment", 100, 5, 120, "RENT", "5.00 -20.00"},
+        {"credit kept after an earlier change", 100, 120, 0, "RENT", "0.00 -20.00", 5, -20},
+        {"credit kept after no change", 100, 120, 0, "RENT", "0.00 -20.00", 0, -20},
+        {"change kept after an earlier change", 100, 120, 0, "RENT", "20.00 0.00", 5, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,8 +309,10 @@ TEST(ChargeMath, ChangeAndBalanceTable) {
         calc.context.startMode = c.startMode;
         calc.context.priorPayments = c.prior;
         calc.order.payment = c.payment;
+        calc.order.change = c.storedChange;
+        calc.order.balance = c.storedBalance;
         calc.lines = {saleLine(c.price, 1)};
-        auto r = calc.run();
+        auto r = calc.run(); // no answer queued: a question would fail the test
         EXPECT_EQ(c.expected, money(r.change) + " " + money(r.balance));
     }
 }

@@ -202,6 +202,84 @@ TEST_F(NumberClaims, OrderNumberIsTheLastPlusOneInSevenDigits) {
     EXPECT_EQ(ws->dialogs.transcript(), "");
 }
 
+// Numbering reads the highest number of its tag, passes over keys that are not numbers and
+// refuses a number that no longer fits, writing no record for it.
+TEST_F(NumberClaims, ClaimsGoOnFromTheHighestNumberAndNeverCutOne) {
+    struct Case {
+        const char* name;
+        bool orders; // else customers
+        std::vector<std::string> numbers;
+        const char* claimed; // "none" when refused
+        const char* transcript;
+        const char* logged; // ZentuErr
+    };
+    const Case cases[] = {
+        {"account typed with letters",
+         false,
+         {"", "000001", "SMITH1"},
+         "000002",
+         "",
+         "Tag cbacctnum ends in SMITH1, which is not a number; numbering goes on after 000001.\n"},
+        {"order number with letters",
+         true,
+         {"0000001", "0000002", "ABC1234"},
+         "0000003",
+         "",
+         "Tag ordernumbr ends in ABC1234, which is not a number; numbering goes on after "
+         "0000002.\n"},
+        {"only keys that are not numbers",
+         true,
+         {"ABC1234", "0000 12"},
+         "0000001",
+         "",
+         "Tag ordernumbr ends in ABC1234, which is not a number; numbering goes on after "
+         "0000000.\n"},
+        {"after the last order number",
+         true,
+         {"9999998", "9999999"},
+         "none",
+         "message \"A SEVERE PROBLEM EXISTS! Call tech support.\" [Ok] No order number is left "
+         "after 9999999. / ORDER FILE ERROR! Order has NOT been saved. -> Ok\n",
+         ""},
+        {"after the last account number",
+         false,
+         {"999999"},
+         "none",
+         "message \"A SEVERE PROBLEM EXISTS! Call tech support.\" [Ok] No account number is "
+         "left after 999999. / Customer FILE ERROR! Customer has NOT been created. -> Ok\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.reset();
+        std::filesystem::remove_all(m_root.path() / "data");
+        SetUp();
+        c.orders ? addOrders(c.numbers) : addCustomers(c.numbers);
+        auto& table = ws->table(c.orders ? "order" : "acctinfo");
+        const std::int64_t before = table.recordCount();
+        // A claim that kept appending would run into this.
+        ws->company->failNthWrite(20);
+        std::string claimed = "none";
+        if (c.orders) {
+            claimed = claimOrderNumber(*ws->g).value_or("none");
+        } else if (AddAcct(*ws->g)) {
+            claimed = table.text(d::AcctInfo::acctnum);
+        }
+        ws->company->failNthWrite(0);
+        EXPECT_EQ(claimed, c.claimed);
+        EXPECT_EQ(table.recordCount(), before + (claimed == "none" ? 0 : 1));
+        EXPECT_EQ(ws->dialogs.transcript(), c.transcript);
+        std::string logged;
+        if (ws->company->hasTable(d::ZentuErr::kTable)) {
+            engine::OpenTable log(ws->company, d::ZentuErr::kTable);
+            for (log.goTop(); !log.eof(); log.skip()) {
+                logged += log.text(d::ZentuErr::errmsg) + "\n";
+            }
+        }
+        EXPECT_EQ(logged, c.logged);
+    }
+}
+
 TEST_F(NumberClaims, NumUpdtWritesTheNumberOfItsType) {
     {
         auto store = engine::Store::open(m_root.path() / "data");
