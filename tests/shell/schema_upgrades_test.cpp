@@ -319,8 +319,9 @@ TEST_P(OldestFormatTest, EveryStepAcceptedGivesTheCurrentFormatAndKeepsTheRecord
     EXPECT_EQ(std::count_if(results.begin(), results.end(),
                             [](const StepResult& r) { return r.outcome == StepOutcome::Done; }),
               static_cast<long>(steps.size()));
-    if (!c.checked.empty())
+    if (!c.checked.empty()) {
         EXPECT_EQ(c.expectedRecords, recordsOf(table, c.checked));
+    }
     EXPECT_EQ(static_cast<std::int64_t>(c.records.size()), table.recordCount());
 
     // The next start finds nothing due and asks nothing.
