@@ -26,6 +26,7 @@
 #include "shell/widgets/login_dialog.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <filesystem>
 #include <iostream>
@@ -113,6 +114,35 @@ orders::PlacingServices placingServices(shell::Application& application,
     return services;
 }
 
+// Builds the application object with its procedures, runs start-up and then the event loop.
+int run(const std::filesystem::path& startIn, QApplication& app) {
+    std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
+    shell::Application application(startIn);
+    shell::Globals& g = application.globals();
+    shell::ProcedureRegistry& procedures = application.procedures();
+    const orders::WorkingOrderServices working = workingOrderServices(application, pole);
+    const orders::LineBookingServices booking = lineBookingServices(application);
+    // Start-up's tests of the order and customer number tags.
+    application.services().OrderFileOK = orders::OrderFileOK;
+    application.services().AcctFileOK = orders::AcctFileOK;
+    availability::registerAvailabilityProcedures(
+        procedures, g, [working](shell::Globals& g) { return orders::SafeExit(g, working); });
+    orders::registerPlacingProcedures(procedures, g, placingServices(application, pole));
+    orders::registerClearingProcedures(
+        procedures, g, working,
+        orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
+    orders::registerStatusProcedures(procedures, g, booking);
+    orders::registerOrderActionProcedures(procedures, g, working, booking);
+    procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
+    application.switchServices().OrdInit = [working](shell::Globals& g) {
+        orders::OrdInit(g, working);
+    };
+    if (const std::optional<int> ended = application.start()) {
+        return *ended; // start-up ended the program
+    }
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -146,29 +176,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zentu");
 
-    std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
-    shell::Application application(startIn);
-    shell::Globals& g = application.globals();
-    shell::ProcedureRegistry& procedures = application.procedures();
-    const orders::WorkingOrderServices working = workingOrderServices(application, pole);
-    const orders::LineBookingServices booking = lineBookingServices(application);
-    // Start-up's tests of the order and customer number tags.
-    application.services().OrderFileOK = orders::OrderFileOK;
-    application.services().AcctFileOK = orders::AcctFileOK;
-    availability::registerAvailabilityProcedures(
-        procedures, g, [working](shell::Globals& g) { return orders::SafeExit(g, working); });
-    orders::registerPlacingProcedures(procedures, g, placingServices(application, pole));
-    orders::registerClearingProcedures(
-        procedures, g, working,
-        orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
-    orders::registerStatusProcedures(procedures, g, booking);
-    orders::registerOrderActionProcedures(procedures, g, working, booking);
-    procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
-    application.switchServices().OrdInit = [working](shell::Globals& g) {
-        orders::OrdInit(g, working);
-    };
-    if (const std::optional<int> ended = application.start()) {
-        return *ended; // start-up ended the program
+    try {
+        return run(startIn, app);
+    } catch (const std::exception& failure) {
+        // What neither start-up nor a window action could report (the application object
+        // failing to be made): said in a box of the toolkit, since the program's own are gone.
+        const std::string text = "Zentu cannot go on: " + std::string(failure.what());
+        std::cerr << text << "\n";
+        QMessageBox::critical(nullptr, "Zentu", QString::fromStdString(text));
+        return 1;
     }
-    return app.exec();
 }

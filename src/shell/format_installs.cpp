@@ -6,6 +6,7 @@
 #include "engine/text.h"
 #include "shell/error_handler.h"
 #include "shell/folders.h"
+#include "shell/index_rebuild.h"
 #include "shell/open_dbfs.h"
 
 #include <algorithm>
@@ -49,12 +50,42 @@ void showNote(Globals& g, const FormatInstall& install) {
         g.dialogs().wait({std::string(install.note), {}, false, true});
 }
 
+// The writes of an install of most tables, one transaction of the store: stopped anywhere (a
+// failure, the program killed), it leaves the table as it was and the shipped format empty, and
+// a retry by the error handler starts it again from the beginning. Without `moveRecords` (an
+// interrupted run already moved them) only the shipped format's rename and the tags are left.
+void installWrites(Store& store, const FormatInstall& install, const std::string& table,
+                   const std::vector<engine::TagDef>& tags, bool moveRecords = true) {
+    engine::StoreTransaction step(store);
+    if (moveRecords) {
+        if (store.hasTable(install.backup))
+            store.eraseTable(install.backup);
+        store.copyTable(table, store, install.backup);
+        store.appendFrom(install.shipped, store, table);
+        store.eraseTable(table);
+    }
+    store.renameTable(install.shipped, table);
+    if (install.rebuildTags)
+        rebuildTags(store, table, engine::TableDef{table, {}, tags});
+    step.commit();
+}
+
+InstallOutcome afterWrites(Globals& g, const FormatInstall& install, Store& store,
+                           const std::string& table, bool written) {
+    if (written && !install.rebuildTags)
+        OpenTable once(store.shared_from_this(), table);
+    if (!install.note.empty())
+        g.dialogs().removeNote();
+    return written ? InstallOutcome::Installed : InstallOutcome::Refused;
+}
+
 // Back up, append, rename, rebuild: the install of most tables.
 InstallOutcome appendInstall(Globals& g, const FormatInstall& install, Store& store) {
     const std::shared_ptr<Store> shared = store.shared_from_this();
+    const std::string procedure = "format install " + std::string(install.name);
     g.workAreas().closeTable(store, install.table);
     std::unique_ptr<OpenTable> held;
-    if (!guarded(g, "format install " + std::string(install.name), [&] {
+    if (!guarded(g, procedure, [&] {
             held = std::make_unique<OpenTable>(shared, install.table, UseMode::Exclusive);
         }))
         return InstallOutcome::Refused;
@@ -62,74 +93,73 @@ InstallOutcome appendInstall(Globals& g, const FormatInstall& install, Store& st
     const std::vector<engine::TagDef> tags = held->tags();
 
     showNote(g, install);
-    const std::string procedure = "format install " + std::string(install.name);
-    const auto finish = [&](InstallOutcome outcome) {
-        held.reset();
-        if (!install.note.empty())
-            g.dialogs().removeNote();
-        return outcome;
-    };
-    // Each step is safe to repeat when the error handler retries it: a failed step changed
-    // nothing.
-    if (!guarded(g, procedure, [&] {
-            if (store.hasTable(install.backup))
-                store.eraseTable(install.backup);
-            store.copyTable(table, store, install.backup);
-        }))
-        return finish(InstallOutcome::Refused);
-    if (!guarded(g, procedure, [&] { store.appendFrom(install.shipped, store, table); }))
-        return finish(InstallOutcome::Refused);
-    // Still held, so no record can reach the old table between the copy and here.
-    if (!guarded(g, procedure, [&] { store.eraseTable(table); })) {
-        // The shipped format goes back to empty, so that the next start does not append the
-        // same records twice.
-        guarded(g, procedure,
-                [&] { OpenTable(shared, install.shipped, UseMode::Exclusive).zap(); });
-        return finish(InstallOutcome::Refused);
-    }
-    guarded(g, procedure, [&] { store.renameTable(install.shipped, table); });
+    // Held until the writes are done, so that no record can reach the old table after its copy.
+    const bool written = guarded(g, procedure, [&] { installWrites(store, install, table, tags); });
     held.reset();
+    return afterWrites(g, install, store, table, written);
+}
 
-    if (install.rebuildTags) {
-        guarded(g, "format install " + std::string(install.name), [&] {
-            OpenTable exclusive(shared, table, UseMode::Exclusive);
-            store.dropAllTags(table);
-            engine::TableDef old{table, {}, tags};
-            for (const engine::TagDef& tag : data::tagsForFields(old, exclusive.fields()))
-                store.addTag(table, tag);
+// An older run of the program wrote an install's steps one by one, and one that was stopped
+// half way left one of two states behind, each with the table's records both in the backup
+// and in the shipped format (which comes empty):
+// - stopped after the append, with the table still whole: the shipped format is emptied again,
+//   so that the install (asked again) does not move the records twice;
+// - stopped after the erase, with the table gone: the install is finished without asking
+//   again, since the user agreed to it and start-up cannot go on without the table.
+// Returns the install's outcome when the repair ends it (finished, nothing to install, or a
+// failure that went to the error handler); nullopt when the install goes on to its question.
+std::optional<InstallOutcome> repairInterruptedRun(Globals& g, const FormatInstall& install,
+                                                   Store& store) {
+    const std::shared_ptr<Store> shared = store.shared_from_this();
+    const std::string procedure = "format install " + std::string(install.name);
+    const auto records = [&](std::string_view table) {
+        return OpenTable(shared, table, UseMode::ReadOnly).recordCount();
+    };
+    if (store.hasTable(install.table)) {
+        const bool emptied = guarded(g, procedure, [&] {
+            if (records(install.shipped) > 0)
+                OpenTable(shared, install.shipped, UseMode::Exclusive).zap();
         });
-    } else {
-        OpenTable once(shared, table);
+        return emptied ? std::nullopt : std::optional(InstallOutcome::Refused);
     }
-    if (!install.note.empty())
-        g.dialogs().removeNote();
-    return InstallOutcome::Installed;
+    // A missing table with an older backup beside a fresh shipped format is not a stopped
+    // install: nothing is made up from the old backup.
+    const std::optional<bool> stopped = guarded(g, procedure, [&] {
+        return store.hasTable(install.backup) &&
+               records(install.backup) == records(install.shipped);
+    });
+    if (!stopped)
+        return InstallOutcome::Refused;
+    if (!*stopped)
+        return InstallOutcome::NotShipped;
+    showNote(g, install);
+    const std::string table(install.table);
+    const bool finished = guarded(g, procedure, [&] {
+        installWrites(store, install, table, store.definition(install.backup).tags, false);
+    });
+    return afterWrites(g, install, store, table, finished);
 }
 
 // The help: the shipped table replaces the old one whole, and the old one becomes the backup.
 InstallOutcome replaceInstall(Globals& g, const FormatInstall& install, Store& store) {
     g.workAreas().closeTable(store, install.table);
     std::unique_ptr<OpenTable> held;
-    if (store.hasTable(install.table) &&
-        !guarded(g, "format install " + std::string(install.name), [&] {
+    const std::string procedure = "format install " + std::string(install.name);
+    if (store.hasTable(install.table) && !guarded(g, procedure, [&] {
             held = std::make_unique<OpenTable>(store.shared_from_this(), install.table,
                                                UseMode::Exclusive);
         }))
         return InstallOutcome::Refused;
-    // Separate steps, so that a retried step never repeats one that already succeeded.
-    const std::string procedure = "format install " + std::string(install.name);
-    const bool replaced =
-        guarded(g, procedure,
-                [&] {
-                    if (store.hasTable(install.backup))
-                        store.eraseTable(install.backup);
-                }) &&
-        guarded(g, procedure,
-                [&] {
-                    if (store.hasTable(install.table))
-                        store.renameTable(install.table, install.backup);
-                }) &&
-        guarded(g, procedure, [&] { store.renameTable(install.shipped, install.table); });
+    // One transaction, so that a stopped replacement never leaves the program without its help.
+    const bool replaced = guarded(g, procedure, [&] {
+        engine::StoreTransaction step(store);
+        if (store.hasTable(install.backup))
+            store.eraseTable(install.backup);
+        if (store.hasTable(install.table))
+            store.renameTable(install.table, install.backup);
+        store.renameTable(install.shipped, install.table);
+        step.commit();
+    });
     held.reset();
     if (!replaced)
         return InstallOutcome::Refused;
@@ -144,34 +174,31 @@ InstallOutcome workstationInstall(Globals& g, const FormatInstall& install, Stor
     if (!control || !control->hasTable(install.table))
         return InstallOutcome::Refused;
     g.workAreas().closeTable(*control, install.table);
+    const std::string procedure = "format install " + std::string(install.name);
     std::unique_ptr<OpenTable> held;
-    if (!guarded(g, "format install " + std::string(install.name), [&] {
+    if (!guarded(g, procedure, [&] {
             held = std::make_unique<OpenTable>(control, install.table, UseMode::Exclusive);
         }))
         return InstallOutcome::Refused;
     const std::string table = held->tableName();
     showNote(g, install);
-    // The new record is put together under a working name first, so that this workstation's
-    // record is erased only once its replacement holds every record (and the data folder's
-    // shipped format is never touched, even when the control folder is the data folder). Each
-    // step is safe to repeat when the error handler retries it.
-    const std::string procedure = "format install " + std::string(install.name);
+    // The new record is put together under a working name first, so that the data folder's
+    // shipped format is never touched, even when the control folder is the data folder. One
+    // transaction of the control folder's store: stopped anywhere, the record stays as it was.
     const std::string work = std::string(install.table) + "_new";
-    bool done = guarded(g, procedure, [&] {
+    const bool done = guarded(g, procedure, [&] {
+        engine::StoreTransaction step(*control);
         if (control->hasTable(install.backup))
             control->eraseTable(install.backup);
         control->copyTable(table, *control, install.backup);
+        if (control->hasTable(work))
+            control->eraseTable(work);
+        data.copyTable(install.shipped, *control, work);
+        control->appendFrom(work, *control, table);
+        control->eraseTable(table);
+        control->renameTable(work, table);
+        step.commit();
     });
-    done = done && guarded(g, procedure, [&] {
-               if (control->hasTable(work))
-                   control->eraseTable(work);
-               data.copyTable(install.shipped, *control, work);
-           });
-    done = done && guarded(g, procedure, [&] { control->appendFrom(work, *control, table); });
-    done = done && guarded(g, procedure, [&] { control->eraseTable(table); });
-    if (!done && control->hasTable(work) && control->hasTable(table))
-        guarded(g, procedure, [&] { control->eraseTable(work); });
-    done = done && guarded(g, procedure, [&] { control->renameTable(work, table); });
     held.reset();
     if (!install.note.empty())
         g.dialogs().removeNote();
@@ -245,9 +272,12 @@ InstallOutcome runFormatInstall(Globals& g, const FormatInstall& install) {
         if (!moveShipped(g, data, home, install.shipped))
             return InstallOutcome::Refused;
     }
-    if (!home || !home->hasTable(install.shipped) ||
-        (install.kind == Kind::Append && !home->hasTable(install.table)))
+    if (!home || !home->hasTable(install.shipped))
         return InstallOutcome::NotShipped;
+    if (install.kind == Kind::Append) {
+        if (const std::optional<InstallOutcome> repaired = repairInterruptedRun(g, install, *home))
+            return *repaired;
+    }
 
     if (!ask(g, install))
         return InstallOutcome::Declined;

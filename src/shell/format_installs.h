@@ -5,6 +5,14 @@
 // puts the shipped table in the real one's place and builds the real table's tags again on it.
 // Without a shipped table an install does nothing and asks nothing.
 //
+// ONE TRANSACTION. The backup, the append, the erase of the old table, the rename of the
+// shipped one and the tags are written in one transaction of the table's store: an install
+// stopped anywhere (a failure, the program killed, the power gone) leaves the old table whole
+// and the shipped format empty, and the next start asks again. An older run of the program
+// wrote these steps one by one; what such a run left half done is repaired at the next start
+// (see repairInterruptedRun): records it already appended are taken out of the shipped format
+// again, and an install stopped after its erase is finished without asking.
+//
 // EXCLUSIVE USE TRAP. The install holds the real table exclusively from before the backup until
 // the shipped table has taken its place, so that no other workstation writes a record into the
 // old table after it was copied. When another workstation has the table open, the exclusive

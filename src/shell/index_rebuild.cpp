@@ -123,11 +123,16 @@ data::CatalogContext catalogContextFrom(const OpenTable& coctrl) {
     return context;
 }
 
-void rebuildTags(Store& store, std::string_view table, const engine::TableDef& wanted) {
-    const engine::TableDef present = store.definition(table);
+void replaceTags(Store& store, std::string_view table, const std::vector<engine::TagDef>& tags) {
+    engine::StoreTransaction rebuild(store);
     store.dropAllTags(table);
-    for (const engine::TagDef& tag : data::tagsForFields(wanted, present.fields))
+    for (const engine::TagDef& tag : tags)
         store.addTag(table, tag);
+    rebuild.commit();
+}
+
+void rebuildTags(Store& store, std::string_view table, const engine::TableDef& wanted) {
+    replaceTags(store, table, data::tagsForFields(wanted, store.definition(table).fields));
 }
 
 RebuildResult ReMkCDXs(Globals& g, bool skipQuestion, const RebuildRange& range) {
@@ -272,9 +277,7 @@ void rebuildPart(Globals& g, std::string_view table, const std::vector<engine::T
         g.workAreas().closeArea(place->area);
     guarded(g, "rebuild of " + std::string(table), [&] {
         OpenTable exclusive(store, table, UseMode::Exclusive);
-        store->dropAllTags(exclusive.tableName());
-        for (const engine::TagDef& tag : tags)
-            store->addTag(exclusive.tableName(), tag);
+        replaceTags(*store, exclusive.tableName(), tags);
     });
     engine::SelectionGuard selection(g.workAreas());
     guarded(g, "rebuild of " + std::string(table), [&] {
@@ -319,8 +322,10 @@ void mkoicdx(Globals& g) {
         if (!open)
             return;
         guarded(g, "mkoicdx", [&] {
+            engine::StoreTransaction build(open->store());
             for (const engine::TagDef& tag : namedTags(def, names))
                 open->store().addTag(open->tableName(), tag);
+            build.commit();
         });
     };
     addTo(data::Order::kTable, {"custord", "ordernumbr", "cleared"}, data::Order::definition());
@@ -337,8 +342,7 @@ void mkticdx(Globals& g) {
     g.workAreas().closeTable(*temp, data::TmpItems::kTable);
     guarded(g, "mkticdx", [&] {
         OpenTable exclusive(temp, data::TmpItems::kTable, UseMode::Exclusive);
-        temp->dropAllTags(exclusive.tableName());
-        temp->addTag(exclusive.tableName(), {"linenumbr", "linenumbr", "", false, false});
+        replaceTags(*temp, exclusive.tableName(), {{"linenumbr", "linenumbr", "", false, false}});
     });
 }
 

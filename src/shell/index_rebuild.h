@@ -3,9 +3,11 @@
 // fixed order of the rebuild list, and the date of the rebuild stamped in the company controls.
 //
 // EXCLUSIVE USE TRAP. A table's tags are dropped and rebuilt only while this program holds the
-// table exclusively; the program first closes its own work areas on the table. When another
-// workstation has the table open the exclusive open fails, nothing of that table is touched,
-// and the failure goes to the error handler. A run in which any table failed does not stamp
+// table exclusively, and in one transaction of its store, so that a rebuild stopped half way (a
+// failure, the program killed) leaves the table with the tags it had, never without some of
+// them; the program first closes its own work areas on the table. When another workstation
+// has the table open the exclusive open fails, nothing of that table is touched, and the
+// failure goes to the error handler. A run in which any table failed does not stamp
 // indexdate and does not say "Indexes refreshed.", so start-up keeps asking for a rebuild.
 //
 // Folders: data-folder tables in the data folder, the inventory tables (items, kits, unit ids,
@@ -57,8 +59,15 @@ std::string dbfnamOf(const RebuildEntry& entry);
 // (a switch whose field is missing counts as off; wsidulen is empty when missing).
 data::CatalogContext catalogContextFrom(const engine::OpenTable& coctrl);
 
-// Drops every tag of `table` in `store` and builds the tags of `wanted` that the table's
-// fields allow. Requires: this program holds the table exclusively.
+// Replaces every tag of `table` in `store` by `tags`, in one transaction of the store: a
+// failure or a killed program leaves the tags as they were, never a table with some of its
+// tags. Inside a transaction of the store it joins that one. Requires: this program holds the
+// table exclusively.
+void replaceTags(engine::Store& store, std::string_view table,
+                 const std::vector<engine::TagDef>& tags);
+
+// Replaces every tag of `table` in `store` by the tags of `wanted` that the table's fields
+// allow, as replaceTags does. Requires: this program holds the table exclusively.
 void rebuildTags(engine::Store& store, std::string_view table, const engine::TableDef& wanted);
 
 enum class RebuildOutcome { Declined, Completed, Failed };

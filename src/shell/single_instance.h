@@ -11,9 +11,10 @@ namespace zentu::shell {
 
 // Opens MiscData of the temp folder for exclusive use in a new work area (alias "miscdata")
 // and leaves it open, then installs errproc1 as the error handler for the rest of the run;
-// the work area that was selected stays selected. Any failure of that opening (another copy
-// holds it, the table or its store is missing, the temp folder setting is unusable) ends in
-// OnlyOne.
+// the work area that was selected stays selected. Only another copy holding MiscData (the
+// table in use) ends in OnlyOne. A MiscData that is missing, or a temp data file that cannot
+// be read, is no sign of another copy: StErrOut says which, naming the folder or the file.
+// Throws platform::PathRefused when the temp folder setting is not a usable path.
 void holdSingleInstance(Globals& g);
 
 // Tells the user that the program is already running, removes the error handler and runs

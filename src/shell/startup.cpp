@@ -208,12 +208,14 @@ private:
             dirList.go(1);
             upgradeDirList(g, dirList);
             moveDefaultCompanyFolder();
+            // A folder that is no usable path (one that climbs out with "..") fails here, not
+            // at the first table opened in it.
+            for (const std::string* folder :
+                 {&g.pgmdir, &g.ctrldir, &g.datadir, &g.tempdir, &g.shareddir, &g.LSharedDir}) {
+                g.paths().resolve(*folder);
+            }
             g.workAreas().close("dirlist");
-        } catch (const engine::EngineError&) {
-            StErrOut(g, kBadStartIn);
-        } catch (const platform::PathRefused&) {
-            StErrOut(g, kBadStartIn);
-        } catch (const fs::filesystem_error&) {
+        } catch (const std::exception&) {
             StErrOut(g, kBadStartIn);
         }
         g.errorHandler = nullptr;
@@ -1088,7 +1090,19 @@ std::string itemKeyHelp(bool usedlocs, bool picktools1) {
 }
 
 void runStartup(Globals& g, const StartupServices& services) {
-    Startup(g, services).run();
+    // A failure that no step handled ends the program with its message: a workstation that is
+    // not ready never reaches the event loop. Ending the program (ProgramEnd) passes through.
+    const std::string cannotGoOn = "Start-up cannot go on: ";
+    try {
+        Startup(g, services).run();
+    } catch (const engine::EngineError& failure) {
+        appendErrorEntry(g, failureFrom(g, failure, "KytOE", {}, std::source_location::current()),
+                         false);
+        StErrOut(g, cannotGoOn + failure.message() +
+                        (failure.table().empty() ? "" : ", table " + failure.table()) + ".");
+    } catch (const std::exception& failure) {
+        StErrOut(g, cannotGoOn + failure.what() + ".");
+    }
 }
 
 } // namespace zentu::shell

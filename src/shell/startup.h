@@ -2,10 +2,12 @@
 // in the business's fixed order of steps. It ends in one of two ways:
 // - it returns, and the caller enters the event loop (the program then lives in its windows,
 //   menu bar and key traps until shutdown ends it);
-// - it throws ProgramEnd: a second copy on the workstation, a quit at login, the Daily Setup
+// - it throws ProgramEnd: a second copy on the workstation (or its scratch record MiscData
+//   missing or damaged, each said for what it is), a quit at login, the Daily Setup
 //   refusing a later year, shared inventory together with multi-site operation, multi-site set
 //   without the company-wide availability file, a refused year roll, the restart after an
-//   index rebuild, an availability reset, or any failure of the folder-record phase.
+//   index rebuild, an availability reset, or any failure of the folder-record phase (a folder
+//   that is no usable path among them).
 //
 // The steps, each opening its tables in new work areas of Globals::workAreas():
 // 1. environment and folders (DirList, under StErrOut), the single-instance guard (MiscData),
@@ -23,7 +25,9 @@
 //    orders, the main menu, internal sales, item information, the layout and the first window.
 //
 // Engine failures go to the error handler installed at the time (errproc1 from the guard on);
-// when the user goes on after one, the table concerned stays closed for the run.
+// when the user goes on after one, the table concerned stays closed for the run. A failure
+// that no step handles ends the program through StErrOut with its message (an engine failure
+// is written to the error file first); nothing leaves start-up but ProgramEnd.
 #pragma once
 
 #include "shell/globals.h"

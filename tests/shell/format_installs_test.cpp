@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace zentu::shell {
 namespace {
 
@@ -23,6 +26,9 @@ const std::string kOrderItemsQuestion =
     "message \"Exclusive use of files will be required.\" [YesNo] About to install newest "
     "format for Order Items File. / You will need to make sure EVERYONE else is out of ALL "
     "Zentu applications. / Do you want to continue.";
+
+const std::string kOrderItemsNote =
+    "note Backing up and copying order items. (kept shown)\nremove note\n";
 
 // The order lines of an older format: with a column the new format no longer has, without one
 // it adds, tagged by order and line.
@@ -45,11 +51,16 @@ TableDef shippedOrderLines(const std::string& name = "newoi") {
 class FormatInstallTest : public fixture::UpgradeTest {
 protected:
     FormatInstallTest() {
-        dataFolder = folder.make("company/data");
+        useDataFolder("company/data");
         programFolder = folder.make("programs");
-        g->datadir = dataFolder.string() + "/";
         g->pgmdir = programFolder.string() + "/";
         g->ctrldir = folder.make("company/control").string() + "/";
+    }
+
+    // The data folder (also the inventory folder); a row of a table of cases takes its own.
+    void useDataFolder(const std::string& relative) {
+        dataFolder = folder.make(relative);
+        g->datadir = dataFolder.string() + "/";
         g->IDataDir = g->datadir;
     }
 
@@ -67,6 +78,28 @@ protected:
                       {"partnumbr", Value("CHAIR")}});
         lines.deleteRecord();
         return data;
+    }
+
+    // The order lines as a user would find them: every record, each tag in its order, and what
+    // is left of the shipped format.
+    std::string orderLinesAsFound(const std::shared_ptr<Store>& data) const {
+        if (!data->hasTable("OrdItem"))
+            return "no order lines";
+        OpenTable lines(data, "OrdItem", engine::UseMode::ReadOnly);
+        return fixture::recordsOf(lines, checked) + "ordln\n" +
+               fixture::tagContents(lines, "ordln") + "partord\n" +
+               fixture::tagContents(lines, "partord") +
+               (data->hasTable("newoi") ? "newoi left\n" : "");
+    }
+
+    // What an install that runs through leaves, made in a data folder of its own.
+    std::string installedOrderLines() {
+        useDataFolder("reference/data");
+        dataWithOrderLines()->createTable(shippedOrderLines());
+        dialogs.answer(Answer::Yes);
+        EXPECT_EQ(InstallOutcome::Installed, NewOI(*g));
+        dialogs.clearTranscript();
+        return orderLinesAsFound(Store::open(dataFolder));
     }
 
     std::filesystem::path dataFolder;
@@ -110,6 +143,101 @@ TEST_F(FormatInstallTest, RecordsAndMemosMoveIntoTheShippedFormatAndTheOldTableI
               "2: ordernumbr=0000101 linenumbr=1 partnumbr=CHAIR oldcolumn= kitcode=(none) "
               "pickmsg=\n",
               fixture::recordsOf(backup, checked));
+}
+
+TEST_F(FormatInstallTest, KilledAtAnyWriteTheNextStartHasTheOrderLinesWholeOnceWithTheirTags) {
+    const std::string installed = installedOrderLines();
+
+    // The program killed at each write of the install in turn, then started again.
+    int killed = 0;
+    for (int write = 1;; ++write) {
+        SCOPED_TRACE("killed at write " + std::to_string(write));
+        ASSERT_LT(write, 100) << "the install never ran through";
+        useDataFolder("killed" + std::to_string(write) + "/data");
+        dataWithOrderLines()->createTable(shippedOrderLines());
+        // No store of the test is open here: the killed program opens its own.
+        engine::testing::ChildProcess program([&](engine::testing::ParentChannel&) {
+            auto data = Store::open(dataFolder);
+            data->atNthWrite(write, [] { ::kill(::getpid(), SIGKILL); });
+            dialogs.answer(Answer::Yes);
+            NewOI(*g);
+        });
+        const int status = program.wait();
+        ASSERT_NE(2, status) << "the install failed instead of being killed";
+        if (status == 0)
+            break;
+        ++killed;
+        dialogs.clearTranscript();
+        dialogs.answer(Answer::Yes);
+        EXPECT_EQ(InstallOutcome::Installed, NewOI(*g));
+        EXPECT_EQ(kOrderItemsQuestion + " -> Yes\n" + kOrderItemsNote, dialogs.transcript());
+        EXPECT_EQ(installed, orderLinesAsFound(Store::open(dataFolder)));
+    }
+    EXPECT_GT(killed, 8); // the backup, the append, the erase, the rename and the tags
+
+    // A commit that fails changes nothing either, and the next start installs.
+    useDataFolder("commit/data");
+    auto data = dataWithOrderLines();
+    data->createTable(shippedOrderLines());
+    const std::string before = orderLinesAsFound(data);
+    g->errorHandler = [](Globals&, const Failure&) { return FailureOutcome::Continue; };
+    data->failNextCommit();
+    dialogs.answer(Answer::Yes);
+    EXPECT_EQ(InstallOutcome::Refused, NewOI(*g));
+    EXPECT_EQ(before, orderLinesAsFound(data));
+    EXPECT_EQ(0, OpenTable(data, "newoi").recordCount());
+    EXPECT_FALSE(data->hasTable("oldoi"));
+    dialogs.answer(Answer::Yes);
+    EXPECT_EQ(InstallOutcome::Installed, NewOI(*g));
+    EXPECT_EQ(installed, orderLinesAsFound(data));
+}
+
+TEST_F(FormatInstallTest, WhatAnOlderRunLeftHalfDoneIsUndoneOrFinishedAtTheNextStart) {
+    const std::string installed = installedOrderLines();
+    const std::string question = kOrderItemsQuestion + " -> Yes\n";
+
+    // The steps an older run wrote one by one, up to where it was stopped.
+    enum class StoppedAfter { Append, Erase, StaleBackup };
+    struct Case {
+        const char* name;
+        StoppedAfter stopped;
+        bool asked;
+        InstallOutcome outcome;
+        std::string transcript;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"stopped after the append: the records are taken out of the shipped format",
+         StoppedAfter::Append, true, InstallOutcome::Installed, question + kOrderItemsNote,
+         installed},
+        {"stopped after the erase: finished without asking", StoppedAfter::Erase, false,
+         InstallOutcome::Installed, kOrderItemsNote, installed},
+        {"a missing table beside an older backup is not made up from it", StoppedAfter::StaleBackup,
+         false, InstallOutcome::NotShipped, "", "no order lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDataFolder(std::string("case") + std::to_string(&c - cases) + "/data");
+        auto data = dataWithOrderLines();
+        data->createTable(shippedOrderLines());
+        data->copyTable("OrdItem", *data, "oldoi");
+        if (c.stopped == StoppedAfter::StaleBackup) {
+            data->eraseTable("OrdItem");
+            OpenTable(data, "oldoi").appendBlank(); // a record the table lost since
+        } else {
+            data->appendFrom("newoi", *data, "OrdItem");
+            if (c.stopped == StoppedAfter::Erase)
+                data->eraseTable("OrdItem");
+        }
+        dialogs.clearTranscript();
+        if (c.asked)
+            dialogs.answer(Answer::Yes);
+
+        EXPECT_EQ(c.outcome, NewOI(*g));
+
+        EXPECT_EQ(c.transcript, dialogs.transcript());
+        EXPECT_EQ(c.found, orderLinesAsFound(data));
+    }
 }
 
 TEST_F(FormatInstallTest, ShippedFormatInTheProgramFolderIsMovedInBeforeTheQuestion) {

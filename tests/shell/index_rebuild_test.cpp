@@ -3,11 +3,15 @@
 #include "../engine/child_process.h"
 #include "data/company.h"
 #include "data/installation.h"
+#include "data/inventory.h"
 #include "shell/error_handler.h"
 #include "shell/procedure_registry.h"
 #include "upgrade_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace zentu::shell {
 namespace {
@@ -135,6 +139,58 @@ TEST_F(IndexRebuildTest, AnotherWorkstationHoldingATableFailsTheRunWithoutStampi
     OpenTable items(data, "Invt");
     EXPECT_TRUE(items.hasTag("itemnum"));
     other.send('Q');
+}
+
+TEST_F(IndexRebuildTest, KilledAtAnyWriteATableKeepsItsTagsAndTheNextRunRebuildsThem) {
+    // The items in an inventory folder of their own, so that the writes counted are theirs;
+    // their tags damaged: one gone, one that the catalogue does not know.
+    const auto itemsIn = [&](const std::string& relative) {
+        const std::filesystem::path items = folder.make(relative);
+        g->IDataDir = items.string() + "/";
+        auto inventory = Store::open(items);
+        inventory->createTable(data::Invt::definition());
+        OpenTable invt(inventory, data::Invt::kTable);
+        for (const char* item : {"TENT20", "CHAIR", "LINEN9"})
+            invt.append({{std::string(data::Invt::part_numbr), Value(item)},
+                         {std::string(data::Invt::desc), Value(std::string(item) + " item")}});
+        inventory->dropTag(data::Invt::kTable, "itemnum");
+        inventory->addTag(data::Invt::kTable, {"stray", "desc", "", false, false});
+        return items;
+    };
+    const RebuildRange itemsOnly{14, 14, false};
+    itemsIn("reference");
+    dialogs.answer(Answer::Yes);
+    ASSERT_EQ(RebuildOutcome::Completed, ReMkCDXs(*g, false, itemsOnly).outcome);
+    const std::string rebuilt = allTagContents(Store::open(folder.path() / "reference"));
+    ASSERT_NE(std::string::npos, rebuilt.find("== Invt itemnum"));
+
+    const std::filesystem::path dataFolder = layout.data;
+    data.reset(); // the killed program opens its own stores
+    int killed = 0;
+    for (int write = 1;; ++write) {
+        SCOPED_TRACE("killed at write " + std::to_string(write));
+        ASSERT_LT(write, 200) << "the rebuild never ran through";
+        const std::filesystem::path items = itemsIn("killed" + std::to_string(write));
+        const std::string damaged = allTagContents(Store::open(items));
+        engine::testing::ChildProcess program([&](engine::testing::ParentChannel&) {
+            auto inventory = Store::open(items);
+            inventory->atNthWrite(write, [] { ::kill(::getpid(), SIGKILL); });
+            dialogs.answer(Answer::Yes);
+            ReMkCDXs(*g, false, itemsOnly);
+        });
+        const int status = program.wait();
+        ASSERT_NE(2, status) << "the rebuild failed instead of being killed";
+        if (status == 0)
+            break;
+        ++killed;
+        EXPECT_EQ(damaged, allTagContents(Store::open(items)));
+
+        dialogs.answer(Answer::Yes);
+        EXPECT_EQ(RebuildOutcome::Completed, ReMkCDXs(*g, false, itemsOnly).outcome);
+        EXPECT_EQ(rebuilt, allTagContents(Store::open(items)));
+    }
+    EXPECT_GT(killed, 3); // the tags dropped, then each built again
+    data = Store::open(dataFolder, false);
 }
 
 TEST_F(IndexRebuildTest, CustomerBuilderRebuildsItsTagsAndPutsTheWorkAreaBack) {

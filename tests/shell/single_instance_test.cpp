@@ -1,5 +1,7 @@
 #include "spine_fixture.h"
 
+#include "../engine/child_process.h"
+
 #include "data/control.h"
 #include "engine/store.h"
 #include "engine/work_areas.h"
@@ -7,6 +9,8 @@
 #include "shell/single_instance.h"
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +62,16 @@ TEST_F(SingleInstanceTest, RefusedCopyEndsWhateverIsAnswered) {
         {"a key, then No", Answer::No, true, "key"},
         {"a key, then Yes", Answer::Yes, true, "key"},
     };
-    // No MiscData in the temp folder: the guard cannot hold, as when another copy holds it.
+    // Another copy of the program holds the scratch record.
+    installMiscData();
+    const std::filesystem::path temp = tempFolder();
+    engine::testing::ChildProcess other([&](engine::testing::ParentChannel& channel) {
+        engine::OpenTable held(engine::Store::open(temp, false), data::MiscData::kTable,
+                               engine::UseMode::Exclusive);
+        channel.send('H');
+        channel.receive();
+    });
+    ASSERT_EQ('H', other.receive());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clearTranscript();
@@ -73,6 +86,53 @@ TEST_F(SingleInstanceTest, RefusedCopyEndsWhateverIsAnswered) {
                   kRefusal + "message \"End Order Entry requested.\" [YesNo] Leave now? -> " +
                       (c.answer == Answer::Yes ? "Yes" : "No") +
                       "\nnote Leaving Program (10000 ms, until key) -> " + c.leaving + "\n");
+        EXPECT_FALSE(g->errorHandler);
+    }
+}
+
+TEST_F(SingleInstanceTest, MissingOrDamagedScratchRecordIsSaidForWhatItIs) {
+    const std::filesystem::path file = tempFolder() / "zentu.db";
+    const std::string missing = "The workstation's scratch record MiscData is missing from the "
+                                "temp folder " +
+                                tempFolder().string() + ".";
+    const std::string damaged =
+        "The workstation's temp data file " + file.string() + " is damaged and cannot be read.";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no temp data file", [] {}, missing},
+        {"a temp data file without MiscData",
+         [&] { engine::Store::open(tempFolder())->createTable(data::DebugSws::definition()); },
+         missing},
+        {"not a data file at all", [&] { std::ofstream(file) << std::string(8192, 'x'); }, damaged},
+        {"its pages overwritten",
+         [&] {
+             installMiscData();
+             // Everything after the file's header, its catalogue first.
+             std::fstream data(file, std::ios::in | std::ios::out | std::ios::binary);
+             data.seekp(100);
+             data << std::string(8192, 'x');
+         },
+         damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each row starts from an empty temp folder.
+        std::filesystem::remove_all(tempFolder());
+        std::filesystem::create_directories(tempFolder());
+        c.make();
+        dialogs.clearTranscript();
+        g->KytOEGV();
+
+        EXPECT_EQ(exitCodeOf([&] { holdSingleInstance(*g); }), 1);
+
+        EXPECT_EQ(dialogs.transcript(), "message \"\" [Ok] " + c.message +
+                                            " -> Ok\nnote Leaving Program (10000 ms, until "
+                                            "key) -> no key\n");
+        EXPECT_EQ(g->workAreas().find("miscdata"), nullptr);
         EXPECT_FALSE(g->errorHandler);
     }
 }

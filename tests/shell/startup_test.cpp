@@ -326,6 +326,63 @@ TEST_F(StartupTest, SecondCopyOnTheWorkstationEnds) {
     ::close(held[1]);
 }
 
+TEST_F(StartupTest, FolderThatClimbsOutOfItsRootEndsWithTheStartingFolderMessage) {
+    struct Case {
+        const char* name;
+        std::string_view field;
+    };
+    const Case cases[] = {
+        {"data folder", d::DirList::datadir},
+        {"temp folder", d::DirList::tempdir},
+        {"program folder", d::DirList::pgmdir},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install(d::InstallationKind::New, c.name);
+        {
+            OpenTable dirList(store(layout.startIn), d::DirList::kTable);
+            dirList.replace(c.field, Value("data\\..\\..\\elsewhere\\"));
+        }
+        EXPECT_EQ(start(), 1);
+        EXPECT_EQ(dialogs.transcript(),
+                  "message \"\" [Ok] Change to a valid starting directory and try again.  Press "
+                  "<Enter> to continue. -> Ok\nnote Leaving Program (10000 ms, until key) -> no "
+                  "key\n");
+        EXPECT_FALSE(isOpen("miscdata"));
+        EXPECT_FALSE(g->errorHandler);
+    }
+}
+
+TEST_F(StartupTest, FailureThatNoStepHandlesEndsWithItsMessage) {
+    struct Case {
+        const char* name;
+        std::function<void()> login;
+        std::string message;
+        std::string logged; // the message line of the error file
+    };
+    const Case cases[] = {
+        {"a window that cannot be shown",
+         [] { throw std::runtime_error("the login window cannot be shown"); },
+         "Start-up cannot go on: the login window cannot be shown.", ""},
+        {"an engine failure", [] { throw engine::GeneralFailure("Write failed", "EUIS"); },
+         "Start-up cannot go on: Write failed, table EUIS.", "   errmsg: Write failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install(d::InstallationKind::New, c.name);
+        services.runLogin = c.login;
+        EXPECT_EQ(start(), 1);
+        EXPECT_EQ(dialogs.transcript(), kScreen + kProvided + "message \"\" [Ok] " + c.message +
+                                            " -> Ok\nnote Leaving Program (10000 ms, until "
+                                            "key) -> no key\n");
+        const std::string errors = fixture::readFile(layout.temp / "apperror.txt");
+        const std::size_t at = errors.find("   errmsg: ");
+        EXPECT_EQ(c.logged,
+                  at == std::string::npos ? "" : errors.substr(at, errors.find("\r\n", at) - at));
+        EXPECT_FALSE(isOpen("miscdata"));
+    }
+}
+
 TEST_F(StartupTest, QuittingAtLoginOrRefusingTheDayEndsBeforeTheWorkingSet) {
     struct Case {
         const char* name;
