@@ -67,8 +67,9 @@ std::string errorEntry(const Globals& g, const Failure& failure, bool abandonedL
 // is never lost silently. Returns whether the file took it.
 bool appendErrorEntry(const Globals& g, const Failure& failure, bool abandonedLockWait);
 
-// Masks runs of 13 to 19 digits (blanks and dashes allowed between them), keeping the last
-// four: "4111 1111 1111 1111" becomes "************1111".
+// Masks every run of 13 or more digits, written whole or in groups with one blank, dash, dot
+// or slash, or two blanks, between them, keeping the last four: "4111 1111 1111 1111" becomes
+// "************1111". Shorter numbers (dates, order numbers, amounts, phone numbers) stay.
 std::string redactSecrets(std::string_view text);
 
 // The dispatcher. Returns true (void operations) or the operation's value when it succeeded,

@@ -297,20 +297,33 @@ TEST_F(ErrorHandlerTest, FailureNamesTheOpenTableByItsPathAndRecord) {
 
 TEST(RedactSecretsTest, MasksCardNumbersOnly) {
     struct Case {
+        const char* name;
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
-        {"card 4111111111111111 refused", "card ************1111 refused"},
-        {"4111 1111 1111 1111", "************1111"},
-        {"4111-1111-1111-1111.", "************1111."},
-        {"order 0001234 line 12", "order 0001234 line 12"},
-        {"Record 123456789012", "Record 123456789012"}, // 12 digits: not a card
-        {"20-digit 12345678901234567890", "20-digit 12345678901234567890"},
-        {"", ""},
+        {"whole", "card 4111111111111111 refused", "card ************1111 refused"},
+        {"blanks", "4111 1111 1111 1111", "************1111"},
+        {"dashes", "4111-1111-1111-1111.", "************1111."},
+        {"dots", "4111.1111.1111.1111", "************1111"},
+        {"slashes", "4111/1111/1111/1111", "************1111"},
+        {"double blanks", "4111  1111  1111  1111", "************1111"},
+        {"mixed separators", "4111 1111-1111.1111", "************1111"},
+        {"fifteen in three groups", "3782 822463 10005", "***********0005"},
+        {"thirteen", "4222222222222", "*********2222"},
+        {"nineteen", "6011 0009 9013 9424 123", "***************4123"},
+        {"twenty", "12345678901234567890", "****************7890"},
+        {"card and code run together", "4111111111111111 123 ok", "***************1123 ok"},
+        {"twelve digits", "Record 123456789012", "Record 123456789012"},
+        {"order and line", "Order#: 0001234  Line #: 12", "Order#: 0001234  Line #: 12"},
+        {"date and time", "due 12/21/2026 17:05:09", "due 12/21/2026 17:05:09"},
+        {"amount", "total 1234567.89 due", "total 1234567.89 due"},
+        {"phone", "call 555-123-4567 or +1 555 123 4567", "call 555-123-4567 or +1 555 123 4567"},
+        {"three blanks part groups", "4111 1111   1111 1111", "4111 1111   1111 1111"},
+        {"empty", "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(redactSecrets(c.text), c.expected);
     }
 }
