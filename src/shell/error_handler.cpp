@@ -2,6 +2,7 @@
 
 #include "platform/dates.h"
 #include "shell/shutdown.h"
+#include "ui/action_wrapper.h"
 
 #include <cctype>
 #include <cstdio>
@@ -167,6 +168,27 @@ bool appendErrorEntry(const Globals& g, const Failure& failure, bool abandonedLo
     }
     std::cerr << entry;
     return false;
+}
+
+FailureOutcome actionFailed(Globals& g, std::exception_ptr failure, std::source_location site) {
+    const auto handled = [&](const engine::EngineError& error, const std::source_location& where) {
+        if (!g.errorHandler) {
+            std::cerr << "zentu: " << ui::describeFailure(failure) << "\n";
+            return FailureOutcome::Continue;
+        }
+        return g.errorHandler(g, failureFrom(g, error, "KytOE", {}, where));
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ProgramEnd&) {
+        throw;
+    } catch (const engine::EngineError& error) {
+        return handled(error, error.where());
+    } catch (const std::exception& error) {
+        return handled(engine::GeneralFailure(error.what()), site);
+    } catch (...) {
+        return handled(engine::GeneralFailure("unknown failure"), site);
+    }
 }
 
 FailureOutcome errproc1(Globals& g, const Failure& failure) {

@@ -5,6 +5,9 @@
 
 #include "engine/store.h"
 #include "engine/work_areas.h"
+#include "ui/action_wrapper.h"
+
+#include <functional>
 
 namespace zentu::shell {
 namespace {
@@ -256,6 +259,80 @@ TEST_F(ErrorHandlerTest, DispatcherHandsBackValuesOrNothing) {
     });
     EXPECT_EQ(failed, std::nullopt);
     EXPECT_EQ(guarded(*g, "CalcChrg", [] { return 42; }), std::optional<int>(42));
+}
+
+TEST_F(ErrorHandlerTest, EveryFailureOfAWindowActionReachesTheHandler) {
+    struct Case {
+        const char* name;
+        std::function<void(int run)> action; // run counts from 1
+        std::vector<Answer> answers;
+        bool finished;
+        int runs;
+        std::string shown;
+        std::string errorFile; // its errmsg and pgm lines
+    };
+    const Case cases[] = {
+        {"an engine failure",
+         [](int) { throw engine::NumericOverflow("Numeric overflow", "", 0, "ordertotal"); },
+         {Answer::No},
+         false,
+         1,
+         "message \"Error #: 39 Numeric overflow\" [YesNo] Yes to see more details and/or "
+         "shutdown.  No to continue. -> No\n",
+         "   errmsg: Numeric overflow\r\n   pgm:    KytOE error_handler_test.cpp\r\n"},
+        {"any other failure",
+         [](int) { throw std::runtime_error("disk full"); },
+         {Answer::No},
+         false,
+         1,
+         "message \"Error #: 1000 disk full\" [YesNo] Yes to see more details and/or shutdown.  "
+         "No to continue. -> No\n",
+         "   errmsg: disk full\r\n   pgm:    KytOE error_handler_test.cpp\r\n"},
+        {"a lock held elsewhere runs the action again",
+         [this](int run) {
+             if (run == 1) {
+                 throw lockConflict;
+             }
+         },
+         {},
+         true,
+         2,
+         "note Locked record encountered.  File: Order (kept shown)\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clearTranscript();
+        std::filesystem::remove(errorFilePath(*g));
+        for (Answer a : c.answers) {
+            dialogs.answer(a);
+        }
+        ui::ActionWrapper actions;
+        actions.setFailureHandler([this](std::exception_ptr failure) {
+            return actionFailed(*g, failure) == FailureOutcome::Retry
+                       ? ui::ActionWrapper::AfterFailure::RunAgain
+                       : ui::ActionWrapper::AfterFailure::Done;
+        });
+        int runs = 0;
+        EXPECT_EQ(actions.run([&] { c.action(++runs); }), c.finished);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(dialogs.transcript(), c.shown);
+        const std::string file = errorFile();
+        const auto message = file.find("   errmsg:");
+        EXPECT_EQ(message == std::string::npos
+                      ? ""
+                      : file.substr(message, file.find("   control:") - message),
+                  c.errorFile);
+    }
+}
+
+TEST_F(ErrorHandlerTest, AnActionEndingTheProgramPassesAndWithoutAHandlerNothingIsAsked) {
+    EXPECT_EQ(exitCodeOf([&] { actionFailed(*g, std::make_exception_ptr(ProgramEnd{3})); }), 3);
+    g->errorHandler = nullptr;
+    EXPECT_EQ(actionFailed(*g, std::make_exception_ptr(std::runtime_error("disk full"))),
+              FailureOutcome::Continue);
+    EXPECT_EQ(dialogs.transcript(), "");
+    EXPECT_FALSE(std::filesystem::exists(errorFilePath(*g)));
 }
 
 TEST_F(ErrorHandlerTest, FailureNamesTheOpenTableByItsPathAndRecord) {
