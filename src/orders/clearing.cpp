@@ -7,10 +7,13 @@
 #include "engine/text.h"
 #include "orders/line_booking.h"
 #include "orders/order_rules.h"
+#include "orders/record_lock.h"
+#include "shell/error_handler.h"
 #include "shell/procedure_registry.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace zentu::orders {
@@ -88,6 +91,55 @@ void releaseSaleCommitments(shell::Globals& g, engine::OpenTable& order,
             lines::releaseCommitted(invt, savedLines.number(Line::orderqnty));
         }
     }
+}
+
+// What CanOld makes of one Order record.
+enum class OldOrder {
+    NotOld,   // not old, not open, or no order any more: left alone
+    Open,     // old, PICKED or IN: counted and left
+    ToCancel, // old and still open: cancelled
+};
+
+OldOrder oldOrderClass(const engine::OpenTable& order, engine::Date oldest) {
+    const std::string status = order.text(Hdr::status);
+    const engine::Date in = order.date(Hdr::instoredt);
+    // Killed records (blank status) and deleted ones are no orders any more.
+    if (order.isDeleted() || engine::isBlank(status) || !(in.isEmpty() || in < oldest)) {
+        return OldOrder::NotOld;
+    }
+    if (begins(status, "PICKED") || begins(status, "IN")) {
+        return OldOrder::Open;
+    }
+    if (begins(status, "POSTED") || begins(status, "CANCELLED")) {
+        return OldOrder::NotOld;
+    }
+    return OldOrder::ToCancel;
+}
+
+// Order record `recno` as its lock reads it, cancelled when that reading still makes it an old
+// open order. The status and the stock it gives back are one step. With the inventory in a
+// file of its own the order commits first: a failure between the two commits leaves stock
+// committed to a cancelled order, never an open order uncommitted.
+OldOrder cancelUnderLock(shell::Globals& g, engine::OpenTable& order, engine::OpenTable& savedLines,
+                         std::int64_t recno, engine::Date oldest) {
+    auto& invt = lines::inventory(g);
+    std::optional<RecordLock> held;
+    engine::StoreTransaction stockWrites(invt.store());
+    engine::StoreTransaction orderWrites(order.store());
+    order.go(recno);
+    held.emplace(order, "CanOld");
+    const OldOrder now = oldOrderClass(order, oldest);
+    if (now != OldOrder::ToCancel) {
+        return now;
+    }
+    if (!booksNothing(order.text(Hdr::status))) {
+        releaseSaleCommitments(g, order, savedLines);
+    }
+    order.replace(Hdr::status, "CANCELLED");
+    order.update();
+    orderWrites.commit();
+    stockWrites.commit();
+    return now;
 }
 
 } // namespace
@@ -169,32 +221,27 @@ void CanOld(shell::Globals& g, const WorkingOrderServices& services) {
     const engine::Date oldest = g.gvWsDate.addDays(-kOldOrderDays);
     std::int64_t cancelled = 0;
     std::int64_t oldOpen = 0;
+    std::int64_t changedMeanwhile = 0;
     const std::int64_t count = order.recordCount();
     bool noteShown = false;
     for (std::int64_t n = 1; n <= count; ++n) {
         order.go(n);
-        const std::string status = order.text(Hdr::status);
-        const engine::Date in = order.date(Hdr::instoredt);
-        // 4. Old orders: killed records (blank status) and deleted ones are no orders any more.
-        if (!order.isDeleted() && !engine::isBlank(status) && (in.isEmpty() || in < oldest)) {
-            if (begins(status, "PICKED") || begins(status, "IN")) {
-                ++oldOpen;
-            } else if (!begins(status, "POSTED") && !begins(status, "CANCELLED")) {
-                // The status and the stock it gives back are one step. With the inventory in a
-                // file of its own the order commits first: a failure between the two commits
-                // leaves stock committed to a cancelled order, never an open order uncommitted.
-                auto& invt = lines::inventory(g);
-                engine::StoreTransaction stockWrites(invt.store());
-                engine::StoreTransaction orderWrites(order.store());
-                if (!booksNothing(status)) {
-                    releaseSaleCommitments(g, order, savedLines);
-                }
-                order.replace(Hdr::status, "CANCELLED");
-                order.update();
-                orderWrites.commit();
-                stockWrites.commit();
-                ++cancelled;
+        // 4. The reading without a lock only picks the orders to look at again under one: a
+        // record locked elsewhere that is not to be cancelled never stops the run.
+        OldOrder found = oldOrderClass(order, oldest);
+        if (found == OldOrder::ToCancel) {
+            const std::optional<OldOrder> locked = shell::guarded(
+                g, "CanOld", [&] { return cancelUnderLock(g, order, savedLines, n, oldest); });
+            // A lock wait the user gave up leaves the order as it is.
+            found = locked.value_or(OldOrder::NotOld);
+            if (locked && *locked != OldOrder::ToCancel) {
+                ++changedMeanwhile;
             }
+        }
+        if (found == OldOrder::ToCancel) {
+            ++cancelled;
+        } else if (found == OldOrder::Open) {
+            ++oldOpen;
         }
         // 5. Progress.
         if (n % 10 == 0) {
@@ -210,11 +257,17 @@ void CanOld(shell::Globals& g, const WorkingOrderServices& services) {
         g.dialogs().removeNote();
     }
 
-    // 6. The old orders already picked or invoiced are the user's to settle.
+    // 6. The old orders already picked or invoiced are the user's to settle, and so are those
+    // that another workstation changed while the run looked at them.
     if (oldOpen > 0) {
         g.dialogs().ok("Warning", {"There are " + std::to_string(oldOpen) +
                                        " orders with a status of PICKED or IN",
                                    " that are 45 days old or older."});
+    }
+    if (changedMeanwhile > 0) {
+        g.dialogs().ok("Warning", {"There are " + std::to_string(changedMeanwhile) +
+                                       " orders that another user changed while they were checked;",
+                                   " they were not set to CANCELLED."});
     }
 }
 

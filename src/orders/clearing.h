@@ -48,7 +48,12 @@ bool settleBeforeLeaving(shell::Globals& g, const WorkingOrderServices& services
 // status begins with POSTED, PICKED, IN or CANCELLED; blank (killed) and deleted records are
 // left alone. A cancelled order that held bookings (not a quote) gives back the committed
 // quantity of its sale lines; its rental day rows are left as they are. Each order's status and
-// releases are written as one step. Old PICKED and IN orders are counted and warned about.
+// releases are written as one step, decided under the lock of its Order record from the record
+// as the lock reads it: an order that another workstation changed since the pass first read it
+// is taken as it is now, and those it no longer cancels are counted and told at the end. A
+// record locked elsewhere goes to the error handler (shell::guarded); when the user gives up
+// the wait, that order is left as it is and the pass goes on. Old PICKED and IN orders are
+// counted and warned about.
 // Requires: order and orditem open; invt is opened from the inventory folder when needed.
 // Order keeps its tag and record; the caller's work area comes back.
 void CanOld(shell::Globals& g, const WorkingOrderServices& services);

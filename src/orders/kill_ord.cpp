@@ -5,7 +5,9 @@
 #include "engine/store.h"
 #include "engine/text.h"
 #include "orders/order_rules.h"
+#include "orders/record_lock.h"
 #include "orders/remove_lines.h"
+#include "shell/error_handler.h"
 #include "shell/procedure_registry.h"
 
 #include <cmath>
@@ -72,6 +74,54 @@ void blankHeader(engine::OpenTable& order, const std::string& number, engine::Op
     order.update();
 }
 
+// The saved header as it was read before the user was asked.
+struct SavedHeader {
+    std::int64_t recno;
+    engine::RecordValues values;
+};
+
+// Blanks the saved lines and header of the order in one step, deciding under the header's
+// lock: false, with nothing written, when the header is no longer the one read before the
+// question (another workstation changed the order since). The records are gathered first:
+// blanking one moves it in the line tag while it is written.
+bool blankSavedOrder(engine::OpenTable& order, engine::OpenTable& saved, const SavedHeader& asRead,
+                     const std::string& number, engine::OpenTable* co) {
+    std::optional<RecordLock> held;
+    engine::StoreTransaction orderWrites(order.store());
+    std::optional<engine::StoreTransaction> lineWrites;
+    if (&saved.store() != &order.store()) {
+        lineWrites.emplace(saved.store());
+    }
+    order.go(asRead.recno);
+    held.emplace(order, "KillOrd");
+    if (order.scatter() != asRead.values) {
+        return false;
+    }
+    std::vector<std::int64_t> savedLines;
+    saved.setOrder("ordln");
+    for (bool more = saved.seek(engine::Value(number)); more && !saved.eof(); saved.skip()) {
+        if (std::string(trim(saved.text(Line::ordernumbr))) != number) {
+            break;
+        }
+        if (!engine::isBlank(saved.text(Line::partnumbr))) {
+            savedLines.push_back(saved.recno());
+        }
+    }
+    for (const std::int64_t record : savedLines) {
+        saved.go(record);
+        const engine::Value lineNumber = saved.value(Line::linenumbr);
+        saved.blankRecord();
+        saved.replace({{Line::ordernumbr, number}, {Line::linenumbr, lineNumber}});
+        saved.update();
+    }
+    blankHeader(order, number, co);
+    if (lineWrites) {
+        lineWrites->commit();
+    }
+    orderWrites.commit();
+    return true;
+}
+
 } // namespace
 
 void KillOrd(shell::Globals& g, const WorkingOrderServices& working,
@@ -101,6 +151,8 @@ void KillOrd(shell::Globals& g, const WorkingOrderServices& working,
         order.setOrder("ordernumbr");
         const bool found = order.seek(engine::Value(number), engine::SeekMode::Exact);
         const std::string status = found ? order.text(Hdr::status) : std::string();
+        // The saved header the user decides on; the kill goes ahead only on this very header.
+        const SavedHeader asRead{order.recno(), order.scatter()};
         if (begins(status, "POSTED")) {
             g.dialogs().ok("Order already posted.  Cannot kill it.",
                            {"Use Cancel under Order Actions when the order is already posted."});
@@ -129,67 +181,47 @@ void KillOrd(shell::Globals& g, const WorkingOrderServices& working,
             return;
         }
 
+        // The saved order. A lock that the user gives up waiting for kills nothing.
+        const std::optional<bool> killed = shell::guarded(g, "KillOrd", [&] {
+            return blankSavedOrder(order, saved, asRead, number, areas.find("co_ctrl"));
+        });
+        if (!killed) {
+            return;
+        }
+        if (!*killed) {
+            g.dialogs().ok("Abandoning request.",
+                           {"Order " + number + " was changed by another user after you got it.",
+                            "Nothing was KILLed.  Get the order again to KILL it."});
+            return;
+        }
+
         // The working lines: rental lines are removed (a cancelled order releases nothing).
         auto& items = lines::workingLines(g);
         auto& invt = lines::inventory(g);
-        {
-            lines::TablePlace linePlace(&items);
-            for (std::int64_t n = 1; n <= items.recordCount(); ++n) {
-                items.go(n);
-                const std::string item = items.text(Line::partnumbr);
-                if (std::string(trim(items.text(Line::ordernumbr))) != number ||
-                    isEmptyLine(item) || isUnbookedXLine(item)) {
-                    continue;
-                }
-                bool known = false;
-                {
-                    lines::TablePlace invtPlace(&invt);
-                    known = lines::findItem(invt, item);
-                }
-                if (!known) {
-                    continue;
-                }
-                if (!lines::isRentCategory(items.text(Line::salescat))) {
-                    if (items.number(Line::shipqnty) > kLargeShipQuantity) {
-                        noteLargeShipQuantity(g, number, items);
-                    }
-                    continue;
-                }
-                RmvItm(g, booking);
+        lines::TablePlace linePlace(&items);
+        for (std::int64_t n = 1; n <= items.recordCount(); ++n) {
+            items.go(n);
+            const std::string item = items.text(Line::partnumbr);
+            if (std::string(trim(items.text(Line::ordernumbr))) != number || isEmptyLine(item) ||
+                isUnbookedXLine(item)) {
+                continue;
             }
-        }
-
-        // The saved lines and header, in one step. The records are gathered first: blanking
-        // one moves it in the line tag while it is written.
-        const std::int64_t headerRecord = order.recno();
-        std::vector<std::int64_t> savedLines;
-        saved.setOrder("ordln");
-        for (bool more = saved.seek(engine::Value(number)); more && !saved.eof(); saved.skip()) {
-            if (std::string(trim(saved.text(Line::ordernumbr))) != number) {
-                break;
+            bool known = false;
+            {
+                lines::TablePlace invtPlace(&invt);
+                known = lines::findItem(invt, item);
             }
-            if (!engine::isBlank(saved.text(Line::partnumbr))) {
-                savedLines.push_back(saved.recno());
+            if (!known) {
+                continue;
             }
+            if (!lines::isRentCategory(items.text(Line::salescat))) {
+                if (items.number(Line::shipqnty) > kLargeShipQuantity) {
+                    noteLargeShipQuantity(g, number, items);
+                }
+                continue;
+            }
+            RmvItm(g, booking);
         }
-        engine::StoreTransaction orderWrites(order.store());
-        std::optional<engine::StoreTransaction> lineWrites;
-        if (&saved.store() != &order.store()) {
-            lineWrites.emplace(saved.store());
-        }
-        for (const std::int64_t record : savedLines) {
-            saved.go(record);
-            const engine::Value lineNumber = saved.value(Line::linenumbr);
-            saved.blankRecord();
-            saved.replace({{Line::ordernumbr, number}, {Line::linenumbr, lineNumber}});
-            saved.update();
-        }
-        order.go(headerRecord);
-        blankHeader(order, number, areas.find("co_ctrl"));
-        if (lineWrites) {
-            lineWrites->commit();
-        }
-        orderWrites.commit();
     }
 
     // The caller's work area is back; the working order starts afresh.

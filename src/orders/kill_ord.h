@@ -17,11 +17,16 @@ namespace zentu::orders {
 // Wipes the cancelled, never posted order loaded in the working order, after its checks (an
 // order loaded, MASTER or ADMIN rights, not posted, loaded without change, CANCELLED or
 // CANCELLED!) and "Are you sure you want to KILL this order.". Each refusal is one message and
-// changes nothing. A kill empties the order's working lines (RmvItm for the rental lines),
-// blanks every saved line of the order but for its order and line numbers, and blanks its
-// Order record but for its number and the company's discount and waiver switches and hold
-// reasons, so that the number stays taken; then the working order starts empty (OrdInit).
-// The saved writes are one transaction: a failure leaves the saved order as it was.
+// changes nothing. A kill blanks every saved line of the order but for its order and line
+// numbers, and blanks its Order record but for its number and the company's discount and
+// waiver switches and hold reasons, so that the number stays taken; then it empties the
+// order's working lines (RmvItm for the rental lines) and starts an empty working order
+// (OrdInit).
+// The saved writes are one transaction, decided under the lock of the Order record: when the
+// record is no longer what the checks read (another workstation changed the order while the
+// user was asked), the user is told and nothing is killed. A lock held elsewhere goes to the
+// error handler (shell::guarded), and giving up the wait kills nothing. A failure leaves the
+// saved order and the working order as they were.
 // Requires: the working order, order (any tag) and orditem open; co_ctrl read when open. The
 // caller's work area and tag come back before the working order is emptied.
 void KillOrd(shell::Globals& g, const WorkingOrderServices& working,

@@ -2,6 +2,7 @@
 
 #include "platform/dates.h"
 #include "shell/shutdown.h"
+#include "ui/action_wrapper.h"
 
 #include <cctype>
 #include <cstdio>
@@ -11,6 +12,8 @@
 namespace zentu::shell {
 
 namespace {
+
+constexpr std::size_t kShortestCardNumber = 13;
 
 std::string trimBoth(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -54,27 +57,41 @@ std::string sourceFile(const char* path) {
 } // namespace
 
 std::string redactSecrets(std::string_view text) {
+    const auto digitAt = [&](std::size_t at) {
+        return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+    };
+    // How a card number is written between its groups: one blank, dash, dot or slash, or two
+    // blanks. The length of such a separator at `at` when a digit follows it, else 0.
+    const auto separatorAt = [&](std::size_t at) -> std::size_t {
+        if (at + 1 < text.size() && text[at] == ' ' && text[at + 1] == ' ' && digitAt(at + 2)) {
+            return 2;
+        }
+        if (at < text.size() && std::string_view(" -./").find(text[at]) != std::string_view::npos &&
+            digitAt(at + 1)) {
+            return 1;
+        }
+        return 0;
+    };
     std::string result;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+        if (!digitAt(i)) {
             result += text[i++];
             continue;
         }
-        // A run of digits, with single blanks or dashes between groups.
         std::size_t end = i;
         std::string digits;
-        while (end < text.size()) {
-            if (std::isdigit(static_cast<unsigned char>(text[end]))) {
+        for (;;) {
+            if (digitAt(end)) {
                 digits += text[end++];
-            } else if ((text[end] == ' ' || text[end] == '-') && end + 1 < text.size() &&
-                       std::isdigit(static_cast<unsigned char>(text[end + 1]))) {
-                ++end;
+            } else if (const std::size_t separator = separatorAt(end)) {
+                end += separator;
             } else {
                 break;
             }
         }
-        if (digits.size() >= 13 && digits.size() <= 19) {
+        // No card is shorter than 13 digits; a longer run may hold one with more beside it.
+        if (digits.size() >= kShortestCardNumber) {
             result += std::string(digits.size() - 4, '*') + digits.substr(digits.size() - 4);
         } else {
             result.append(text.substr(i, end - i));
@@ -151,6 +168,27 @@ bool appendErrorEntry(const Globals& g, const Failure& failure, bool abandonedLo
     }
     std::cerr << entry;
     return false;
+}
+
+FailureOutcome actionFailed(Globals& g, std::exception_ptr failure, std::source_location site) {
+    const auto handled = [&](const engine::EngineError& error, const std::source_location& where) {
+        if (!g.errorHandler) {
+            std::cerr << "zentu: " << ui::describeFailure(failure) << "\n";
+            return FailureOutcome::Continue;
+        }
+        return g.errorHandler(g, failureFrom(g, error, "KytOE", {}, where));
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ProgramEnd&) {
+        throw;
+    } catch (const engine::EngineError& error) {
+        return handled(error, error.where());
+    } catch (const std::exception& error) {
+        return handled(engine::GeneralFailure(error.what()), site);
+    } catch (...) {
+        return handled(engine::GeneralFailure("unknown failure"), site);
+    }
 }
 
 FailureOutcome errproc1(Globals& g, const Failure& failure) {

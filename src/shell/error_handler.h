@@ -13,6 +13,10 @@
 // operation counts as not done), and ending the program throws ProgramEnd through the
 // caller. With no handler installed the failure propagates to the default report.
 //
+// actionFailed() is the last stop of a failure that left a window action (a menu bar, a button,
+// a key) with no guarded() step taking it on the way: it reaches the same handler, and Retry
+// there runs the whole action again from its start, as choosing it again would.
+//
 // RETRY TRAP. Retry runs the callable again from its start, so a callable must be safe to
 // repeat: one engine operation, or a whole business step whose transaction lies inside the
 // callable (the failed attempt has then rolled back). Never guard a single write inside an
@@ -27,6 +31,7 @@
 #include "shell/globals.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <source_location>
@@ -67,9 +72,18 @@ std::string errorEntry(const Globals& g, const Failure& failure, bool abandonedL
 // is never lost silently. Returns whether the file took it.
 bool appendErrorEntry(const Globals& g, const Failure& failure, bool abandonedLockWait);
 
-// Masks runs of 13 to 19 digits (blanks and dashes allowed between them), keeping the last
-// four: "4111 1111 1111 1111" becomes "************1111".
+// Masks every run of 13 or more digits, written whole or in groups with one blank, dash, dot
+// or slash, or two blanks, between them, keeping the last four: "4111 1111 1111 1111" becomes
+// "************1111". Shorter numbers (dates, order numbers, amounts, phone numbers) stay.
 std::string redactSecrets(std::string_view text);
+
+// The handler's answer for a failure that left a window action: an engine failure comes with
+// its own number, table and the engine's source file; any other failure as kErrGeneral with
+// its text and `site`; both under the main program's name "KytOE", with no control. Retry:
+// run the action again. ProgramEnd (the action ended the program) is thrown on. With no
+// handler installed the failure goes to standard error and the action is over (Continue).
+FailureOutcome actionFailed(Globals& g, std::exception_ptr failure,
+                            std::source_location site = std::source_location::current());
 
 // The dispatcher. Returns true (void operations) or the operation's value when it succeeded,
 // false or nullopt when the handler chose to go on without it.

@@ -30,23 +30,27 @@ void ActionWrapper::setFallbackReport(Report report) {
 }
 
 bool ActionWrapper::run(const std::function<void()>& action) noexcept {
-    try {
-        action();
-        return true;
-    } catch (...) {
-        std::exception_ptr failure = std::current_exception();
-        if (!m_handler) {
-            report(failure);
+    for (;;) {
+        try {
+            action();
+            return true;
+        } catch (...) {
+            std::exception_ptr failure = std::current_exception();
+            if (!m_handler) {
+                report(failure);
+                return false;
+            }
+            try {
+                if (m_handler(failure) == AfterFailure::RunAgain) {
+                    continue;
+                }
+            } catch (...) {
+                // The handler itself failed; the original failure is what the user must learn of.
+                report(failure);
+                report(std::current_exception());
+            }
             return false;
         }
-        try {
-            m_handler(failure);
-        } catch (...) {
-            // The handler itself failed; the original failure is what the user must learn of.
-            report(failure);
-            report(std::current_exception());
-        }
-        return false;
     }
 }
 

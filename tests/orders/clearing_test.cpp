@@ -6,9 +6,13 @@
 #include "orders/ord_book.h"
 #include "orders/ordrload.h"
 #include "orders/unsaved_leftovers.h"
+#include "other_workstation.h"
+#include "shell/error_handler.h"
 #include "shell/procedure_registry.h"
 #include "shell/shutdown.h"
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace zentu::orders {
@@ -386,6 +390,102 @@ TEST_F(ClearingTest, CanOldAnsweredNoChangesNothing) {
     dialogs.answer(Answer::No);
     CanOld(*g, working);
     EXPECT_EQ("PLACED", table("order").text(Hdr::status).substr(0, 6));
+}
+
+// CanOld with another workstation on the same company folder holding the lock of the second
+// of three old open orders, and the global error handler installed.
+class CanOldElsewhereTest : public test::WithOtherWorkstation<ClearingTest> {
+public:
+    void SetUp() override {
+        WithOtherWorkstation::SetUp();
+        g->errorHandler = shell::errproc1;
+        g->gvWsDate = engine::Date::fromYmd(2027, 6, 30);
+        for (const char* number : {"0000001", "0000002", "0000003"}) {
+            addSavedOrder(number, "PLACED", engine::Date::fromYmd(2027, 5, 1));
+        }
+        EXPECT_TRUE(other->lock("Order", 2));
+    }
+
+    std::string statuses() {
+        auto& order = table("order");
+        std::string out;
+        for (std::int64_t n = 1; n <= order.recordCount(); ++n) {
+            order.go(n);
+            out += std::string(engine::trim(order.text(Hdr::status))) + " ";
+        }
+        return out;
+    }
+
+    std::string errorFile() {
+        std::ifstream in(shell::errorFilePath(*g), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(CanOldElsewhereTest, ALockHeldElsewhereGoesToTheErrorHandlerAndTheRunGoesOn) {
+    const std::string path = (company->folder() / "Order").string();
+    const std::string start = "message \"About to change old open orders to CANCELLED.\" [YesNo] "
+                              "Okay to continue? -> Yes\n";
+    struct Case {
+        const char* name;
+        bool pickedElsewhere; // the other workstation picks the order and lets go
+        std::vector<Answer> answers;
+        const char* lockAnswer;
+        std::string shownAfterLockQuestion;
+        std::string statuses;
+        std::string errorFile;
+    } cases[] = {
+        {"picked elsewhere while the user waits, then Retry",
+         true,
+         {Answer::Yes, Answer::Retry},
+         "Retry",
+         "message \"Warning\" [Ok] There are 1 orders with a status of PICKED or IN /  that are 45 "
+         "days old or older. -> Ok\n"
+         "message \"Warning\" [Ok] There are 1 orders that another user changed while they were "
+         "checked; /  they were not set to CANCELLED. -> Ok\n",
+         "CANCELLED PICKED CANCELLED ",
+         ""},
+        {"the wait given up",
+         false,
+         {Answer::Yes, Answer::Cancel, Answer::Yes, Answer::No},
+         "Cancel",
+         "message \"YOU ARE PROBABLY MAKING A MISTAKE!\" [YesNo] Are you certain you want to "
+         "abandon changes to file? -> Yes\n"
+         "message \"Error #: 109 Record is in use by another\" [YesNo] Yes to see more details "
+         "and/or shutdown.  No to continue. -> No\n",
+         "CANCELLED PLACED CANCELLED ",
+         "05/20/2027 09:00:00 User not yet set.\r\n"
+         "   note:   User cancelled wait for unlock.\r\n"
+         "   table:  " +
+             path +
+             "\r\n"
+             "   Record#:         2\r\n"
+             "   err#:          109\r\n"
+             "   errmsg: Record is in use by another\r\n"
+             "   pgm:    CanOld orders/clearing.cpp\r\n"
+             "   control:\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        for (Answer a : c.answers) {
+            asked.answer(a);
+        }
+        if (c.pickedElsewhere) {
+            asked.whenShown("File is being changed in by another user or in another window", [&] {
+                EXPECT_TRUE(other->write("Order", 2, "status", "PICKED"));
+                EXPECT_TRUE(other->release());
+            });
+        }
+        ASSERT_TRUE(procedures.run("CanOld"));
+        EXPECT_EQ(start + test::lockWaitShown(path, c.lockAnswer) + c.shownAfterLockQuestion,
+                  asked.transcript());
+        EXPECT_EQ(c.statuses, statuses());
+        EXPECT_EQ(c.errorFile, errorFile());
+        EXPECT_TRUE(asked.allAnswersUsed());
+    }
 }
 
 class LeftUnsavedBookingsTest : public test::LineBookingFixture {

@@ -4,6 +4,8 @@
 
 #include "engine/errors.h"
 #include "order_actions_fixture.h"
+#include "other_workstation.h"
+#include "shell/error_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,82 @@ TEST_F(KillOrdTest, AKillThatCannotBeWrittenKeepsTheSavedOrderWhole) {
     EXPECT_THROW(KillOrd(*g, working, services), engine::GeneralFailure);
     company->failNextCommit(false);
     EXPECT_EQ(before, savedOrder("0000201") + "\n" + savedLines("0000201"));
+}
+
+// KillOrd with another workstation on the same company folder, stepping in while the user is
+// asked.
+class KillOrdElsewhereTest : public test::WithOtherWorkstation<KillOrdTest> {
+public:
+    void SetUp() override {
+        WithOtherWorkstation::SetUp();
+        saveOrders("CANCELLED");
+        EXPECT_TRUE(working.loadOrder(*g));
+        auto& order = table("order");
+        order.setOrder("ordernumbr");
+        EXPECT_TRUE(order.seek(engine::Value("0000201"), engine::SeekMode::Exact));
+        record = order.recno();
+    }
+
+    std::int64_t record = 0;
+};
+
+const char* const kKillQuestion =
+    "message \"Confirmation needed.\" [YesNo] Are you sure you want to KILL this order. -> Yes\n";
+
+TEST_F(KillOrdElsewhereTest, AnOrderChangedElsewhereWhileTheUserIsAskedIsNotKilled) {
+    struct Case {
+        const char* name;
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {"its cancel taken back", "status", "PLACED"},
+        {"a hold reason edited", "whyhold1", "CREDIT CHECK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const std::string lines = savedLines("0000201");
+        asked.answer(Answer::Yes);
+        asked.whenShown("Confirmation needed.",
+                        [&] { EXPECT_TRUE(other->write("Order", record, c.field, c.value)); });
+        KillOrd(*g, working, services);
+
+        EXPECT_EQ(std::string(kKillQuestion) +
+                      "message \"Abandoning request.\" [Ok] Order 0000201 was changed by another "
+                      "user after you got it. / Nothing was KILLed.  Get the order again to KILL "
+                      "it. -> Ok\n",
+                  asked.transcript());
+        EXPECT_NE(std::string::npos,
+                  savedOrder("0000201").find(std::string(c.field) + "=" + c.value));
+        EXPECT_EQ(lines, savedLines("0000201"));
+        // The working order still shows the order, lines and all.
+        EXPECT_EQ("0000201", headerText(d::Order::ordernumbr));
+        EXPECT_EQ("TENT", std::string(engine::trim(line(1).text(d::OrdItem::partnumbr))));
+    }
+}
+
+TEST_F(KillOrdElsewhereTest, AKillWaitsThroughTheErrorHandlerForALockHeldElsewhere) {
+    g->errorHandler = shell::errproc1;
+    asked.answer(Answer::Yes);
+    asked.answer(Answer::Retry);
+    asked.whenShown("Confirmation needed.", [&] {
+        EXPECT_TRUE(other->lock("Order", record));
+        asked.whenShown("File is being changed in by another user or in another window",
+                        [&] { EXPECT_TRUE(other->release()); });
+    });
+    KillOrd(*g, working, services);
+
+    EXPECT_EQ(std::string(kKillQuestion) +
+                  test::lockWaitShown(company->folder() / "Order", "Retry") +
+                  "message \"Warning: Large ship quantity encountered.\" [Ok] PLEASE MAKE A NOTE "
+                  "FOR THE PROGRAM SUPPORT STAFF / Order: 0000201 / LINE: 3 / Item: PLATE / "
+                  "Amount: 60000 -> Ok\n",
+              asked.transcript());
+    EXPECT_EQ("ordernumbr=0000201 whyhold1=CREDIT whyhold2=CANCELLED dscntsubs=true waiveprcnt=8",
+              savedOrder("0000201"));
+    EXPECT_EQ("ordernumbr=0000201 linenumbr=1\nordernumbr=0000201 linenumbr=3\n",
+              savedLines("0000201"));
+    EXPECT_EQ("", headerText(d::Order::ordernumbr));
 }
 
 class Can2PostTest : public test::OrderActionsFixture {

@@ -5,6 +5,9 @@
 
 #include "engine/store.h"
 #include "engine/work_areas.h"
+#include "ui/action_wrapper.h"
+
+#include <functional>
 
 namespace zentu::shell {
 namespace {
@@ -258,6 +261,80 @@ TEST_F(ErrorHandlerTest, DispatcherHandsBackValuesOrNothing) {
     EXPECT_EQ(guarded(*g, "CalcChrg", [] { return 42; }), std::optional<int>(42));
 }
 
+TEST_F(ErrorHandlerTest, EveryFailureOfAWindowActionReachesTheHandler) {
+    struct Case {
+        const char* name;
+        std::function<void(int run)> action; // run counts from 1
+        std::vector<Answer> answers;
+        bool finished;
+        int runs;
+        std::string shown;
+        std::string errorFile; // its errmsg and pgm lines
+    };
+    const Case cases[] = {
+        {"an engine failure",
+         [](int) { throw engine::NumericOverflow("Numeric overflow", "", 0, "ordertotal"); },
+         {Answer::No},
+         false,
+         1,
+         "message \"Error #: 39 Numeric overflow\" [YesNo] Yes to see more details and/or "
+         "shutdown.  No to continue. -> No\n",
+         "   errmsg: Numeric overflow\r\n   pgm:    KytOE error_handler_test.cpp\r\n"},
+        {"any other failure",
+         [](int) { throw std::runtime_error("disk full"); },
+         {Answer::No},
+         false,
+         1,
+         "message \"Error #: 1000 disk full\" [YesNo] Yes to see more details and/or shutdown.  "
+         "No to continue. -> No\n",
+         "   errmsg: disk full\r\n   pgm:    KytOE error_handler_test.cpp\r\n"},
+        {"a lock held elsewhere runs the action again",
+         [this](int run) {
+             if (run == 1) {
+                 throw lockConflict;
+             }
+         },
+         {},
+         true,
+         2,
+         "note Locked record encountered.  File: Order (kept shown)\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clearTranscript();
+        std::filesystem::remove(errorFilePath(*g));
+        for (Answer a : c.answers) {
+            dialogs.answer(a);
+        }
+        ui::ActionWrapper actions;
+        actions.setFailureHandler([this](std::exception_ptr failure) {
+            return actionFailed(*g, failure) == FailureOutcome::Retry
+                       ? ui::ActionWrapper::AfterFailure::RunAgain
+                       : ui::ActionWrapper::AfterFailure::Done;
+        });
+        int runs = 0;
+        EXPECT_EQ(actions.run([&] { c.action(++runs); }), c.finished);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(dialogs.transcript(), c.shown);
+        const std::string file = errorFile();
+        const auto message = file.find("   errmsg:");
+        EXPECT_EQ(message == std::string::npos
+                      ? ""
+                      : file.substr(message, file.find("   control:") - message),
+                  c.errorFile);
+    }
+}
+
+TEST_F(ErrorHandlerTest, AnActionEndingTheProgramPassesAndWithoutAHandlerNothingIsAsked) {
+    EXPECT_EQ(exitCodeOf([&] { actionFailed(*g, std::make_exception_ptr(ProgramEnd{3})); }), 3);
+    g->errorHandler = nullptr;
+    EXPECT_EQ(actionFailed(*g, std::make_exception_ptr(std::runtime_error("disk full"))),
+              FailureOutcome::Continue);
+    EXPECT_EQ(dialogs.transcript(), "");
+    EXPECT_FALSE(std::filesystem::exists(errorFilePath(*g)));
+}
+
 TEST_F(ErrorHandlerTest, FailureNamesTheOpenTableByItsPathAndRecord) {
     auto store = engine::Store::open(startIn() / "data");
     store->createTable({"Order", {engine::charField("ordernumbr", 7)}, {}});
@@ -297,20 +374,33 @@ TEST_F(ErrorHandlerTest, FailureNamesTheOpenTableByItsPathAndRecord) {
 
 TEST(RedactSecretsTest, MasksCardNumbersOnly) {
     struct Case {
+        const char* name;
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
-        {"card 4111111111111111 refused", "card ************1111 refused"},
-        {"4111 1111 1111 1111", "************1111"},
-        {"4111-1111-1111-1111.", "************1111."},
-        {"order 0001234 line 12", "order 0001234 line 12"},
-        {"Record 123456789012", "Record 123456789012"}, // 12 digits: not a card
-        {"20-digit 12345678901234567890", "20-digit 12345678901234567890"},
-        {"", ""},
+        {"whole", "card 4111111111111111 refused", "card ************1111 refused"},
+        {"blanks", "4111 1111 1111 1111", "************1111"},
+        {"dashes", "4111-1111-1111-1111.", "************1111."},
+        {"dots", "4111.1111.1111.1111", "************1111"},
+        {"slashes", "4111/1111/1111/1111", "************1111"},
+        {"double blanks", "4111  1111  1111  1111", "************1111"},
+        {"mixed separators", "4111 1111-1111.1111", "************1111"},
+        {"fifteen in three groups", "3782 822463 10005", "***********0005"},
+        {"thirteen", "4222222222222", "*********2222"},
+        {"nineteen", "6011 0009 9013 9424 123", "***************4123"},
+        {"twenty", "12345678901234567890", "****************7890"},
+        {"card and code run together", "4111111111111111 123 ok", "***************1123 ok"},
+        {"twelve digits", "Record 123456789012", "Record 123456789012"},
+        {"order and line", "Order#: 0001234  Line #: 12", "Order#: 0001234  Line #: 12"},
+        {"date and time", "due 12/21/2026 17:05:09", "due 12/21/2026 17:05:09"},
+        {"amount", "total 1234567.89 due", "total 1234567.89 due"},
+        {"phone", "call 555-123-4567 or +1 555 123 4567", "call 555-123-4567 or +1 555 123 4567"},
+        {"three blanks part groups", "4111 1111   1111 1111", "4111 1111   1111 1111"},
+        {"empty", "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(redactSecrets(c.text), c.expected);
     }
 }

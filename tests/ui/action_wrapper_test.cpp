@@ -59,6 +59,29 @@ TEST_F(ActionWrapperTest, HandlerThatFailsReportsBothFailures) {
     EXPECT_EQ(reported[1], "log locked");
 }
 
+TEST_F(ActionWrapperTest, AHandlerMayRunTheActionAgainFromItsStart) {
+    int answers = 0; // run again twice, then done
+    wrapper.setFailureHandler([&](std::exception_ptr) {
+        return ++answers <= 2 ? ActionWrapper::AfterFailure::RunAgain
+                              : ActionWrapper::AfterFailure::Done;
+    });
+    int runs = 0;
+    EXPECT_TRUE(wrapper.run([&] {
+        if (++runs <= 2) {
+            throw engine::RecordInUse("in use", "Order", 2);
+        }
+    }));
+    EXPECT_EQ(runs, 3);
+    answers = 0;
+    runs = 0;
+    EXPECT_FALSE(wrapper.run([&] {
+        ++runs;
+        throw engine::RecordInUse("in use", "Order", 2);
+    }));
+    EXPECT_EQ(runs, 3);
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(ActionWrapperTest, NestedActionFailureStaysInsideTheInnerRun) {
     std::vector<std::string> order;
     wrapper.setFailureHandler([&](std::exception_ptr) { order.push_back("handled"); });

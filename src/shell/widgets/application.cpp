@@ -28,14 +28,16 @@ Application::Application(std::filesystem::path startIn)
     Globals& g = *m_globals;
     g.setHost(&m_host);
 
-    m_toolkit.actions.setFailureHandler([](std::exception_ptr failure) {
+    // Every failure of a window action is told, logged and offered as the error handler says.
+    m_toolkit.actions.setFailureHandler([&g](std::exception_ptr failure) {
+        using After = ui::ActionWrapper::AfterFailure;
         try {
-            std::rethrow_exception(failure);
+            return actionFailed(g, failure) == FailureOutcome::Retry ? After::RunAgain
+                                                                     : After::Done;
         } catch (const ProgramEnd& end) {
             QCoreApplication::exit(end.exitCode);
-        } catch (...) {
-            std::cerr << ui::describeFailure(std::current_exception()) << "\n";
         }
+        return After::Done;
     });
     m_window.setCloseRequestHandler([&g] {
         if (g.closeRequestHandler) {

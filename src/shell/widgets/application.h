@@ -4,9 +4,10 @@
 // services that reach the login, Daily Setup and first-number dialogs.
 //
 // main() makes the QApplication first, then one Application, calls start(), and enters the
-// event loop unless start-up ended the program. Failures of window actions reach the error
-// handler's world through the toolkit's action wrapper: a ProgramEnd leaves the event loop
-// with its exit code, anything else is reported on standard error and the program goes on.
+// event loop unless start-up ended the program. Failures of window actions reach the global
+// error handler through the toolkit's action wrapper (shell::actionFailed): its dialogs, the
+// entry in apperror.txt, and Retry running the action again; a ProgramEnd leaves the event
+// loop with its exit code.
 #pragma once
 
 #include "platform/order_data_service.h"
