@@ -1,7 +1,7 @@
 // Controls bound to a field or a global (ui/binding.h): a window's refresh shows the bound
-// value, and the control's valid event (Enter, or leaving it after a change) writes what the
-// user typed back through the binding, inside the action wrapper. A check the window needs
-// after the write (the end date following the start) is given as the valid handler.
+// value, and the control's valid event (leaving it after a change, by Tab, Enter or the mouse)
+// writes what the user typed back through the binding, inside the action wrapper. A check the
+// window needs after the write (the end date following the start) is given as the valid handler.
 #pragma once
 
 #include "ui/action_wrapper.h"

@@ -1,6 +1,7 @@
 #include "ui/form_window.h"
 
 #include "ui/bound_controls.h"
+#include "ui/form_keys.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -12,6 +13,7 @@ namespace zentu::ui {
 
 FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
     : m_toolkit(toolkit), m_name(std::move(publicName)) {
+    installFormKeys();
     setObjectName(QString::fromStdString(m_name));
     m_sub = area.addSubWindow(this);
     m_sub->setObjectName(QString::fromStdString(m_name));

@@ -1,5 +1,5 @@
 // A program window that lives in the main window's window area, registered by its public name
-// for as long as it exists.
+// for as long as it exists. Its controls answer the keys of the forms toolkit (ui/form_keys.h).
 //
 // How a window of a subsystem is built: its controller (plain C++) holds the fields, the rules
 // of its events and what it asks and writes; a FormWindow subclass lays out the controls, binds

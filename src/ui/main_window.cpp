@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "ui/form_keys.h"
 #include "ui/form_window.h"
 #include "ui/key_trap_filter.h"
 
@@ -25,6 +26,8 @@ MainWindow::MainWindow(Toolkit& toolkit, QWidget* parent)
     setObjectName("MainWindow");
     m_area->setObjectName("WindowArea");
     setCentralWidget(m_area);
+    // The key traps after the form keys, so that a trapped key is looked at first.
+    installFormKeys();
     qApp->installEventFilter(m_keyFilter);
     m_toolkit.windows.setArea(this);
 }

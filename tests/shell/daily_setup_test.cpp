@@ -2,6 +2,8 @@
 // start-up's business date, the first order number seed, and the Daily Setup window offscreen.
 #include "login_fixture.h"
 
+#include "../support/keyboard.h"
+
 #include "shell/daily_setup.h"
 #include "shell/error_handler.h"
 #include "shell/widgets/daily_setup_dialog.h"
@@ -361,6 +363,61 @@ TEST_F(DailySetupTest, WindowShowsTodayAndOkayOpensTheDay) {
     EXPECT_EQ(dialog.controller().outcome(), DayOpening::Open);
     EXPECT_EQ(renderCash(cashTrns), "1 12/24/2026 00:00:00 WS1 CASH 000000 0000000 42.00\n");
     EXPECT_EQ(dialogs.transcript(), "");
+}
+
+// The Daily Setup by the keyboard alone, each key going where the focus is.
+class DailySetupByKeyboardTest : public DailySetupTest {
+protected:
+    DailySetupByKeyboardTest() : dialog(*g, toolkit, nullptr) { keyboard::showActive(dialog); }
+    ui::Toolkit toolkit;
+    DailySetupDialog dialog;
+};
+
+TEST_F(DailySetupByKeyboardTest, AmountEnterEnterOpensTheDay) {
+    EXPECT_EQ(keyboard::focusedName(), "balance");
+    EXPECT_EQ(dialog.balanceField()->selectedText().toStdString(), "125.50");
+    keyboard::type("75");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "okay");
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.controller().outcome(), DayOpening::Open);
+    EXPECT_EQ(renderCash(cashTrns), "1 12/21/2026 00:00:00 WS1 CASH 000000 0000000 75.00\n");
+}
+
+TEST_F(DailySetupByKeyboardTest, EnterInANegativeBalanceKeepsTheFocusThere) {
+    keyboard::type("-5");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "balance");
+    EXPECT_EQ(dialog.balanceField()->text().toStdString(), "0.00");
+    EXPECT_EQ(dialogs.transcript(),
+              "note Cannot set opening balnce to a negative number. (until key) -> no key\n");
+    EXPECT_EQ(renderCash(cashTrns), "");
+}
+
+TEST_F(DailySetupByKeyboardTest, EnterOnUseADifferentDateAsksTheDateAndNeverPressesOkay) {
+    keyboard::press(Qt::Key_Tab);
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focusedName(), "different");
+    keyboard::enter();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(renderCash(cashTrns), "");
+    EXPECT_EQ(keyboard::focusedName(), "date");
+    keyboard::type("12/24/2026");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "balance");
+    keyboard::enter();
+    keyboard::enter();
+    EXPECT_EQ(renderCash(cashTrns), "1 12/24/2026 00:00:00 WS1 CASH 000000 0000000 125.50\n");
+}
+
+TEST_F(DailySetupByKeyboardTest, EscDoesNothingAndTheCloseBoxRecordsNothing) {
+    keyboard::press(Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.controller().outcome(), DayOpening::Closed);
+    EXPECT_EQ(renderCash(cashTrns), "");
 }
 
 TEST_F(LoginTest, Get1stNoWindowSeedsOnEnterAndQuitSeedsNothing) {

@@ -2,6 +2,8 @@
 // their controllers.
 #include "dialogs_fixture.h"
 
+#include "../support/keyboard.h"
+
 #include "platform/dates.h"
 #include "shell/widgets/date_dialog_windows.h"
 #include "shell/widgets/main_window_host.h"
@@ -89,6 +91,12 @@ TEST_F(PickListWindowTest, EscAndTheAbandonButtonGiveTheEmptyText) {
     const Case cases[] = {
         {"EscInTheList", [](PickListWindow& w) { pressKey(w.listBox(), Qt::Key_Escape); }},
         {"AbandonButton", [](PickListWindow& w) { w.escButton()->click(); }},
+        {"EnterOnTheAbandonButton",
+         [](PickListWindow& w) {
+             keyboard::showActive(w);
+             w.escButton()->setFocus(Qt::TabFocusReason);
+             keyboard::enter();
+         }},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -168,7 +176,11 @@ TEST_F(ShellDialogsTest, TimeDialogsCloseBoxAndEscGiveTheEmptyText) {
     };
     const Case cases[] = {
         {"CloseBox", [](QDialog& d) { d.close(); }},
-        {"Esc", [](QDialog& d) { pressKey(&d, Qt::Key_Escape); }},
+        {"Esc",
+         [](QDialog& d) {
+             keyboard::showActive(d);
+             keyboard::press(Qt::Key_Escape);
+         }},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -202,6 +214,17 @@ TEST_F(ShellDialogsTest, CalendarKeysChangeTheMonthAndAClickChoosesTheDay) {
     clickAt(grid->viewport(), grid->visualItemRect(grid->item(2, 3)).center());
     EXPECT_EQ(platform::formatDate(g->caldate), "01/13/2027");
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ShellDialogsTest, CalendarEnterChoosesTheFocusedDay) {
+    g->caldate = date(2027, 3, 9);
+    CalendarDialog dialog(*g, toolkit);
+    keyboard::showActive(dialog);
+    EXPECT_EQ(keyboard::focusedName(), "grid");
+    keyboard::press(Qt::Key_Right);
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(platform::formatDate(g->caldate), "03/10/2027");
 }
 
 TEST_F(ShellDialogsTest, CalendarEscAbandons) {
@@ -243,6 +266,75 @@ TEST_F(ShellDialogsTest, GetDatesEscQuitsAndTheCloseBoxKeepsTheDates) {
     EXPECT_EQ(platform::formatDate(misc->date(data::MiscData::stdt)) + " - " +
                   platform::formatDate(misc->date(data::MiscData::endt)),
               "03/09/2027 - 03/08/2027");
+}
+
+TEST_F(ShellDialogsTest, DateDialogsByTheKeyboardAlone) {
+    {
+        GetDatesDialog dialog(*g, toolkit);
+        keyboard::showActive(dialog);
+        EXPECT_EQ(keyboard::focusedName(), "start");
+        keyboard::type("03/12/2027");
+        keyboard::enter();
+        EXPECT_EQ(keyboard::focusedName(), "end");
+        EXPECT_EQ(dialog.endField()->selectedText().toStdString(), "03/12/2027");
+        keyboard::type("03/15/2027");
+        keyboard::enter();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_EQ(platform::formatDate(misc->date(data::MiscData::stdt)) + " - " +
+                  platform::formatDate(misc->date(data::MiscData::endt)),
+              "03/12/2027 - 03/15/2027");
+
+    g->gvWsDate = date(2027, 3, 9);
+    GetDateDialog dialog(*g, toolkit);
+    keyboard::showActive(dialog);
+    keyboard::type("04/01/2027");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "use");
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(g->gvExitCode, 1);
+    EXPECT_EQ(platform::formatDate(misc->date(data::MiscData::stdt)), "04/01/2027");
+}
+
+TEST_F(ShellDialogsTest, EnterOnAFocusedQuitQuitsAndEscOutsideTheFieldsDoesNothing) {
+    misc->replace({{data::MiscData::stdt, engine::Value(date(2027, 5, 1))},
+                   {data::MiscData::endt, engine::Value(date(2027, 5, 31))}});
+    GetDatesDialog dialog(*g, toolkit);
+    keyboard::showActive(dialog);
+    dialog.findChild<QWidget*>("startDays")->setFocus(Qt::TabFocusReason);
+    keyboard::press(Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.findChild<QWidget*>("quit")->setFocus(Qt::TabFocusReason);
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(platform::formatDate(misc->date(data::MiscData::stdt)) + " - " +
+                  platform::formatDate(misc->date(data::MiscData::endt)),
+              "03/09/2027 - 03/08/2027");
+}
+
+TEST_F(ShellDialogsTest, EachDialogOpensWithTheFocusWhereItBelongs) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        const char* focus;
+    };
+    PickList pick(*g);
+    pick.setRows({"A", "B"});
+    const Case cases[] = {
+        {"GetDates", [&] { return std::make_unique<GetDatesDialog>(*g, toolkit); }, "start"},
+        {"GetDate", [&] { return std::make_unique<GetDateDialog>(*g, toolkit); }, "date"},
+        {"Calendar", [&] { return std::make_unique<CalendarDialog>(*g, toolkit); }, "grid"},
+        {"TimeSet", [&] { return std::make_unique<TimeSetDialog>(*g, toolkit); }, "times"},
+        {"TimeSet2", [&] { return std::make_unique<TimeSet2Dialog>(*g, toolkit); }, "am"},
+        {"PickList", [&] { return std::make_unique<PickListWindow>(pick, toolkit); }, "ListBox1"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QDialog> dialog = row.open();
+        keyboard::showActive(*dialog);
+        EXPECT_EQ(keyboard::focusedName(), row.focus);
+    }
 }
 
 TEST_F(ShellDialogsTest, GetDateCloseBoxIsACancel) {

@@ -2,6 +2,8 @@
 // and the login window's wiring offscreen.
 #include "login_fixture.h"
 
+#include "../support/keyboard.h"
+
 #include "shell/login.h"
 #include "shell/widgets/login_dialog.h"
 #include "ui/masked_input.h"
@@ -13,6 +15,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace zentu::shell {
 namespace {
@@ -286,6 +291,7 @@ protected:
 
 TEST_F(LoginDialogTest, EnterLooksUpTheUserAndOkayAccepts) {
     LoginDialog dialog(*g, toolkit, nullptr);
+    keyboard::showActive(dialog);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "User Information Form");
     EXPECT_EQ(dialog.passwordField()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.passwordField()->maxLength(), 10);
@@ -318,6 +324,7 @@ TEST_F(LoginDialogTest, EscapeDoesNotCloseAndQuitAnswersZero) {
 
 TEST_F(LoginDialogTest, GetUserWindowActivatesOnEnter) {
     GetUserDialog dialog(*g, toolkit, nullptr);
+    keyboard::showActive(dialog);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "User Activation");
     dialog.employeeField()->setText("one");
     press(dialog.employeeField(), Qt::Key_Return);
@@ -325,7 +332,7 @@ TEST_F(LoginDialogTest, GetUserWindowActivatesOnEnter) {
     EXPECT_EQ(loggedIn(), "user 'Ann Able' code 'ANN' rights 'CLERK' selectedrn 1 euis 1");
 }
 
-TEST_F(LoginDialogTest, PasswordFormEnterPressesContinueAndEscapeRefuses) {
+TEST_F(LoginDialogTest, PasswordFormEnterPressesContinueEscDoesNothingAndTheCloseBoxRefuses) {
     company("Tent42", "Chair9");
     {
         GetPswd1Dialog dialog(*g, toolkit, nullptr);
@@ -339,6 +346,8 @@ TEST_F(LoginDialogTest, PasswordFormEnterPressesContinueAndEscapeRefuses) {
         dialog.passwordField()->setText("Tent42");
         dialog.show();
         press(&dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.close();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(g->selectedrn, 0);
         EXPECT_EQ(dialog.passwordField()->text().toStdString(), "");
@@ -350,6 +359,83 @@ TEST_F(LoginDialogTest, PasswordFormEnterPressesContinueAndEscapeRefuses) {
         EXPECT_TRUE(dialog.matched());
     }
     EXPECT_EQ(dialogs.transcript(), "");
+}
+
+// The login by the keyboard alone, each key going where the focus is.
+class LoginByKeyboardTest : public LoginDialogTest {
+protected:
+    LoginByKeyboardTest() : dialog(*g, toolkit, nullptr) {
+        table.go(3);
+        table.replace(data::EUIS::userpswd, engine::Value(data::userPasswordVerifier("KB7")));
+        table.goTop();
+        keyboard::showActive(dialog);
+    }
+    std::string fields() const {
+        return "password '" + dialog.passwordField()->text().toStdString() + "' name '" +
+               trimmed(dialog.nameField()->text().toStdString()) + "' code '" +
+               trimmed(dialog.codeField()->text().toStdString()) + "' focus " +
+               keyboard::focusedName();
+    }
+    LoginDialog dialog;
+};
+
+TEST_F(LoginByKeyboardTest, PasswordEnterEnterLogsIn) {
+    EXPECT_EQ(keyboard::focusedName(), "password");
+    keyboard::type("KB7");
+    keyboard::enter();
+    EXPECT_EQ(fields(), "password '' name 'Bob Baker' code 'BOB' focus okay");
+    EXPECT_EQ(dialog.nameField()->cursorPosition(), 0) << "the name shows from its first letter";
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(loggedIn(), "user 'Bob Baker' code 'BOB' rights 'ADMIN' selectedrn 3 euis 3");
+    EXPECT_EQ(dialogs.transcript(), "");
+}
+
+TEST_F(LoginByKeyboardTest, AWrongPasswordAndEnterKeepTheFocusInTheBlankedField) {
+    keyboard::type("KB7");
+    keyboard::enter();
+    keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(fields(), "password '' name '' code '' focus password");
+    keyboard::type("KB8");
+    keyboard::enter();
+    EXPECT_EQ(fields(), "password '' name '' code '' focus password");
+    keyboard::enter();
+    EXPECT_EQ(fields(), "password '' name '' code '' focus password");
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(LoginByKeyboardTest, EnterOnAFocusedQuitQuitsAndNeverPressesOkay) {
+    keyboard::type("KB7");
+    keyboard::enter();
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focusedName(), "quit");
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(loggedIn(), "user 'Bob Baker' code 'BOB' rights 'ADMIN' selectedrn 0 euis 3");
+}
+
+TEST_F(LoginDialogTest, EachDialogOpensWithTheFocusInItsField) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        const char* focus;
+    };
+    company("Tent42", "Chair9");
+    const Case cases[] = {
+        {"Login", [&] { return std::make_unique<LoginDialog>(*g, toolkit, nullptr); }, "password"},
+        {"GetUser", [&] { return std::make_unique<GetUserDialog>(*g, toolkit, nullptr); },
+         "employee"},
+        {"GetPswd1", [&] { return std::make_unique<GetPswd1Dialog>(*g, toolkit, nullptr); },
+         "password"},
+        {"GetPswd2", [&] { return std::make_unique<GetPswd2Dialog>(*g, toolkit, nullptr); },
+         "password"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QDialog> dialog = row.open();
+        keyboard::showActive(*dialog);
+        EXPECT_EQ(keyboard::focusedName(), row.focus);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The toolkit's widgets, offscreen: the main window and its windows, key traps, the message
 // boxes and the wait window, masked input and bound controls.
+#include "../support/keyboard.h"
+
 #include "engine/errors.h"
 #include "ui/bound_controls.h"
 #include "ui/form_window.h"
@@ -22,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zentu::ui {
 namespace {
@@ -200,6 +203,50 @@ TEST(MessageBoxTest, QtDialogsReturnTheButtonPressed) {
         box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(dialogs.ask("Layout Setup", {"Use enhanced item form?"}), platform::Answer::No);
+}
+
+TEST(MessageBoxTest, EnterPressesTheDefaultButtonOrTheOneTabbedTo) {
+    struct Case {
+        const char* name;
+        platform::Buttons buttons;
+        int defaultButton;
+        std::vector<int> keys;
+        platform::Answer answer;
+    };
+    const Case cases[] = {
+        {"FirstIsDefault", platform::Buttons::YesNo, 1, {Qt::Key_Return}, platform::Answer::Yes},
+        {"SecondIsDefault", platform::Buttons::YesNo, 2, {Qt::Key_Return}, platform::Answer::No},
+        {"CancelIsDefault",
+         platform::Buttons::YesNoCancel,
+         3,
+         {Qt::Key_Enter},
+         platform::Answer::Cancel},
+        {"TabToTheOther",
+         platform::Buttons::YesNo,
+         2,
+         {Qt::Key_Tab, Qt::Key_Return},
+         platform::Answer::Yes},
+        {"EscIsCancel", platform::Buttons::OkCancel, 1, {Qt::Key_Escape}, platform::Answer::Cancel},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QtUserDialogs dialogs;
+        QTimer::singleShot(0, [&row] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            keyboard::showActive(*box);
+            for (int key : row.keys) {
+                keyboard::press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            }
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the keys left the box open";
+                box->close();
+            }
+        });
+        EXPECT_EQ(dialogs.ask("Confirmation required.", {"Are you sure?"}, row.buttons,
+                              row.defaultButton),
+                  row.answer);
+    }
 }
 
 TEST(WaitWindowTest, NoteKeptShownStaysUntilRemoved) {

@@ -34,7 +34,7 @@ QLineEdit* box(int maxLength, const char* name, QWidget* parent) {
 // StoreOvbDialog
 
 StoreOvbDialog::StoreOvbDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_toolkit(toolkit), m_controller(globals),
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit), m_controller(globals),
       m_initials(box(10, "ovbokemp", this)),
       m_acknowledge(button(StoreOvbController::kButton, "acknowledged", this)) {
     setObjectName("StoreOvb");
@@ -92,7 +92,7 @@ StoreOvbOpener StoreOvbDialog::opener(ui::Toolkit& toolkit, QWidget* parent) {
 
 SubRentDialog::SubRentDialog(shell::Globals& globals, ui::Toolkit& toolkit,
                              SubRentController::VendorPicker pickVendor, QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_toolkit(toolkit),
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit),
       m_controller(globals, std::move(pickVendor)), m_initials(box(10, "subemp", this)),
       m_vendor(box(6, "subvendnum", this)), m_company(new QLabel(this)), m_delta(new QLabel(this)),
       m_getVendor(button("Get Vendor Record", "getvendor", this)),

@@ -2,7 +2,8 @@
 // Acknowledged by User" and SubRentDialog "SubRent Authorization Form". Each lays out its
 // controls and hands every event to its controller (availability/store_overbooking.h,
 // availability/subrent.h) through the action wrapper. Neither can be closed from its title bar
-// or with Esc: only its buttons close it.
+// or with Esc: only its buttons close it. Enter in a box moves on as Tab does, and on a button
+// presses it.
 #pragma once
 
 // Qt first: moc reads the standard headers correctly only after Qt's own.
@@ -11,6 +12,7 @@
 #include "availability/set_avail.h"
 #include "availability/store_overbooking.h"
 #include "availability/subrent.h"
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
 
 class QLabel;
@@ -19,7 +21,7 @@ class QPushButton;
 
 namespace zentu::availability {
 
-class StoreOvbDialog : public QDialog {
+class StoreOvbDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     StoreOvbDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -43,7 +45,7 @@ private:
     QPushButton* m_acknowledge;
 };
 
-class SubRentDialog : public QDialog {
+class SubRentDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     SubRentDialog(shell::Globals& globals, ui::Toolkit& toolkit,

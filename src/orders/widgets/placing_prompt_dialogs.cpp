@@ -1,5 +1,7 @@
 #include "orders/widgets/placing_prompt_dialogs.h"
 
+#include "ui/form_keys.h"
+
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -46,24 +48,6 @@ bool leftTheBox(const QEvent* event) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-bool isEnter(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-}
-
-unsigned modifiersOf(const QKeyEvent& key) {
-    unsigned result = ui::kNoModifier;
-    if (key.modifiers() & Qt::ShiftModifier) {
-        result |= ui::kShift;
-    }
-    if (key.modifiers() & Qt::ControlModifier) {
-        result |= ui::kCtrl;
-    }
-    if (key.modifiers() & Qt::AltModifier) {
-        result |= ui::kAlt;
-    }
-    return result;
-}
-
 // Shows what the controller kept of the typing, leaving the cursor where it was when the text
 // is unchanged.
 void showKept(QLineEdit* edit, const std::string& kept) {
@@ -80,7 +64,7 @@ void showKept(QLineEdit* edit, const std::string& kept) {
 // GetZipDialog
 
 GetZipDialog::GetZipDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kNoCloseFlags), m_toolkit(toolkit), m_controller(globals),
+    : ui::FormDialog(parent, kNoCloseFlags), m_toolkit(toolkit), m_controller(globals),
       m_zip(box(static_cast<int>(GetZipController::kMaxLength), "billzip", this)) {
     setObjectName("GetZip");
     setWindowTitle(GetZipController::kCaption);
@@ -109,8 +93,9 @@ bool GetZipDialog::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         m_toolkit.actions.run([this] { m_controller.keyPressed(); });
-        // The box is the dialog's only control: Tab and Enter are how it is left.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || isEnter(*key)) {
+        // The box is the dialog's only control: Tab (and Enter, which the toolkit turns into
+        // Tab) is how it is left.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             bool close = false;
             m_toolkit.actions.run([&] { close = m_controller.leaveZip(); });
             if (close) {
@@ -132,7 +117,7 @@ GetZipOpener GetZipDialog::opener(ui::Toolkit& toolkit, QWidget* parent) {
 // NeedRepDialog
 
 NeedRepDialog::NeedRepDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kNoCloseFlags), m_toolkit(toolkit), m_controller(globals),
+    : ui::FormDialog(parent, kNoCloseFlags), m_toolkit(toolkit), m_controller(globals),
       m_initials(box(static_cast<int>(NeedRepController::kMaxLength), "salesman", this)),
       m_okay(button(NeedRepController::kButton, "okay", this)) {
     setObjectName("NeedRep");
@@ -169,9 +154,6 @@ bool NeedRepDialog::eventFilter(QObject* watched, QEvent* event) {
             selectOnEntry(m_initials);
         } else if (leftTheBox(event)) {
             m_toolkit.actions.run([this] { m_controller.leaveBox(); });
-        } else if (event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
-            focusNextChild();
-            return true;
         }
     } else if (watched == m_okay && event->type() == QEvent::FocusIn &&
                m_controller.buttonSendsFocusBack()) {
@@ -193,7 +175,8 @@ NeedRepOpener NeedRepDialog::opener(ui::Toolkit& toolkit, QWidget* parent) {
 // GetDelFeeDialog
 
 GetDelFeeDialog::GetDelFeeDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kCloseBoxFlags), m_toolkit(toolkit), m_controller(globals, &toolkit.windows),
+    : ui::FormDialog(parent, kCloseBoxFlags), m_toolkit(toolkit),
+      m_controller(globals, &toolkit.windows),
       m_fee(box(
           static_cast<int>(GetDelFeeController::kWholeDigits + GetDelFeeController::kDecimals + 1),
           "shipfrght", this)),
@@ -220,6 +203,7 @@ GetDelFeeDialog::GetDelFeeDialog(shell::Globals& globals, ui::Toolkit& toolkit, 
         }
     });
     m_fee->installEventFilter(this);
+    ui::setEnterAction(*m_fee, [this] { m_done->click(); });
 }
 
 bool GetDelFeeDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -230,28 +214,8 @@ bool GetDelFeeDialog::eventFilter(QObject* watched, QEvent* event) {
         selectOnEntry(m_fee);
     } else if (leftTheBox(event)) {
         m_toolkit.actions.run([this] { m_controller.leaveFee(); });
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(*key)) {
-            bool close = false;
-            m_toolkit.actions.run([&] {
-                close = m_controller.keyInBox({ui::TrapKey::Enter, modifiersOf(*key)});
-            });
-            if (close) {
-                accept();
-            }
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void GetDelFeeDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 GetDelFeeOpener GetDelFeeDialog::opener(ui::Toolkit& toolkit, QWidget* parent) {

@@ -1,14 +1,16 @@
 // The three modal prompts of placing: GetZipDialog "Enter Zip Code", NeedRepDialog "Sales
 // Person Required" and GetDelFeeDialog "Fee for delivery is zero.". Each lays out its box (and
 // button) and hands every key, focus change and click to its controller
-// (orders/placing_prompts.h) through the action wrapper. GetZip and NeedRep have no close box
-// and ignore Esc: only a valid entry closes them. GetDelFee has a close box.
+// (orders/placing_prompts.h) through the action wrapper. GetZip and NeedRep have no close box:
+// only a valid entry closes them. GetDelFee has a close box, and Enter in its box is "Done".
+// Enter elsewhere leaves the box as Tab does; Esc does nothing in any of them.
 #pragma once
 
 // Qt first: moc reads the standard headers correctly only after Qt's own.
 #include <QDialog>
 
 #include "orders/placing_prompts.h"
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
 
 class QLineEdit;
@@ -16,7 +18,7 @@ class QPushButton;
 
 namespace zentu::orders {
 
-class GetZipDialog : public QDialog {
+class GetZipDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     GetZipDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -38,7 +40,7 @@ private:
     QLineEdit* m_zip;
 };
 
-class NeedRepDialog : public QDialog {
+class NeedRepDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     NeedRepDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -62,7 +64,7 @@ private:
     QPushButton* m_okay;
 };
 
-class GetDelFeeDialog : public QDialog {
+class GetDelFeeDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     GetDelFeeDialog(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -76,8 +78,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Esc is not a way out; the close box is.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ui::Toolkit& m_toolkit;

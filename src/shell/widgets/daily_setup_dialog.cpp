@@ -3,9 +3,9 @@
 #include "data/company.h"
 #include "shell/globals.h"
 #include "ui/bound_controls.h"
+#include "ui/form_keys.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +40,7 @@ ui::BoundLineEdit* wsField(Globals& globals, ui::Toolkit& toolkit, std::string_v
 // DailySetupDialog
 
 DailySetupDialog::DailySetupDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_toolkit(toolkit), m_setup(globals),
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit), m_setup(globals),
       m_todayIs(new QLabel("Today is", this)), m_today(new QLabel(this)),
       m_weekday(new QLabel(this)), m_enterDate(new QLabel("Enter Date", this)),
       m_date(wsField(globals, toolkit, data::WS::date, ui::TextFormat::Date, "date", this)),
@@ -136,7 +136,7 @@ void DailySetupDialog::reject() {
 // Get1stNoDialog
 
 Get1stNoDialog::Get1stNoDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_toolkit(toolkit), m_get1stNo(globals),
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit), m_get1stNo(globals),
       m_number(new QLineEdit(this)), m_use(button("Use This Number", "use", this)),
       m_quit(button("Quit", "quit", this)) {
     setObjectName("GetOrderFrm");
@@ -152,12 +152,7 @@ Get1stNoDialog::Get1stNoDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* 
     layout->addWidget(m_use, 2, 0);
     layout->addWidget(m_quit, 2, 1);
 
-    connect(m_number, &QLineEdit::returnPressed, this, [this] {
-        if ((QGuiApplication::keyboardModifiers() &
-             (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier) {
-            m_use->click();
-        }
-    });
+    ui::setEnterAction(*m_number, [this] { m_use->click(); });
     connect(m_use, &QPushButton::clicked, this, [this] {
         const std::string entry = m_number->text().toStdString();
         step([this, &entry] { return m_get1stNo.useThisNumber(entry); });

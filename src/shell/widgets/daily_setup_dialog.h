@@ -1,13 +1,16 @@
 // The windows of the day's opening: DailySetupDialog "Daily Setup" and Get1stNoDialog "Enter
 // a Number". Each lays out its controls and hands every event to its controller
 // (shell/daily_setup.h) through the action wrapper. The date and balance fields are bound to
-// the workstation record WS.
+// the workstation record WS. Enter in them moves on as Tab does (so the day is opened by the
+// amount, Enter and Enter on Okay); Enter in the first number presses Use This Number. Esc does
+// nothing in either.
 #pragma once
 
 // Qt first: moc reads the standard headers correctly only after Qt's own.
 #include <QDialog>
 
 #include "shell/daily_setup.h"
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
 
 class QLabel;
@@ -22,7 +25,7 @@ namespace zentu::shell {
 
 class Globals;
 
-class DailySetupDialog : public QDialog {
+class DailySetupDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     DailySetupDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -38,7 +41,7 @@ public:
     QPushButton* okayButton() const { return m_okay; }
     QPushButton* differentDateButton() const { return m_different; }
 
-    // Esc and the close box record nothing.
+    // The close box records nothing.
     void reject() override;
 
 private:
@@ -57,7 +60,7 @@ private:
     bool m_closing = false;
 };
 
-class Get1stNoDialog : public QDialog {
+class Get1stNoDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     Get1stNoDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -68,7 +71,7 @@ public:
     QPushButton* useButton() const { return m_use; }
     QPushButton* quitButton() const { return m_quit; }
 
-    // Esc and the close box quit.
+    // The close box quits.
     void reject() override;
 
 private:

@@ -3,8 +3,8 @@
 #include "data/control.h"
 #include "shell/globals.h"
 #include "ui/bound_controls.h"
+#include "ui/form_keys.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,11 +25,6 @@ QPushButton* button(const QString& caption, QWidget* parent) {
     auto* result = new QPushButton(caption, parent);
     result->setAutoDefault(false);
     return result;
-}
-
-bool withoutModifiers(const QKeyEvent& event) {
-    return (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-           Qt::NoModifier;
 }
 
 ui::BoundLineEdit* boundDateField(Globals& globals, ui::Toolkit& toolkit, std::string_view field,
@@ -68,7 +63,7 @@ void DateSpinner::focusOutEvent(QFocusEvent* event) {
 // CalendarDialog
 
 CalendarDialog::CalendarDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : ui::FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_globals(globals), m_toolkit(toolkit), m_calendar(globals),
       m_grid(new QTableWidget(6, 7, this)), m_month(new QLabel(this)), m_year(new QLabel(this)) {
     setObjectName("Calendar");
@@ -175,7 +170,7 @@ void CalendarDialog::reject() {
 bool CalendarDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (withoutModifiers(*key) || key->modifiers() == Qt::ShiftModifier) {
+        if (ui::withoutShiftCtrlAlt(*key) || key->modifiers() == Qt::ShiftModifier) {
             switch (key->key()) {
             case Qt::Key_D:
                 m_toolkit.actions.run([this] { m_calendar.monthAhead(); });
@@ -189,7 +184,7 @@ bool CalendarDialog::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
         }
-        if (withoutModifiers(*key)) {
+        if (ui::withoutShiftCtrlAlt(*key)) {
             switch (key->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -213,7 +208,7 @@ bool CalendarDialog::eventFilter(QObject* watched, QEvent* event) {
 // GetDatesDialog
 
 GetDatesDialog::GetDatesDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_toolkit(toolkit),
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit),
       m_dates(globals, [&globals, &toolkit, this] { CalendarDialog::run(globals, toolkit, this); }),
       m_start(boundDateField(globals, toolkit, data::MiscData::stdt, "start", this)),
       m_end(boundDateField(globals, toolkit, data::MiscData::endt, "end", this)),
@@ -271,7 +266,7 @@ GetDatesDialog::GetDatesDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* 
         m_toolkit.actions.run([this] { m_dates.startLeft(); });
         m_end->refresh();
     });
-    connect(m_end, &QLineEdit::returnPressed, this, [this] {
+    ui::setEnterAction(*m_end, [this] {
         m_end->commit();
         step([this] { return m_dates.useTheseDates(); });
     });
@@ -310,37 +305,34 @@ void GetDatesDialog::step(const std::function<DialogStep()>& action) {
 }
 
 void GetDatesDialog::reject() {
-    if (m_closeBox) {
-        // The dates stand as typed, as after "Use These Dates".
-        m_closeBox = false;
-        for (ui::BoundLineEdit* field : {m_start, m_end}) {
-            if (field->isModified()) {
-                field->commit();
-            }
+    // The dates stand as typed, as after "Use These Dates".
+    for (ui::BoundLineEdit* field : {m_start, m_end}) {
+        if (field->isModified()) {
+            field->commit();
         }
-        step([this] { return m_dates.closeBox(); });
-        return;
     }
-    step([this] { return m_dates.quit(); });
+    step([this] { return m_dates.closeBox(); });
 }
 
-void GetDatesDialog::closeEvent(QCloseEvent* event) {
-    m_closeBox = true;
-    QDialog::closeEvent(event);
+void GetDatesDialog::escape() {
+    if (focusWidget() == m_start || focusWidget() == m_end) {
+        step([this] { return m_dates.quit(); });
+    }
 }
 
 // GetDateDialog
 
 GetDateDialog::GetDateDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_toolkit(toolkit),
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit),
       m_date(globals, [&globals, &toolkit, this] { CalendarDialog::run(globals, toolkit, this); }),
       m_field(boundDateField(globals, toolkit, data::MiscData::stdt, "date", this)) {
     setObjectName("GetDate");
     setWindowTitle(GetDate::kTitle);
     setModal(true);
-    QPushButton* calendar = button("Calendar", this);
-    QPushButton* quit = button("Quit ", this);
+    // Made in their Tab order: a date typed and Enter reach "Use This Date", as in GetDates.
     QPushButton* use = button("Use This Date", this);
+    QPushButton* quit = button("Quit ", this);
+    QPushButton* calendar = button("Calendar", this);
     calendar->setObjectName("calendar");
     quit->setObjectName("quit");
     use->setObjectName("use");
@@ -391,17 +383,13 @@ void GetDateDialog::step(const std::function<DialogStep()>& action) {
 }
 
 void GetDateDialog::reject() {
-    if (m_closeBox) {
-        m_closeBox = false;
-        step([this] { return m_date.closeBox(); });
-        return;
-    }
-    step([this] { return m_date.quit(); });
+    step([this] { return m_date.closeBox(); });
 }
 
-void GetDateDialog::closeEvent(QCloseEvent* event) {
-    m_closeBox = true;
-    QDialog::closeEvent(event);
+void GetDateDialog::escape() {
+    if (focusWidget() == m_field) {
+        step([this] { return m_date.quit(); });
+    }
 }
 
 } // namespace zentu::shell

@@ -1,7 +1,9 @@
 // The windows of the date dialogs: GetDates "Enter Starting and Ending Dates", GetDate "Enter a
 // Date" and Calendar. Each lays out its controls and hands every event to its controller
 // (shell/date_dialogs.h) through the action wrapper. run() shows one modally and returns when
-// it has closed; the caller then reads MiscData, gvExitCode or caldate.
+// it has closed; the caller then reads MiscData, gvExitCode or caldate. Enter moves on as Tab
+// does, but in the end date of GetDates it presses "Use These Dates", and in the calendar's
+// grid it chooses the day; Esc works only in the date fields and in the grid.
 #pragma once
 
 // Qt first: moc reads the standard headers correctly only after Qt's own.
@@ -9,6 +11,7 @@
 #include <QDialog>
 
 #include "shell/date_dialogs.h"
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
 
 class QLabel;
@@ -40,7 +43,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 };
 
-class CalendarDialog : public QDialog {
+class CalendarDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     CalendarDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -51,7 +54,7 @@ public:
     Calendar& controller() { return m_calendar; }
     QTableWidget* grid() const { return m_grid; }
 
-    // Esc presses "Abandon"; the window has no close box.
+    // Esc in the grid presses "Abandon"; the window has no close box.
     void reject() override;
 
 protected:
@@ -70,7 +73,7 @@ private:
     bool m_filling = false;
 };
 
-class GetDatesDialog : public QDialog {
+class GetDatesDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     GetDatesDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -81,11 +84,12 @@ public:
     ui::BoundLineEdit* startField() const { return m_start; }
     ui::BoundLineEdit* endField() const { return m_end; }
 
-    // Esc presses "Quit".
+    // The close box leaves both dates as typed.
     void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Esc in either date field presses "Quit".
+    void escape() override;
 
 private:
     void step(const std::function<DialogStep()>& action);
@@ -95,10 +99,9 @@ private:
     ui::BoundLineEdit* m_start;
     ui::BoundLineEdit* m_end;
     QPushButton* m_use;
-    bool m_closeBox = false;
 };
 
-class GetDateDialog : public QDialog {
+class GetDateDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     GetDateDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -108,11 +111,12 @@ public:
     GetDate& controller() { return m_date; }
     ui::BoundLineEdit* dateField() const { return m_field; }
 
-    // Esc presses "Quit ".
+    // The close box is a cancel: the date it opened with, and 0.
     void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Esc in the date field presses "Quit ".
+    void escape() override;
 
 private:
     void step(const std::function<DialogStep()>& action);
@@ -120,7 +124,6 @@ private:
     ui::Toolkit& m_toolkit;
     GetDate m_date;
     ui::BoundLineEdit* m_field;
-    bool m_closeBox = false;
 };
 
 } // namespace zentu::shell

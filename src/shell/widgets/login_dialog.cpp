@@ -1,12 +1,12 @@
 #include "shell/widgets/login_dialog.h"
 
 #include "shell/globals.h"
+#include "ui/form_keys.h"
 #include "ui/masked_input.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,11 +47,6 @@ QLineEdit* shownField(const char* name, QWidget* parent) {
     return field;
 }
 
-bool withoutModifiers() {
-    return (QGuiApplication::keyboardModifiers() &
-            (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier;
-}
-
 // A focus change within the dialog, not the window losing or regaining its activation.
 bool userMovedFocus(const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
@@ -63,7 +58,7 @@ bool userMovedFocus(const QEvent* event) {
 // LoginDialog
 
 LoginDialog::LoginDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kNotClosableFlags), m_toolkit(toolkit), m_login(globals),
+    : ui::FormDialog(parent, kNotClosableFlags), m_toolkit(toolkit), m_login(globals),
       m_password(passwordInput("password", this)), m_name(shownField("name", this)),
       m_code(shownField("code", this)), m_okay(button("Okay", "okay", this)),
       m_quit(button("Quit", "quit", this)) {
@@ -84,7 +79,6 @@ LoginDialog::LoginDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent
     layout->addWidget(m_okay, 3, 1);
 
     m_password->installEventFilter(this);
-    connect(m_password, &QLineEdit::returnPressed, this, [this] { passwordLeft(); });
     connect(m_okay, &QPushButton::clicked, this, [this] {
         LoginStep step = LoginStep::FocusPassword;
         m_toolkit.actions.run([&] { step = m_login.okay(); });
@@ -116,7 +110,6 @@ bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LoginDialog::passwordEntered() {
-    m_lookedUp = false;
     m_password->clear();
     m_toolkit.actions.run([this] { m_login.passwordFocused(); });
     m_name->clear();
@@ -124,22 +117,21 @@ void LoginDialog::passwordEntered() {
 }
 
 void LoginDialog::passwordLeft() {
-    // Enter runs the lookup and then moves the focus, which must not look up again.
-    if (m_lookedUp) {
-        return;
-    }
-    m_lookedUp = true;
     LoginStep step = LoginStep::FocusPassword;
     m_toolkit.actions.run([&] { step = m_login.passwordLeft(m_password->takeText()); });
     m_name->setText(QString::fromStdString(m_login.name()));
     m_code->setText(QString::fromStdString(m_login.code()));
+    // Shown from their first letter: the name and code come padded to their field's width.
+    m_name->setCursorPosition(0);
+    m_code->setCursorPosition(0);
     apply(step);
 }
 
 void LoginDialog::apply(LoginStep step) {
     switch (step) {
     case LoginStep::FocusPassword:
-        // The field may hold the focus already (Enter), when no focus event would blank it.
+        // The field may hold the focus still (Okay clicked with the mouse, Okay never taking
+        // the focus), when no focus event would blank it.
         passwordEntered();
         m_password->setFocus();
         break;
@@ -155,7 +147,7 @@ void LoginDialog::apply(LoginStep step) {
 // GetUserDialog
 
 GetUserDialog::GetUserDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kNotClosableFlags), m_toolkit(toolkit), m_getUser(globals),
+    : ui::FormDialog(parent, kNotClosableFlags), m_toolkit(toolkit), m_getUser(globals),
       m_employee(passwordInput("employee", this)),
       m_activate(button("Activate Employee ", "activate", this)),
       m_abandon(button("Abandon Save", "abandon", this)) {
@@ -170,7 +162,6 @@ GetUserDialog::GetUserDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* pa
     layout->addWidget(m_abandon, 1, 1);
 
     m_employee->installEventFilter(this);
-    connect(m_employee, &QLineEdit::returnPressed, this, [this] { employeeLeft(); });
     connect(m_activate, &QPushButton::clicked, this, [this] {
         LoginStep step = LoginStep::FocusPassword;
         m_toolkit.actions.run([&] { step = m_getUser.activateEmployee(); });
@@ -193,7 +184,6 @@ void GetUserDialog::run(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
 
 bool GetUserDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_employee && event->type() == QEvent::FocusIn) {
-        m_lookedUp = false;
         m_employee->selectAll();
     } else if (watched == m_employee && event->type() == QEvent::FocusOut &&
                userMovedFocus(event)) {
@@ -203,10 +193,6 @@ bool GetUserDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GetUserDialog::employeeLeft() {
-    if (m_lookedUp) {
-        return;
-    }
-    m_lookedUp = true;
     LoginStep step = LoginStep::FocusPassword;
     m_toolkit.actions.run([&] { step = m_getUser.employeeLeft(m_employee->takeText()); });
     apply(step);
@@ -216,7 +202,6 @@ void GetUserDialog::apply(LoginStep step) {
     switch (step) {
     case LoginStep::FocusPassword:
     case LoginStep::FocusOkay:
-        m_lookedUp = false;
         m_employee->setFocus();
         break;
     case LoginStep::Close:
@@ -228,7 +213,7 @@ void GetUserDialog::apply(LoginStep step) {
 // GetPswd1Dialog
 
 GetPswd1Dialog::GetPswd1Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kClosableFlags), m_toolkit(toolkit), m_getPswd1(globals),
+    : ui::FormDialog(parent, kClosableFlags), m_toolkit(toolkit), m_getPswd1(globals),
       m_password(passwordInput("password", this)),
       m_continue(button("Continue", "continue", this)) {
     setObjectName("GetPswd1");
@@ -240,11 +225,7 @@ GetPswd1Dialog::GetPswd1Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* 
     layout->addWidget(m_password, 0, 1);
     layout->addWidget(m_continue, 1, 1);
 
-    connect(m_password, &QLineEdit::returnPressed, this, [this] {
-        if (withoutModifiers()) {
-            m_continue->click();
-        }
-    });
+    ui::setEnterAction(*m_password, [this] { m_continue->click(); });
     connect(m_continue, &QPushButton::clicked, this, [this] {
         m_toolkit.actions.run([this] { m_getPswd1.continueWith(m_password->takeText()); });
         done(QDialog::Accepted);
@@ -268,7 +249,7 @@ void GetPswd1Dialog::reject() {
 // GetPswd2Dialog
 
 GetPswd2Dialog::GetPswd2Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kClosableFlags), m_toolkit(toolkit), m_getPswd2(globals),
+    : ui::FormDialog(parent, kClosableFlags), m_toolkit(toolkit), m_getPswd2(globals),
       m_password(passwordInput("password", this)),
       m_continue(button("Continue", "continue", this)) {
     setObjectName("GetPswd2");
@@ -280,11 +261,7 @@ GetPswd2Dialog::GetPswd2Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* 
     layout->addWidget(m_password, 0, 1);
     layout->addWidget(m_continue, 1, 1);
 
-    connect(m_password, &QLineEdit::returnPressed, this, [this] {
-        if (withoutModifiers()) {
-            m_continue->click();
-        }
-    });
+    ui::setEnterAction(*m_password, [this] { m_continue->click(); });
     connect(m_continue, &QPushButton::clicked, this, [this] {
         m_toolkit.actions.run(
             [this] { m_matched = m_getPswd2.continueWith(m_password->takeText()); });

@@ -3,6 +3,8 @@
 // Password Form". Each lays out its controls and hands every event to its controller
 // (shell/login.h) through the action wrapper. The password fields are masked inputs: the
 // typed text is taken out of the field for the one check that needs it and is gone afterwards.
+// Enter in the login's and User Activation's field leaves it as Tab does, which runs the user
+// lookup; in the two company password forms it presses Continue. Esc does nothing.
 // run() shows one modally and returns when it has closed; the answer is in selectedrn (and
 // in the logged-in user's globals).
 #pragma once
@@ -11,6 +13,7 @@
 #include <QDialog>
 
 #include "shell/login.h"
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
 
 class QLabel;
@@ -25,7 +28,7 @@ namespace zentu::shell {
 
 class Globals;
 
-class LoginDialog : public QDialog {
+class LoginDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     LoginDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -57,10 +60,9 @@ private:
     QLineEdit* m_code;
     QPushButton* m_okay;
     QPushButton* m_quit;
-    bool m_lookedUp = false;
 };
 
-class GetUserDialog : public QDialog {
+class GetUserDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     GetUserDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -86,10 +88,9 @@ private:
     ui::MaskedInput* m_employee;
     QPushButton* m_activate;
     QPushButton* m_abandon;
-    bool m_lookedUp = false;
 };
 
-class GetPswd1Dialog : public QDialog {
+class GetPswd1Dialog : public ui::FormDialog {
     Q_OBJECT
 public:
     GetPswd1Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -99,7 +100,7 @@ public:
     ui::MaskedInput* passwordField() const { return m_password; }
     QPushButton* continueButton() const { return m_continue; }
 
-    // Esc and the close box refuse.
+    // The close box refuses.
     void reject() override;
 
 private:
@@ -109,7 +110,7 @@ private:
     QPushButton* m_continue;
 };
 
-class GetPswd2Dialog : public QDialog {
+class GetPswd2Dialog : public ui::FormDialog {
     Q_OBJECT
 public:
     GetPswd2Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -121,7 +122,7 @@ public:
     QPushButton* continueButton() const { return m_continue; }
     bool matched() const { return m_matched; }
 
-    // Esc and the close box count as an empty entry.
+    // The close box counts as an empty entry.
     void reject() override;
 
 private:

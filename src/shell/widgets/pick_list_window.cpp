@@ -1,5 +1,7 @@
 #include "shell/widgets/pick_list_window.h"
 
+#include "ui/form_keys.h"
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -8,19 +10,10 @@
 
 namespace zentu::shell {
 
-namespace {
-
-bool withoutModifiers(const QKeyEvent& key) {
-    return (key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-           Qt::NoModifier;
-}
-
-} // namespace
-
 PickListWindow::PickListWindow(PickList& list, ui::Toolkit& toolkit, QWidget* parent,
                                const QString& iconFile)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_pick(list),
-      m_toolkit(toolkit), m_listBox(new QListWidget(this)),
+    : ui::FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_pick(list), m_toolkit(toolkit), m_listBox(new QListWidget(this)),
       m_escButton(new QPushButton("Esc/Abandon", this)) {
     setObjectName("lkupform");
     setModal(true);
@@ -92,7 +85,7 @@ void PickListWindow::abandon() {
 bool PickListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_listBox && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (withoutModifiers(*key)) {
+        if (ui::withoutShiftCtrlAlt(*key)) {
             switch (key->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:

@@ -1,20 +1,20 @@
 // The window of the run-time pick list (lkupform): the list ListBox1, the "Esc/Abandon" button
-// EscBtn and, in developer mode, the "Info" button InfoCmdBtn1. It has no close box; Esc on the
-// button does nothing, Esc in the list abandons. run() shows it modally; the caller then reads
-// gvLkupVal (and a table source stands on the chosen record).
+// EscBtn and, in developer mode, the "Info" button InfoCmdBtn1. It has no close box; Enter in
+// the list chooses and Esc abandons; on a button Enter or Space presses it and Esc does nothing.
+// run() shows it modally; the caller then reads gvLkupVal (and a table source stands on the
+// chosen record).
 #pragma once
 
 #include "shell/pick_list.h"
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
-
-#include <QDialog>
 
 class QListWidget;
 class QPushButton;
 
 namespace zentu::shell {
 
-class PickListWindow : public QDialog {
+class PickListWindow : public ui::FormDialog {
     Q_OBJECT
 public:
     // `iconFile` is a host path; a missing file leaves the default icon.

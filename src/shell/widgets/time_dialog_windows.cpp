@@ -1,6 +1,7 @@
 #include "shell/widgets/time_dialog_windows.h"
 
-#include <QCloseEvent>
+#include "ui/form_keys.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,16 +25,14 @@ QListWidget* timeList(const std::vector<std::string>& rows, const char* name, QW
 }
 
 bool isPlainEnter(const QKeyEvent& key) {
-    bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    Qt::KeyboardModifiers held =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    return enter && held == Qt::NoModifier;
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           ui::withoutShiftCtrlAlt(key);
 }
 
 } // namespace
 
 TimeSetDialog::TimeSetDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kTimesFlags), m_toolkit(toolkit), m_times(globals),
+    : ui::FormDialog(parent, kTimesFlags), m_toolkit(toolkit), m_times(globals),
       m_list(timeList(m_times.rows(), "times", this)) {
     setObjectName("TimeSet");
     setWindowTitle(TimeSet::kTitle);
@@ -60,13 +59,13 @@ void TimeSetDialog::choose(int row) {
 }
 
 void TimeSetDialog::reject() {
-    m_toolkit.actions.run([this] { m_times.escape(); });
+    m_toolkit.actions.run([this] { m_times.closeBox(); });
     QDialog::reject();
 }
 
-void TimeSetDialog::closeEvent(QCloseEvent* event) {
-    m_toolkit.actions.run([this] { m_times.closeBox(); });
-    QDialog::closeEvent(event);
+void TimeSetDialog::escape() {
+    m_toolkit.actions.run([this] { m_times.escape(); });
+    done(QDialog::Rejected);
 }
 
 bool TimeSetDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -79,7 +78,7 @@ bool TimeSetDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TimeSet2Dialog::TimeSet2Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kTimesFlags), m_toolkit(toolkit), m_times(globals),
+    : ui::FormDialog(parent, kTimesFlags), m_toolkit(toolkit), m_times(globals),
       m_am(timeList(m_times.amRows(), "am", this)), m_pm(timeList(m_times.pmRows(), "pm", this)) {
     setObjectName("TimeSet2");
     setWindowTitle(TimeSet2::kTitle);
@@ -117,13 +116,13 @@ void TimeSet2Dialog::choose(QListWidget* list, int row) {
 }
 
 void TimeSet2Dialog::reject() {
-    m_toolkit.actions.run([this] { m_times.escape(); });
+    m_toolkit.actions.run([this] { m_times.closeBox(); });
     QDialog::reject();
 }
 
-void TimeSet2Dialog::closeEvent(QCloseEvent* event) {
-    m_toolkit.actions.run([this] { m_times.closeBox(); });
-    QDialog::closeEvent(event);
+void TimeSet2Dialog::escape() {
+    m_toolkit.actions.run([this] { m_times.escape(); });
+    done(QDialog::Rejected);
 }
 
 bool TimeSet2Dialog::eventFilter(QObject* watched, QEvent* event) {

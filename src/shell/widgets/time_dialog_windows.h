@@ -4,9 +4,8 @@
 #pragma once
 
 #include "shell/time_dialogs.h"
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
-
-#include <QDialog>
 
 class QListWidget;
 
@@ -14,18 +13,19 @@ namespace zentu::shell {
 
 class Globals;
 
-class TimeSetDialog : public QDialog {
+class TimeSetDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     TimeSetDialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
     static void run(Globals& globals, ui::Toolkit& toolkit, QWidget* parent);
 
     QListWidget* list() const { return m_list; }
+    // The close box.
     void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void escape() override;
 
 private:
     void choose(int row);
@@ -35,7 +35,7 @@ private:
     QListWidget* m_list;
 };
 
-class TimeSet2Dialog : public QDialog {
+class TimeSet2Dialog : public ui::FormDialog {
     Q_OBJECT
 public:
     TimeSet2Dialog(Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -43,11 +43,12 @@ public:
 
     QListWidget* amList() const { return m_am; }
     QListWidget* pmList() const { return m_pm; }
+    // The close box.
     void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void escape() override;
 
 private:
     void choose(QListWidget* list, int row);

@@ -1,3 +1,4 @@
+#include "../../support/keyboard.h"
 #include "../availability_fixture.h"
 #include "availability/widgets/overbooking_dialogs.h"
 #include "data/purchasing.h"
@@ -40,6 +41,36 @@ TEST_F(OverbookingDialogsTest, SubRentShowsTheChangeAndTheAddedVendor) {
     dialog.addVendorButton()->click();
     EXPECT_EQ(dialog.vendorBox()->text().toStdString(), "000001");
     dialog.rejectButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(g->gvResetSubRent);
+}
+
+TEST_F(OverbookingDialogsTest, StoreOvbIsAcknowledgedByTheKeyboardAlone) {
+    g->gvUserCd = "ABC";
+    StoreOvbDialog dialog(*g, toolkit);
+    keyboard::showActive(dialog);
+    EXPECT_EQ(keyboard::focusedName(), "ovbokemp");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "ovbokemp") << "the button sends a blank entry back";
+    keyboard::type("jd");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "acknowledged");
+    keyboard::enter();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(rtrimmed(g->workAreas().find("tmpitems")->text(data::OrdItem::ovbokemp)), "JD/ABC");
+}
+
+TEST_F(OverbookingDialogsTest, SubRentOpensOnTheInitialsAndEnterOnAButtonPressesIt) {
+    data->createTable(data::Vendor::definition());
+    g->gvCoWideOvBkDelta = 2;
+    SubRentDialog dialog(*g, toolkit, {});
+    keyboard::showActive(dialog);
+    EXPECT_EQ(keyboard::focusedName(), "subemp");
+    keyboard::type("jd");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "subvendnum");
+    dialog.rejectButton()->setFocus(Qt::TabFocusReason);
+    keyboard::enter();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(g->gvResetSubRent);
 }

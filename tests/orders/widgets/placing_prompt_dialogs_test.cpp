@@ -1,5 +1,6 @@
 // The placing prompts' dialogs, offscreen: typing, Tab, Enter and clicks reach their
 // controllers, and the dialogs close only the way they may.
+#include "../../support/keyboard.h"
 #include "../placing_prompts_fixture.h"
 #include "orders/widgets/placing_prompt_dialogs.h"
 
@@ -104,6 +105,39 @@ TEST_F(PlacingPromptDialogsTest, GetDelFeeEnterIsDoneAndTheCloseBoxRefreshesNoth
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(money(table("tmporder").number(data::Order::shipfrght)), "45.50");
     EXPECT_EQ(itemsWindow.refreshes, 1);
+}
+
+TEST_F(PlacingPromptDialogsTest, EachPromptByTheKeyboardAlone) {
+    {
+        GetZipDialog dialog(*g, toolkit);
+        keyboard::showActive(dialog);
+        EXPECT_EQ(keyboard::focusedName(), "billzip");
+        keyboard::type("60614");
+        keyboard::enter();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    {
+        NeedRepDialog dialog(*g, toolkit);
+        keyboard::showActive(dialog);
+        EXPECT_EQ(keyboard::focusedName(), "salesman");
+        keyboard::enter();
+        EXPECT_EQ(keyboard::focusedName(), "salesman") << "Okay sends a blank entry back";
+        keyboard::type("jd");
+        keyboard::enter();
+        EXPECT_EQ(keyboard::focusedName(), "okay");
+        keyboard::enter();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(g->selectedrn, 1);
+    }
+    GetDelFeeDialog dialog(*g, toolkit);
+    keyboard::showActive(dialog);
+    EXPECT_EQ(keyboard::focusedName(), "shipfrght");
+    keyboard::type("12");
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(headerText(data::Order::billzip) + " " + headerText(data::Order::salesman) + " " +
+                  money(table("tmporder").number(data::Order::shipfrght)),
+              "60614 JD 12.00");
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+// A dialog of the program. It answers the keys of the forms toolkit (ui/form_keys.h): Enter in
+// a box moves on or runs the box's own action, Enter on a button presses it, and an Enter that
+// no control used never presses a hidden default button. Esc runs escape(), which does nothing
+// unless the dialog's rules give Esc an action (pressing Quit, abandoning a list); the close box
+// runs reject(), as for any dialog.
+#pragma once
+
+#include <QDialog>
+
+namespace zentu::ui {
+
+class FormDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+protected:
+    // Esc without Shift, Ctrl or Alt that no control of the dialog took.
+    virtual void escape() {}
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace zentu::ui
