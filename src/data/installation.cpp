@@ -304,6 +304,7 @@ InstallationLayout makeInstallation(const fs::path& root, InstallationKind kind,
     // 3. Into place: on the disk first, then under its name in one step.
     step(options, "move into place");
     syncTree(making.path());
+    const bool current = fs::equivalent(fs::current_path(), target, error);
     if (::rename(making.path().c_str(), target.c_str()) != 0) {
         const int failure = errno;
         if (failure == EEXIST || failure == ENOTEMPTY)
@@ -314,6 +315,10 @@ InstallationLayout makeInstallation(const fs::path& root, InstallationKind kind,
                                 systemError(failure) + ".");
     }
     making.movedIntoPlace();
+    // Made in the current folder, the installation took its place: "." must name it.
+    if (current && ::chdir(target.c_str()) != 0)
+        throw InstallationError("The installation was made in " + target.string() +
+                                ", but the program cannot go into it: " + systemError(errno) + ".");
     if (!syncToDisk(target.parent_path(), true))
         throw InstallationError("The folder " + target.parent_path().string() +
                                 " could not be written to the disk: " + systemError(errno) + ".");

@@ -194,6 +194,16 @@ TEST_F(Installation, RefusesAFolderThatHoldsAnythingElseAndLeavesIt) {
     EXPECT_EQ(namesIn(root()), "notes.txt\n");
 }
 
+TEST_F(Installation, MadeInTheCurrentFolderItIsFoundThere) {
+    const fs::path before = fs::current_path();
+    fs::create_directories(root());
+    fs::current_path(root());
+    makeInstallation(".", InstallationKind::New);
+    const bool found = fs::exists("zentu.db") && fs::exists("Company1/Quillar/zentu.key");
+    fs::current_path(before);
+    EXPECT_TRUE(found) << "the current folder is the one the installation replaced";
+}
+
 TEST_F(Installation, AFailurePartWayLeavesNothingBehind) {
     InstallationOptions options;
     options.beforeStep = [](std::string_view step) {
