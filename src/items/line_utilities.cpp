@@ -122,7 +122,7 @@ void LkupId(shell::Globals& g, std::string_view item, engine::DateTime start,
     // 2-4. The free ones, the last entered at the top.
     shell::PickList pick(g);
     for (const std::string& id : ids) {
-        const availability::UnitRequest request{item, id, start, end, order, ownLine};
+        const availability::UnitRequest request{wanted, id, start, end, order, ownLine};
         const bool taken = g.gvProSwap ? availability::IdTimeBooked(g, request)
                                        : availability::IdDayBooked(g, request);
         if (!taken) {
