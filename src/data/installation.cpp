@@ -34,7 +34,7 @@ InstallationLayout InstallationLayout::under(const fs::path& root) {
     layout.control = layout.company / "Control";
     layout.data = layout.company / "Data";
     layout.letters = layout.data / "Letters";
-    layout.history = layout.company / "History";
+    layout.history = layout.company.parent_path() / "History"; // beside Quillar
     layout.temp = root / "Temp" / "WS1";
     layout.keyFile = secretKeyFile(layout.data);
     return layout;

@@ -1,0 +1,16 @@
+#include "printing/printing_procedures.h"
+
+#include "printing/print_copies.h"
+#include "printing/version_history.h"
+
+#include "shell/error_handler.h"
+
+namespace zentu::printing {
+
+void registerPrintingProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
+                                PrintingServices&) {
+    registry.add("PrintitPrep", [&g] { shell::guarded(g, "PrintitPrep", [&g] { PrintitPrep(g); }); });
+    registry.add("MakeVerHist", [&g] { shell::guarded(g, "MakeVerHist", [&g] { MakeVerHist(g); }); });
+}
+
+} // namespace zentu::printing
