@@ -10,6 +10,7 @@
 #include "data/purchasing.h"
 #include "data/passwords.h"
 #include "data/secrets.h"
+#include "data/shipped_layouts.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
@@ -182,6 +183,7 @@ namespace {
 void makeParts(const InstallationLayout& layout, InstallationKind kind,
                const InstallationOptions& options) {
     makeFolders(layout);
+    copyShippedLayouts(layout.program / "appoe");
     SecretKey::create(layout.keyFile);
 
     // Every shipped table, empty, in its folder. The workstation record ships as the template

@@ -8,7 +8,6 @@
 #include "platform/raw_print.h"
 #include "report/report_writer.h"
 #include "shell/globals.h"
-#include "shell/procedure_registry.h"
 
 #include <functional>
 #include <memory>
@@ -29,14 +28,13 @@ struct PrintingServices {
     std::function<void(const std::string& pdfPath)> email;
     // Opens the PrintOrd dialog modally; it answers through MiscData and the globals.
     std::function<void()> printOrd;
-    // The registry the windows-down cycle runs OpenDBFs, MkLkVars and ShoForms through.
-    shell::ProcedureRegistry* procedures = nullptr;
 };
 
 // Runs layout `name` over the line copy TmpItmPk (its current order, from the top) with the
-// header copy related as "tmpordpk", the heading lines (ivccoln1 .. ivccoln6), the addendum
+// header copy related as "tmpordpk", the logo (the Pictures record it stands on) as
+// "pictures", the heading lines (ivccoln1 .. ivccoln6), the addendum
 // heading (gvAddendumMsg) and the card number masked to its last four digits (ccmasked) as
-// values, and only the lines that `condition` passes. The system menu is left as it was.
+// values, today as "today", and only the lines that `condition` passes.
 void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name,
                  bool preview, bool toPrinter, bool noConsole,
                  std::function<bool(const report::RecordSource&)> condition = {});

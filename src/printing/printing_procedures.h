@@ -10,7 +10,7 @@
 
 namespace zentu::printing {
 
-// Registers PrintitPrep and MakeVerHist. Failures of the engine or the
+// Registers PrintitPrep, MakeVerHist, PrintIt and PrtOrder. Failures of the engine or the
 // platform go to the global error handler; a snapshot that fails leaves the saved order as it
 // is. `services` outlive the registry.
 void registerPrintingProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,

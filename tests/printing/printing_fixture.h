@@ -106,9 +106,17 @@ protected:
         temp = engine::Store::open(g->paths().resolve(g->tempdir));
         for (const engine::TableDef& def :
              {d::Order::definition(), d::OrdItem::definition(), d::CoCtrl::definition(),
-              d::AltPricing::definition(), d::Pictures::definition(), d::WS::definition()}) {
+              d::AltPricing::definition(), d::Pictures::definition()}) {
             data->createTable(def);
         }
+        // The workstation record with the printer slots 4 to 6 that an upgrade adds.
+        engine::TableDef ws = d::WS::definition();
+        for (int n = 4; n <= 6; ++n) {
+            ws.fields.push_back(engine::charField(d::WS::knownas(n), 25));
+            ws.fields.push_back(engine::charField(d::WS::sysname(n), 75));
+            ws.fields.push_back(engine::charField(d::WS::formname(n), 8));
+        }
+        data->createTable(ws);
         temp->createTable(d::MiscData::definition());
         temp->createTable(d::TmpOrder::definition());
 
