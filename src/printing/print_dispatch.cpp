@@ -63,6 +63,24 @@ void receiptOrLayout(shell::Globals& g, PrintingServices& services, bool noprevi
     printLayout(g, services, modeDefault(g), !nopreview, nopreview, false);
 }
 
+// The one-time printer and layout are used up by every print, also one that fails, and a mode
+// default chosen for the workstation's layout holds for that print only.
+class OneTimeSettings {
+public:
+    explicit OneTimeSettings(shell::Globals& g) : m_g(g), m_workstationForm(g.gvWsIvcFrm) {}
+    ~OneTimeSettings() {
+        m_g.gvTmpPrtr.clear();
+        m_g.gvTmpFrm.clear();
+        m_g.gvWsIvcFrm = m_workstationForm;
+    }
+    OneTimeSettings(const OneTimeSettings&) = delete;
+    OneTimeSettings& operator=(const OneTimeSettings&) = delete;
+
+private:
+    shell::Globals& m_g;
+    std::string m_workstationForm;
+};
+
 void printInvoice(shell::Globals& g, PrintingServices& services, bool nopreview) {
     // Printer: the one-time printer, else the workstation's invoice printer.
     if (engine::isBlank(g.gvTmpPrtr) && !engine::isBlank(g.gvWsIvcPrtr)) {
@@ -71,7 +89,6 @@ void printInvoice(shell::Globals& g, PrintingServices& services, bool nopreview)
     if (!engine::isBlank(g.gvTmpPrtr)) {
         services.printers->select(g.gvTmpPrtr);
     }
-    const std::string workstationForm = g.gvWsIvcFrm;
 
     if (!engine::isBlank(g.gvTmpFrm)) {
         const std::string form = upperTrimmed(g.gvTmpFrm);
@@ -104,7 +121,6 @@ void printInvoice(shell::Globals& g, PrintingServices& services, bool nopreview)
             }
         }
     }
-    g.gvWsIvcFrm = workstationForm;
 }
 
 void printPickList(shell::Globals& g, PrintingServices& services) {
@@ -133,6 +149,38 @@ void printPickList(shell::Globals& g, PrintingServices& services) {
                     const double addendum = line.value(d::OrdItem::addendum).number();
                     return addendum >= first && addendum <= last;
                 });
+}
+
+// The print copy, printed as the kind names it; false when there was no copy to print.
+bool printCopy(shell::Globals& g, PrintingServices& services, bool nopreview) {
+    OneTimeSettings oneTime(g);
+    PrintitPrep(g);
+    if (!copiesReady(g)) {
+        return false;
+    }
+    OpenTable& misc = g.workAreas().required(d::MiscData::kTable, "PrintIt");
+    const std::string kind = misc.text(d::MiscData::search15c);
+
+    // The kind is the first letter, as written.
+    switch (kind.empty() ? ' ' : kind.front()) {
+    case 'I':
+        printInvoice(g, services, nopreview);
+        services.printers->resetTo(g.gvWsRptPrtr);
+        break;
+    case 'P':
+        printPickList(g, services);
+        services.printers->resetTo(g.gvWsRptPrtr);
+        break;
+    case 'Q':
+        printLayout(g, services, "Quote", true, false, false);
+        break;
+    case 'C':
+        printLayout(g, services, "ccform", true, false, false);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 } // namespace
@@ -179,37 +227,9 @@ void printLayout(shell::Globals& g, PrintingServices& services, std::string_view
 
 void PrintIt(shell::Globals& g, PrintingServices& services, bool nopreview) {
     CallerSelection caller(g);
-    PrintitPrep(g);
-    if (!copiesReady(g)) {
-        g.gvTmpPrtr.clear();
-        g.gvTmpFrm.clear();
+    if (!printCopy(g, services, nopreview)) {
         return;
     }
-    OpenTable& misc = g.workAreas().required(d::MiscData::kTable, "PrintIt");
-    const std::string kind = misc.text(d::MiscData::search15c);
-
-    // The kind is the first letter, as written.
-    switch (kind.empty() ? ' ' : kind.front()) {
-    case 'I':
-        printInvoice(g, services, nopreview);
-        services.printers->resetTo(g.gvWsRptPrtr);
-        break;
-    case 'P':
-        printPickList(g, services);
-        services.printers->resetTo(g.gvWsRptPrtr);
-        break;
-    case 'Q':
-        printLayout(g, services, "Quote", true, false, false);
-        break;
-    case 'C':
-        printLayout(g, services, "ccform", true, false, false);
-        break;
-    default:
-        break;
-    }
-    g.gvTmpPrtr.clear();
-    g.gvTmpFrm.clear();
-
     // The real company record and its own heading lines, after a rep's heading.
     if (d::flagOf(g.workAreas().find("co_ctrl"), d::CoCtrl::altpricing)) {
         CoAddr(g);

@@ -180,6 +180,17 @@ TEST_F(Dispatch, NothingPrintsForAnUnknownKindOrOrder) {
     EXPECT_EQ(g->gvTmpFrm, "");
 }
 
+TEST_F(Dispatch, APrinterThatIsNotInstalledFailsThePrintAndStillUsesUpTheOneTimeSettings) {
+    g->gvWsIvcFrm = "";
+    g->gvTmpPrtr = "Basement Laser";
+    g->gvTmpFrm = "INVOICEY";
+    set(d::MiscData::kTable,
+        {{d::MiscData::search7c, Value(kRental)}, {d::MiscData::search15c, Value("Invoice")}});
+    EXPECT_THROW(PrintIt(*g, services), platform::PrinterUnavailable);
+    EXPECT_EQ(g->gvTmpPrtr + g->gvTmpFrm + g->gvWsIvcFrm, "");
+    EXPECT_TRUE(presenter->runs.empty());
+}
+
 TEST_F(Dispatch, WithAlternatePricingTheRealCompanyRecordComesBackAfterEveryPrint) {
     set("co_ctrl", {{d::CoCtrl::altpricing, Value(true)}});
     set(d::TmpOrder::kTable, {{d::Order::salesman, Value("JD")}});
