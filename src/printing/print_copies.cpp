@@ -110,6 +110,13 @@ void PrintitPrep(shell::Globals& g) {
         return;
     }
 
+    // The rep's heading, before the copies: its company copy lives in the temp store too and
+    // must not go back with a failed rebuild.
+    const std::string rep = trimmed(order, d::Order::salesman);
+    if (d::flagOf(areas.find("co_ctrl"), d::CoCtrl::altpricing) && !rep.empty()) {
+        CoAddr(g, rep);
+    }
+
     // The copies, rebuilt from scratch in one transaction of the temp store.
     const auto temp = engine::Store::open(g.paths().resolve(g.tempdir));
     areas.close(kTmpOrdPk);
@@ -133,7 +140,7 @@ void PrintitPrep(shell::Globals& g) {
             header.append(order.scatter());
             sealCardValues(g, header);
             areas.select(kTmpOrdPk);
-            AddrAdj(g);
+            AddrAdj(g, "NOCO");
             header.update();
             for (bool found = items.seek(Value(number)); found && !items.eof() &&
                                                          items.text(d::OrdItem::ordernumbr) == number;
