@@ -57,8 +57,9 @@ public:
         }
         temp->createTable(d::MiscData::definition());
         auto& areas = g->workAreas();
-        areas.use(data, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
-                  "co_ctrl")
+        areas
+            .use(data, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+                 "co_ctrl")
             .appendBlank();
         areas.use(data, d::WS::kTable).appendBlank();
         auto& order = areas.use(data, d::Order::kTable);
@@ -147,7 +148,8 @@ void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
     }
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN; DROP TABLE IF EXISTS copy;", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, ("CREATE TABLE copy (" + columns + ")").c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, ("CREATE TABLE copy (" + columns + ")").c_str(), nullptr, nullptr,
+                     nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, ("INSERT INTO copy VALUES (" + marks + ")").c_str(), -1, &insert,
                            nullptr);

@@ -9,6 +9,7 @@
 #include "availability/widgets/overbooking_dialogs.h"
 #include "data/company.h"
 #include "data/installation.h"
+#include "data/shipped_layouts.h"
 #include "engine/text.h"
 #include "orders/clearing.h"
 #include "orders/kill_ord.h"
@@ -21,7 +22,6 @@
 #include "orders/widgets/placing_prompt_dialogs.h"
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
-#include "data/shipped_layouts.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
@@ -157,9 +157,11 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     }
     printers.emplace(std::make_shared<platform::CupsPrinterList>());
     printing::configurePdfPrinter(g, *printers);
-    presenter.emplace([&application](const std::function<void()>& action) {
-        application.toolkit().actions.run(action);
-    }, &application.mainWindow());
+    presenter.emplace(
+        [&application](const std::function<void()>& action) {
+            application.toolkit().actions.run(action);
+        },
+        &application.mainWindow());
     const std::filesystem::path program = g.paths().resolve(g.tmppgmdir);
     writer.emplace(std::vector<std::filesystem::path>{program / "appoe", program / "appsubs",
                                                       program / "apputils",

@@ -18,8 +18,8 @@ void copyShippedLayouts(const fs::path& folder) {
         if (!entry.is_regular_file()) {
             continue;
         }
-        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::skip_existing,
-                      error);
+        fs::copy_file(entry.path(), folder / entry.path().filename(),
+                      fs::copy_options::skip_existing, error);
         if (error) {
             throw InstallationError("The layout " + entry.path().filename().string() +
                                     " cannot be copied: " + error.message() + ".");

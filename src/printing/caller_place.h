@@ -63,8 +63,8 @@ public:
         }
         m_areas.select(m_area);
         engine::OpenTable* table = m_areas.selected();
-        if (std::uncaught_exceptions() == m_failures && table != nullptr && table->alias() == m_alias &&
-            (m_order.empty() || table->hasTag(m_order))) {
+        if (std::uncaught_exceptions() == m_failures && table != nullptr &&
+            table->alias() == m_alias && (m_order.empty() || table->hasTag(m_order))) {
             table->setOrder(m_order);
         }
     }

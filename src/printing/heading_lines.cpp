@@ -105,8 +105,8 @@ void CoAddr(shell::Globals& g, std::string_view repCode) {
         data->copyTable(d::CoCtrl::kTable, *temp, kTmpCo);
         const int coArea = areas.areaOf("co_ctrl");
         areas.close("co_ctrl");
-        co = &areas.use(temp, kTmpCo, engine::UseMode::Exclusive, engine::Buffering::Row,
-                        "co_ctrl", coArea);
+        co = &areas.use(temp, kTmpCo, engine::UseMode::Exclusive, engine::Buffering::Row, "co_ctrl",
+                        coArea);
         co->goTop();
         g.gvUsingTmpCo = true;
     }

@@ -45,7 +45,8 @@ std::vector<Token> tokens(std::string_view text) {
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
         } else if (c == '(' || c == ')') {
-            out.push_back({c == '(' ? Token::Kind::Open : Token::Kind::Close, std::string(1, c), at});
+            out.push_back(
+                {c == '(' ? Token::Kind::Open : Token::Kind::Close, std::string(1, c), at});
             ++i;
         } else if (c == '"' || c == '\'') {
             const std::size_t end = text.find(c, i + 1);
@@ -186,9 +187,9 @@ private:
         }
         if (token.kind == Token::Kind::Operator) {
             static const std::pair<std::string_view, Comparison> kOperators[] = {
-                {"=", Comparison::Equal},      {"<>", Comparison::NotEqual},
-                {"<", Comparison::Less},       {"<=", Comparison::LessEqual},
-                {">", Comparison::Greater},    {">=", Comparison::GreaterEqual}};
+                {"=", Comparison::Equal},   {"<>", Comparison::NotEqual},
+                {"<", Comparison::Less},    {"<=", Comparison::LessEqual},
+                {">", Comparison::Greater}, {">=", Comparison::GreaterEqual}};
             for (const auto& [text, comparison] : kOperators) {
                 if (token.text == text) {
                     return comparison;
@@ -196,7 +197,8 @@ private:
             }
         }
         throw FilterUnreadable("a comparison (=, <>, <, <=, >, >=, contains) was expected at "
-                               "position " + std::to_string(token.at));
+                               "position " +
+                               std::to_string(token.at));
     }
 
     static Value constantFor(const engine::FieldDef& field, Comparison comparison,

@@ -134,7 +134,8 @@ void PrintitPrep(shell::Globals& g) {
         temp->createTable(headerCopyDefinition(order.store()));
         temp->createTable(lineCopyDefinition(items.store()));
         OpenTable& header = areas.use(temp, kTmpOrdPk, engine::UseMode::Exclusive);
-        OpenTable& lines = areas.use(temp, kTmpItmPk, engine::UseMode::Exclusive, engine::Buffering::Row);
+        OpenTable& lines =
+            areas.use(temp, kTmpItmPk, engine::UseMode::Exclusive, engine::Buffering::Row);
         items.setOrder("ordln");
         for (; !order.eof() && order.text(d::Order::ordernumbr) == number; order.skip()) {
             header.append(order.scatter());
@@ -142,8 +143,8 @@ void PrintitPrep(shell::Globals& g) {
             areas.select(kTmpOrdPk);
             AddrAdj(g, "NOCO");
             header.update();
-            for (bool found = items.seek(Value(number)); found && !items.eof() &&
-                                                         items.text(d::OrdItem::ordernumbr) == number;
+            for (bool found = items.seek(Value(number));
+                 found && !items.eof() && items.text(d::OrdItem::ordernumbr) == number;
                  items.skip()) {
                 lines.append(items.scatter());
                 if (items.isDeleted()) {
@@ -256,15 +257,16 @@ void LoadLsAdj(shell::Globals& g, bool express) {
             if (express) {
                 lines.blankRecord();
             } else {
-                lines.replace({{d::OrdItem::orderqnty, Value(0)},
-                               {note1, Value("(SEE ABOVE TOTAL)")}});
+                lines.replace(
+                    {{d::OrdItem::orderqnty, Value(0)}, {note1, Value("(SEE ABOVE TOTAL)")}});
             }
             lines.update();
         }
         if (sum != 0) {
             lines.go(head);
-            lines.replace({{d::OrdItem::orderqnty, Value(lines.number(d::OrdItem::orderqnty) + sum)},
-                           {note1, Value("(TOTAL FOR ORDER)")}});
+            lines.replace(
+                {{d::OrdItem::orderqnty, Value(lines.number(d::OrdItem::orderqnty) + sum)},
+                 {note1, Value("(TOTAL FOR ORDER)")}});
             lines.update();
         }
     }

@@ -23,7 +23,9 @@ namespace d = zentu::data;
 
 namespace {
 
-std::string upperTrimmed(std::string_view text) { return engine::upper(engine::trim(text)); }
+std::string upperTrimmed(std::string_view text) {
+    return engine::upper(engine::trim(text));
+}
 
 // The card number of the header copy as it may be printed: its last four digits at most.
 std::string maskedCard(shell::Globals& g, const OpenTable& header) {
@@ -45,7 +47,7 @@ std::string modeDefault(shell::Globals& g) {
         return "StorRcpt";
     }
     return d::flagOf(g.workAreas().find("co_ctrl"), d::CoCtrl::dscnttotal) ? "INVOICEY"
-                                                                            : "INVOICEX";
+                                                                           : "INVOICEX";
 }
 
 // A raw receipt goes only to the workstation's own invoice printer; otherwise the mode's
@@ -185,8 +187,8 @@ bool printCopy(shell::Globals& g, PrintingServices& services, bool nopreview) {
 
 } // namespace
 
-void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name,
-                 bool preview, bool toPrinter, bool noConsole,
+void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
+                 bool toPrinter, bool noConsole,
                  std::function<bool(const report::RecordSource&)> condition) {
     auto& areas = g.workAreas();
     OpenTable& lines = areas.required(kTmpItmPk, "printing");
@@ -204,8 +206,8 @@ void printLayout(shell::Globals& g, PrintingServices& services, std::string_view
     report::OpenTableSource related(header);
     run.relations.push_back({"tmpordpk", &related, "ordernumbr"});
     // The logo: the picture of the record Pictures stands on, for every line alike.
-    report::MemoryRecordSource logo({engine::binaryField(std::string(d::Pictures::picture)),
-                                     engine::charField("logo", 1)});
+    report::MemoryRecordSource logo(
+        {engine::binaryField(std::string(d::Pictures::picture)), engine::charField("logo", 1)});
     logo.setKeyField("logo");
     if (const OpenTable* pictures = areas.find(d::Pictures::kTable);
         pictures != nullptr && !pictures->eof()) {

@@ -35,8 +35,8 @@ struct PrintingServices {
 // "pictures", the heading lines (ivccoln1 .. ivccoln6), the addendum
 // heading (gvAddendumMsg) and the card number masked to its last four digits (ccmasked) as
 // values, today as "today", and only the lines that `condition` passes.
-void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name,
-                 bool preview, bool toPrinter, bool noConsole,
+void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
+                 bool toPrinter, bool noConsole,
                  std::function<bool(const report::RecordSource&)> condition = {});
 
 // Makes the print copy and prints it as MiscData names it; `nopreview` prints the paths that

@@ -78,11 +78,13 @@ void filteredReport(shell::Globals& g, PrintingServices& services) {
     try {
         filter = RecordFilter::parse(d::textOf(co, d::CoCtrl::itemfilter), lines.fields());
     } catch (const FilterUnreadable& unreadable) {
-        g.dialogs().ok(kPrinting, {"The item filter cannot be read: " + std::string(unreadable.what())});
+        g.dialogs().ok(kPrinting,
+                       {"The item filter cannot be read: " + std::string(unreadable.what())});
         return;
     }
-    printLayout(g, services, "Filtered", d::flagOf(co, d::CoCtrl::prevufiltr), false, false,
-                [filter = *filter](const report::RecordSource& line) { return filter.passes(line); });
+    printLayout(
+        g, services, "Filtered", d::flagOf(co, d::CoCtrl::prevufiltr), false, false,
+        [filter = *filter](const report::RecordSource& line) { return filter.passes(line); });
 }
 
 } // namespace
@@ -168,7 +170,8 @@ void PrtOrder(shell::Globals& g, PrintingServices& services) {
 
     // E-mail instead of paper.
     if (services.email &&
-        engine::startsWith(engine::upper(engine::trim(misc.text(d::MiscData::search5c))), "EMAIL")) {
+        engine::startsWith(engine::upper(engine::trim(misc.text(d::MiscData::search5c))),
+                           "EMAIL")) {
         emailOrder(g, services, true);
         return;
     }
@@ -187,12 +190,14 @@ void PrtOrder(shell::Globals& g, PrintingServices& services) {
     // The questions asked before printing.
     bool secondCopy = false;
     if (kind == 'I' && engine::startsWith(g.gvStartMode, "RENT")) {
-        secondCopy = d::flagOf(co, d::CoCtrl::forceivcx2) ||
-                     (d::flagOf(co, d::CoCtrl::ivcx2q) && askYes(g, "Would you like two(2) copies?"));
+        secondCopy =
+            d::flagOf(co, d::CoCtrl::forceivcx2) ||
+            (d::flagOf(co, d::CoCtrl::ivcx2q) && askYes(g, "Would you like two(2) copies?"));
     } else if (kind == 'I' && (engine::startsWith(g.gvStartMode, "STORE") ||
                                engine::startsWith(g.gvStartMode, "SALE"))) {
-        secondCopy = d::flagOf(co, d::CoCtrl::saleivcx2) ||
-                     (d::flagOf(co, d::CoCtrl::saleivcx2q) && askYes(g, "Would you like two(2) copies?"));
+        secondCopy =
+            d::flagOf(co, d::CoCtrl::saleivcx2) ||
+            (d::flagOf(co, d::CoCtrl::saleivcx2q) && askYes(g, "Would you like two(2) copies?"));
     }
     bool filtered = false;
     if (kind == 'I') {
@@ -256,9 +261,9 @@ void PrintOrdController::open() {
                {d::MiscData::search5c, Value("")}});
     m.update();
     const OpenTable* co = m_g.workAreas().find("co_ctrl");
-    m_emailShown = m_emailAvailable &&
-                   engine::upper(d::textOf(co, d::CoCtrl::oetype)).find("SERVICE") !=
-                       std::string::npos;
+    m_emailShown =
+        m_emailAvailable &&
+        engine::upper(d::textOf(co, d::CoCtrl::oetype)).find("SERVICE") != std::string::npos;
 }
 
 std::string PrintOrdController::orderNumber() const {

@@ -3,8 +3,8 @@
 #include "printing/print_copies.h"
 
 #include "data/company.h"
-#include "data/orders.h"
 #include "data/field_tests.h"
+#include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
 #include "platform/dates.h"

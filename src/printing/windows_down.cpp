@@ -3,7 +3,8 @@
 namespace zentu::printing {
 
 void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
-                     const std::function<void()>& openPrintSet, const std::function<void()>& print) {
+                     const std::function<void()>& openPrintSet,
+                     const std::function<void()>& print) {
     // Down: the order windows, every table, the alternate price files.
     if (services.windows != nullptr) {
         services.windows->release("KytItmFm");

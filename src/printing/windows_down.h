@@ -18,7 +18,7 @@ namespace zentu::printing {
 
 struct WindowsDownServices {
     ui::WindowRegistry* windows = nullptr;
-    shell::ProcedureRegistry* procedures = nullptr; // runs MkLkVars
+    shell::ProcedureRegistry* procedures = nullptr;      // runs MkLkVars
     std::function<void(shell::Globals&)> openWorkingSet; // OpenDBFs in the application
     std::function<void()> shoForms;                      // re-creates the order windows
 };

@@ -239,7 +239,8 @@ private:
     // A band of the body: on a new page when it does not fit below what the page holds,
     // together with `keepWith` points of what must follow it on the same page.
     void flow(const Band& band, bool fromSnapshot, double keepWith = 0) {
-        if (m_pageHasBody && m_y + band.height + growth(band, fromSnapshot) + keepWith > bodyBottom()) {
+        if (m_pageHasBody &&
+            m_y + band.height + growth(band, fromSnapshot) + keepWith > bodyBottom()) {
             breakPage();
         }
         place(band, fromSnapshot);
@@ -343,7 +344,8 @@ private:
     std::vector<std::string> lines(const Element& e, bool fromSnapshot) {
         const std::string text = textOf(e, fromSnapshot);
         const double size = e.fontSize > 0 ? e.fontSize : m_layout.fontSize;
-        const std::size_t width = std::max<std::size_t>(1, static_cast<std::size_t>(e.width / (size * 0.6)));
+        const std::size_t width =
+            std::max<std::size_t>(1, static_cast<std::size_t>(e.width / (size * 0.6)));
         std::vector<std::string> out;
         std::string_view rest = engine::trimRight(text);
         while (rest.size() > width) {

@@ -12,10 +12,9 @@ using engine::Value;
 
 // Four order lines: item, quantity, out date, kit.
 report::MemoryRecordSource lines() {
-    report::MemoryRecordSource source({engine::charField("partnumbr", 15),
-                                       engine::numField("orderqnty", 9, 2),
-                                       engine::dateField("outdt"), engine::logicalField("kit"),
-                                       engine::memoField("xitmtxt")});
+    report::MemoryRecordSource source(
+        {engine::charField("partnumbr", 15), engine::numField("orderqnty", 9, 2),
+         engine::dateField("outdt"), engine::logicalField("kit"), engine::memoField("xitmtxt")});
     const auto date = [](int day) { return Value(engine::Date::fromYmd(2026, 6, day)); };
     source.append({Value("TENT20X40      "), Value(1.0), date(10), Value(true), Value("stakes")});
     source.append({Value("CHAIR          "), Value(120.0), date(10), Value(false), Value("")});
@@ -78,14 +77,16 @@ TEST(RecordFilter, RefusesWhatItCannotReadWithTheReason) {
         {"UnknownField", "colour = \"RED\"", "unknown field colour"},
         {"NoComparison", "partnumbr \"TENT\"",
          "a comparison (=, <>, <, <=, >, >=, contains) was expected at position 11"},
-        {"TextNeedsQuotes", "partnumbr = TENT", "the field partnumbr needs quoted text at position 13"},
+        {"TextNeedsQuotes", "partnumbr = TENT",
+         "the field partnumbr needs quoted text at position 13"},
         {"NumberNeedsANumber", "orderqnty = \"12\"",
          "the field orderqnty needs a number at position 13"},
         {"NotADate", "outdt = \"13/45/2026\"",
          "the field outdt needs a date written \"MM/DD/YYYY\" at position 9"},
         {"LogicalOnlyEqual", "kit > true",
          "the field kit needs = or <> with true or false at position 7"},
-        {"UnclosedQuote", "partnumbr = \"TENT", "the text starting at position 13 has no closing quote"},
+        {"UnclosedQuote", "partnumbr = \"TENT",
+         "the text starting at position 13 has no closing quote"},
         {"UnclosedParenthesis", "(kit = true", "the parenthesis at position 1 is not closed"},
         {"StrayParenthesis", "kit = true)",
          "a closing parenthesis at position 11 has no opening one"},

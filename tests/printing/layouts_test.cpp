@@ -49,7 +49,8 @@ protected:
         const fs::path pdf = pdfFolder / (layout + ".pdf");
         report::writePdf(presenter->documents.at(0), pdf);
         const fs::path text = pdfFolder / (layout + ".txt");
-        const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+        const std::string command =
+            "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(text);
         return std::string((std::istreambuf_iterator<char>(in)), {});

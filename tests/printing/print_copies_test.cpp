@@ -84,9 +84,9 @@ struct Address {
 
 std::string billSide(const OpenTable& row) {
     std::string out;
-    for (std::string_view f : {d::Order::billco, d::Order::billfn, d::Order::billln,
-                               d::Order::billaddr1, d::Order::billaddr2, d::Order::billcity,
-                               d::Order::billstate, d::Order::billzip}) {
+    for (std::string_view f :
+         {d::Order::billco, d::Order::billfn, d::Order::billln, d::Order::billaddr1,
+          d::Order::billaddr2, d::Order::billcity, d::Order::billstate, d::Order::billzip}) {
         out += "[" + std::string(engine::trimRight(row.text(f))) + "]";
     }
     return out;
@@ -94,9 +94,9 @@ std::string billSide(const OpenTable& row) {
 
 std::string shipSide(const OpenTable& row) {
     std::string out;
-    for (std::string_view f : {d::Order::shipco, d::Order::shipaddr1, d::Order::shipaddr2,
-                               d::Order::shipcity, d::Order::shipstate, d::Order::shipzip,
-                               d::Order::shipphone, d::Order::shipmapcd}) {
+    for (std::string_view f :
+         {d::Order::shipco, d::Order::shipaddr1, d::Order::shipaddr2, d::Order::shipcity,
+          d::Order::shipstate, d::Order::shipzip, d::Order::shipphone, d::Order::shipmapcd}) {
         out += "[" + std::string(engine::trimRight(row.text(f))) + "]";
     }
     return out;
@@ -111,20 +111,42 @@ TEST_F(PrintCopies, AddrAdjMakesTheAddressesPrintReady) {
         const char* shipped;
     };
     const Case cases[] = {
-        {"NamesIntoABlankCompany", {"", "Ann ", "Lee", "1 Elm", "", "Ames", "IA", "50010"}, false,
-         false, "[Ann Lee][][][1 Elm][Ames IA 50010][][][]", "[][][][][][][][]"},
-        {"NeitherNameLeavesOneBlank", {"", "", "", "1 Elm", "2 Oak", "Ames", "IA", "50010"}, false,
-         false, "[][][][1 Elm][2 Oak][Ames][IA][50010]", "[][][][][][][][]"},
-        {"SecondLineAndCityMoveUp", {"Co", "", "", "", "Suite 4", "Ames", "IA", "50010"}, false,
-         false, "[Co][][][Suite 4][Ames IA 50010][][][]", "[][][][][][][][]"},
-        {"CityAloneBecomesTheFirstLine", {"Co", "", "", "", "", "Ames", "IA", "50010"}, false,
-         false, "[Co][][][Ames IA 50010][][][][]", "[][][][][][][][]"},
-        {"FillShipCompactsTheShipSideToo", {"Co", "", "", "", "Suite 4", "Ames", "IA", "50010"},
-         true, false, "[Co][][][Suite 4][Ames IA 50010][][][]",
+        {"NamesIntoABlankCompany",
+         {"", "Ann ", "Lee", "1 Elm", "", "Ames", "IA", "50010"},
+         false,
+         false,
+         "[Ann Lee][][][1 Elm][Ames IA 50010][][][]",
+         "[][][][][][][][]"},
+        {"NeitherNameLeavesOneBlank",
+         {"", "", "", "1 Elm", "2 Oak", "Ames", "IA", "50010"},
+         false,
+         false,
+         "[][][][1 Elm][2 Oak][Ames][IA][50010]",
+         "[][][][][][][][]"},
+        {"SecondLineAndCityMoveUp",
+         {"Co", "", "", "", "Suite 4", "Ames", "IA", "50010"},
+         false,
+         false,
+         "[Co][][][Suite 4][Ames IA 50010][][][]",
+         "[][][][][][][][]"},
+        {"CityAloneBecomesTheFirstLine",
+         {"Co", "", "", "", "", "Ames", "IA", "50010"},
+         false,
+         false,
+         "[Co][][][Ames IA 50010][][][][]",
+         "[][][][][][][][]"},
+        {"FillShipCompactsTheShipSideToo",
+         {"Co", "", "", "", "Suite 4", "Ames", "IA", "50010"},
+         true,
+         false,
+         "[Co][][][Suite 4][Ames IA 50010][][][]",
          "[Co][Suite 4][Ames IA 50010][][][][555-1][M7]"},
         {"ClientEditionKeepsTheShipFieldsAsStored",
-         {"Co", "", "", "", "Suite 4", "Ames", "IA", "50010"}, true, true,
-         "[Co][][][Suite 4][Ames IA 50010][][][]", "[Co][][Suite 4][Ames][IA][50010][555-1][M7]"},
+         {"Co", "", "", "", "Suite 4", "Ames", "IA", "50010"},
+         true,
+         true,
+         "[Co][][][Suite 4][Ames IA 50010][][][]",
+         "[Co][][Suite 4][Ames][IA][50010][555-1][M7]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,11 +154,15 @@ TEST_F(PrintCopies, AddrAdjMakesTheAddressesPrintReady) {
         g->gvNaltoAcct = c.client;
         OpenTable& row = table(d::TmpOrder::kTable);
         row.blankRecord();
-        row.replace({{d::Order::billco, Value(c.bill.co)},    {d::Order::billfn, Value(c.bill.fn)},
-                     {d::Order::billln, Value(c.bill.ln)},    {d::Order::billaddr1, Value(c.bill.a1)},
-                     {d::Order::billaddr2, Value(c.bill.a2)}, {d::Order::billcity, Value(c.bill.city)},
+        row.replace({{d::Order::billco, Value(c.bill.co)},
+                     {d::Order::billfn, Value(c.bill.fn)},
+                     {d::Order::billln, Value(c.bill.ln)},
+                     {d::Order::billaddr1, Value(c.bill.a1)},
+                     {d::Order::billaddr2, Value(c.bill.a2)},
+                     {d::Order::billcity, Value(c.bill.city)},
                      {d::Order::billstate, Value(c.bill.state)},
-                     {d::Order::billzip, Value(c.bill.zip)},  {d::Order::billphone, Value("555-1")},
+                     {d::Order::billzip, Value(c.bill.zip)},
+                     {d::Order::billphone, Value("555-1")},
                      {d::Order::mappage, Value("M7")}});
         g->workAreas().select(d::TmpOrder::kTable);
         AddrAdj(*g);
@@ -159,7 +185,8 @@ TEST_F(PrintCopies, LoadLsAdjTotalsRepeatedItems) {
          "5 CHAIR 0 (SEE ABOVE TOTAL)\n6  0 \n7 CHAIR 0 (SEE ABOVE TOTAL)\n"},
         // The kit line and the later chairs are blanked and sort after the kept lines, the
         // first of them with the highest number.
-        {"Express", true, "1 X 0 \n2 CHAIR 10 (TOTAL FOR ORDER)\n3 TABLE 1 \n4  0 \n5  0 \n6  0 \n7  0 \n"},
+        {"Express", true,
+         "1 X 0 \n2 CHAIR 10 (TOTAL FOR ORDER)\n3 TABLE 1 \n4  0 \n5  0 \n6  0 \n7  0 \n"},
     };
     addStandardOrders();
     for (const Case& c : cases) {
@@ -202,23 +229,40 @@ TEST_F(PrintCopies, CoAddrBuildsTheHeadingLines) {
         const char* lines;
     };
     const Case cases[] = {
-        {"NoSecondAddressLine", {{d::CoCtrl::emailaddr, Value("www.fennwick.example")},
-                                 {d::CoCtrl::urlxemail, Value(true)}},
-         "", "", false,
+        {"NoSecondAddressLine",
+         {{d::CoCtrl::emailaddr, Value("www.fennwick.example")},
+          {d::CoCtrl::urlxemail, Value(true)}},
+         "",
+         "",
+         false,
          "1:Fennwick Party Rentals|2:2150 Industrial Pkwy|3:Fennwick KS 66011|"
          "4:Phone 555-201-0000 Fax 555-201-0001|5:Web Site: www.fennwick.example|6:|"},
-        {"EmailAddressLabel", {{d::CoCtrl::emailaddr, Value("info@fennwick.example")}}, "", "",
+        {"EmailAddressLabel",
+         {{d::CoCtrl::emailaddr, Value("info@fennwick.example")}},
+         "",
+         "",
          false,
          "1:Fennwick Party Rentals|2:2150 Industrial Pkwy|3:Fennwick KS 66011|"
          "4:Phone 555-201-0000 Fax 555-201-0001|5:E-mail Address: info@fennwick.example|6:|"},
-        {"NoPhoneNorFax", {{d::CoCtrl::phone_1, Value("")}, {d::CoCtrl::fax, Value("")}}, "", "",
+        {"NoPhoneNorFax",
+         {{d::CoCtrl::phone_1, Value("")}, {d::CoCtrl::fax, Value("")}},
+         "",
+         "",
          false,
          "1:Fennwick Party Rentals|2:2150 Industrial Pkwy|3:Fennwick KS 66011|4:Phone|5:|6:|"},
         // The rep's values print as stored, trailing blanks and all.
-        {"RepPhoneWithTheCompanyFax", {}, "JD", "JD", true,
+        {"RepPhoneWithTheCompanyFax",
+         {},
+         "JD",
+         "JD",
+         true,
          "1:Fennwick Party Rentals|2:2150 Industrial Pkwy|3:Fennwick KS 66011|"
          "4:Phone 555-777-1000   Fax 555-201-0001|5:www.jd-events.example|6:|"},
-        {"RepOfAnotherOrderGetsTheCompanyValues", {}, "JD", "ZZ", true,
+        {"RepOfAnotherOrderGetsTheCompanyValues",
+         {},
+         "JD",
+         "ZZ",
+         true,
          "1:Fennwick Party Rentals|2:2150 Industrial Pkwy|3:Fennwick KS 66011|"
          "4:Phone 555-201-0000 Fax 555-201-0001|5:|6:|"},
     };

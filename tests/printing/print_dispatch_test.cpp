@@ -34,7 +34,8 @@ protected:
             out += run + "; ";
         }
         for (const std::string& job : rawJobs) {
-            out += "raw " + job.substr(0, job.find(':')) + (job.find('\x07') != std::string::npos ? " star" : "") + "; ";
+            out += "raw " + job.substr(0, job.find(':')) +
+                   (job.find('\x07') != std::string::npos ? " star" : "") + "; ";
         }
         for (const auto& file : fs::directory_iterator(pdfFolder)) {
             out += "file " + file.path().filename().string() + "; ";
@@ -66,8 +67,8 @@ TEST_F(Dispatch, InvoicesChooseLayoutPrinterAndPreview) {
         const char* printed;
     };
     const Case cases[] = {
-        {"StoreModeDefault", "RENTAL & STORE", "STORE", false, "Front Desk", "", false, "", "", false,
-         "preview StorRcpt on Front Desk; then Office Laser"},
+        {"StoreModeDefault", "RENTAL & STORE", "STORE", false, "Front Desk", "", false, "", "",
+         false, "preview StorRcpt on Front Desk; then Office Laser"},
         {"RentModeDefault", "RENTAL & STORE", "RENT", false, "", "", false, "", "", false,
          "preview INVOICEX on Office Laser; then Office Laser"},
         {"RentModeDiscountTotal", "RENTAL", "RENT", true, "", "", false, "", "", false,
@@ -85,8 +86,8 @@ TEST_F(Dispatch, InvoicesChooseLayoutPrinterAndPreview) {
          false, "raw Counter Receipt star; then Office Laser form STARINVC"},
         {"SkipPreviewPrintsStraightOut", "RENTAL", "RENT", false, "PDF995", "INVOICEX", true, "",
          "", false, "file INVOICEX.pdf; then Office Laser form INVOICEX"},
-        {"NoPreviewPrintsStraightOut", "RENTAL", "RENT", false, "PDF995", "INVOICEX", false, "",
-         "", true, "file INVOICEX.pdf; then Office Laser form INVOICEX"},
+        {"NoPreviewPrintsStraightOut", "RENTAL", "RENT", false, "PDF995", "INVOICEX", false, "", "",
+         true, "file INVOICEX.pdf; then Office Laser form INVOICEX"},
         {"AOneTimeLayoutIsStillPreviewed", "RENTAL", "RENT", false, "", "INVOICEX", true,
          "Front Desk", "INVOICEY", false,
          "preview INVOICEY on Front Desk; then Office Laser form INVOICEX"},
@@ -108,7 +109,8 @@ TEST_F(Dispatch, InvoicesChooseLayoutPrinterAndPreview) {
 TEST_F(Dispatch, LoadListLayoutsGetTheirAdjustmentFirst) {
     g->gvTmpFrm = "LOADLX";
     EXPECT_EQ(printIt("INVOICE"), "preview LOADLX on Office Laser; then Office Laser");
-    EXPECT_EQ(lineCopy(), "1 X 0 \n2 CHAIR 10 (TOTAL FOR ORDER)\n3 TABLE 1 \n4  0 \n5  0 \n6  0 \n7  0 \n");
+    EXPECT_EQ(lineCopy(),
+              "1 X 0 \n2 CHAIR 10 (TOTAL FOR ORDER)\n3 TABLE 1 \n4  0 \n5  0 \n6  0 \n7  0 \n");
     g->gvTmpFrm = "loadl1";
     printIt("INVOICE");
     EXPECT_EQ(lineCopy(), "1 X 0 \n2 TENTKIT 1 \n3 CHAIR 10 (TOTAL FOR ORDER)\n4 TABLE 1 \n"
@@ -199,8 +201,8 @@ TEST_F(Dispatch, WithAlternatePricingTheRealCompanyRecordComesBackAfterEveryPrin
         {{d::MiscData::search7c, Value(kRepOrder)}, {d::MiscData::search15c, Value("Quote")}});
     PrintIt(*g, services);
     ASSERT_EQ(presenter->documents.size(), 1u);
-    const std::string page = report::pagesAsText(report::captureText(presenter->documents[0]), 1,
-                                                 9 * 1233.0 / 2048)[0];
+    const std::string page =
+        report::pagesAsText(report::captureText(presenter->documents[0]), 1, 9 * 1233.0 / 2048)[0];
     EXPECT_NE(page.find("Phone 555-777-1000"), std::string::npos) << page;
     EXPECT_FALSE(g->gvUsingTmpCo);
     EXPECT_EQ(table("co_ctrl").tableName(), "Co-Ctrl");

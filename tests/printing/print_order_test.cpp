@@ -73,40 +73,91 @@ TEST_F(PrintOrder, TheCompanyControlsDecideCopiesFilteredReportAndEmail) {
         "message \"Printing.\" [YesNo] Would you like to send an email of this order? -> ";
     const Case cases[] = {
         {"PlainInvoice", "RENT", "Invoice", {}, {}, "", "preview INVOICEX on PDF995\n"},
-        {"ForcedSecondCopyIsNotAsked", "RENT", "Invoice",
-         {{d::CoCtrl::forceivcx2, Value(true)}, {d::CoCtrl::ivcx2q, Value(true)}}, {}, "",
+        {"ForcedSecondCopyIsNotAsked",
+         "RENT",
+         "Invoice",
+         {{d::CoCtrl::forceivcx2, Value(true)}, {d::CoCtrl::ivcx2q, Value(true)}},
+         {},
+         "",
          "preview INVOICEX on PDF995\nfile INVOICEX.pdf\n"},
-        {"SecondCopyAsked", "RENT", "Invoice", {{d::CoCtrl::ivcx2q, Value(true)}}, {Answer::Yes},
-         copies + "Yes\n", "preview INVOICEX on PDF995\nfile INVOICEX.pdf\n"},
-        {"StoreModeAsksByItsOwnSwitch", "STORE", "Invoice",
-         {{d::CoCtrl::ivcx2q, Value(true)}, {d::CoCtrl::saleivcx2q, Value(true)}}, {Answer::No},
-         copies + "No\n", "preview StorRcpt on PDF995\n"},
-        {"ServiceModeNeverMakesASecondCopy", "SERVICE", "Invoice",
-         {{d::CoCtrl::forceivcx2, Value(true)}, {d::CoCtrl::saleivcx2, Value(true)}}, {}, "",
+        {"SecondCopyAsked",
+         "RENT",
+         "Invoice",
+         {{d::CoCtrl::ivcx2q, Value(true)}},
+         {Answer::Yes},
+         copies + "Yes\n",
+         "preview INVOICEX on PDF995\nfile INVOICEX.pdf\n"},
+        {"StoreModeAsksByItsOwnSwitch",
+         "STORE",
+         "Invoice",
+         {{d::CoCtrl::ivcx2q, Value(true)}, {d::CoCtrl::saleivcx2q, Value(true)}},
+         {Answer::No},
+         copies + "No\n",
+         "preview StorRcpt on PDF995\n"},
+        {"ServiceModeNeverMakesASecondCopy",
+         "SERVICE",
+         "Invoice",
+         {{d::CoCtrl::forceivcx2, Value(true)}, {d::CoCtrl::saleivcx2, Value(true)}},
+         {},
+         "",
          "preview INVOICEX on PDF995\n"},
-        {"FilteredReportAnsweredNo", "RENT", "Invoice",
+        {"FilteredReportAnsweredNo",
+         "RENT",
+         "Invoice",
          {{d::CoCtrl::rpfiltered, Value(true)}, {d::CoCtrl::rpfilterq, Value(true)}},
-         {Answer::No}, filtered + "No\n", "preview INVOICEX on PDF995\n"},
-        {"FilteredReportOnTheScreen", "RENT", "Invoice",
+         {Answer::No},
+         filtered + "No\n",
+         "preview INVOICEX on PDF995\n"},
+        {"FilteredReportOnTheScreen",
+         "RENT",
+         "Invoice",
          {{d::CoCtrl::rpfiltered, Value(true)},
           {d::CoCtrl::itemfilter, Value("partnumbr = \"CHAIR\"")}},
-         {}, "", "preview INVOICEX on PDF995\nshow Filtered\n"},
-        {"FilteredReportPreviewed", "RENT", "Invoice",
-         {{d::CoCtrl::rpfiltered, Value(true)}, {d::CoCtrl::prevufiltr, Value(true)}}, {}, "",
+         {},
+         "",
+         "preview INVOICEX on PDF995\nshow Filtered\n"},
+        {"FilteredReportPreviewed",
+         "RENT",
+         "Invoice",
+         {{d::CoCtrl::rpfiltered, Value(true)}, {d::CoCtrl::prevufiltr, Value(true)}},
+         {},
+         "",
          "preview INVOICEX on PDF995\npreview Filtered on Office Laser\n"},
-        {"UnreadableFilterIsReportedAndSkipped", "RENT", "Invoice",
-         {{d::CoCtrl::rpfiltered, Value(true)}, {d::CoCtrl::itemfilter, Value("colour = 1")}}, {},
+        {"UnreadableFilterIsReportedAndSkipped",
+         "RENT",
+         "Invoice",
+         {{d::CoCtrl::rpfiltered, Value(true)}, {d::CoCtrl::itemfilter, Value("colour = 1")}},
+         {},
          "message \"Printing.\" [Ok] The item filter cannot be read: unknown field colour -> Ok\n",
          "preview INVOICEX on PDF995\n"},
-        {"ForcedEmailOfAnInvoice", "RENT", "Invoice", {{d::CoCtrl::forceemail, Value(true)}}, {},
-         "", "preview INVOICEX on PDF995\nfile InvoiceP.pdf\nemail InvoiceP.pdf\n"},
-        {"EmailQuestionDecidesOverForcing", "RENT", "Invoice",
-         {{d::CoCtrl::forceemail, Value(true)}, {d::CoCtrl::emailivcq, Value(true)}}, {Answer::No},
-         email + "No\n", "preview INVOICEX on PDF995\n"},
-        {"QuoteIsNeverForced", "RENT", "Quote", {{d::CoCtrl::forceemail, Value(true)}}, {}, "",
+        {"ForcedEmailOfAnInvoice",
+         "RENT",
+         "Invoice",
+         {{d::CoCtrl::forceemail, Value(true)}},
+         {},
+         "",
+         "preview INVOICEX on PDF995\nfile InvoiceP.pdf\nemail InvoiceP.pdf\n"},
+        {"EmailQuestionDecidesOverForcing",
+         "RENT",
+         "Invoice",
+         {{d::CoCtrl::forceemail, Value(true)}, {d::CoCtrl::emailivcq, Value(true)}},
+         {Answer::No},
+         email + "No\n",
+         "preview INVOICEX on PDF995\n"},
+        {"QuoteIsNeverForced",
+         "RENT",
+         "Quote",
+         {{d::CoCtrl::forceemail, Value(true)}},
+         {},
+         "",
          "preview Quote on Office Laser\n"},
-        {"QuoteEmailAsked", "RENT", "Quote", {{d::CoCtrl::emailquotq, Value(true)}}, {Answer::Yes},
-         email + "Yes\n", "preview Quote on Office Laser\nfile InvoiceP.pdf\nemail InvoiceP.pdf\n"},
+        {"QuoteEmailAsked",
+         "RENT",
+         "Quote",
+         {{d::CoCtrl::emailquotq, Value(true)}},
+         {Answer::Yes},
+         email + "Yes\n",
+         "preview Quote on Office Laser\nfile InvoiceP.pdf\nemail InvoiceP.pdf\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +238,8 @@ TEST_F(PrintOrder, QuitOrABlankNumberPrintsNothing) {
             }
         };
         const auto [asked, printed] = prtOrder();
-        EXPECT_EQ(asked, quit ? "note Temporary Printer will not be used. (2000 ms) -> no key\n" : "");
+        EXPECT_EQ(asked,
+                  quit ? "note Temporary Printer will not be used. (2000 ms) -> no key\n" : "");
         EXPECT_EQ(printed, "");
         // Quit also gives up the one-time layout typed before it.
         EXPECT_EQ(g->gvTmpFrm, quit ? "" : "PickAAA");
@@ -221,7 +273,8 @@ TEST_F(PrintOrder, MakePdfRefusesWhatCannotMakeTheFile) {
     prepare(kRental);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        set(d::WS::kTable, {{d::WS::pdffolder, Value(c.folder)}, {d::WS::pdfprinter, Value(c.printer)}});
+        set(d::WS::kTable,
+            {{d::WS::pdffolder, Value(c.folder)}, {d::WS::pdfprinter, Value(c.printer)}});
         g->workAreas().select(d::Order::kTable);
         dialogs.clearTranscript();
         EXPECT_EQ(MakePDF(*g, services), "");
@@ -319,8 +372,9 @@ TEST_F(PrintOrdDialog, ThePrinterChoiceOffersTheInstalledPrinters) {
     dialogs.answerChoice(std::nullopt);
     controller->choosePrinter();
     EXPECT_EQ(g->gvTmpPrtr, "");
-    EXPECT_EQ(dialogs.lines()[0], "choose \"Select Printer to use for this request\" "
-                                  "Counter Receipt / Front Desk / Office Laser / PDF995 -> Front Desk");
+    EXPECT_EQ(dialogs.lines()[0],
+              "choose \"Select Printer to use for this request\" "
+              "Counter Receipt / Front Desk / Office Laser / PDF995 -> Front Desk");
 }
 
 TEST_F(PrintOrdDialog, TheEmailOptionShowsInServiceModeOrWhenAskedFor) {

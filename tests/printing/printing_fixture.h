@@ -123,8 +123,9 @@ protected:
         auto& areas = g->workAreas();
         areas.use(data, d::Order::kTable);
         areas.use(data, d::OrdItem::kTable);
-        areas.use(data, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
-                  "co_ctrl")
+        areas
+            .use(data, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+                 "co_ctrl")
             .appendBlank();
         company().replace({{d::CoCtrl::co_name, Value("Fennwick Party Rentals")},
                            {d::CoCtrl::addrline1, Value("2150 Industrial Pkwy")},
@@ -206,46 +207,53 @@ protected:
 
     void addStandardOrders() {
         d::CardFields cards(g->paths().resolve(g->datadir));
-        addOrder(kRental,
-                 {{d::Order::status, Value("PLACED")},
-                  {d::Order::billco, Value("Maple Hall")},
-                  {d::Order::billaddr1, Value("14 Elm St")},
-                  {d::Order::billcity, Value("Fennwick")},
-                  {d::Order::billstate, Value("KS")},
-                  {d::Order::billzip, Value("66011")},
-                  {d::Order::billemail, Value("events@maple.example")},
-                  {d::Order::ccbrand, Value("VISA")},
-                  {d::Order::ccnum, Value(cards.seal(kCardNumber))},
-                  {d::Order::ccname, Value(cards.seal("Ann Maple"))},
-                  {d::Order::itemtotal, Value(180.0)},
-                  {d::Order::misc_chrg1, Value(12.6)},
-                  {d::Order::ordtot, Value(192.6)},
-                  {d::Order::payment, Value(100.0)},
-                  {d::Order::balance, Value(92.6)},
-                  {d::Order::typepay, Value("VISA")}},
-                 {{"X", 0, {{d::OrdItem::xitmtxt, Value("Setup on the lawn")}}},
-                  {"TENTKIT", 1, {{d::OrdItem::kit, Value(true)}, {d::OrdItem::addendum, Value(1)}}},
-                  {"CHAIR", 2,
-                   {{d::OrdItem::partdesc, Value("White folding chair")},
-                    {d::OrdItem::price1, Value(2.0)},
-                    {d::OrdItem::priceext, Value(4.0)},
-                    {d::OrdItem::addendum, Value(2)}}},
-                  {"TABLE", 1,
-                   {{d::OrdItem::partdesc, Value("Round table 60in")},
-                    {d::OrdItem::price1, Value(12.0)},
-                    {d::OrdItem::priceext, Value(12.0)},
-                    {d::OrdItem::addendum, Value(3)}}},
-                  {"CHAIR", 3, {{d::OrdItem::addendum, Value(4)}}},
-                  {"", 0},
-                  {"CHAIR", 5, {{d::OrdItem::addendum, Value(5)}}}});
-        addOrder(kQuote, {{d::Order::status, Value("QUOTE")}, {d::Order::billco, Value("Quote Co")}},
+        addOrder(
+            kRental,
+            {{d::Order::status, Value("PLACED")},
+             {d::Order::billco, Value("Maple Hall")},
+             {d::Order::billaddr1, Value("14 Elm St")},
+             {d::Order::billcity, Value("Fennwick")},
+             {d::Order::billstate, Value("KS")},
+             {d::Order::billzip, Value("66011")},
+             {d::Order::billemail, Value("events@maple.example")},
+             {d::Order::ccbrand, Value("VISA")},
+             {d::Order::ccnum, Value(cards.seal(kCardNumber))},
+             {d::Order::ccname, Value(cards.seal("Ann Maple"))},
+             {d::Order::itemtotal, Value(180.0)},
+             {d::Order::misc_chrg1, Value(12.6)},
+             {d::Order::ordtot, Value(192.6)},
+             {d::Order::payment, Value(100.0)},
+             {d::Order::balance, Value(92.6)},
+             {d::Order::typepay, Value("VISA")}},
+            {{"X", 0, {{d::OrdItem::xitmtxt, Value("Setup on the lawn")}}},
+             {"TENTKIT", 1, {{d::OrdItem::kit, Value(true)}, {d::OrdItem::addendum, Value(1)}}},
+             {"CHAIR",
+              2,
+              {{d::OrdItem::partdesc, Value("White folding chair")},
+               {d::OrdItem::price1, Value(2.0)},
+               {d::OrdItem::priceext, Value(4.0)},
+               {d::OrdItem::addendum, Value(2)}}},
+             {"TABLE",
+              1,
+              {{d::OrdItem::partdesc, Value("Round table 60in")},
+               {d::OrdItem::price1, Value(12.0)},
+               {d::OrdItem::priceext, Value(12.0)},
+               {d::OrdItem::addendum, Value(3)}}},
+             {"CHAIR", 3, {{d::OrdItem::addendum, Value(4)}}},
+             {"", 0},
+             {"CHAIR", 5, {{d::OrdItem::addendum, Value(5)}}}});
+        addOrder(kQuote,
+                 {{d::Order::status, Value("QUOTE")}, {d::Order::billco, Value("Quote Co")}},
                  {{"TABLE", 4}});
-        addOrder(kPosted, {{d::Order::status, Value("POSTED")}, {d::Order::billco, Value("Posted Co")}},
+        addOrder(kPosted,
+                 {{d::Order::status, Value("POSTED")}, {d::Order::billco, Value("Posted Co")}},
                  {{"CHAIR", 10}});
-        addOrder(kNoLines, {{d::Order::status, Value("PLACED")}, {d::Order::billco, Value("Empty Co")}});
+        addOrder(kNoLines,
+                 {{d::Order::status, Value("PLACED")}, {d::Order::billco, Value("Empty Co")}});
         addOrder(kNoCompany, {{d::Order::billfn, Value("Ann ")}, {d::Order::billln, Value("Lee")}},
                  {{"CHAIR", 1}});
-        addOrder(kRepOrder, {{d::Order::salesman, Value("JD")}, {d::Order::billco, Value("Rep Co")}},
+        addOrder(kRepOrder,
+                 {{d::Order::salesman, Value("JD")}, {d::Order::billco, Value("Rep Co")}},
                  {{"TABLE", 2}});
         OpenTable& alt = table(d::AltPricing::kTable);
         alt.appendBlank();

@@ -11,8 +11,12 @@ class Receipts : public PrintingFixture {
 protected:
     void SetUp() override {
         PrintingFixture::SetUp();
-        const char* heading[] = {"Fennwick Party Rentals", "2150 Industrial Pkwy",
-                                 "Fennwick KS 66011", "Phone 555-201-0000 Fax 555-201-0001", "", ""};
+        const char* heading[] = {"Fennwick Party Rentals",
+                                 "2150 Industrial Pkwy",
+                                 "Fennwick KS 66011",
+                                 "Phone 555-201-0000 Fax 555-201-0001",
+                                 "",
+                                 ""};
         OpenTable& co = company();
         for (int n = 1; n <= 6; ++n) {
             co.replace(d::CoCtrl::ivccoln(n), Value(heading[n - 1]));
@@ -28,7 +32,8 @@ protected:
                   {d::Order::typepay, Value("CASH")}},
                  {{"X", 0, {{d::OrdItem::xitmtxt, Value("Setup")}}},
                   {"", 0},
-                  {"CHAIR", 2,
+                  {"CHAIR",
+                   2,
                    {{d::OrdItem::partdesc, Value("White chair")},
                     {d::OrdItem::price1, Value(2.0)},
                     {d::OrdItem::priceext, Value(4.0)},
@@ -42,29 +47,25 @@ TEST_F(Receipts, ThirtyEightColumnReceiptBytes) {
     const std::string L = "\r\n";
     const std::string M = E + "M", P = E + "P", W0 = E + "W0";
     const std::string expected =
-        P + W0 + "     Fennwick Party Rentals" + L +                       // centered at 32
-        M + W0 + "         2150 Industrial Pkwy" + L +                     // the rest at 38
-        M + W0 + "          Fennwick KS 66011" + L +
-        M + W0 + " Phone 555-201-0000 Fax 555-201-0001" + L +
+        P + W0 + "     Fennwick Party Rentals" + L +   // centered at 32
+        M + W0 + "         2150 Industrial Pkwy" + L + // the rest at 38
+        M + W0 + "          Fennwick KS 66011" + L + M + W0 +
+        " Phone 555-201-0000 Fax 555-201-0001" + L +
         // Blank heading lines still print, centered like the others.
-        M + W0 + std::string(19, ' ') + L + M + W0 + std::string(19, ' ') + L + L +
-        P + W0 + " INVOICE 0000400      06/15/2026" + L + L + L +
-        M + W0 + "Qty Item #     Unit Price" + L +
+        M + W0 + std::string(19, ' ') + L + M + W0 + std::string(19, ' ') + L + L + P + W0 +
+        " INVOICE 0000400      06/15/2026" + L + L + L + M + W0 + "Qty Item #     Unit Price" + L +
         M + W0 + "/Description             /Extension" + L +
         // The text line: no item number and no line text; the empty line is left out.
         "0                    0.00" + L + std::string(26, ' ') + "     0.00" + L +
         "2 CHAIR              2.00" + L + "White chair" + std::string(15, ' ') + "     4.00" + L +
-        "Stack of two" + L + "   ABOVE ITEM DISCOUNTED 10%" + L +
-        M + std::string(26, ' ') + "---------" + L +
-        M + std::string(16, ' ') + "Sub Total     $4.00" + L +
-        M + std::string(16, ' ') + "Tax           $0.28" + L +
-        M + std::string(26, ' ') + "---------" + L +
-        M + std::string(16, ' ') + "Total         $4.28" + L +
-        M + std::string(16, ' ') + "Payment       $5.00" + L +
-        M + std::string(16, ' ') + "Change        $0.72" + L +
-        M + std::string(26, ' ') + "---------" + L +
-        M + std::string(16, ' ') + "Balance       $0.00" + L + L +
-        M + "              Thank you" + L + L + M + "CASH" + L + L + L + L + L + L + L + L + L;
+        "Stack of two" + L + "   ABOVE ITEM DISCOUNTED 10%" + L + M + std::string(26, ' ') +
+        "---------" + L + M + std::string(16, ' ') + "Sub Total     $4.00" + L + M +
+        std::string(16, ' ') + "Tax           $0.28" + L + M + std::string(26, ' ') + "---------" +
+        L + M + std::string(16, ' ') + "Total         $4.28" + L + M + std::string(16, ' ') +
+        "Payment       $5.00" + L + M + std::string(16, ' ') + "Change        $0.72" + L + M +
+        std::string(26, ' ') + "---------" + L + M + std::string(16, ' ') + "Balance       $0.00" +
+        L + L + M + "              Thank you" + L + L + M + "CASH" + L + L + L + L + L + L + L + L +
+        L;
     EXPECT_EQ(receiptText(*g, false), expected);
 
     std::vector<std::string> jobs;
@@ -80,27 +81,21 @@ TEST_F(Receipts, StarReceiptBytes) {
     const std::string expected =
         "\x07" +
         // A name over 20 characters splits at its first blank, each part centered at 20.
-        M + W1 + "      Fennwick" + L + M + W1 + "   Party Rentals" + L +
-        M + W0 + "         2150 Industrial Pkwy" + L +
-        M + W0 + "          Fennwick KS 66011" + L +
+        M + W1 + "      Fennwick" + L + M + W1 + "   Party Rentals" + L + M + W0 +
+        "         2150 Industrial Pkwy" + L + M + W0 + "          Fennwick KS 66011" + L +
         // A line with Fax splits just before it.
-        M + W0 + "          Phone 555-201-0000" + L +
-        M + W0 + "           Fax 555-201-0001" + L + L +
-        P + W0 + "   INVOICE 0000400     06/15/2026" + L + L + L +
-        P + W0 + "Qty Item #     Unit Price" + L +
-        P + W0 + "/Description           /Extension" + L +
+        M + W0 + "          Phone 555-201-0000" + L + M + W0 + "           Fax 555-201-0001" + L +
+        L + P + W0 + "   INVOICE 0000400     06/15/2026" + L + L + L + P + W0 +
+        "Qty Item #     Unit Price" + L + P + W0 + "/Description           /Extension" + L +
         "0                    0.00" + L + std::string(24, ' ') + "     0.00" + L +
         "2 CHAIR              2.00" + L + "White chair" + std::string(13, ' ') + "     4.00" + L +
-        "   ABOVE ITEM DISCOUNTED 10%" + L +
-        P + std::string(24, ' ') + "---------" + L +
-        P + std::string(14, ' ') + "Sub Total     $4.00" + L +
-        P + std::string(14, ' ') + "Tax           $0.28" + L +
-        P + std::string(24, ' ') + "---------" + L +
-        P + std::string(14, ' ') + "Total         $4.28" + L +
-        P + std::string(14, ' ') + "Payment       $5.00" + L +
-        P + std::string(14, ' ') + "Change        $0.72" + L +
-        P + std::string(24, ' ') + "---------" + L +
-        P + std::string(14, ' ') + "Balance       $0.00" + L + L + L + L + L + L + L;
+        "   ABOVE ITEM DISCOUNTED 10%" + L + P + std::string(24, ' ') + "---------" + L + P +
+        std::string(14, ' ') + "Sub Total     $4.00" + L + P + std::string(14, ' ') +
+        "Tax           $0.28" + L + P + std::string(24, ' ') + "---------" + L + P +
+        std::string(14, ' ') + "Total         $4.28" + L + P + std::string(14, ' ') +
+        "Payment       $5.00" + L + P + std::string(14, ' ') + "Change        $0.72" + L + P +
+        std::string(24, ' ') + "---------" + L + P + std::string(14, ' ') + "Balance       $0.00" +
+        L + L + L + L + L + L + L;
     EXPECT_EQ(starReceiptText(*g, false), expected);
 }
 
@@ -116,7 +111,8 @@ TEST_F(Receipts, DeveloperModeWritesThePrintoutFileWithoutControls) {
     EXPECT_EQ(written, receiptText(*g, true));
     EXPECT_EQ(written.find('\x1b'), std::string::npos);
     EXPECT_EQ(written.substr(0, 29), "     Fennwick Party Rentals\r\n");
-    EXPECT_EQ(dialogs.transcript(), "note Setting printer to file PRINTOUT.TXT (until key) -> no key\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "note Setting printer to file PRINTOUT.TXT (until key) -> no key\n");
 }
 
 TEST(ReceiptText, CenteringAndWrapping) {

@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 
 class Snapshots : public PrintingFixture {
 protected:
-    fs::path block(const std::string& number) { return m_root.path() / "Company1/History" /
-                                                       d::VerHist::blockFolder(number); }
+    fs::path block(const std::string& number) {
+        return m_root.path() / "Company1/History" / d::VerHist::blockFolder(number);
+    }
 
     // The tables of a block store, in the order made.
     std::string tablesIn(const fs::path& folder) {

@@ -36,7 +36,8 @@ class WindowsDown : public PrintingFixture {
 protected:
     void SetUp() override {
         PrintingFixture::SetUp();
-        for (const char* name : {"KytItmFm", "AcctFrm", "ShipFrm", "KytOrdFm", "NaltoFrm", "CustVu"}) {
+        for (const char* name :
+             {"KytItmFm", "AcctFrm", "ShipFrm", "KytOrdFm", "NaltoFrm", "CustVu"}) {
             windows.push_back(std::make_unique<StandInWindow>(name, registry, log));
         }
         procedures.add("MkLkVars", [this] { log.push_back("MkLkVars"); });
@@ -58,8 +59,9 @@ protected:
         withWindowsDown(
             *g, services,
             [this] {
-                log.push_back("print set with " + std::to_string(openTables(*g)) + " tables open, " +
-                              std::to_string(g->altpricesources.size()) + " price entry");
+                log.push_back("print set with " + std::to_string(openTables(*g)) +
+                              " tables open, " + std::to_string(g->altpricesources.size()) +
+                              " price entry");
             },
             print);
         std::string out;
@@ -95,8 +97,7 @@ TEST_F(WindowsDown, TheClientEditionReleasesItsEventWindowInstead) {
 TEST_F(WindowsDown, AFailedPrintStillBringsTheWorkingSetBack) {
     log.clear();
     EXPECT_THROW(withWindowsDown(
-                     *g, services, [] {},
-                     [] { throw engine::GeneralFailure("printer gone"); }),
+                     *g, services, [] {}, [] { throw engine::GeneralFailure("printer gone"); }),
                  engine::GeneralFailure);
     EXPECT_EQ(log.back(), "ShoForms");
 }

@@ -70,9 +70,8 @@ PrintOrdDialog::PrintOrdDialog(PrintOrdController& controller, ui::Toolkit& tool
     m_form->setMaxLength(12);
     formRow->addWidget(m_form);
     layout->addLayout(formRow);
-    connect(m_form, &QLineEdit::editingFinished, this, [this] {
-        act([this] { m_controller.leaveFormName(m_form->text().toStdString()); });
-    });
+    connect(m_form, &QLineEdit::editingFinished, this,
+            [this] { act([this] { m_controller.leaveFormName(m_form->text().toStdString()); }); });
 
     auto* slotsBox = new QGroupBox(
         "Select Entry below to Print Using Form and Printer as set in the Workstation Control File",

@@ -59,7 +59,8 @@ TEST_F(PrintOrdWindow, ANamedSlotPrintsAtOnceAndQuitGivesUp) {
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_EQ(g->gvTmpPrtr + g->gvTmpFrm, "");
     EXPECT_TRUE(engine::isBlank(controller->orderNumber()));
-    EXPECT_EQ(dialogs.transcript(), "note Temporary Printer will not be used. (2000 ms) -> no key\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "note Temporary Printer will not be used. (2000 ms) -> no key\n");
 }
 
 } // namespace
