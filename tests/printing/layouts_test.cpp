@@ -80,6 +80,19 @@ TEST_F(Layouts, EveryLayoutPrintsTheHeadingAndNoFullCardNumber) {
     }
 }
 
+TEST_F(Layouts, NoLayoutReadsTheCardNumberNameOrExpiry) {
+    for (const char* name : kLayouts) {
+        SCOPED_TRACE(name);
+        std::ifstream in(fs::path(ZENTU_LAYOUTS) / (std::string(name) + ".zrl"));
+        const std::string text =
+            engine::lower(std::string((std::istreambuf_iterator<char>(in)), {}));
+        for (const char* field :
+             {"ccnum", "ccname", "ccexpires", "depccnum", "depccname", "depccexpdt"}) {
+            EXPECT_EQ(text.find(field), std::string::npos) << field;
+        }
+    }
+}
+
 TEST_F(Layouts, TheInvoiceShowsLinesTextAndTotals) {
     const std::string text = pdfText("INVOICEX");
     for (const char* shown : {"INVOICE", "White folding chair", "Setup on the lawn", "$192.60",

@@ -182,6 +182,30 @@ TEST_F(PrintOrder, TheCompanyControlsDecideCopiesFilteredReportAndEmail) {
     }
 }
 
+TEST_F(PrintOrder, TheSlotsLogoRecordIsPrintedAndSlotsWithoutOneTakeTheFirst) {
+    OpenTable& pictures = table(d::Pictures::kTable);
+    for (int n = 0; n < 3; ++n) {
+        pictures.appendBlank();
+        pictures.update();
+    }
+    struct Case {
+        const char* name;
+        std::int64_t logo;
+        std::int64_t shown;
+    };
+    const Case cases[] = {{"SlotWithLogoThree", 3, 3},
+                          {"SlotsFourToSixGiveMinusOne", -1, 1},
+                          {"BeyondTheRecordsStaysWhereItIs", 9, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pictures.go(1);
+        g->gvLogoRn = c.logo;
+        prtOrder();
+        EXPECT_EQ(pictures.recno(), c.shown);
+        EXPECT_EQ(g->gvLogoRn, c.logo > 3 ? c.logo : 1);
+    }
+}
+
 TEST_F(PrintOrder, WithoutEmailNoEmailIsOfferedOrAsked) {
     services.email = nullptr;
     set("co_ctrl", {{d::CoCtrl::forceemail, Value(true)},
