@@ -73,12 +73,26 @@ struct Expression::Node {
     std::string name; // a field's name, lower-cased
     std::size_t fieldIndex = 0;
     std::size_t position = 0; // 1-based, for messages
+    std::size_t height = 1;   // the longest path down to a leaf, this node included
     std::vector<Node> args;
 };
 
 using Node = Expression::Node;
 
 namespace {
+
+// How deep an expression may nest (brackets, operators, function calls). Every key and filter
+// the program defines stays far below it; only a damaged or hand-edited catalog comes near, and
+// binding, evaluating and even destroying so deep a tree recurses until the stack overflows.
+constexpr std::size_t kMaxDepth = 100;
+
+// The source as messages quote it: a damaged catalog's expression may be very long.
+std::string quoted(std::string_view source) {
+    constexpr std::size_t kShown = 80;
+    if (source.size() <= kShown)
+        return "\"" + std::string(source) + "\"";
+    return "\"" + std::string(source.substr(0, kShown)) + "...\"";
+}
 
 // ---- parsing ----------------------------------------------------------------------------------
 
@@ -97,10 +111,25 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& what) const {
-        throw GeneralFailure("Syntax error at position " + std::to_string(m_start + 1) + " of \"" +
-                                 std::string(m_source) + "\": " + what,
+        throw GeneralFailure("Syntax error at position " + std::to_string(m_start + 1) + " of " +
+                                 quoted(m_source) + ": " + what,
                              {}, 0, {}, "parse expression");
     }
+
+    // One level of the parser's own recursion (brackets, function arguments, "not", unary "-").
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : m_parser(parser) {
+            if (++m_parser.m_depth > kMaxDepth)
+                m_parser.fail("nested more than " + std::to_string(kMaxDepth) + " deep");
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
 
     std::string describe() const {
         return m_token == Token::End ? std::string("end") : "\"" + std::string(m_text) + "\"";
@@ -173,10 +202,16 @@ private:
         node.kind = kind;
         node.args = std::move(args);
         node.position = position + 1;
+        for (const Node& arg : node.args)
+            node.height = std::max(node.height, arg.height + 1);
+        // A long run of one operator nests without recursing here: its tree is checked instead.
+        if (node.height > kMaxDepth)
+            fail("nested more than " + std::to_string(kMaxDepth) + " deep");
         return node;
     }
 
     Node parseOr() {
+        const Nesting nesting(*this);
         Node left = parseAnd();
         while (isKeyword("or")) {
             const std::size_t at = m_start;
@@ -198,6 +233,7 @@ private:
 
     Node parseNot() {
         if (isKeyword("not")) {
+            const Nesting nesting(*this);
             const std::size_t at = m_start;
             next();
             return make(Kind::Not, {parseNot()}, at);
@@ -238,6 +274,7 @@ private:
 
     Node parseUnary() {
         if (isOperator("-")) {
+            const Nesting nesting(*this);
             const std::size_t at = m_start;
             next();
             return make(Kind::Negate, {parseUnary()}, at);
@@ -333,6 +370,7 @@ private:
     std::string_view m_source;
     std::size_t m_pos = 0;
     std::size_t m_start = 0;
+    std::size_t m_depth = 0;
     Token m_token = Token::End;
     std::string_view m_text;
 };
@@ -391,7 +429,7 @@ public:
 private:
     [[noreturn]] void mismatch(const Node& node) const {
         throw GeneralFailure("Operator/operand type mismatch at position " +
-                                 std::to_string(node.position) + " of \"" + m_source + "\"",
+                                 std::to_string(node.position) + " of " + quoted(m_source),
                              {}, 0, {}, "bind expression");
     }
 

@@ -51,7 +51,9 @@ class BoundExpression;
 class Expression {
 public:
     Expression() = default; // the empty expression: evaluates to true, binds to anything
-    // Throws GeneralFailure, naming the position, on a syntax error or an unknown function.
+    // Throws GeneralFailure, naming the position, on a syntax error, an unknown function, or
+    // nesting (of brackets, operators and calls) more than 100 deep, which no key or filter
+    // needs and which would otherwise exhaust the stack.
     static Expression parse(std::string_view source);
 
     bool isEmpty() const { return !m_root; }

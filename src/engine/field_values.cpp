@@ -1,10 +1,12 @@
 #include "engine/field_values.h"
 
 #include "engine/errors.h"
+#include "engine/text.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <set>
 
 namespace zentu::engine {
 
@@ -167,16 +169,43 @@ void checkFieldDef(const FieldDef& field, const std::string& table) {
         fail("has a name that is not allowed");
     switch (field.type) {
     case FieldType::Character:
-        if (field.width < 1)
-            fail("needs a width");
+        if (field.width < 1 || field.width > kMaxCharacterWidth)
+            fail("needs a width of 1 to " + std::to_string(kMaxCharacterWidth));
         break;
     case FieldType::Numeric:
         if (field.width < 1 || field.width > 20 || field.decimals < 0 ||
             (field.decimals > 0 && field.decimals > field.width - 2))
             fail("has a width or decimals that do not fit");
         break;
-    default:
+    case FieldType::Integer:
+    case FieldType::Currency:
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Logical:
+    case FieldType::Memo:
+    case FieldType::Binary:
         break;
+    default:
+        fail("has an unknown type " + std::to_string(static_cast<int>(field.type)));
+    }
+}
+
+void checkTableDef(const TableDef& def) {
+    if (!isValidTableName(def.name))
+        throw GeneralFailure("Table name " + def.name + " is not allowed", def.name, 0, {},
+                             "define table");
+    std::set<std::string> names;
+    for (const FieldDef& f : def.fields) {
+        checkFieldDef(f, def.name);
+        if (!names.insert(lower(f.name)).second)
+            throw GeneralFailure("Field " + f.name + " is defined twice", def.name, 0, f.name,
+                                 "define table");
+    }
+    names.clear();
+    for (const TagDef& t : def.tags) {
+        if (!isValidTagName(t.name) || !names.insert(lower(t.name)).second)
+            throw GeneralFailure("Tag name " + t.name + " is not allowed or defined twice",
+                                 def.name, 0, {}, "define table");
     }
 }
 

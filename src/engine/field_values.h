@@ -34,7 +34,15 @@ bool isValidTableName(std::string_view name);
 bool isValidFieldName(std::string_view name);
 bool isValidTagName(std::string_view name);
 
-// Throws GeneralFailure naming the table when a field is malformed (name, width, decimals).
+// The widest character field; longer text goes in a memo.
+inline constexpr int kMaxCharacterWidth = 254;
+
+// Throws GeneralFailure naming the table when a field is malformed (name, type, width,
+// decimals).
 void checkFieldDef(const FieldDef& field, const std::string& table);
+// Throws GeneralFailure naming the table when a table could not be created so: its name, each
+// field (checkFieldDef), a field named twice, a tag name not allowed or given twice. The tags'
+// expressions are checked where they are parsed (prepareTable).
+void checkTableDef(const TableDef& def);
 
 } // namespace zentu::engine

@@ -7,6 +7,8 @@
 
 #include <cassert>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 namespace zentu::engine {
 
@@ -59,6 +61,19 @@ struct OpenTable::Impl final : WorkAreaLink {
     bool markChanged = false;
     bool autoLocked = false;
 
+    // What a rollback takes back (see rolledBack): the transaction the pending change was first
+    // changed in, and, for a change begun before it, how that change stood then.
+    std::uint64_t changedIn = 0;
+    struct PendingBefore {
+        StoredRow row;
+        std::vector<char> changed;
+        bool markChanged = false;
+    };
+    std::optional<PendingBefore> pendingBefore;
+    // The records lock() and lockRecord() took inside transaction `lockedIn`.
+    std::uint64_t lockedIn = 0;
+    std::vector<std::int64_t> lockedInTransaction;
+
     // Rows read ahead in the current order, valid while nothing was written since.
     std::vector<StoredRow> ahead;
     std::size_t aheadNext = 0;
@@ -79,6 +94,45 @@ struct OpenTable::Impl final : WorkAreaLink {
 
     void writePending() override { update(); }
 
+    // A step that rolled back must leave nothing of itself in the work area: a change it left
+    // pending would be written by the next move or close, alone and outside any transaction,
+    // and a lock it took would block other workstations until the program ends.
+    void rolledBack(std::uint64_t transaction) noexcept override {
+        try {
+            if (modified && changedIn == transaction) {
+                if (pendingBefore) {
+                    row = std::move(pendingBefore->row);
+                    changed = std::move(pendingBefore->changed);
+                    markChanged = pendingBefore->markChanged;
+                    changedIn = 0;
+                    pendingBefore.reset();
+                } else {
+                    dropPending();
+                }
+            }
+            if (lockedIn == transaction) {
+                for (const std::int64_t recno : lockedInTransaction)
+                    locks().unlockRecord(table->id, recno, holder());
+                lockedInTransaction.clear();
+                lockedIn = 0;
+            }
+        } catch (const std::exception& e) {
+            // Called while a rollback unwinds: say so where it can be seen.
+            std::cerr << "zentu: what a rolled-back step left in a work area of " << name()
+                      << " could not be taken back: " << e.what() << '\n';
+        }
+    }
+
+    void noteLockTaken(std::int64_t recno) {
+        if (s.transactionDepth == 0)
+            return;
+        if (lockedIn != s.transactionSerial) {
+            lockedIn = s.transactionSerial;
+            lockedInTransaction.clear();
+        }
+        lockedInTransaction.push_back(recno);
+    }
+
     // Catches up with what happened outside this work area: a structure change or a rollback.
     void sync() {
         if (s.rollbackCount != rollbackSeen) {
@@ -93,7 +147,7 @@ struct OpenTable::Impl final : WorkAreaLink {
                 throw TableMissing("File does not exist", table->def.name, 0, {}, "use");
             structureSeen = table->structureVersion;
             resolveOrder();
-            modified = false;
+            endPending();
             autoLocked = false;
             reread();
         }
@@ -283,6 +337,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             fitted.emplace_back(index, fieldValue(fields()[index], value, name(), row.recno));
 
         if (buffering == Buffering::Row) {
+            const bool wasPending = modified;
             if (!modified) {
                 if (!locks().holdsRecord(table->id, row.recno, holder())) {
                     if (!locks().lockRecord(table->id, row.recno, holder(), kWriteLockWait))
@@ -295,6 +350,12 @@ struct OpenTable::Impl final : WorkAreaLink {
                 changed.assign(fields().size(), 0);
                 markChanged = false;
                 modified = true;
+            }
+            if (s.transactionDepth > 0 && changedIn != s.transactionSerial) {
+                changedIn = s.transactionSerial;
+                pendingBefore.reset();
+                if (wasPending)
+                    pendingBefore = PendingBefore{row, changed, markChanged};
             }
             for (auto& [index, value] : fitted) {
                 row.values[index] = std::move(value);
@@ -358,17 +419,34 @@ struct OpenTable::Impl final : WorkAreaLink {
         for (std::size_t i = 0; i < changed.size(); ++i)
             if (changed[i])
                 fieldList.push_back(static_cast<int>(i));
-        write(fieldList, markChanged, "update");
-        modified = false;
+        try {
+            write(fieldList, markChanged, "update");
+        } catch (...) {
+            // A change that could not be written is dropped, never kept pending: the next move
+            // or close would write it alone, outside the step that failed.
+            dropPending();
+            throw;
+        }
+        endPending();
         releaseAutoLock();
     }
 
     void revert() {
         sync();
-        if (!modified)
-            return;
-        row = saved;
+        if (modified)
+            dropPending();
+    }
+
+    // The pending change is over: written or dropped.
+    void endPending() {
         modified = false;
+        changedIn = 0;
+        pendingBefore.reset();
+    }
+
+    void dropPending() {
+        row = saved;
+        endPending();
         releaseAutoLock();
     }
 
@@ -816,7 +894,12 @@ bool OpenTable::lock(std::chrono::milliseconds wait) {
 
 bool OpenTable::lockRecord(std::int64_t recno, std::chrono::milliseconds wait) {
     Impl& m = *m_impl;
-    return m.locks().lockRecord(m.table->id, recno, m.holder(), wait);
+    const bool held = m.locks().holdsRecord(m.table->id, recno, m.holder());
+    if (!m.locks().lockRecord(m.table->id, recno, m.holder(), wait))
+        return false;
+    if (!held)
+        m.noteLockTaken(recno);
+    return true;
 }
 
 void OpenTable::unlock() {
@@ -847,14 +930,15 @@ void OpenTable::pack() {
     {
         WriteScope scope(m.s);
         std::int64_t recno = 0;
-        m.s.backend->rebuildTable(table.id, table.def, keyTypesOf(table), [&](StoredRow& row) {
-            if (row.deleted)
-                return false;
-            row.recno = ++recno;
-            computeKeys(table, row); // keys may read the record number
-            m.s.beforeWrite(table, row.recno, "pack");
-            return true;
-        });
+        m.s.backend->rebuildTable(table.id, table.def, table.def, keyTypesOf(table),
+                                  [&](StoredRow& row) {
+                                      if (row.deleted)
+                                          return false;
+                                      row.recno = ++recno;
+                                      computeKeys(table, row); // keys may read the record number
+                                      m.s.beforeWrite(table, row.recno, "pack");
+                                      return true;
+                                  });
         scope.commit();
     }
     m.s.refreshCatalog();
@@ -876,6 +960,57 @@ void OpenTable::zap() {
     m.dropAhead();
     m.setEof();
     m.atBof = true;
+}
+
+std::vector<std::int64_t> OpenTable::recordNumbersInOrder() const {
+    Impl& m = *m_impl;
+    m.sync();
+    constexpr int kBatch = 512;
+    const RowOrder order{m.orderSlot, true, !m.showDeleted};
+    std::vector<std::int64_t> recnos;
+    std::vector<StoredRow> rows;
+    std::optional<RowPosition> from;
+    // The filter reads each candidate as the current record; the record, with its pending
+    // change, is put back afterwards whatever the filter does.
+    struct Current {
+        Impl& m;
+        StoredRow row;
+        bool onRecord, atEof, atBof;
+        std::uint64_t rowSeen;
+        explicit Current(Impl& impl)
+            : m(impl), row(impl.row), onRecord(impl.onRecord), atEof(impl.atEof),
+              atBof(impl.atBof), rowSeen(impl.rowSeen) {}
+        ~Current() {
+            m.row = std::move(row);
+            m.onRecord = onRecord;
+            m.atEof = atEof;
+            m.atBof = atBof;
+            m.rowSeen = rowSeen;
+        }
+    };
+    std::optional<Current> current;
+    if (m.filter)
+        current.emplace(m);
+    for (;;) {
+        rows.clear();
+        m.storage().fetch(order, from ? &*from : nullptr, kBatch, rows);
+        for (StoredRow& row : rows) {
+            from = RowPosition{m.orderSlot >= 0 ? row.keys[static_cast<std::size_t>(m.orderSlot)]
+                                                : Value(),
+                               row.recno};
+            if (m.filter) {
+                m.row = std::move(row);
+                m.onRecord = true;
+                m.atEof = m.atBof = false;
+                m.rowSeen = m.table->writeCount;
+                if (!m.filter(*this))
+                    continue;
+            }
+            recnos.push_back(from->recno);
+        }
+        if (rows.size() < static_cast<std::size_t>(kBatch))
+            return recnos;
+    }
 }
 
 } // namespace zentu::engine

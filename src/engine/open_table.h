@@ -6,7 +6,9 @@
 // pointer moves (any navigation, append, or close), and dropped by revert(). A change left
 // pending is therefore written by the *next move*, which may be inside a later transaction or
 // after a question to the user; procedures that write call update() themselves at the point
-// where the write belongs. Reading a field always sees the pending change.
+// where the write belongs. Reading a field always sees the pending change. A change that a
+// failed write or a rolled-back transaction leaves behind is dropped, not kept for the next
+// move (see update() and StoreTransaction).
 #pragma once
 
 #include "engine/errors.h"
@@ -134,12 +136,15 @@ public:
     void recall();
 
     // Row buffering: write the pending change (and release the automatic lock), or drop it.
+    // An update that fails drops the pending change and releases the automatic lock before it
+    // throws, as a failed move does: a change that could not be written never stays pending.
     void update();
     void revert();
     bool isModified() const;
 
     // Record locks: the current record, or a given one. False when another program holds it
-    // (after at most `wait`). This program's work areas never block each other.
+    // (after at most `wait`). This program's work areas never block each other. A lock taken
+    // inside a transaction that rolls back is released with it (see StoreTransaction).
     bool lock(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     bool lockRecord(std::int64_t recno, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     void unlock(); // the current record
@@ -149,6 +154,13 @@ public:
     // Whole-table changes. Requires exclusive use (throws TableInUse otherwise).
     void pack(); // removes deleted records and renumbers the rest; pointer to the top
     void zap();  // removes every record
+
+    // The record numbers of every record the navigation of this work area visits, in its
+    // current order (record order when none): the tag's filter, the deleted-record setting and
+    // the filter set with setFilter apply. One pass over the table, for a list that shows the
+    // whole table a page at a time and reads each record only when it is shown. The record
+    // pointer and any pending change stay as they were.
+    std::vector<std::int64_t> recordNumbersInOrder() const;
 
     struct Impl;
 

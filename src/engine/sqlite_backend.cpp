@@ -19,6 +19,7 @@
 #include <array>
 #include <cassert>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -294,10 +295,11 @@ public:
                              DateTime created) override;
     void dropTable(std::int64_t id) override;
     void renameTable(std::int64_t id, const std::string& name) override;
-    void rebuildTable(std::int64_t id, const TableDef& def, const std::vector<KeyType>& keyTypes,
+    void rebuildTable(std::int64_t id, const TableDef& from, const TableDef& def,
+                      const std::vector<KeyType>& keyTypes,
                       const std::function<bool(StoredRow&)>& convert) override;
     void setReindexed(std::int64_t id, DateTime when) override;
-    TableStorage& table(std::int64_t id) override;
+    TableStorage& table(std::int64_t id, const TableDef& def) override;
 
 private:
     bool catalogExists() {
@@ -585,6 +587,18 @@ SqliteBackend::~SqliteBackend() {
     sqlite3_close(m_db);
 }
 
+namespace {
+
+// A stored number as a field's type, width or decimals; one out of range reads as -1, which the
+// store's checks refuse, rather than wrapping round to a width that looks right.
+int catalogNumber(std::int64_t stored) {
+    return stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()
+               ? -1
+               : static_cast<int>(stored);
+}
+
+} // namespace
+
 TableDef SqliteBackend::readDefinition(std::int64_t id) {
     TableDef def;
     {
@@ -598,9 +612,9 @@ TableDef SqliteBackend::readDefinition(std::int64_t id) {
                           "ORDER BY pos");
         s.bindInt(1, id);
         while (s.step())
-            def.fields.push_back({s.columnText(0), static_cast<FieldType>(s.columnInt(1)),
-                                  static_cast<int>(s.columnInt(2)),
-                                  static_cast<int>(s.columnInt(3))});
+            def.fields.push_back({s.columnText(0),
+                                  static_cast<FieldType>(catalogNumber(s.columnInt(1))),
+                                  catalogNumber(s.columnInt(2)), catalogNumber(s.columnInt(3))});
     }
     {
         Statement s(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM _tags WHERE "
@@ -735,11 +749,12 @@ void SqliteBackend::renameTable(std::int64_t id, const std::string& name) {
     bumpCatalog();
 }
 
-void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& def, const std::vector<KeyType>&,
+void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const TableDef& def,
+                                 const std::vector<KeyType>&,
                                  const std::function<bool(StoredRow&)>& convert) {
     const std::string name = "t" + std::to_string(id);
     const std::string building = name + "_new";
-    SqliteTable& old = static_cast<SqliteTable&>(table(id));
+    SqliteTable& old = static_cast<SqliteTable&>(table(id, from));
     exec(m_db, "DROP TABLE IF EXISTS " + sqlName(building));
     createPhysical(building, def);
     {
@@ -793,11 +808,10 @@ void SqliteBackend::setReindexed(std::int64_t id, DateTime when) {
     bumpCatalog();
 }
 
-TableStorage& SqliteBackend::table(std::int64_t id) {
+TableStorage& SqliteBackend::table(std::int64_t id, const TableDef& def) {
     auto it = m_tables.find(id);
     if (it == m_tables.end())
-        it =
-            m_tables.emplace(id, std::make_unique<SqliteTable>(m_db, id, readDefinition(id))).first;
+        it = m_tables.emplace(id, std::make_unique<SqliteTable>(m_db, id, def)).first;
     return *it->second;
 }
 

@@ -142,6 +142,20 @@ void Store::Impl::refreshCatalog() {
     if (version == catalogVersion)
         return;
     const auto entries = backend->readCatalog();
+    // A damaged or hand-edited data file may hold definitions this program never writes: a
+    // negative or huge width, an unknown type, an expression nested past any stack. Each is
+    // refused here, before anything sizes a record or binds a tag by it, and before any of the
+    // catalog is taken in.
+    for (const auto& entry : entries) {
+        try {
+            checkTableDef(entry.def);
+            TableState probe;
+            prepareTable(probe, entry.def);
+        } catch (const EngineError& e) {
+            throw StoreUnavailable("The data file's catalog is damaged: " + e.message(),
+                                   entry.def.name, 0, e.field(), "read catalog");
+        }
+    }
     std::vector<std::shared_ptr<TableState>> next;
     for (const auto& entry : entries) {
         const auto old = std::find_if(tables.begin(), tables.end(),
@@ -195,16 +209,28 @@ void Store::Impl::beforeWrite(TableState& table, std::int64_t recno, const std::
         throw GeneralFailure("Write failed (test hook)", table.def.name, recno, {}, operation);
 }
 
+void Store::Impl::beginTransaction() {
+    backend->begin();
+    ++transactionSerial;
+}
+
 void Store::Impl::rollbackTransaction() {
     backend->rollback();
+    afterRollback();
+}
+
+void Store::Impl::afterRollback() {
     ++rollbackCount;
     // The catalog may have gone back too; it is read again at the next use.
     catalogVersion = -1;
+    for (const auto& table : tables)
+        for (WorkAreaLink* area : table->workAreas)
+            area->rolledBack(transactionSerial);
 }
 
 WriteScope::WriteScope(Store::Impl& store) : m_store(store) {
     if (store.transactionDepth == 0) {
-        store.backend->begin();
+        store.beginTransaction();
         m_own = true;
     }
     ++store.transactionDepth;
@@ -227,8 +253,7 @@ void WriteScope::commit() {
             m_store.backend->commit();
         } catch (...) {
             m_done = true;
-            ++m_store.rollbackCount;
-            m_store.catalogVersion = -1;
+            m_store.afterRollback();
             throw;
         }
     }
@@ -304,25 +329,10 @@ std::int64_t Store::tableId(std::string_view name) const {
 
 void Store::createTable(const TableDef& def) {
     // Checks: the name, the fields, the tags' expressions.
-    if (!isValidTableName(def.name))
-        throw GeneralFailure("Table name " + def.name + " is not allowed", def.name, 0, {},
-                             "create table");
+    checkTableDef(def);
     if (m_impl->find(def.name))
         throw GeneralFailure("Table " + def.name + " already exists", def.name, 0, {},
                              "create table");
-    std::set<std::string> names;
-    for (const FieldDef& f : def.fields) {
-        checkFieldDef(f, def.name);
-        if (!names.insert(lower(f.name)).second)
-            throw GeneralFailure("Field " + f.name + " is defined twice", def.name, 0, f.name,
-                                 "create table");
-    }
-    names.clear();
-    for (const TagDef& t : def.tags) {
-        if (!isValidTagName(t.name) || !names.insert(lower(t.name)).second)
-            throw GeneralFailure("Tag name " + t.name + " is not allowed or defined twice",
-                                 def.name, 0, {}, "create table");
-    }
     TableState probe;
     prepareTable(probe, def);
 
@@ -514,18 +524,20 @@ void Store::alterFields(std::string_view name, const std::vector<FieldChange>& c
     writePendingOf(*table);
     WriteScope write(*m_impl);
     const std::vector<FieldDef> oldFields = table->def.fields;
-    m_impl->backend->rebuildTable(table->id, def, keyTypesOf(next), [&](StoredRow& row) {
-        std::vector<Value> values;
-        values.reserve(columns.size());
-        for (const Column& c : columns)
-            values.push_back(c.source ? convertValue(oldFields[*c.source], c.def,
-                                                     row.values[*c.source], tableName, row.recno)
-                                      : emptyValue(c.def));
-        row.values = std::move(values);
-        computeKeys(next, row);
-        m_impl->beforeWrite(*table, row.recno, "alter table");
-        return true;
-    });
+    m_impl->backend->rebuildTable(
+        table->id, table->def, def, keyTypesOf(next), [&](StoredRow& row) {
+            std::vector<Value> values;
+            values.reserve(columns.size());
+            for (const Column& c : columns)
+                values.push_back(c.source
+                                     ? convertValue(oldFields[*c.source], c.def,
+                                                    row.values[*c.source], tableName, row.recno)
+                                     : emptyValue(c.def));
+            row.values = std::move(values);
+            computeKeys(next, row);
+            m_impl->beforeWrite(*table, row.recno, "alter table");
+            return true;
+        });
     write.commit();
     m_impl->refreshCatalog();
 }
@@ -538,7 +550,7 @@ void rebuildTags(Store::Impl& store, TableState& table, const TableDef& def,
     TableState next;
     prepareTable(next, def);
     WriteScope write(store);
-    store.backend->rebuildTable(table.id, def, keyTypesOf(next), [&](StoredRow& row) {
+    store.backend->rebuildTable(table.id, table.def, def, keyTypesOf(next), [&](StoredRow& row) {
         computeKeys(next, row);
         store.beforeWrite(table, row.recno, operation);
         return true;
@@ -737,7 +749,7 @@ LockFile& Store::locks() {
 StoreTransaction::StoreTransaction(Store& store) : m_store(store) {
     Store::Impl& s = *store.m_impl;
     if (s.transactionDepth == 0) {
-        s.backend->begin();
+        s.beginTransaction();
         s.transactionFailed = false;
         s.afterCommit.clear();
         m_outer = true;
@@ -788,8 +800,7 @@ void StoreTransaction::commit() {
         --s.transactionDepth;
         m_closed = true;
         s.afterCommit.clear();
-        ++s.rollbackCount;
-        s.catalogVersion = -1;
+        s.afterRollback();
         throw GeneralFailure("Commit failed: " + e.message(), {}, 0, {}, "commit");
     }
     --s.transactionDepth;

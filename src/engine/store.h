@@ -130,8 +130,13 @@ private:
 // that fails inside the scope marks it failed in the same way, so no catch inside the scope
 // can carry on and commit half a step.
 //
-// Row-buffered changes pending in a work area are not part of a transaction until they are
-// written (update() or a move).
+// A rollback also takes back what the store's work areas did inside the transaction, so that
+// the next move or close of a work area writes nothing of a step that failed: a row-buffered
+// change made inside it and still pending is dropped (with its automatic record lock), a change
+// begun before it goes back to how it stood when the transaction began, and the record locks
+// that lock() and lockRecord() took inside it are released. A change pending before the
+// transaction is written by update() or a move like any other; once written inside the
+// transaction it is part of it, and a rollback takes it back with the rest.
 class StoreTransaction {
 public:
     explicit StoreTransaction(Store& store);

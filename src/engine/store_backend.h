@@ -76,6 +76,7 @@ public:
         TableDef def;
         DateTime reindexed;
     };
+    // The catalog as stored, unchecked: the store checks every entry before it uses one.
     virtual std::vector<CatalogEntry> readCatalog() = 0;
     // Changes whenever any program changes the catalog.
     virtual std::int64_t catalogVersion() = 0;
@@ -85,16 +86,19 @@ public:
                                      DateTime created) = 0;
     virtual void dropTable(std::int64_t id) = 0;
     virtual void renameTable(std::int64_t id, const std::string& name) = 0;
-    // Gives table `id` a new structure: every old row, in record order, is passed to `convert`,
-    // which turns it into the new structure's row, or returns false to leave it out. The rows
-    // kept must come out numbered 1, 2, ... in their order.
-    virtual void rebuildTable(std::int64_t id, const TableDef& def,
+    // Gives table `id`, laid out as `from`, the new structure `def`: every old row, in record
+    // order, is passed to `convert`, which turns it into the new structure's row, or returns
+    // false to leave it out. The rows kept must come out numbered 1, 2, ... in their order.
+    virtual void rebuildTable(std::int64_t id, const TableDef& from, const TableDef& def,
                               const std::vector<KeyType>& keyTypes,
                               const std::function<bool(StoredRow&)>& convert) = 0;
     virtual void setReindexed(std::int64_t id, DateTime when) = 0;
 
-    // The rows of table `id`. The reference stays valid until the table is dropped or rebuilt.
-    virtual TableStorage& table(std::int64_t id) = 0;
+    // The rows of table `id`, laid out as `def`: the definition the store holds for it, which
+    // the store checked when it read the catalog, so that no row is ever read by a catalog row
+    // that was not checked. The reference stays valid until the table is dropped or rebuilt,
+    // or the catalog is read again.
+    virtual TableStorage& table(std::int64_t id, const TableDef& def) = 0;
 };
 
 // The SQLite storage of the database file `file`. Throws StoreUnavailable when it cannot be

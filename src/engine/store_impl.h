@@ -27,11 +27,15 @@ struct TagState {
     std::vector<char> readsField; // by field index: the key or the filter reads it
 };
 
-// A work area as the store sees it: what must be written before the table changes as a whole.
+// A work area as the store sees it: what must be written before the table changes as a whole,
+// and what a rollback takes back.
 class WorkAreaLink {
 public:
     virtual ~WorkAreaLink() = default;
     virtual void writePending() = 0;
+    // Transaction `transaction` was rolled back: the work area drops the pending change it made
+    // inside it and releases the record locks it took inside it. Never throws.
+    virtual void rolledBack(std::uint64_t transaction) noexcept = 0;
 };
 
 struct TableState {
@@ -85,6 +89,9 @@ struct Store::Impl {
 
     int transactionDepth = 0;
     bool transactionFailed = false;
+    // Raised as each outermost transaction begins: it names the transaction that work areas
+    // change and lock records in, so that its rollback can take exactly those back.
+    std::uint64_t transactionSerial = 0;
     std::vector<std::function<void()>> afterCommit;
     // Raised by every rollback: work areas read their record again.
     std::uint64_t rollbackCount = 0;
@@ -99,12 +106,17 @@ struct Store::Impl {
     std::shared_ptr<TableState> find(std::string_view name);
     // Throws TableMissing.
     std::shared_ptr<TableState> require(std::string_view name, const std::string& operation);
-    TableStorage& storage(const TableState& table) { return backend->table(table.id); }
+    TableStorage& storage(const TableState& table) { return backend->table(table.id, table.def); }
 
     // Every row write passes here first: the write-failure hook.
     void beforeWrite(TableState& table, std::int64_t recno, const std::string& operation);
 
+    // Begins an outermost transaction.
+    void beginTransaction();
     void rollbackTransaction();
+    // After the database went back (a rollback, or a commit that failed): every work area of
+    // the store takes back what it did inside the transaction, and reads its record again.
+    void afterRollback();
 };
 
 // Keeps the writes of one engine operation together: inside a store transaction it joins it,

@@ -119,6 +119,34 @@ TEST_F(BufferingTest, RevertDropsThePendingChangeAndItsLock) {
     EXPECT_FALSE(reader.isDeleted());
 }
 
+TEST_F(BufferingTest, AChangeThatCannotBeWrittenIsDroppedWithItsLock) {
+    struct Case {
+        const char* name;
+        std::function<void(OpenTable&)> write;
+    };
+    const Case cases[] = {
+        {"update", [](OpenTable& t) { t.update(); }},
+        {"skip", [](OpenTable& t) { t.skip(); }},
+        {"go top", [](OpenTable& t) { t.goTop(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            OpenTable buffered(m_store, "acctinfo", UseMode::Shared, Buffering::Row);
+            buffered.replace("lastname", "Lost");
+            m_store->failNthWrite(1);
+            EXPECT_THROW(c.write(buffered), GeneralFailure);
+            EXPECT_FALSE(buffered.isModified());
+            EXPECT_FALSE(buffered.holdsLock(1));
+            EXPECT_FALSE(m_otherProgram.recordLockedElsewhere(m_id, 1));
+            EXPECT_EQ(testing::show(buffered.value("lastname")), "'Old       '");
+            buffered.skip();
+        } // nor does closing write it
+        OpenTable reader(m_store, "acctinfo");
+        EXPECT_EQ(names(reader), "'Old       ' 'Old       ' ");
+    }
+}
+
 TEST_F(BufferingTest, AReadOnlyTableRefusesWrites) {
     OpenTable table(m_store, "acctinfo", UseMode::ReadOnly);
     EXPECT_THROW(table.replace("lastname", "New"), GeneralFailure);

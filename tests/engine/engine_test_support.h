@@ -35,6 +35,14 @@ inline FieldChange renameField(std::string name, std::string to) {
     return {FieldChange::Kind::Rename, std::move(name), FieldDef{std::move(to)}, {}};
 }
 
+// `text` `times` over: the long sources of a damaged catalog.
+inline std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // A value as a test shows it: texts quoted (blanks show), dates as YYYYMMDD or "empty".
 inline std::string show(const Value& v) {
     if (v.isNull())

@@ -1,6 +1,7 @@
 // The key and filter notation: every function and operator over one small record.
 #include "engine/errors.h"
 #include "engine/expression.h"
+#include "engine_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace zentu::engine {
 namespace {
+
+using testing::repeated;
 
 const std::vector<FieldDef> kFields = {
     charField("status", 10),     charField("TypeAbbr", 2),    charField("acctcat", 9),
@@ -346,6 +349,28 @@ TEST(ExpressionTest, SyntaxErrorsNameThePosition) {
         EXPECT_THROW(Expression::parse(source), GeneralFailure);
         EXPECT_EQ(message, parseFailure(source));
     }
+}
+
+// Nesting is refused past a depth no key or filter needs, whichever way it nests, instead of
+// overflowing the stack; an expression well inside it works as any other.
+TEST(ExpressionTest, NestingPastTheLimitIsASyntaxError) {
+    const std::pair<std::string, std::string> tooDeep[] = {
+        {"brackets", repeated("(", 200000) + "zip" + repeated(")", 200000)},
+        {"function calls", repeated("upper(", 200000) + "zip" + repeated(")", 200000)},
+        {"nots", repeated("not ", 200000) + "caterer"},
+        {"minus signs", repeated("-", 200000) + "balance"},
+        {"a run of joins", repeated("zip + ", 200000) + "zip"},
+        {"a run of ors", repeated("caterer or ", 200000) + "caterer"},
+    };
+    for (const auto& [name, source] : tooDeep) {
+        SCOPED_TRACE(name);
+        const std::string message = parseFailure(source);
+        EXPECT_TRUE(message.ends_with("...\": nested more than 100 deep")) << message;
+    }
+    const TestRecord record = recordWith({{"zip", Value("55401")}});
+    EXPECT_EQ(evaluate(repeated("(", 90) + "left(zip, 2)" + repeated(")", 90), record), "'55'");
+    EXPECT_EQ(evaluate(repeated("left(zip, 2) + ", 90) + "zip", record),
+              "'" + repeated("55", 90) + "55401     '");
 }
 
 TEST(ExpressionTest, BindingRefusesUnknownFieldsAndMismatchedTypes) {

@@ -1,3 +1,4 @@
+#include "engine/locks.h"
 #include "engine/open_table.h"
 #include "engine_test_support.h"
 
@@ -112,6 +113,65 @@ TEST_F(TransactionTest, ACaughtWriteFailureCannotBeCommitted) {
     m_items->appendBlank();
     EXPECT_THROW(step.commit(), GeneralFailure);
     EXPECT_EQ(contents(), kBefore);
+}
+
+// A step that does not commit takes back what it left in the work areas, however it ends: a
+// change still pending and the record locks taken inside it. What was pending or locked before
+// it began stays so.
+TEST_F(TransactionTest, ARollbackTakesBackTheStepsPendingChangesAndLocks) {
+    struct Case {
+        const char* name;
+        std::function<void(StoreTransaction&)> end;
+    };
+    const Case cases[] = {
+        {"left without commit", [](StoreTransaction&) {}},
+        {"a failed write elsewhere",
+         [this](StoreTransaction& step) {
+             m_store->failNthWrite(1);
+             EXPECT_THROW(m_items->appendBlank(), GeneralFailure);
+             EXPECT_THROW(step.commit(), GeneralFailure);
+         }},
+        {"a failed commit",
+         [this](StoreTransaction& step) {
+             m_store->failNextCommit();
+             EXPECT_THROW(step.commit(), GeneralFailure);
+         }},
+    };
+    for (int n = 2; n <= 4; ++n)
+        m_order->append({{"ordernumbr", "000000" + std::to_string(n)}, {"status", "QUOTE"}});
+    const std::int64_t id = m_store->tableId("order");
+    LockFile otherProgram(m_folder.path() / "zentu.lck");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            OpenTable first(m_store, "order", UseMode::Shared, Buffering::Row);
+            OpenTable second(m_store, "order", UseMode::Shared, Buffering::Row);
+            first.replace("status", "HELD");
+            ASSERT_TRUE(second.lockRecord(3));
+            {
+                StoreTransaction step(*m_store);
+                first.replace("status", "PLACED");
+                second.go(2);
+                second.replace("status", "PICKED");
+                ASSERT_TRUE(second.lockRecord(3));
+                ASSERT_TRUE(second.lockRecord(4));
+                c.end(step);
+            }
+            std::string locked;
+            for (std::int64_t r = 1; r <= 4; ++r)
+                if (otherProgram.recordLockedElsewhere(id, r))
+                    locked += std::to_string(r) + " ";
+            EXPECT_EQ(locked, "1 3 ");
+            EXPECT_TRUE(first.isModified());
+            EXPECT_EQ(first.text("status"), "HELD  ");
+            EXPECT_FALSE(second.isModified());
+            EXPECT_EQ(second.text("status"), "QUOTE ");
+            second.goTop();
+        } // closing writes what was pending before the step, and only that
+        EXPECT_EQ(contents(), "0000001 HELD  ; 0000002 QUOTE ; 0000003 QUOTE ; 0000004 QUOTE ; ");
+        m_order->go(1);
+        m_order->replace("status", "QUOTE");
+    }
 }
 
 TEST_F(TransactionTest, InnerTransactionsJoinTheOuterOne) {

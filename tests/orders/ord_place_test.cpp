@@ -14,6 +14,9 @@
 #include "data/settings.h"
 #include "engine/text.h"
 #include "orders/itm_chng.h"
+#include "orders/line_restore.h"
+#include "orders/ordrload.h"
+#include "orders/working_order.h"
 #include "platform/dates.h"
 #include "shell/procedure_registry.h"
 
@@ -480,6 +483,92 @@ TEST_F(Placing, AFailedWriteKeepsNothingAndTheWorkingOrderAsItWas) {
     EXPECT_EQ(header(d::Order::ordernumbr), "0000043");
     EXPECT_EQ(savedLines(), "0000043/1 CHAIR x4\n0000043/2 PLATE x3\n");
     EXPECT_NE(bookings().find("[0000043|WS1] 4"), std::string::npos);
+}
+
+// A re-save of a loaded order whose Nth write fails, for every write the save makes: once the
+// work areas have moved and closed, the saved order is the one loaded, and no record stays locked
+// that was not locked before.
+TEST_F(Placing, AFailedReSaveLeavesTheSavedOrderAndItsLocksAsTheyWere) {
+    const auto heldLocks = [this] {
+        std::string out;
+        g->workAreas().forEach([&out](engine::OpenTable& t) {
+            for (std::int64_t r = 1; r <= t.recordCount(); ++r) {
+                if (t.holdsLock(r)) {
+                    out += t.alias() + ":" + std::to_string(r) + " ";
+                }
+            }
+        });
+        return out;
+    };
+    // Read through work areas of its own, so that it sees what the tables hold.
+    const auto savedOrder = [this] {
+        engine::OpenTable orders(company, d::Order::kTable);
+        orders.setOrder("ordernumbr");
+        EXPECT_TRUE(orders.seek(Value("0000042")));
+        std::string out =
+            "version " + std::string(engine::trim(orders.text(d::Order::ordversion))) + " placer " +
+            std::string(engine::trim(orders.text(d::Order::placer1))) + "\n";
+        engine::OpenTable saved(company, d::OrdItem::kTable);
+        saved.setOrder("ordln");
+        for (saved.goTop(); !saved.eof(); saved.skip()) {
+            out += std::string(engine::trim(saved.text(d::OrdItem::ordernumbr))) + "/" +
+                   std::to_string(saved.integer(d::OrdItem::linenumbr)) + " " +
+                   std::string(engine::trim(saved.text(d::OrdItem::partnumbr))) + " x" +
+                   test::whole(saved.number(d::OrdItem::orderqnty)) + "\n";
+        }
+        engine::OpenTable log(company, d::ChngLog::kTable);
+        return out + "change log " + std::to_string(log.recordCount()) + "\n";
+    };
+
+    bool savedInTheEnd = false;
+    for (int n = 1; n <= 40 && !savedInTheEnd; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n) + " fails");
+        fresh();
+        WorkingOrderServices base;
+        base.procedures = &procedures;
+        base.restoreLine = restoreLine;
+        const WorkingOrderServices working = withLoading(base, services);
+        table("acctinfo")
+            .replace({{d::AcctInfo::typeabbr, Value("CB")},
+                      {d::AcctInfo::accttypnum, Value("CB000101")}});
+        table("acctinfo").update();
+        enter(1, "CHAIR", 3);
+        enter(2, "PLATE", 3);
+        g->nochanges = false;
+        ASSERT_TRUE(place());
+        OrdInit(*g, working);
+        ASSERT_TRUE(table("order").seek(Value("0000042")));
+        ASSERT_TRUE(working.loadOrder(*g)) << dialogs.transcript();
+        g->gvUser = "BO";
+        enter(1, "CHAIR", 7);
+        enter(2, "PLATE", 9);
+        g->nochanges = false;
+        const std::string locks = heldLocks();
+        const std::string order = savedOrder();
+        const std::string held = holdings();
+
+        company->failNthWrite(n);
+        savedInTheEnd = place();
+        company->failNthWrite(0);
+        if (savedInTheEnd) {
+            // The save makes fewer writes than n: every one of them was failed in turn.
+            EXPECT_GT(n, 3);
+            g->workAreas().closeAll();
+            EXPECT_EQ(savedOrder(), "version 2 placer BO\n0000042/1 CHAIR x7\n"
+                                    "0000042/2 PLATE x9\nchange log 2\n");
+            break;
+        }
+        EXPECT_EQ(heldLocks(), locks);
+        g->workAreas().forEach([](engine::OpenTable& t) {
+            t.goTop();
+            t.goBottom();
+        });
+        EXPECT_EQ(heldLocks(), locks);
+        g->workAreas().closeAll();
+        EXPECT_EQ(savedOrder(), order);
+        EXPECT_EQ(holdings(), held);
+    }
+    EXPECT_TRUE(savedInTheEnd);
 }
 
 TEST_F(Placing, ASaveMadeElsewhereSinceLoadingIsNotOverwritten) {
