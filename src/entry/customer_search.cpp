@@ -126,8 +126,10 @@ bool ResultListController::doubleClickSelects(std::size_t column) const {
 }
 
 void ResultListController::select() {
-    // A search whose key nothing begins with leaves the list on no record: no choice.
-    if (m_customers.eof() || m_customers.bof()) {
+    // A search whose key nothing begins with leaves the list on no record, and the
+    // no-customer record is no customer: neither is a choice.
+    if (m_customers.eof() || m_customers.bof() ||
+        engine::isBlank(m_customers.text(Cust::acctnum))) {
         m_g.selectedrn = 0;
         return;
     }

@@ -167,6 +167,16 @@ TEST_F(CustomerSearch, TheListOpensOnTheFirstKeyBeginningWithTheTextOrOnNoRow) {
     EXPECT_EQ(listSeen, "eof@cbco");
     EXPECT_EQ(g->selectedrn, 0);
     EXPECT_EQ(logText(), "");
+
+    // The no-customer record heads the name lists; choosing it is no choice either.
+    services.showList = [](ResultListController& list) {
+        list.customers().goTop();
+        list.select();
+    };
+    CustomerSearchController blank(*g, services);
+    blank.chooseOption(SearchOption::Company);
+    EXPECT_EQ(blank.search(), After::Stay);
+    EXPECT_EQ(g->selectedrn, 0);
 }
 
 TEST_F(CustomerSearch, APickRunsTheCreditCheckHoweverTheCustomerWasFound) {

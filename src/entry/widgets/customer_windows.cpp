@@ -309,6 +309,10 @@ bool AcctFrmWindow::eventFilter(QObject* watched, QEvent* event) {
                     setTextOf(widget, shownText(customer, e.field));
                 }
             }
+            // A lock or an unlock shows in the colours at once.
+            if (box == EditBox::Locked) {
+                QTimer::singleShot(0, this, [this] { refresh(); });
+            }
         }
     }
     return FormWindow::eventFilter(watched, event);
@@ -572,7 +576,13 @@ ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& tool
     });
     connect(m_select, &QPushButton::clicked, this, [this] { select(); });
     connect(m_quit, &QPushButton::clicked, this, [this] { reject(); });
-    m_grid->setFocus();
+    // A grid that gets the focus with no current row makes its first row current, which
+    // would move the record pointer: with no match the focus starts on Quit.
+    if (m_grid->currentIndex().isValid()) {
+        m_grid->setFocus();
+    } else {
+        m_quit->setFocus();
+    }
 }
 
 ResultListDialog::~ResultListDialog() = default;
@@ -658,8 +668,10 @@ void registerCustomerWindows(shell::Globals& g, ui::Toolkit& toolkit, ui::MainWi
     services.openSearch = [&g, &toolkit, searchServices, parent] {
         runAcctPk(g, toolkit, searchServices, parent);
     };
+    // Opened where the window area puts it and shown; start-up then moves it to its saved
+    // place.
     toolkit.windows.setOpener(kAcctFrm, [&g, &toolkit, &mainWindow, services] {
-        new AcctFrmWindow(g, toolkit, *mainWindow.windowArea(), services);
+        (new AcctFrmWindow(g, toolkit, *mainWindow.windowArea(), services))->show();
     });
     toolkit.windows.setOpener(kFinFrm, [&g, &toolkit, parent] {
         auto* popup = new FinFrmWindow(g, toolkit, parent);

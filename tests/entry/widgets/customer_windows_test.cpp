@@ -168,7 +168,10 @@ TEST_F(CustomerWindows, AListOverNoMatchOpensOnNoRow) {
     customers.seek("ZZZ");
     ResultListController list(*g, customers, services);
     ResultListDialog dialog(list, toolkit);
+    dialog.show();
+    QApplication::processEvents();
     EXPECT_FALSE(dialog.grid()->currentIndex().isValid());
+    EXPECT_TRUE(customers.eof());
     g->selectedrn = 9;
     dialog.selectButton()->click();
     EXPECT_EQ(g->selectedrn, 0);
