@@ -353,5 +353,59 @@ TEST_F(CustomerSearch, TheAddressColumnShowsTheSecondLineForOneCompanyOnly) {
     }
 }
 
+
+TEST_F(CustomerSearch, TheInDialogSearchKeepsItsTextAndPicksWithoutACreditCheck) {
+    lockCustomer("000123");
+    auto& misc = table("miscdata");
+    misc.replace(data::MiscData::searchval, "ACME");
+    misc.update();
+    g->selectedrn = 5;
+    InlineSearchController search(*g, services);
+    EXPECT_EQ(search.searchText(), "ACME");
+    EXPECT_EQ(g->selectedrn, 5);
+    search.chooseOption(SearchOption::Company);
+    EXPECT_EQ(search.search(), After::Stay);
+    EXPECT_TRUE(search.listShown());
+    EXPECT_EQ(place(), "000123@cbco");
+    EXPECT_EQ(search.pick(), After::Close);
+    EXPECT_EQ(g->selectedrn, table("acctinfo").recno());
+    EXPECT_EQ(place(), "000123@cbacctnum");
+    EXPECT_EQ(logText(), "");
+    EXPECT_FALSE(table("tmporder").logical(data::Order::orderhold1));
+}
+
+TEST_F(AddNewCustomer, TheInDialogSearchShowsTheNewCustomerFirstAndClaimsNoSharedNumber) {
+    g->gvMultiSite = true;
+    InlineSearchController search(*g, services);
+    EXPECT_EQ(search.addNewCustomer(), After::Close);
+    auto& added = table("acctinfo");
+    EXPECT_EQ(logText(), "AcctFrm refresh\nAcctEdit open on " +
+                             std::string(engine::trim(added.text(Cust::acctnum))) + "\n");
+    EXPECT_FALSE(added.logical(Cust::noarbatch));
+    EXPECT_EQ(std::string(engine::trim(added.text(Cust::acctcat))), "RETAIL");
+    auto& shared = table("seqnums");
+    shared.go(1);
+    EXPECT_EQ(std::string(engine::trim(shared.text(data::SeqNums::acctnum))), "");
+}
+
+TEST_F(CustomerSearch, TheLookupListAnswersTheEntryInFocus) {
+    auto& lookup = table("lookup");
+    lookup.appendBlank();
+    lookup.appendBlank();
+    g->nochanges = true;
+    LookupListController list(*g);
+    lookup.go(2);
+    list.select();
+    EXPECT_EQ(g->selectedrn, 2);
+    EXPECT_FALSE(g->nochanges);
+    lookup.goBottom();
+    lookup.skip();
+    list.select();
+    EXPECT_EQ(g->selectedrn, 0);
+    g->selectedrn = 2;
+    list.quit();
+    EXPECT_EQ(g->selectedrn, 0);
+}
+
 } // namespace
 } // namespace zentu::entry::test
