@@ -106,8 +106,8 @@ struct Installation {
                               {std::string(Cust::phone), phone},
                               {std::string(Cust::state), "KS"},
                               {std::string(Cust::zip), "66011"}});
-            const std::string values[] = {number, company,  street, "FENNWICK", last, "ANA",
-                                          phone,  "KS",     "66011", company};
+            const std::string values[] = {number, company, street, "FENNWICK", last,
+                                          "ANA",  phone,   "KS",   "66011",    company};
             sqlite3_bind_int64(insert, 1, n);
             for (int i = 0; i < 10; ++i) {
                 sqlite3_bind_text(insert, i + 2, values[i].c_str(), -1, SQLITE_TRANSIENT);
@@ -178,9 +178,8 @@ void EngineFirstScreen(benchmark::State& state) {
             columns.push_back({column.field, column.heading});
         }
         ui::TableModel model(list.customers(), std::move(columns));
-        const int first = list.customers().eof()
-                              ? 0
-                              : model.rowOf(list.customers().recno()).value_or(0);
+        const int first =
+            list.customers().eof() ? 0 : model.rowOf(list.customers().recno()).value_or(0);
         for (int row = first; row < first + kScreenRows && row < model.rowCount(); ++row) {
             for (int column = 0; column < model.columnCount(); ++column) {
                 benchmark::DoNotOptimize(model.data(model.index(row, column)));

@@ -308,7 +308,8 @@ TEST_F(CatererSearch, FindsOnlyCaterers) {
          "eof@cateraccno"},
         {"a letter never switches", SearchOption::AccountNumber, "CA", After::Stay,
          "eof@cateraccno"},
-        {"company list", SearchOption::Company, "cat", After::Stay, "list 234567@caterco rows 234567 "},
+        {"company list", SearchOption::Company, "cat", After::Stay,
+         "list 234567@caterco rows 234567 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,7 +353,6 @@ TEST_F(CustomerSearch, TheAddressColumnShowsTheSecondLineForOneCompanyOnly) {
         EXPECT_EQ(list.columns()[1].field, c.field);
     }
 }
-
 
 TEST_F(CustomerSearch, TheInDialogSearchKeepsItsTextAndPicksWithoutACreditCheck) {
     lockCustomer("000123");
