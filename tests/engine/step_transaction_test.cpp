@@ -3,12 +3,12 @@
 // killed at any write of the step or at any file operation of its commit. The other program of
 // the two-process tests is a forked child (see child_process.h).
 #include "child_process.h"
+#include "crash_vfs.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine_test_support.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <csignal>
 #include <cstring>
@@ -21,121 +21,10 @@ namespace zentu::engine {
 namespace {
 
 using testing::ChildProcess;
+using testing::g_crashCountdown;
+using testing::installCrashVfs;
 using testing::ParentChannel;
 using testing::TempFolder;
-
-// ---- a file system that ends the program at its Nth write, sync, truncate or delete -------------
-//
-// Installed in a child only: it stands between SQLite and the real files and kills the process
-// (SIGKILL, as a crash would) at a chosen operation, so that a test can stop a commit part way:
-// while a journal is written, between one file's commit and the next's, before the
-// super-journal is deleted.
-
-struct CrashFile {
-    sqlite3_file base;
-    sqlite3_file* real;
-    bool journal;
-};
-
-sqlite3_vfs* g_realVfs = nullptr;
-int g_crashCountdown = 0;      // 0: off
-bool g_crashInJournal = false; // set just before the kill, for the test to read back
-
-void maybeCrash(bool journal) {
-    if (g_crashCountdown > 0 && --g_crashCountdown == 0) {
-        g_crashInJournal = journal;
-        ::raise(SIGKILL);
-    }
-}
-
-sqlite3_file* realOf(sqlite3_file* f) {
-    return reinterpret_cast<CrashFile*>(f)->real;
-}
-
-int crashClose(sqlite3_file* f) {
-    return realOf(f)->pMethods->xClose(realOf(f));
-}
-int crashRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
-    return realOf(f)->pMethods->xRead(realOf(f), p, n, at);
-}
-int crashWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
-    maybeCrash(reinterpret_cast<CrashFile*>(f)->journal);
-    return realOf(f)->pMethods->xWrite(realOf(f), p, n, at);
-}
-int crashTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    maybeCrash(reinterpret_cast<CrashFile*>(f)->journal);
-    return realOf(f)->pMethods->xTruncate(realOf(f), size);
-}
-int crashSync(sqlite3_file* f, int flags) {
-    maybeCrash(reinterpret_cast<CrashFile*>(f)->journal);
-    return realOf(f)->pMethods->xSync(realOf(f), flags);
-}
-int crashFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return realOf(f)->pMethods->xFileSize(realOf(f), size);
-}
-int crashLock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xLock(realOf(f), level);
-}
-int crashUnlock(sqlite3_file* f, int level) {
-    return realOf(f)->pMethods->xUnlock(realOf(f), level);
-}
-int crashCheckReserved(sqlite3_file* f, int* out) {
-    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
-}
-int crashFileControl(sqlite3_file* f, int op, void* arg) {
-    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
-}
-int crashSectorSize(sqlite3_file* f) {
-    return realOf(f)->pMethods->xSectorSize(realOf(f));
-}
-int crashDevice(sqlite3_file* f) {
-    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
-}
-
-const sqlite3_io_methods kCrashMethods = {1,
-                                          crashClose,
-                                          crashRead,
-                                          crashWrite,
-                                          crashTruncate,
-                                          crashSync,
-                                          crashFileSize,
-                                          crashLock,
-                                          crashUnlock,
-                                          crashCheckReserved,
-                                          crashFileControl,
-                                          crashSectorSize,
-                                          crashDevice,
-                                          nullptr,
-                                          nullptr,
-                                          nullptr,
-                                          nullptr,
-                                          nullptr,
-                                          nullptr};
-
-int crashOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* file = reinterpret_cast<CrashFile*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    file->journal = (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL)) != 0;
-    const int rc = g_realVfs->xOpen(g_realVfs, name, file->real, flags, outFlags);
-    file->base.pMethods = file->real->pMethods ? &kCrashMethods : nullptr;
-    return rc;
-}
-int crashDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    maybeCrash(true);
-    return g_realVfs->xDelete(g_realVfs, name, syncDir);
-}
-
-// Makes the crashing file system the default of this process (a child's).
-void installCrashVfs() {
-    static sqlite3_vfs vfs;
-    g_realVfs = sqlite3_vfs_find(nullptr);
-    vfs = *g_realVfs;
-    vfs.zName = "crash";
-    vfs.szOsFile = static_cast<int>(sizeof(CrashFile)) + g_realVfs->szOsFile;
-    vfs.xOpen = crashOpen;
-    vfs.xDelete = crashDelete;
-    sqlite3_vfs_register(&vfs, 1);
-}
 
 // ---- two folders: orders in one, bookings in the other ------------------------------------------
 
