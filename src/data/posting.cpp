@@ -236,6 +236,14 @@ engine::TableDef definition(const CatalogContext& context) {
 
 } // namespace CashTrns
 
+namespace CommitWatch {
+
+engine::TableDef definition(const CatalogContext&) {
+    return {str(kTable), {dateTimeField(str(timestamp)), charField(str(msg), 150)}, {}};
+}
+
+} // namespace CommitWatch
+
 namespace Repeats {
 
 engine::TableDef definition(const CatalogContext&) {

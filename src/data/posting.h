@@ -163,6 +163,14 @@ std::string cashrptKey(const CatalogContext& context);
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace CashTrns
 
+// A log of the stock anomalies posting meets; the first writer makes it, nothing reads it.
+namespace CommitWatch {
+inline constexpr std::string_view kTable = "CommitWatch";
+inline constexpr std::string_view timestamp = "timestamp"; // when the anomaly was met
+inline constexpr std::string_view msg = "msg";             // what was met, in words
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace CommitWatch
+
 namespace Repeats {
 inline constexpr std::string_view kTable = "Repeats";
 inline constexpr std::string_view order2copy = "order2copy"; // number of the template order
