@@ -89,11 +89,12 @@ TEST_F(FileAccess, ANewInstallationIsItsGroupsAloneWhateverTheUmask) {
         {
             auto data = engine::Store::open(layout.data, false);
             engine::OpenTable users(data, EUIS::kTable);
+            engine::StoreTransaction writing(*data);
             users.replace(EUIS::username, engine::Value("Ann"));
             fs::create_directories(layout.data / "Later");
             auto later = engine::Store::open(layout.data / "Later", true);
-            EXPECT_EQ(accessOf(layout.data / "zentu.db-wal", otherGroup()), "store file 0660");
-            EXPECT_EQ(accessOf(layout.data / "zentu.db-shm", otherGroup()), "store file 0660");
+            EXPECT_EQ(accessOf(layout.data / "zentu.db-journal", otherGroup()),
+                      "store file 0660");
             EXPECT_EQ(accessOf(layout.data / "Later" / "zentu.db", otherGroup()),
                       "store file 0660");
             EXPECT_EQ(accessOf(layout.data / "Later" / "zentu.lck", otherGroup()),
