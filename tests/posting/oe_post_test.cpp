@@ -1,0 +1,343 @@
+#include "posting/oe_post.h"
+
+#include "data/company.h"
+#include "data/orders.h"
+#include "platform/scripted_dialogs.h"
+#include "posting_fixture.h"
+
+namespace zentu::posting::test {
+namespace {
+
+namespace Hdr = data::Order;
+namespace I = data::IvcMas;
+using engine::Value;
+
+// A workstation with a data folder holding one saved order of two lines (rented 100.00, sold
+// 50.00, delivery 20.00, tax 8.25: 178.25) for customer 000101, and its working header.
+class OEPostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = std::make_unique<zentu::testing::TempFolder>();
+        m_root->make("data/temp");
+        dialogs.clearTranscript();
+        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), m_root->path());
+        g->KytOEGV();
+        g->datadir = "data\\";
+        g->tempdir = "data\\temp\\";
+        g->gvStartMode = "RENT";
+        g->gvWsId = "FRONT1";
+        g->gvUserCd = "JD";
+        g->gvWsDate = day(2026, 12, 20);
+        g->gvOneTimePostDt = g->gvWsDate;
+        g->clock().set(day(2026, 12, 21), 10, 30, 5);
+        data = engine::Store::open(g->paths().resolve(g->datadir));
+        temp = engine::Store::open(g->paths().resolve(g->tempdir));
+        for (const engine::TableDef& def :
+             {data::Order::definition(), data::OrdItem::definition(), data::AcctInfo::definition(),
+              data::IvcMas::definition(), data::IvcRecap::definition(), data::ARTrns::definition(),
+              data::ARRecap::definition(), data::CashTrns::definition(), data::Ledger::definition(),
+              data::LdgrMstr::definition(), data::CoCtrl::definition()})
+            data->createTable(def);
+        temp->createTable(data::TmpOrder::definition());
+        auto& areas = g->workAreas();
+        for (std::string_view table :
+             {data::Order::kTable, data::OrdItem::kTable, data::AcctInfo::kTable,
+              data::IvcMas::kTable, data::IvcRecap::kTable, data::ARTrns::kTable,
+              data::ARRecap::kTable, data::CashTrns::kTable, data::Ledger::kTable,
+              data::LdgrMstr::kTable})
+            areas.use(data, table, engine::UseMode::Shared, engine::Buffering::Row);
+        namespace C = data::CoCtrl;
+        areas.use(data, C::kTable, engine::UseMode::Shared, engine::Buffering::None, "co_ctrl")
+            .append({{std::string(C::lc_rent), "40000"},
+                     {std::string(C::lc_sale), "41000"},
+                     {std::string(C::lc_tax), "21000"},
+                     {std::string(C::lc_freight), "40500"},
+                     {std::string(C::lc_cash), "11500"},
+                     {std::string(C::lc_ar), "12000"},
+                     {std::string(C::lc_advance), "20100"}});
+        table(data::AcctInfo::kTable)
+            .append({{std::string(data::AcctInfo::acctnum), "000101"},
+                     {std::string(data::AcctInfo::typeabbr), "CB"},
+                     {std::string(data::AcctInfo::terms), "NET 30"}});
+        table(Hdr::kTable)
+            .append({{std::string(Hdr::ordernumbr), "0004711"},
+                     {std::string(Hdr::custnumbr), "000101"},
+                     {std::string(Hdr::status), "IN"},
+                     {std::string(Hdr::billco), "Party Co"},
+                     {std::string(Hdr::typepay), "CASH"},
+                     {std::string(Hdr::itemtotal), 150.0},
+                     {std::string(Hdr::subtotal), 150.0},
+                     {std::string(Hdr::taxedamt), 100.0},
+                     {std::string(Hdr::misc_chrg1), 8.25},
+                     {std::string(Hdr::freight), 20.0},
+                     {std::string(Hdr::ordtot), 178.25}});
+        auto& lines = table(data::OrdItem::kTable);
+        namespace L = data::OrdItem;
+        lines.append({{std::string(L::ordernumbr), "0004711"},
+                      {std::string(L::linenumbr), 1},
+                      {std::string(L::salescat), "RENT"},
+                      {std::string(L::orderqnty), 2.0},
+                      {std::string(L::priceext), 100.0}});
+        lines.append({{std::string(L::ordernumbr), "0004711"},
+                      {std::string(L::linenumbr), 2},
+                      {std::string(L::salescat), "SALE"},
+                      {std::string(L::orderqnty), 1.0},
+                      {std::string(L::priceext), 50.0}});
+        areas.use(temp, data::TmpOrder::kTable, engine::UseMode::Exclusive)
+            .append({{std::string(Hdr::ordernumbr), "0004711"}});
+    }
+
+    void TearDown() override {
+        g.reset();
+        data.reset();
+        temp.reset();
+        m_root.reset();
+    }
+
+    engine::OpenTable& table(std::string_view alias) { return *g->workAreas().find(alias); }
+
+public:
+    void setOrder(std::initializer_list<std::pair<std::string_view, Value>> values) {
+        auto& order = table(Hdr::kTable);
+        order.goTop();
+        order.replace(values);
+        order.update();
+    }
+
+protected:
+    // Every posting table as short lines.
+    std::string books() {
+        namespace R = data::IvcRecap;
+        namespace T = data::ARTrns;
+        namespace P = data::ARRecap;
+        namespace C = data::CashTrns;
+        namespace L = data::Ledger;
+        namespace A = data::AcctInfo;
+        return "AcctInfo\n" + rows(table(A::kTable), {A::accntbalnc, A::ytdsales, A::dec}) +
+               "IvcMas\n" +
+               rows(table(I::kTable),
+                    {I::invoicedt, I::duedt, I::cumnontax, I::cumtaxable, I::cumtax, I::cumship,
+                     I::invoicetot, I::cumpaymnts, I::balance}) +
+               "IvcRecap\n" +
+               rows(table(R::kTable),
+                    {R::invoicedt, R::netsaleamt, R::total, R::payment, R::cumbalance}) +
+               "ARTrns\n" + rows(table(T::kTable), {T::trancode, T::transamnt, T::duedate}) +
+               "ARRecap\n" + rows(table(P::kTable), {P::trancode, P::invoiceamt, P::payamt}) +
+               "CashTrns\n" + rows(table(C::kTable), {C::wsid, C::typepay, C::payment, C::change}) +
+               "Ledger\n" + rows(table(L::kTable), {L::trandt, L::lc, L::quantity, L::amount});
+    }
+
+    std::string orderState() {
+        return rows(table(Hdr::kTable), {Hdr::status, Hdr::invoicedt, Hdr::typepay, Hdr::payment,
+                                         Hdr::change, Hdr::priorpmt});
+    }
+
+    std::unique_ptr<zentu::testing::TempFolder> m_root;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<shell::Globals> g;
+    std::shared_ptr<engine::Store> data, temp;
+};
+
+TEST_F(OEPostTest, AnInvoicePaidInFullPostsEveryRecordOnceAndMarksTheOrderPosted) {
+    setOrder({{Hdr::payment, 200.0}, {Hdr::change, 21.75}, {Hdr::typepay, "credit card"}});
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+    EXPECT_EQ(books(),
+              "AcctInfo\n"
+              "1 accntbalnc=0.00 ytdsales=178.25 dec=178.25\n"
+              "IvcMas\n"
+              "1 invoicedt=2026-12-20 duedt=2026-12-20 cumnontax=50.00 cumtaxable=100.00 "
+              "cumtax=8.25 cumship=20.00 invoicetot=178.25 cumpaymnts=-178.25 balance=0.00\n"
+              "IvcRecap\n"
+              "1 invoicedt=2026-12-20 netsaleamt=150.00 total=178.25 payment=0.00 "
+              "cumbalance=178.25\n"
+              "2 invoicedt=2026-12-20 netsaleamt=0.00 total=0.00 payment=-178.25 "
+              "cumbalance=0.00\n"
+              "ARTrns\n"
+              "1 trancode=IN transamnt=178.25 duedate=2026-12-20\n"
+              "2 trancode=PY transamnt=-178.25 duedate=2026-12-20\n"
+              "ARRecap\n"
+              "1 trancode=IN invoiceamt=178.25 payamt=0.00\n"
+              "2 trancode=PY invoiceamt=0.00 payamt=178.25\n"
+              "CashTrns\n"
+              "1 wsid=FRONT1 typepay=CC payment=200.00 change=21.75\n"
+              "Ledger\n"
+              "1 trandt=2026-12-20 lc=40000 quantity=2.00 amount=-100.0000\n"
+              "2 trandt=2026-12-20 lc=41000 quantity=1.00 amount=-50.0000\n"
+              "3 trandt=2026-12-20 lc=40500 quantity=1.00 amount=-20.0000\n"
+              "4 trandt=2026-12-20 lc=21000 quantity=1.00 amount=-8.2500\n"
+              "5 trandt=2026-12-20 lc=11500 quantity=1.00 amount=178.2500\n");
+    EXPECT_EQ(orderState(), "1 status=POSTED invoicedt=2026-12-20 typepay=credit card "
+                            "payment=200.00 change=21.75 priorpmt=0.00\n");
+    EXPECT_EQ(table(data::TmpOrder::kTable).text(Hdr::status).substr(0, 6), "POSTED");
+    EXPECT_EQ(dialogs.transcript(), "note Posting is DONE.\n");
+    // The receivable note carries the system's date and time, not the posting date.
+    EXPECT_EQ(engine::trimRight(table(data::ARTrns::kTable).text(data::ARTrns::note)),
+              "Posted via app OEPost on 12/21/2026 at 10:30:05");
+
+    // A second posting of the order meets it POSTED and writes nothing.
+    const std::string before = books();
+    dialogs.clearTranscript();
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Refused);
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(
+        dialogs.transcript(),
+        "message \"\" [Ok] Order (0004711) is not IN yet.  Cannot Post until it's IN. -> Ok\n");
+}
+
+TEST_F(OEPostTest, AFailedWriteKeepsNothingAndTheOneTimeDateAndId) {
+    g->gvOneTimePostDt = day(2026, 12, 18);
+    g->gvOneTimeWsID = "BACK";
+    setOrder({{Hdr::payment, 100.0}});
+    const std::string before = books() + orderState();
+    for (const int n : {1, 4, 9}) {
+        SCOPED_TRACE(n);
+        dialogs.clearTranscript();
+        data->failNthWrite(n);
+        EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Failed);
+        data->failNthWrite(0);
+        EXPECT_EQ(books() + orderState(), before);
+        EXPECT_EQ(dialogs.lines().front().substr(0, 33), "message \"\" [Ok] Order NOT POSTED!");
+        EXPECT_EQ(g->gvOneTimePostDt, day(2026, 12, 18));
+        EXPECT_EQ(g->gvOneTimeWsID, "BACK");
+        EXPECT_EQ(g->gvWsDate, day(2026, 12, 20));
+    }
+    // Posted on the one-time date, into the one-time drawer; both are reset afterwards.
+    dialogs.clearTranscript();
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+    EXPECT_EQ(rows(table(data::CashTrns::kTable), {data::CashTrns::wsid}), "1 wsid=BACK\n");
+    EXPECT_EQ(cell(table(I::kTable), I::invoicedt), "2026-12-18");
+    EXPECT_EQ(dialogs.transcript(), "note Posting is Done.  Resetting one time posting date to "
+                                    "date specified at startup.\n");
+    EXPECT_EQ(g->gvOneTimePostDt, day(2026, 12, 20));
+    EXPECT_EQ(g->gvOneTimeWsID, "");
+}
+
+TEST_F(OEPostTest, ARefusalWritesNothingResetsTheOneTimeDateAndKeepsTheId) {
+    const struct {
+        const char* name;
+        std::function<void(OEPostTest&)> arrange;
+        const char* trantype;
+        const char* message;
+    } cases[] = {
+        {"order not saved",
+         [](OEPostTest& t) {
+             t.setOrder({{Hdr::ordernumbr, "0004712"}});
+         },
+         "PAYMENT",
+         "message \"\" [Ok] Order 0004711 is not in the order file.  Nothing has been "
+         "posted. -> Ok"},
+        {"cancellation hold",
+         [](OEPostTest& t) {
+             t.setOrder({{Hdr::orderhold(3), true}, {Hdr::whyhold(3), " cancelled by phone"}});
+         },
+         "PAYMENT",
+         "message \"Warning: incorrect setting detected!\" [Ok] You are trying to post an order "
+         "that has the CANCELLED box marked. / Edit the order to remove the mark in order to "
+         "procede. / Order NOT POSTED. -> Ok"},
+        {"not IN yet",
+         [](OEPostTest& t) {
+             t.setOrder({{Hdr::status, "PLACED"}});
+         },
+         "INVOICE",
+         "message \"\" [Ok] Order (0004711) is not IN yet.  Cannot Post until it's "
+         "IN. -> Ok"},
+        {"customer not on file",
+         [](OEPostTest& t) {
+             t.setOrder({{Hdr::custnumbr, "000999"}});
+         },
+         "INVOICE", "message \"\" [Ok] Customer 000999 not found in PostCust -> Ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        g->gvOneTimePostDt = day(2026, 12, 18);
+        g->gvOneTimeWsID = "BACK";
+        c.arrange(*this);
+        const std::string before = books();
+        EXPECT_EQ(OEPost(*g, c.trantype), PostOutcome::Refused);
+        EXPECT_EQ(books(), before);
+        EXPECT_EQ(dialogs.transcript(),
+                  std::string(c.message) +
+                      "\nnote Resetting one time posting date to date specified at startup.\n");
+        EXPECT_EQ(g->gvOneTimePostDt, day(2026, 12, 20));
+        EXPECT_EQ(g->gvOneTimeWsID, "BACK");
+    }
+}
+
+TEST_F(OEPostTest, AnAdvancePaymentPostsOnceAndIsUsedByTheInvoice) {
+    setOrder({{Hdr::status, "PLACED"}, {Hdr::payment, 50.0}, {Hdr::typepay, "CHECK"}});
+    EXPECT_EQ(OEPost(*g, "PAYMENT"), PostOutcome::Posted);
+    EXPECT_EQ(orderState(), "1 status=PLACED invoicedt=- typepay=CHECK payment=0.00 "
+                            "change=0.00 priorpmt=50.00\n");
+    // Posting again finds no payment left to post.
+    EXPECT_EQ(OEPost(*g, "PAYMENT"), PostOutcome::Posted);
+    setOrder({{Hdr::status, "IN"}, {Hdr::payment, 100.0}, {Hdr::balance, 28.25}});
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+    EXPECT_EQ(books(),
+              "AcctInfo\n"
+              "1 accntbalnc=28.25 ytdsales=178.25 dec=178.25\n"
+              "IvcMas\n"
+              "1 invoicedt=2026-12-20 duedt=2026-12-20 cumnontax=50.00 cumtaxable=100.00 "
+              "cumtax=8.25 cumship=20.00 invoicetot=178.25 cumpaymnts=-150.00 balance=28.25\n"
+              "IvcRecap\n"
+              "1 invoicedt=2026-12-20 netsaleamt=0.00 total=0.00 payment=-50.00 "
+              "cumbalance=-50.00\n"
+              "2 invoicedt=2026-12-20 netsaleamt=0.00 total=0.00 payment=0.00 "
+              "cumbalance=-50.00\n"
+              "3 invoicedt=2026-12-20 netsaleamt=150.00 total=178.25 payment=0.00 "
+              "cumbalance=128.25\n"
+              "4 invoicedt=2026-12-20 netsaleamt=0.00 total=0.00 payment=-100.00 "
+              "cumbalance=28.25\n"
+              "ARTrns\n"
+              "1 trancode=PY transamnt=-50.00 duedate=2026-12-20\n"
+              "2 trancode=PY transamnt=0.00 duedate=2026-12-20\n"
+              "3 trancode=IN transamnt=178.25 duedate=2026-12-20\n"
+              "4 trancode=PY transamnt=-100.00 duedate=2026-12-20\n"
+              "ARRecap\n"
+              "1 trancode=PY invoiceamt=0.00 payamt=50.00\n"
+              "2 trancode=PY invoiceamt=0.00 payamt=0.00\n"
+              "3 trancode=IN invoiceamt=178.25 payamt=0.00\n"
+              "4 trancode=PY invoiceamt=0.00 payamt=100.00\n"
+              "CashTrns\n"
+              "1 wsid=FRONT1 typepay=CHECK payment=50.00 change=0.00\n"
+              "2 wsid=FRONT1 typepay=CHECK payment=0.00 change=0.00\n"
+              "3 wsid=FRONT1 typepay=CHECK payment=100.00 change=0.00\n"
+              "Ledger\n"
+              "1 trandt=2026-12-20 lc=20100 quantity=1.00 amount=-50.0000\n"
+              "2 trandt=2026-12-20 lc=11500 quantity=1.00 amount=50.0000\n"
+              "3 trandt=2026-12-20 lc=20100 quantity=1.00 amount=0.0000\n"
+              "4 trandt=2026-12-20 lc=11500 quantity=1.00 amount=0.0000\n"
+              "5 trandt=2026-12-20 lc=20100 quantity=1.00 amount=50.0000\n"
+              "6 trandt=2026-12-20 lc=40000 quantity=2.00 amount=-100.0000\n"
+              "7 trandt=2026-12-20 lc=41000 quantity=1.00 amount=-50.0000\n"
+              "8 trandt=2026-12-20 lc=40500 quantity=1.00 amount=-20.0000\n"
+              "9 trandt=2026-12-20 lc=21000 quantity=1.00 amount=-8.2500\n"
+              "10 trandt=2026-12-20 lc=11500 quantity=1.00 amount=100.0000\n"
+              "11 trandt=2026-12-20 lc=12000 quantity=1.00 amount=28.2500\n");
+    // The open balance is owed on the customer's terms from now on; this posting still went
+    // by the check it was paid with (due at once, a cash row).
+    EXPECT_EQ(orderState(), "1 status=POSTED invoicedt=2026-12-20 typepay=TERMS payment=100.00 "
+                            "change=0.00 priorpmt=50.00\n");
+}
+
+TEST_F(OEPostTest, TheCashGoesToTheOneTimeDrawerOnlyWhenItIsAnother) {
+    const struct {
+        const char* chosen;
+        const char* drawer;
+    } cases[] = {{"", "FRONT1"}, {"FRONT1", "FRONT1"}, {"FRO", "FRONT1"}, {"BACK", "BACK"}};
+    setOrder({{Hdr::status, "PLACED"}, {Hdr::typepay, "CASH"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        g->gvOneTimeWsID = c.chosen;
+        setOrder({{Hdr::payment, 10.0}});
+        EXPECT_EQ(OEPost(*g, "PAYMENT"), PostOutcome::Posted);
+        auto& cash = table(data::CashTrns::kTable);
+        cash.goBottom();
+        EXPECT_EQ(cell(cash, data::CashTrns::wsid), c.drawer);
+        EXPECT_EQ(g->gvOneTimeWsID, "");
+    }
+}
+
+} // namespace
+} // namespace zentu::posting::test
