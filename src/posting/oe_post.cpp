@@ -1,7 +1,9 @@
 #include "posting/oe_post.h"
 
+#include "availability/availability_tables.h"
 #include "data/company.h"
 #include "data/customers.h"
+#include "data/inventory.h"
 #include "data/orders.h"
 #include "data/posting.h"
 #include "engine/errors.h"
@@ -9,6 +11,7 @@
 #include "engine/text.h"
 #include "orders/ordrload.h"
 #include "posting/ledger.h"
+#include "posting/post_invt.h"
 #include "posting/post_records.h"
 
 #include <cassert>
@@ -106,30 +109,48 @@ private:
 
 struct Tables {
     OpenTable &header, &order, &lines, &customer, &ivcMas, &ivcRecap, &arTrns, &arRecap, &cashTrns,
-        &ledger, &ldgrMstr, &company;
-    std::vector<engine::Store*> stores() const {
+        &ledger, &ldgrMstr, &company, &invt, &commitWatch;
+    // Every file the posting writes, the releases' booking files included.
+    std::vector<engine::Store*>
+    stores(const std::vector<std::shared_ptr<engine::Store>>& bookings) const {
         std::vector<engine::Store*> all;
-        for (const OpenTable* t :
-             {&order, &lines, &customer, &ivcMas, &ivcRecap, &arTrns, &arRecap, &cashTrns, &ledger})
+        for (const OpenTable* t : {&order, &lines, &customer, &ivcMas, &ivcRecap, &arTrns, &arRecap,
+                                   &cashTrns, &ledger, &invt, &commitWatch})
             all.push_back(&t->store());
+        for (const auto& store : bookings)
+            all.push_back(store.get());
         return all;
     }
 };
+
+// The stock log, made in the order's folder by the first posting that needs it.
+OpenTable& commitWatch(shell::Globals& g, const OpenTable& order) {
+    auto& areas = g.workAreas();
+    if (OpenTable* open = areas.find(d::CommitWatch::kTable))
+        return *open;
+    const std::shared_ptr<engine::Store> folder = order.storePtr();
+    if (!folder->hasTable(d::CommitWatch::kTable))
+        folder->createTable(d::CommitWatch::definition());
+    return areas.use(folder, d::CommitWatch::kTable);
+}
 
 Tables tablesOf(shell::Globals& g) {
     auto& a = g.workAreas();
     const auto t = [&](std::string_view alias) -> OpenTable& {
         return a.required(alias, "OEPost");
     };
-    return {t(d::TmpOrder::kTable), t(d::Order::kTable),    t(d::OrdItem::kTable),
-            t(d::AcctInfo::kTable), t(d::IvcMas::kTable),   t(d::IvcRecap::kTable),
-            t(d::ARTrns::kTable),   t(d::ARRecap::kTable),  t(d::CashTrns::kTable),
-            t(d::Ledger::kTable),   t(d::LdgrMstr::kTable), t("co_ctrl")};
+    return {t(d::TmpOrder::kTable), t(d::Order::kTable),
+            t(d::OrdItem::kTable),  t(d::AcctInfo::kTable),
+            t(d::IvcMas::kTable),   t(d::IvcRecap::kTable),
+            t(d::ARTrns::kTable),   t(d::ARRecap::kTable),
+            t(d::CashTrns::kTable), t(d::Ledger::kTable),
+            t(d::LdgrMstr::kTable), t("co_ctrl"),
+            t(d::Invt::kTable),     commitWatch(g, t(d::Order::kTable))};
 }
 
 // What the posting shows and logs once it is committed.
 struct Afterwards {
-    std::vector<std::string> notes;
+    std::vector<platform::MessageBox> notices;
     std::vector<std::string> zentuErr;
     engine::RecordValues header; // what the working header takes from the saved order
 };
@@ -168,25 +189,9 @@ std::vector<LedgerRow> invoiceLedger(shell::Globals& g, Tables& t, const std::st
     const Money discountShown =
         rules.dscnttotal ? amountOf(o, Hdr::orderdscnt) : amountOf(o, Hdr::itemdscnts);
 
-    CodeTable codes;
-    t.lines.setOrder("ordln");
-    for (bool found = t.lines.seek(Value(number)); found && !t.lines.eof(); t.lines.skip()) {
-        if (trimmed(t.lines, I::ordernumbr) != number)
-            break;
-        LedgerLine line;
-        line.ledgercode = t.lines.text(I::ledgercode);
-        line.salescat = t.lines.text(I::salescat);
-        line.source = t.lines.text(I::source);
-        for (auto [field, into] : {std::pair{I::orderqnty, &line.orderqnty},
-                                   {I::shipqnty, &line.shipqnty},
-                                   {I::subcount, &line.subcount},
-                                   {I::price1, &line.price1},
-                                   {I::timeqty, &line.timeqty},
-                                   {I::discount, &line.discount},
-                                   {I::priceext, &line.priceext}})
-            *into = Money::read(t.lines, field);
-        codes.add(line, rules);
-    }
+    InventoryPosting stock = PostInvt(g, number, g.gvWsDate, rules);
+    CodeTable& codes = stock.codes;
+    after.notices.insert(after.notices.end(), stock.notices.begin(), stock.notices.end());
     if (codes.totalDiscount() != discountShown)
         after.zentuErr.push_back(
             "Invioce " + number + " Ledger discount amount (" + codes.totalDiscount().text(2) +
@@ -255,7 +260,8 @@ PostOutcome OEPost(shell::Globals& g, std::string_view trantype) {
     // A refusal met inside the step is told once it is rolled back: never while it is open.
     enum class Stop { None, NotIn, NoCustomer } stop = Stop::None;
     try {
-        engine::StepTransaction writes(t.stores());
+        const auto bookings = availability::bookingStores(g);
+        engine::StepTransaction writes(t.stores(bookings));
         t.order.go(orderRecord); // read again: another posting may have come first
         const OpenTable& o = t.order;
         if (invoicing && engine::upper(trimmed(o, Hdr::status)) != "IN") {
@@ -444,8 +450,8 @@ PostOutcome OEPost(shell::Globals& g, std::string_view trantype) {
     t.header.go(1);
     t.header.gather(after.header);
     t.header.update();
-    for (const std::string& message : after.notes)
-        dialogs.ok("", {message});
+    for (const platform::MessageBox& notice : after.notices)
+        dialogs.message(notice);
     for (const std::string& message : after.zentuErr)
         orders::logZentuErr(g, message);
     posting.resetAfterPosting();

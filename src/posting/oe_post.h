@@ -15,8 +15,8 @@
 // payments (a payment), so nothing is posted twice. Notes and the closing "Posting is DONE."
 // are shown only once the posting is committed.
 //
-// The stock of the lines (releasing rented days, depleting sold stock) is not moved here yet;
-// the lines reach the ledger by their codes.
+// The stock of the lines (rented days released, sold stock depleted) moves in the same step
+// (PostInvt); the inventory-loss entry of a rental item sold is not made yet.
 #pragma once
 
 #include "shell/globals.h"

@@ -1,6 +1,9 @@
 #include "posting/oe_post.h"
 
+#include "availability/set_avail.h"
+#include "data/availability.h"
 #include "data/company.h"
+#include "data/inventory.h"
 #include "data/orders.h"
 #include "platform/scripted_dialogs.h"
 #include "posting_fixture.h"
@@ -36,7 +39,7 @@ protected:
              {data::Order::definition(), data::OrdItem::definition(), data::AcctInfo::definition(),
               data::IvcMas::definition(), data::IvcRecap::definition(), data::ARTrns::definition(),
               data::ARRecap::definition(), data::CashTrns::definition(), data::Ledger::definition(),
-              data::LdgrMstr::definition(), data::CoCtrl::definition()})
+              data::LdgrMstr::definition(), data::CoCtrl::definition(), data::Invt::definition()})
             data->createTable(def);
         temp->createTable(data::TmpOrder::definition());
         auto& areas = g->workAreas();
@@ -44,7 +47,7 @@ protected:
              {data::Order::kTable, data::OrdItem::kTable, data::AcctInfo::kTable,
               data::IvcMas::kTable, data::IvcRecap::kTable, data::ARTrns::kTable,
               data::ARRecap::kTable, data::CashTrns::kTable, data::Ledger::kTable,
-              data::LdgrMstr::kTable})
+              data::LdgrMstr::kTable, data::Invt::kTable})
             areas.use(data, table, engine::UseMode::Shared, engine::Buffering::Row);
         namespace C = data::CoCtrl;
         areas.use(data, C::kTable, engine::UseMode::Shared, engine::Buffering::None, "co_ctrl")
@@ -337,6 +340,120 @@ TEST_F(OEPostTest, TheCashGoesToTheOneTimeDrawerOnlyWhenItIsAnother) {
         EXPECT_EQ(cell(cash, data::CashTrns::wsid), c.drawer);
         EXPECT_EQ(g->gvOneTimeWsID, "");
     }
+}
+
+} // namespace
+} // namespace zentu::posting::test
+
+namespace zentu::posting::test {
+namespace {
+
+TEST_F(OEPostTest, EachLineMovesTheStockOfItsItemByWhatItIs) {
+    namespace V = data::Invt;
+    namespace L = data::OrdItem;
+    g->gvStartMode = "SALE";
+    auto& invt = table(V::kTable);
+    const auto item = [&](const char* part, const char* category, double onHand, double committed,
+                          bool nodeplete, double ptd, double dec) {
+        invt.append({{std::string(V::part_numbr), part},
+                     {std::string(V::salescat), category},
+                     {std::string(V::on_hand), onHand},
+                     {std::string(V::onhand_l2), onHand},
+                     {std::string(V::committed), committed},
+                     {std::string(V::nodeplete), nodeplete},
+                     {std::string(V::ptd_qty), ptd},
+                     {std::string(V::ytd_qty), ptd},
+                     {std::string(V::month(12)), dec}});
+    };
+    item("CHAIR", "SALE", 10, 3, false, 9999995, 1000020);
+    item("GLASS", "SALE", 50, 5, true, 0, 0);
+    item("TENT", "RENT", 2, 0, false, 0, 0);
+    auto& lines = table(L::kTable);
+    const auto line = [&](int n, const char* part, const char* category, double qty) {
+        lines.append({{std::string(L::ordernumbr), "0004711"},
+                      {std::string(L::linenumbr), n},
+                      {std::string(L::partnumbr), part},
+                      {std::string(L::salescat), category},
+                      {std::string(L::orderqnty), qty},
+                      {std::string(L::shipqnty), qty}});
+    };
+    line(3, "CHAIR", "SALE", 10);
+    line(4, "GLASS", "SALE", 2);
+    line(5, "TENT", "SALE", 1);
+    line(6, "TENT", "RENT", 1);
+    line(7, "GONE", "SALE", 1);
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+    EXPECT_EQ(rows(invt, {V::part_numbr, V::on_hand, V::onhand_l1, V::onhand_l2, V::committed,
+                          V::ptd_qty, V::ytd_qty, V::month(12), V::last_sale, V::contractno}),
+              // sold: depleted; the counters wrap at 9,999,999, the month's past a million
+              "1 part_numbr=CHAIR on_hand=0 onhand_l1=0 onhand_l2=0 committed=0 ptd_qty=10 "
+              "ytd_qty=10 dec=30 last_sale=2026-12-20 contractno=0004711\n"
+              // not to deplete: counters only
+              "2 part_numbr=GLASS on_hand=50 onhand_l1=0 onhand_l2=50 committed=5 ptd_qty=2 "
+              "ytd_qty=2 dec=2 last_sale=2026-12-20 contractno=0004711\n"
+              // a rental item sold keeps its stock; rented outside RENT mode: the month only
+              "3 part_numbr=TENT on_hand=2 onhand_l1=0 onhand_l2=2 committed=0 ptd_qty=1 "
+              "ytd_qty=1 dec=2 last_sale=2026-12-20 contractno=0004711\n");
+    EXPECT_EQ(rows(table(data::CommitWatch::kTable), {data::CommitWatch::msg}),
+              "1 msg=order 0004711 item number GLASS           committed did not get reduced "
+              "properly.\n"
+              "2 msg=order 0004711 item number GLASS          : item marked nodeplete\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "message \"\" [Ok] resetting Inventory PTD Qty to zero for item CHAIR -> Ok\n"
+              "message \"\" [Ok] resetting Inventory YTD Qty to zero for item CHAIR -> Ok\n"
+              "message \"\" [Ok] Selling item:TENT marked for RENT. Tracking entry being created "
+              "to adjust inventory. -> Ok\n"
+              "message \"Reservation status of item has not been altered.\" [Ok] TENTis marked "
+              "for RENT  / but is a NON-RENT item or program is not in RENT mode. -> Ok\n"
+              "message \"Posting change to inventory has been skipped.\" [Ok] TENTis marked for "
+              "RENT  / but is a NON-RENT item or program is not in RENT mode. -> Ok\n"
+              "note Posting is DONE.\n");
+}
+
+} // namespace
+} // namespace zentu::posting::test
+
+namespace zentu::posting::test {
+namespace {
+
+TEST_F(OEPostTest, ARentedLineIsReleasedFromOutToInDateInTheSameStep) {
+    namespace V = data::Invt;
+    namespace L = data::OrdItem;
+    namespace D = data::AvailDtl;
+    data->createTable(data::Avail::definition());
+    data->createTable(data::AvailDtl::definition());
+    table(V::kTable).append({{std::string(V::part_numbr), "TENT"},
+                             {std::string(V::salescat), "RENT"},
+                             {std::string(V::on_hand), 4.0}});
+    table(L::kTable).append({{std::string(L::ordernumbr), "0004711"},
+                             {std::string(L::linenumbr), 3},
+                             {std::string(L::partnumbr), "TENT"},
+                             {std::string(L::salescat), "RENT"},
+                             {std::string(L::orderqnty), 2.0},
+                             {std::string(L::shipqnty), 2.0}});
+    setOrder({{Hdr::toshipdt, day(2026, 12, 10)}, {Hdr::instoredt, day(2026, 12, 11)}});
+    // Booked from the out date to the in date and one clean-up day after it.
+    availability::ReservationMove booking;
+    booking.item = "TENT";
+    booking.order = "0004711";
+    booking.newOut = Value(day(2026, 12, 10));
+    booking.newIn = Value(day(2026, 12, 12));
+    booking.newQty = 2;
+    availability::SetAvail(*g, booking);
+    const auto detail = [&] { return rows(table(D::kTable), {D::date, D::orderqty}); };
+    ASSERT_EQ(detail(), "1 date=2026-12-10 orderqty=2\n2 date=2026-12-11 orderqty=2\n"
+                        "3 date=2026-12-12 orderqty=2\n");
+
+    data->failNthWrite(8);
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Failed);
+    EXPECT_EQ(detail(), "1 date=2026-12-10 orderqty=2\n2 date=2026-12-11 orderqty=2\n"
+                        "3 date=2026-12-12 orderqty=2\n");
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+    // The clean-up day keeps the goods while they are cleaned.
+    EXPECT_EQ(detail(), "1 date=2026-12-10 orderqty=0\n2 date=2026-12-11 orderqty=0\n"
+                        "3 date=2026-12-12 orderqty=2\n");
+    EXPECT_EQ(rows(table(V::kTable), {V::on_hand, V::ptd_qty, V::last_sale}),
+              "1 on_hand=4 ptd_qty=2 last_sale=2026-12-20\n");
 }
 
 } // namespace
