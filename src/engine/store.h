@@ -113,6 +113,7 @@ public:
     Impl& impl() { return *m_impl; }
 
 private:
+    friend class StoreTransaction;
     friend class StepTransaction;
     Store(const std::filesystem::path& folder, bool create);
     std::unique_ptr<Impl> m_impl;
@@ -183,6 +184,10 @@ public:
 
     void commit(); // throws GeneralFailure when the commit fails; nothing is then kept
     bool committed() const { return m_step.committed(); }
+
+    // Whether a transaction is open on `store`: a step inside one must not wait on the user,
+    // so a failure there goes to the step's caller rather than to a question.
+    static bool isOpen(const Store& store);
 
     // Runs `action` once the outermost transaction of `store` commits, or at once when none
     // is open; dropped on rollback. Window refreshes asked for inside a step go through this.
