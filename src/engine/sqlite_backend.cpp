@@ -580,7 +580,7 @@ public:
 
     std::vector<std::int64_t> recordNumbers(const RowOrder& order) override {
         assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
-        const std::string t = sqlName(m_name);
+        const std::string& t = m_name;
         std::string where = "(?1 OR del = 0)";
         std::string orderBy = "recno ASC";
         if (order.tag >= 0) {
