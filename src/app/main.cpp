@@ -21,6 +21,7 @@
 #include "orders/widgets/placing_prompt_dialogs.h"
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
+#include "settings/lookup_cursors.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/login_dialog.h"
@@ -134,6 +135,8 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     orders::registerStatusProcedures(procedures, g, booking);
     orders::registerOrderActionProcedures(procedures, g, working, booking);
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
+    procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
+    application.switchServices().MkLkVars = settings::MkLkVars;
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
     };
