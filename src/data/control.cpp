@@ -75,6 +75,7 @@ TableDef definition(const CatalogContext&) {
         charField(str(usercode), 20),
         charField(str(username), 30),
         charField(str(userrights), 10),
+        charField(str(pswdtag), kTagWidth),
     };
     def.tags = {
         tag("userpswd", "upper(userpswd)"),

@@ -98,11 +98,15 @@ namespace EUIS {
 inline constexpr std::string_view kTable = "EUIS";
 // salted verifier of the password (never the password)
 inline constexpr std::string_view userpswd = "userpswd";
+// lookup tag of the password under the installation's key, by which the login finds the one
+// user whose verifier it checks (data/passwords.h); blank until the user's next login
+inline constexpr std::string_view pswdtag = "pswdtag";
 // the user's code, stamped on the user's work
 inline constexpr std::string_view usercode = "usercode";
 inline constexpr std::string_view username = "username";     // the user's name
 inline constexpr std::string_view userrights = "userrights"; // MASTER, ADMIN or CLERK
 inline constexpr int kVerifierWidth = 128; // a salted password verifier fits in full
+inline constexpr int kTagWidth = 8;        // a lookup tag fits in full
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace EUIS
 

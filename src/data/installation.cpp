@@ -4,18 +4,26 @@
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
+#include "data/file_access.h"
 #include "data/inventory.h"
 #include "data/orders.h"
+#include "data/passwords.h"
 #include "data/posting.h"
 #include "data/purchasing.h"
-#include "data/passwords.h"
 #include "data/secrets.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace zentu::data {
@@ -140,26 +148,130 @@ void writeSpecialCustomers(OpenTable& customers) {
 }
 
 void writeDemoCompany(Store& data, Stores& stores, const CatalogContext& context);
-void makeParts(const InstallationLayout& layout, InstallationKind kind,
-               const InstallationOptions& options);
+void makeParts(const InstallationLayout& layout, const InstallationLayout& inPlace,
+               InstallationKind kind, const InstallationOptions& options);
+
+void step(const InstallationOptions& options, std::string_view name) {
+    if (options.beforeStep)
+        options.beforeStep(name);
+}
+
+std::string systemError(int error) {
+    return std::strerror(error);
+}
+
+// The folder an installation is made in, beside its root. It is locked (flock on the folder
+// itself) for as long as it is being made; the lock goes with the process, so a folder of this
+// name whose lock can be taken was left by a making that died, and may go.
+class MakingFolder {
+public:
+    MakingFolder(const fs::path& beside, const std::string& prefix) {
+        removeLeftovers(beside, prefix);
+        std::string pattern = (beside / (prefix + "XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw InstallationError("The installation is made in a folder beside its own, and " +
+                                    beside.string() + " cannot be written: " + systemError(errno) +
+                                    ".");
+        m_path = pattern;
+        m_fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            const std::string why = systemError(errno);
+            release();
+            throw InstallationError("The folder " + m_path.string() +
+                                    " cannot be held while the installation is made: " + why + ".");
+        }
+    }
+    ~MakingFolder() { release(); }
+    MakingFolder(const MakingFolder&) = delete;
+    MakingFolder& operator=(const MakingFolder&) = delete;
+
+    const fs::path& path() const { return m_path; }
+    void movedIntoPlace() { m_moved = true; }
+
+private:
+    void release() {
+        if (!m_moved) {
+            std::error_code ignored; // what cannot go is taken by the next making
+            fs::remove_all(m_path, ignored);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    static void removeLeftovers(const fs::path& beside, const std::string& prefix) {
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(beside, error)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                found.push_back(entry.path());
+        }
+        for (const fs::path& folder : found) {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                fs::remove_all(folder, error); // a leftover that cannot go stays for later
+            ::close(fd);
+        }
+    }
+
+    fs::path m_path;
+    int m_fd = -1;
+    bool m_moved = false;
+};
+
+// Writes a file's or folder's contents and entries to the disk; false when it cannot.
+bool syncToDisk(const fs::path& path, bool folder) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Everything made goes to the disk before the name that says "installation" appears.
+void syncTree(const fs::path& top) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(top, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!syncToDisk(it->path(), it->is_directory(error)))
+            throw InstallationError("The file " + it->path().string() +
+                                    " could not be written to the disk: " + systemError(errno) +
+                                    ".");
+    }
+    if (error || !syncToDisk(top, true))
+        throw InstallationError("The folder " + top.string() +
+                                " could not be written to the disk.");
+}
 
 } // namespace
 
 InstallationLayout makeInstallation(const fs::path& root, InstallationKind kind,
                                     const InstallationOptions& options) {
     const InstallationLayout layout = InstallationLayout::under(root);
+    fs::path target = fs::absolute(root).lexically_normal();
+    if (!target.has_filename())
+        target = target.parent_path(); // "/x/zentu/" names the folder zentu
 
-    // Checks: never over an installation, and every folder must fit the folder record.
-    if (fs::exists(root)) {
+    // 1. Checks: never over an installation nor anything else, and every folder must fit the
+    // folder record.
+    std::error_code error;
+    if (fs::exists(target, error)) {
         bool installed = false;
         try {
-            installed = Store::open(root, false)->hasTable(DirList::kTable);
+            installed = Store::open(target, false)->hasTable(DirList::kTable);
         } catch (const engine::StoreUnavailable&) {
             // No tables in the folder at all: nothing to overwrite.
         }
         if (installed)
             throw InstallationError("The folder " + root.string() +
                                     " already holds an installation.");
+        if (!fs::is_directory(target, error) || !fs::is_empty(target, error))
+            throw InstallationError("The folder " + root.string() +
+                                    " is not empty: an installation is made only in an empty or "
+                                    "new folder.");
     }
     for (const auto& folder : {layout.program, layout.control, layout.data, layout.temp}) {
         if (folderText(folder).size() > static_cast<size_t>(DirList::kFolderWidth))
@@ -167,25 +279,66 @@ InstallationLayout makeInstallation(const fs::path& root, InstallationKind kind,
                                     " is too long for the folder record; choose a shorter one.");
     }
 
+    // 2. The making, whole, in a folder of its own beside the root, given to the group of the
+    // root (made beforehand) or of the folder it is made in.
+    MakingFolder making(target.parent_path(), "." + target.filename().string() + ".making-");
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 && ::stat(making.path().c_str(), &info) != 0)
+        throw InstallationError("The folder " + making.path().string() +
+                                " cannot be read: " + systemError(errno) + ".");
+    const gid_t group = info.st_gid;
     try {
-        makeParts(layout, kind, options);
-    } catch (const engine::EngineError& error) {
-        throw InstallationError(std::string("The installation could not be made: ") + error.what());
-    } catch (const SecretError& error) {
-        throw InstallationError(error.what());
+        makeParts(InstallationLayout::under(making.path()), layout, kind, options);
+    } catch (const engine::EngineError& failure) {
+        throw InstallationError(std::string("The installation could not be made: ") +
+                                failure.what());
+    } catch (const SecretError& failure) {
+        throw InstallationError(failure.what());
     }
+    step(options, "access");
+    if (const std::optional<fs::path> refused = giveToGroup(making.path(), group))
+        throw InstallationError("The file " + refused->string() +
+                                " could not be given to the group " + groupName(group) +
+                                " of the installation.");
+
+    // 3. Into place: on the disk first, then under its name in one step.
+    step(options, "move into place");
+    syncTree(making.path());
+    const bool current = fs::equivalent(fs::current_path(), target, error);
+    if (::rename(making.path().c_str(), target.c_str()) != 0) {
+        const int failure = errno;
+        if (failure == EEXIST || failure == ENOTEMPTY)
+            throw InstallationError("The folder " + root.string() +
+                                    " was filled while the installation was made; it is left "
+                                    "as it is.");
+        throw InstallationError("The installation could not be moved into " + root.string() + ": " +
+                                systemError(failure) + ".");
+    }
+    making.movedIntoPlace();
+    // Made in the current folder, the installation took its place: "." must name it.
+    if (current && ::chdir(target.c_str()) != 0)
+        throw InstallationError("The installation was made in " + target.string() +
+                                ", but the program cannot go into it: " + systemError(errno) + ".");
+    if (!syncToDisk(target.parent_path(), true))
+        throw InstallationError("The folder " + target.parent_path().string() +
+                                " could not be written to the disk: " + systemError(errno) + ".");
     return layout;
 }
 
 namespace {
 
-void makeParts(const InstallationLayout& layout, InstallationKind kind,
-               const InstallationOptions& options) {
+// Makes the installation in the folders of `layout`; its folder record names the folders of
+// `inPlace`, where it is moved once made.
+void makeParts(const InstallationLayout& layout, const InstallationLayout& inPlace,
+               InstallationKind kind, const InstallationOptions& options) {
+    step(options, "folders");
     makeFolders(layout);
-    SecretKey::create(layout.keyFile);
+    step(options, "key");
+    const SecretKey key = SecretKey::create(layout.keyFile);
 
     // Every shipped table, empty, in its folder. The workstation record ships as the template
     // in the temp folder; start-up copies it into the control folder on the first run.
+    step(options, "tables");
     CatalogContext context;
     context.wsidulen = CoCtrl::kDefaultWsIdULen;
     Stores stores(layout);
@@ -197,7 +350,8 @@ void makeParts(const InstallationLayout& layout, InstallationKind kind,
     }
 
     // The records every installation starts with.
-    writeFolderRecord(stores.at(Folder::StartIn), layout);
+    step(options, "records");
+    writeFolderRecord(stores.at(Folder::StartIn), inPlace);
     {
         OpenTable misc(stores.shared(Folder::Temp), MiscData::kTable, UseMode::Exclusive);
         append(misc, {});
@@ -209,6 +363,7 @@ void makeParts(const InstallationLayout& layout, InstallationKind kind,
         CoCtrl::writeDefaults(company);
         OpenTable users(stores.shared(Folder::Data), EUIS::kTable, UseMode::Exclusive);
         append(users, {{EUIS::userpswd, Value(userPasswordVerifier(options.initialPassword))},
+                       {EUIS::pswdtag, Value(userPasswordTag(key, options.initialPassword))},
                        {EUIS::userrights, Value("MASTER")}});
         OpenTable switches(stores.shared(Folder::Data), DebugSws::kTable, UseMode::Exclusive);
         append(switches, {});
@@ -221,8 +376,10 @@ void makeParts(const InstallationLayout& layout, InstallationKind kind,
         transaction.commit();
     }
 
-    if (kind == InstallationKind::Demo)
+    if (kind == InstallationKind::Demo) {
+        step(options, "demo company");
         writeDemoCompany(data, stores, context);
+    }
 }
 
 // The made-up demonstration company: a party rental shop with a few dozen customers.

@@ -31,6 +31,9 @@ constexpr std::string_view kHeader =
 
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
 
+// Read and written by the owner and the installation's group only.
+constexpr mode_t kLockFileMode = 0660;
+
 off_t tableBase(std::int64_t tableId) {
     return static_cast<off_t>((tableId + 1) << 32);
 }
@@ -85,15 +88,20 @@ short useLockFor(const std::map<const void*, LockFile::Use>& holders) {
 } // namespace
 
 LockFile::LockFile(const std::filesystem::path& path) {
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
     if (m_fd == -1)
         throw StoreUnavailable("The lock file " + path.string() +
                                    " cannot be opened: " + std::strerror(errno),
                                {}, 0, {}, "open lock file");
     struct stat info {};
+    // A new file gets its mode whatever the umask: anyone who can open it can block the
+    // store's writers with read locks, so only the owner and the group may. Only its maker
+    // may change the mode, and a second program that finds it empty is not its maker.
     // Two programs creating the file at once both write the same text at the same place.
     if (::fstat(m_fd, &info) == 0 && info.st_size == 0 &&
-        ::pwrite(m_fd, kHeader.data(), kHeader.size(), 0) != static_cast<ssize_t>(kHeader.size())) {
+        ((info.st_uid == ::geteuid() && ::fchmod(m_fd, kLockFileMode) != 0) ||
+         ::pwrite(m_fd, kHeader.data(), kHeader.size(), 0) !=
+             static_cast<ssize_t>(kHeader.size()))) {
         const int error = errno;
         ::close(m_fd);
         throw StoreUnavailable("The lock file " + path.string() +

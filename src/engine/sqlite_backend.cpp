@@ -13,11 +13,16 @@
 #include "engine/errors.h"
 #include "engine/store_backend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include <array>
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -815,11 +820,33 @@ TableStorage& SqliteBackend::table(std::int64_t id, const TableDef& def) {
     return *it->second;
 }
 
+// A new database file is made here, empty, before SQLite opens it: read and written by the
+// owner and the installation's group only, whatever the umask. SQLite gives the journals it
+// makes beside it (-wal, -shm, -journal) the database file's mode.
+void makeDatabaseFile(const std::string& file) {
+    constexpr mode_t kDatabaseFileMode = 0660;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDatabaseFileMode);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return;
+        throw StoreUnavailable(std::string("The data file cannot be made: ") + std::strerror(errno),
+                               {}, 0, {}, "open " + file);
+    }
+    const bool made = ::fchmod(fd, kDatabaseFileMode) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!made)
+        throw StoreUnavailable(std::string("The data file cannot be made: ") + std::strerror(error),
+                               {}, 0, {}, "open " + file);
+}
+
 } // namespace
 
 std::unique_ptr<StoreBackend> openSqliteBackend(const std::string& file, bool create) {
     if (!create && !std::filesystem::exists(file))
         throw StoreUnavailable("The data file does not exist", {}, 0, {}, "open " + file);
+    if (create)
+        makeDatabaseFile(file);
     return std::make_unique<SqliteBackend>(file, create);
 }
 

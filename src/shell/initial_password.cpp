@@ -1,11 +1,11 @@
 #include "shell/initial_password.h"
 
 #include "data/control.h"
+#include "data/passwords.h"
 #include "engine/open_table.h"
 #include "platform/environment.h"
 #include "shell/globals.h"
 #include "shell/login.h"
-#include "data/passwords.h"
 
 namespace zentu::shell {
 
@@ -24,17 +24,15 @@ bool fixUpInitialPassword(Globals& g, engine::OpenTable& users, std::string_view
     }
     const std::int64_t stood = users.recno();
     const bool wasEof = users.eof();
-    const std::int64_t provided = findUser(users, password);
+    const std::unique_ptr<data::SecretKey> key = installationKey(g);
+    const std::int64_t provided = findUser(users, password, key.get());
     if (provided == 0) {
         return false;
     }
 
-    users.replace({{data::EUIS::userpswd, engine::Value(data::userPasswordVerifier(password))},
-                   {data::EUIS::usercode, engine::Value("Provided Password")},
+    users.replace({{data::EUIS::usercode, engine::Value("Provided Password")},
                    {data::EUIS::username, engine::Value("Provided")}});
-    if (users.buffering() == engine::Buffering::Row) {
-        users.update();
-    }
+    setUserPassword(users, password, key.get());
     if (wasEof) {
         users.goBottom();
         users.skip(1);

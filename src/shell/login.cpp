@@ -5,6 +5,7 @@
 #include "data/passwords.h"
 #include "engine/errors.h"
 #include "engine/open_table.h"
+#include "engine/text.h"
 #include "shell/globals.h"
 #include "shell/shutdown.h"
 
@@ -47,13 +48,29 @@ void putBack(engine::OpenTable& table, std::int64_t recno, bool wasEof) {
 
 } // namespace
 
-std::int64_t findUser(engine::OpenTable& users, std::string_view typed) {
+std::unique_ptr<data::SecretKey> installationKey(Globals& g) {
+    try {
+        return std::make_unique<data::SecretKey>(
+            data::SecretKey::load(data::secretKeyFile(g.paths().resolve(g.datadir))));
+    } catch (const data::SecretError&) {
+        return nullptr; // start-up has shown why; the users are found by their verifiers alone
+    }
+}
+
+std::int64_t findUser(engine::OpenTable& users, std::string_view typed,
+                      const data::SecretKey* key) {
     const std::int64_t stood = users.recno();
     const bool wasEof = users.eof();
+    const std::string typedTag = key && users.fieldIndex(data::EUIS::pswdtag)
+                                     ? data::userPasswordTag(*key, typed)
+                                     : std::string();
     // Record order whatever the current tag: with two users of one password the older wins.
     const std::int64_t count = users.recordCount();
     for (std::int64_t recno = 1; recno <= count; ++recno) {
         users.go(recno);
+        if (!typedTag.empty() && data::tagRulesOut(users.text(data::EUIS::pswdtag), typedTag)) {
+            continue;
+        }
         if (data::userPasswordMatches(users.text(data::EUIS::userpswd), typed)) {
             return recno;
         }
@@ -62,6 +79,54 @@ std::int64_t findUser(engine::OpenTable& users, std::string_view typed) {
         putBack(users, stood, wasEof);
     }
     return 0;
+}
+
+std::int64_t findUser(Globals& g, engine::OpenTable& users, std::string_view typed) {
+    return findUser(users, typed, installationKey(g).get());
+}
+
+void setUserPassword(engine::OpenTable& users, std::string_view typed, const data::SecretKey* key) {
+    const engine::Value verifier(data::userPasswordVerifier(typed));
+    if (key && users.fieldIndex(data::EUIS::pswdtag)) {
+        users.replace({{data::EUIS::userpswd, verifier},
+                       {data::EUIS::pswdtag, engine::Value(data::userPasswordTag(*key, typed))}});
+    } else {
+        users.replace(data::EUIS::userpswd, verifier);
+    }
+    if (users.buffering() == engine::Buffering::Row) {
+        users.update();
+    }
+}
+
+bool upgradeUserPassword(engine::OpenTable& users, std::string_view typed,
+                         const data::SecretKey* key) {
+    const bool tagDue =
+        key && users.fieldIndex(data::EUIS::pswdtag) &&
+        engine::trim(users.text(data::EUIS::pswdtag)) != data::userPasswordTag(*key, typed);
+    if (!tagDue && !data::userPasswordVerifierIsOld(users.text(data::EUIS::userpswd))) {
+        return false;
+    }
+    if (users.eof() || users.mode() == engine::UseMode::ReadOnly) {
+        return false;
+    }
+    const bool held = users.holdsLock(users.recno());
+    if (!held && !users.lock()) {
+        return false; // another workstation is at the record: a later login makes it anew
+    }
+    setUserPassword(users, typed, key);
+    if (!held) {
+        users.unlock();
+    }
+    return true;
+}
+
+void FailedPasswordWait::failed(Globals& g, std::string_view typed) {
+    if (data::prepareUserPassword(typed).empty()) {
+        return;
+    }
+    ++m_failures;
+    const int doublings = std::min(m_failures - 1, 2);
+    g.pause(std::chrono::seconds(1 << doublings));
 }
 
 void takeUser(Globals& g, const engine::OpenTable& users) {
@@ -87,13 +152,16 @@ void Login::passwordFocused() {
 
 LoginStep Login::passwordLeft(std::string_view typed) {
     engine::OpenTable& table = users(m_globals, kTitle);
-    m_recognised = findUser(table, typed);
+    const std::unique_ptr<data::SecretKey> key = installationKey(m_globals);
+    m_recognised = findUser(table, typed, key.get());
     if (m_recognised == 0) {
+        m_wait.failed(m_globals, typed);
         return LoginStep::FocusPassword;
     }
     takeUser(m_globals, table);
     m_code = m_globals.gvUserCd;
     m_name = m_globals.gvUser;
+    upgradeUserPassword(table, typed, key.get());
     return LoginStep::FocusOkay;
 }
 
@@ -131,11 +199,15 @@ void GetUser::open() {
 }
 
 LoginStep GetUser::employeeLeft(std::string_view typed) {
-    m_valid = findUser(users(m_globals, kTitle), typed) != 0;
+    engine::OpenTable& table = users(m_globals, kTitle);
+    const std::unique_ptr<data::SecretKey> key = installationKey(m_globals);
+    m_valid = findUser(table, typed, key.get()) != 0;
     if (!m_valid) {
         m_globals.dialogs().note(kNoUser, std::chrono::seconds(4));
+        m_wait.failed(m_globals, typed);
         return LoginStep::FocusPassword;
     }
+    upgradeUserPassword(table, typed, key.get());
     return activateEmployee();
 }
 

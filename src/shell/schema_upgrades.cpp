@@ -37,6 +37,8 @@ const UpgradeQuestion kDirList{"No other Zentu Program can be running on this ma
                                "Dir List File update needed!"};
 const UpgradeQuestion kCompany{"No one else can be using a Zentu program.",
                                "Company File update needed!"};
+const UpgradeQuestion kUsers{"No one else can be using a Zentu program.",
+                             "User File update needed!"};
 const UpgradeQuestion kWorkstationControl{
     "No one else can be using a Zentu program ON THIS COMPUTER.",
     "Workstation Control File update needed!"};
@@ -434,6 +436,12 @@ std::vector<UpgradeStep> miscDataSteps() {
     return s.take();
 }
 
+std::vector<UpgradeStep> euisSteps() {
+    Steps s(data::EUIS::definition().fields);
+    s.adds("PswdTag", kUsers);
+    return s.take();
+}
+
 std::vector<UpgradeStep> coCtrlSteps() {
     using namespace data::CoCtrl;
     Steps s(definition().fields);
@@ -788,6 +796,10 @@ UpgradeResults upgradeDirList(Globals& g, OpenTable& table) {
 
 UpgradeResults upgradeMiscData(Globals& g, OpenTable& table) {
     return runUpgradeSteps(g, table, miscDataSteps(), kHeldExclusive);
+}
+
+UpgradeResults upgradeEUIS(Globals& g, OpenTable& table) {
+    return runUpgradeSteps(g, table, euisSteps(), kShared);
 }
 
 UpgradeResults upgradeCoCtrl(Globals& g, OpenTable& table) {

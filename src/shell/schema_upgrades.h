@@ -99,6 +99,7 @@ UpgradeSwitches upgradeSwitches(const engine::OpenTable& coctrl);
 // callers that need to know what a table's current format adds).
 std::vector<UpgradeStep> dirListSteps();
 std::vector<UpgradeStep> miscDataSteps();
+std::vector<UpgradeStep> euisSteps();
 std::vector<UpgradeStep> coCtrlSteps();
 std::vector<UpgradeStep> wsSteps(const UpgradeSwitches& switches);
 std::vector<UpgradeStep> orderSteps(const UpgradeSwitches& switches);
@@ -126,6 +127,8 @@ std::vector<UpgradeStep> cmAvlDtlSteps();
 UpgradeResults upgradeDirList(Globals& g, engine::OpenTable& table);
 // MiscData, held exclusively for the whole run: it stays so.
 UpgradeResults upgradeMiscData(Globals& g, engine::OpenTable& table);
+// EUIS: afterwards shared without buffering.
+UpgradeResults upgradeEUIS(Globals& g, engine::OpenTable& table);
 // Co-Ctrl: first the one-time move of the delivery charges (when charges 2 and 3 are both
 // named for shipping or delivery), then the steps; afterwards it is shared with row buffering,
 // gvWsIdULen takes wsidulen, and an empty (or pre-1999) lastrolldt becomes January 1 of this

@@ -22,6 +22,7 @@
 #include "shell/folders.h"
 #include "shell/index_rebuild.h"
 #include "shell/initial_password.h"
+#include "shell/installation_access.h"
 #include "shell/login.h"
 #include "shell/open_dbfs.h"
 #include "shell/procedure_registry.h"
@@ -94,6 +95,7 @@ public:
         // The workstation, the user and the business day.
         environment();
         folderRecordPhase();
+        bringInstallationAccessInLine(g);
         g.closeRequestHandler = Nothing; // a request to close is ignored until ready
         holdSingleInstance(g);
         mainWindow();
@@ -337,6 +339,7 @@ private:
         OpenTable* users =
             openTable(g, g.datadir, d::EUIS::kTable, UseMode::Shared, Buffering::None);
         if (users) {
+            upgradeEUIS(g, *users);
             fixUpInitialPassword(g, *users, initialPassword(g.environment()));
         }
         loginLoop(g, need(s.runLogin, "login"));

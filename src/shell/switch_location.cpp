@@ -247,7 +247,7 @@ void swtchloc(Globals& g, const SwitchServices& services, const std::string& use
     std::int64_t user = users ? findUserRecord(*users, userRecord) : 0;
     if (users && user == 0 && services.askPassword) {
         if (const std::optional<std::string> typed = services.askPassword()) {
-            user = findUser(*users, *typed);
+            user = findUser(g, *users, *typed);
         }
     }
     if (user == 0) {

@@ -81,7 +81,7 @@ TEST_F(CardData, OnlySealingMakesAMissingKeyAndAnotherKeysValuesAreLeftAlone) {
 
 TEST_F(CardData, AKeyFileOpenToOthersSealsNothing) {
     SecretKey::create(keyFile());
-    fs::permissions(keyFile(), fs::perms::group_read, fs::perm_options::add);
+    fs::permissions(keyFile(), fs::perms::others_read, fs::perm_options::add);
     CardFields cards(dataFolder());
     EXPECT_THROW(cards.seal("4111111111111111"), SecretError);
     EXPECT_EQ(cards.seal(""), ""); // a blank needs no key

@@ -4,14 +4,20 @@
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
+#include "data/file_access.h"
 #include "data/inventory.h"
+#include "data/passwords.h"
 #include "data/posting.h"
 #include "data/purchasing.h"
-#include "data/passwords.h"
 #include "data/secrets.h"
 #include "data/settings.h"
 #include "tag_check.h"
 
+#include "../engine/child_process.h"
+#include "../platform/temp_folder.h"
+
+#include <csignal>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -91,6 +97,21 @@ protected:
         return out;
     }
 
+    // The names in the folder that holds the root, and in `folder`, one a line: all but the
+    // fixture's own store files.
+    std::string beside() const { return namesIn(m_folder); }
+    static std::string namesIn(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (!isStoreFile(entry.path()))
+                names.insert(entry.path().filename().string());
+        }
+        std::string text;
+        for (const std::string& name : names)
+            text += name + "\n";
+        return text;
+    }
+
     // Calls `each` on every record of a table.
     static void forEach(const fs::path& folder, std::string_view table,
                         const std::function<void(const OpenTable&)>& each) {
@@ -111,7 +132,7 @@ TEST_F(Installation, NewInstallationHoldsTheStartingRecordsOnly) {
         EXPECT_TRUE(fs::is_directory(folder));
     }
     EXPECT_EQ(fs::status(layout.keyFile).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     EXPECT_EQ(shippedRecordCounts(layout),
               "DirList 1, MiscData 1, DebugSws 1, EUIS 1, Co-Ctrl 1, Help 1, AcctInfo 2, "
@@ -132,8 +153,10 @@ TEST_F(Installation, NewInstallationHoldsTheStartingRecordsOnly) {
     EXPECT_EQ(rows(layout.data, DebugSws::kTable, "", {DebugSws::switch1, "switch29"}), "1:F|F\n");
     EXPECT_EQ(rows(layout.data, CoCtrl::kTable, "", {CoCtrl::wsidulen}), "1:10\n");
 
-    forEach(layout.data, EUIS::kTable, [](const OpenTable& users) {
+    const SecretKey key = SecretKey::load(layout.keyFile);
+    forEach(layout.data, EUIS::kTable, [&](const OpenTable& users) {
         EXPECT_TRUE(userPasswordMatches(users.text(EUIS::userpswd), "KB7"));
+        EXPECT_EQ(users.text(EUIS::pswdtag), userPasswordTag(key, "KB7"));
         EXPECT_EQ(trimmed(users.text(EUIS::userrights)), "MASTER");
     });
 }
@@ -154,6 +177,41 @@ TEST_F(Installation, RefusesAFolderThatHoldsAnInstallation) {
     // The first installation is untouched: still no customers but the two special ones.
     OpenTable customers(Store::open(layout.data, false), AcctInfo::kTable);
     EXPECT_EQ(customers.recordCount(), 2);
+}
+
+TEST_F(Installation, RefusesAFolderThatHoldsAnythingElseAndLeavesIt) {
+    fs::create_directories(root());
+    std::ofstream(root() / "notes.txt") << "keep";
+    try {
+        makeInstallation(root(), InstallationKind::New);
+        ADD_FAILURE() << "no error";
+    } catch (const InstallationError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The folder " + root().string() +
+                      " is not empty: an installation is made only in an empty or new folder.");
+    }
+    EXPECT_EQ(beside(), "zentu\n");
+    EXPECT_EQ(namesIn(root()), "notes.txt\n");
+}
+
+TEST_F(Installation, MadeInTheCurrentFolderItIsFoundThere) {
+    const fs::path before = fs::current_path();
+    fs::create_directories(root());
+    fs::current_path(root());
+    makeInstallation(".", InstallationKind::New);
+    const bool found = fs::exists("zentu.db") && fs::exists("Company1/Quillar/zentu.key");
+    fs::current_path(before);
+    EXPECT_TRUE(found) << "the current folder is the one the installation replaced";
+}
+
+TEST_F(Installation, AFailurePartWayLeavesNothingBehind) {
+    InstallationOptions options;
+    options.beforeStep = [](std::string_view step) {
+        if (step == "records")
+            throw InstallationError("the disk is full");
+    };
+    EXPECT_THROW(makeInstallation(root(), InstallationKind::New, options), InstallationError);
+    EXPECT_EQ(beside(), "");
 }
 
 TEST_F(Installation, RefusesFoldersTooLongForTheFolderRecord) {
@@ -257,6 +315,58 @@ TEST_F(Installation, DemoCompanyIsReadyForAnOrder) {
         EXPECT_EQ(ledgerCodes.count(trimmed(row.text(CoCtrl::lc_sale))), 1u);
     });
 }
+
+// A making killed at one of its steps, as a power cut or a crash would end it, then made again.
+struct InterruptedCase {
+    const char* name;
+    const char* step;
+    InstallationKind kind;
+};
+
+class InterruptedMaking : public ::testing::TestWithParam<InterruptedCase> {
+protected:
+    zentu::testing::TempFolder m_folder; // no store of its own: the child forks first
+};
+
+TEST_P(InterruptedMaking, LeavesNoInstallationAndIsMadeWholeAgain) {
+    const InterruptedCase& c = GetParam();
+    const fs::path root = m_folder.path() / "zentu";
+    {
+        engine::testing::ChildProcess maker([&](engine::testing::ParentChannel&) {
+            InstallationOptions options;
+            options.beforeStep = [&](std::string_view step) {
+                if (step == c.step)
+                    ::raise(SIGKILL);
+            };
+            makeInstallation(root, c.kind, options);
+        });
+        EXPECT_EQ(maker.wait(), -1) << "the making was not killed";
+    }
+    EXPECT_FALSE(fs::exists(root)) << "a half-made installation where it belongs";
+
+    const InstallationLayout layout = makeInstallation(root, c.kind);
+    // Whole: its last writes are there, its key loads, and nothing is left beside it.
+    OpenTable users(Store::open(layout.data, false), EUIS::kTable);
+    EXPECT_TRUE(userPasswordMatches(users.text(EUIS::userpswd), "KB7"));
+    EXPECT_EQ(users.text(EUIS::pswdtag), userPasswordTag(SecretKey::load(layout.keyFile), "KB7"));
+    if (c.kind == InstallationKind::Demo) {
+        OpenTable ws(Store::open(layout.control, false), WS::kTable);
+        EXPECT_EQ(trimmed(ws.text(WS::startmode)), "RENT");
+    }
+    std::string beside;
+    for (const auto& entry : fs::directory_iterator(m_folder.path()))
+        beside += entry.path().filename().string() + "\n";
+    EXPECT_EQ(beside, "zentu\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InterruptedMaking,
+    ::testing::Values(
+        InterruptedCase{"AfterTheFolders", "key", InstallationKind::New},
+        InterruptedCase{"BeforeTheRecords", "records", InstallationKind::New},
+        InterruptedCase{"BeforeTheDemoCompany", "demo company", InstallationKind::Demo},
+        InterruptedCase{"BeforeTheMoveIntoPlace", "move into place", InstallationKind::Demo}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentu::data

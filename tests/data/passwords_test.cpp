@@ -2,7 +2,11 @@
 // and that a verifier never holds the password.
 #include "data/passwords.h"
 
+#include "data/control.h"
 #include "data/secrets.h"
+
+#include "../platform/temp_folder.h"
+#include "password_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,47 @@ TEST(PasswordVerifierTest, VerifiersCheckPasswordsWithoutHoldingThem) {
     EXPECT_FALSE(userPasswordMatches(verifier, ""));
     EXPECT_FALSE(userPasswordMatches("", ""));
     EXPECT_FALSE(userPasswordMatches("          ", "KB7"));
+}
+
+using fixture::earlierVerifier;
+using fixture::otherAt;
+
+TEST(PasswordVerifierTest, AVerifierOfAnEarlierCostStillMatchesAndIsKnownAsOld) {
+    const std::string earlier = earlierVerifier("KB7");
+    EXPECT_TRUE(userPasswordMatches(asStored(earlier), "kb7"));
+    EXPECT_TRUE(userPasswordVerifierIsOld(asStored(earlier)));
+    EXPECT_FALSE(userPasswordVerifierIsOld(asStored(userPasswordVerifier("KB7"))));
+    EXPECT_FALSE(userPasswordVerifierIsOld(std::string(128, ' ')));
+}
+
+class PasswordTagTest : public ::testing::Test {
+protected:
+    zentu::testing::TempFolder m_folder;
+    SecretKey m_key = SecretKey::create(m_folder.path() / "zentu.key");
+};
+
+TEST_F(PasswordTagTest, ATagRulesOutOnlyAnotherPasswordUnderTheSameKey) {
+    const std::string typed = userPasswordTag(m_key, "KB7");
+    const struct {
+        const char* name;
+        std::string stored;
+        bool rulesOut;
+    } cases[] = {
+        {"the password as set, padded as stored", userPasswordTag(m_key, " kb7") + "  ", false},
+        {"another password", otherAt(typed, 7), true},
+        {"another password, padded as stored", otherAt(typed, 4) + "  ", true},
+        {"another key's tag of another password", otherAt(otherAt(typed, 7), 0), false},
+        {"no tag yet", "        ", false},
+        {"a damaged tag", "zz", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tagRulesOut(c.stored, typed), c.rulesOut);
+    }
+    EXPECT_EQ(typed.size(), static_cast<std::size_t>(EUIS::kTagWidth));
+    EXPECT_EQ(typed.find("KB7"), std::string::npos);
+    EXPECT_EQ(userPasswordTag(m_key, "  "), "");
+    EXPECT_FALSE(tagRulesOut(otherAt(typed, 7), ""));
 }
 
 } // namespace

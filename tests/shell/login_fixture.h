@@ -1,7 +1,8 @@
 // What the tests of the login, the password dialogs, the provided password and the day's
 // opening share: a store in a fresh folder, scripted dialogs, the globals with the clock at
-// Monday 12/21/2026 9:00 and the workstation "WS1", and builders for the tables they read
-// (EUIS, Co-Ctrl as co_ctrl, WS, CashTrns in tag cashrpt, Order), each opened in a work area.
+// Monday 12/21/2026 9:00 and the workstation "WS1", the installation's key where the login
+// looks for it, and builders for the tables they read (EUIS, Co-Ctrl as co_ctrl, WS, CashTrns
+// in tag cashrpt, Order), each opened in a work area.
 #pragma once
 
 #include "spine_fixture.h"
@@ -9,13 +10,14 @@
 #include "data/company.h"
 #include "data/control.h"
 #include "data/orders.h"
+#include "data/passwords.h"
 #include "data/posting.h"
+#include "data/secrets.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "platform/dates.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
-#include "data/passwords.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +52,28 @@ protected:
         return engine::Date::fromYmd(year, month, day);
     }
 
-    // EUIS with these users in record order, open shared without buffering.
-    engine::OpenTable& users(const std::vector<User>& list) {
+    // The key file that the login reads: beside the data folder the globals name.
+    std::filesystem::path keyFile() const {
+        return data::secretKeyFile(g->paths().resolve(g->datadir));
+    }
+    // The installation's key, made in that file on the first call.
+    const data::SecretKey& key() {
+        if (!m_key) {
+            m_key = std::make_unique<data::SecretKey>(data::SecretKey::create(keyFile()));
+        }
+        return *m_key;
+    }
+
+    // EUIS with these users in record order, open shared without buffering; with `key`, each
+    // password's lookup tag is kept beside its verifier.
+    engine::OpenTable& users(const std::vector<User>& list, const data::SecretKey* key = nullptr) {
         store->createTable(data::EUIS::definition());
         engine::OpenTable& table = g->workAreas().use(store, data::EUIS::kTable);
         for (const User& user : list) {
             table.append({{std::string(data::EUIS::userpswd),
                            engine::Value(data::userPasswordVerifier(user.password))},
+                          {std::string(data::EUIS::pswdtag),
+                           engine::Value(key ? data::userPasswordTag(*key, user.password) : "")},
                           {std::string(data::EUIS::usercode), engine::Value(user.code)},
                           {std::string(data::EUIS::username), engine::Value(user.name)},
                           {std::string(data::EUIS::userrights), engine::Value(user.rights)}});
@@ -74,9 +91,10 @@ protected:
         engine::OpenTable& table =
             g->workAreas().use(store, data::CoCtrl::kTable, engine::UseMode::Shared,
                                engine::Buffering::Row, std::string(data::CoCtrl::kAlias));
-        table.append(
-            {{std::string(data::CoCtrl::pswd1), engine::Value(data::companyPasswordVerifier(pswd1))},
-             {std::string(data::CoCtrl::pswd2), engine::Value(data::companyPasswordVerifier(pswd2))}});
+        table.append({{std::string(data::CoCtrl::pswd1),
+                       engine::Value(data::companyPasswordVerifier(pswd1))},
+                      {std::string(data::CoCtrl::pswd2),
+                       engine::Value(data::companyPasswordVerifier(pswd2))}});
         return table;
     }
 
@@ -167,6 +185,9 @@ protected:
     fixture::RecordingHost host;
     std::unique_ptr<Globals> g;
     std::shared_ptr<engine::Store> store;
+
+private:
+    std::unique_ptr<data::SecretKey> m_key;
 };
 
 } // namespace zentu::shell::login_fixture

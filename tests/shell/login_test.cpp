@@ -2,6 +2,8 @@
 // and the login window's wiring offscreen.
 #include "login_fixture.h"
 
+#include "../data/password_fixtures.h"
+#include "../engine/child_process.h"
 #include "../support/keyboard.h"
 
 #include "shell/login.h"
@@ -16,12 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
 namespace zentu::shell {
 namespace {
 
+using data::fixture::earlierVerifier;
+using data::fixture::otherAt;
 using login_fixture::LoginTest;
 using login_fixture::User;
 using platform::Answer;
@@ -36,7 +41,7 @@ const std::vector<User> kUsers = {
 
 class UsersTest : public LoginTest {
 protected:
-    UsersTest() : table(users(kUsers)) {}
+    UsersTest() : table(users(kUsers, &key())) {}
 
     // The user globals and where EUIS stands.
     std::string loggedIn() const {
@@ -65,14 +70,18 @@ TEST_F(UsersTest, FindUserTestsEveryRecordInRecordOrder) {
     g->workAreas().use(store, data::MiscData::kTable);
     const int selected = g->workAreas().selectedArea();
     table.setOrder("name");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        table.go(2);
-        const std::int64_t found = findUser(table, c.typed);
-        EXPECT_EQ("found " + std::to_string(found) + " on " + std::to_string(table.recno()),
-                  c.expected);
-        EXPECT_EQ(table.order(), "name");
-        EXPECT_EQ(g->workAreas().selectedArea(), selected);
+    // The users' tags only spare checks: without the key the answers are the same.
+    for (const data::SecretKey* lookup : {&key(), static_cast<const data::SecretKey*>(nullptr)}) {
+        SCOPED_TRACE(lookup ? "by the lookup tag" : "without the key");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            table.go(2);
+            const std::int64_t found = findUser(table, c.typed, lookup);
+            EXPECT_EQ("found " + std::to_string(found) + " on " + std::to_string(table.recno()),
+                      c.expected);
+            EXPECT_EQ(table.order(), "name");
+            EXPECT_EQ(g->workAreas().selectedArea(), selected);
+        }
     }
 }
 
@@ -156,6 +165,141 @@ TEST_F(UsersTest, QuittingTheLoginDuringStartUpEndsTheProgram) {
     EXPECT_EQ(dialogs.transcript(),
               "message \"End Order Entry requested.\" [YesNo] Leave now? -> No\n"
               "note Leaving Program (10000 ms, until key) -> no key\n");
+}
+
+// The lookup tag, the verifiers of an earlier cost and the wait after a failure
+
+TEST_F(LoginTest, TheLookupTagDecidesWhoseVerifierIsChecked) {
+    // Both records hold the verifier of ONE; only the first one's tag varies.
+    engine::OpenTable& table =
+        users({{"ONE", "ANN", "Ann", "CLERK"}, {"ONE", "CAL", "Cal", "CLERK"}}, &key());
+    const std::string tag = data::userPasswordTag(key(), "ONE");
+    const struct {
+        const char* name;
+        std::string firstTag;
+        std::int64_t found;
+    } cases[] = {
+        {"the tag of its password", tag, 1},
+        {"this key's tag of another password passes the user over", otherAt(tag, 7), 2},
+        {"another key's tag rules nothing out", otherAt(otherAt(tag, 7), 0), 1},
+        {"no tag yet: the verifier decides", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.go(1);
+        table.replace(data::EUIS::pswdtag, engine::Value(c.firstTag));
+        EXPECT_EQ(findUser(table, "one", &key()), c.found);
+        EXPECT_EQ(findUser(table, "one", nullptr), 1);
+    }
+}
+
+TEST_F(LoginTest, AnOldVerifierIsMadeAnewAtItsUsersNextLogin) {
+    const char* const passwords[] = {"ONE", "OLD1", "GUS1"};
+    engine::OpenTable& table = users({{"ONE", "ANN", "Ann", "CLERK"},
+                                      {"", "OLD", "Old Timer", "CLERK"},
+                                      {"", "GUS", "Gus", "CLERK"}},
+                                     &key());
+    // Old Timer and Gus were set up by an earlier version: an earlier cost and no tag.
+    for (std::int64_t recno : {2, 3}) {
+        table.go(recno);
+        table.replace(data::EUIS::userpswd, engine::Value(earlierVerifier(passwords[recno - 1])));
+    }
+    const auto state = [&] {
+        std::string out;
+        for (std::int64_t recno = 1; recno <= table.recordCount(); ++recno) {
+            table.go(recno);
+            const std::string stored = trimmed(table.text(data::EUIS::pswdtag));
+            const std::string password = passwords[recno - 1];
+            out += std::to_string(recno) +
+                   (data::userPasswordVerifierIsOld(table.text(data::EUIS::userpswd))
+                        ? " earlier cost"
+                        : " today's cost") +
+                   (stored.empty()                                     ? ", no tag"
+                    : stored == data::userPasswordTag(key(), password) ? ", tag"
+                                                                       : ", another tag") +
+                   (data::userPasswordMatches(table.text(data::EUIS::userpswd), password)
+                        ? ""
+                        : ", password lost") +
+                   "\n";
+        }
+        return out;
+    };
+    EXPECT_EQ(state(), "1 today's cost, tag\n2 earlier cost, no tag\n3 earlier cost, no tag\n");
+    table.go(1);
+    const std::string current = table.text(data::EUIS::userpswd);
+
+    Login login(*g);
+    login.open();
+    EXPECT_EQ(login.passwordLeft("old1"), LoginStep::FocusOkay);
+    EXPECT_EQ(table.recno(), 2);
+    login.passwordFocused();
+    EXPECT_EQ(login.passwordLeft("one"), LoginStep::FocusOkay);
+    GetUser getUser(*g);
+    getUser.open();
+    EXPECT_EQ(getUser.employeeLeft("gus1"), LoginStep::Close);
+
+    EXPECT_EQ(state(), "1 today's cost, tag\n2 today's cost, tag\n3 today's cost, tag\n");
+    table.go(1);
+    EXPECT_EQ(table.text(data::EUIS::userpswd), current) << "a verifier of today is kept";
+}
+
+TEST_F(LoginTest, AUserWhoseRecordAnotherWorkstationHoldsStillLogsIn) {
+    const std::filesystem::path data = folder.make("users");
+    // The other workstation keeps the record of a user of an earlier version locked.
+    engine::testing::ChildProcess other([&](engine::testing::ParentChannel& channel) {
+        auto users = engine::Store::open(data);
+        users->createTable(data::EUIS::definition());
+        engine::OpenTable table(users, data::EUIS::kTable);
+        table.append({{std::string(data::EUIS::userpswd), engine::Value(earlierVerifier("OLD1"))},
+                      {std::string(data::EUIS::usercode), engine::Value("OLD")}});
+        channel.send(table.lock());
+        channel.receive();
+    });
+    ASSERT_EQ(other.receive(), '1');
+    engine::OpenTable& table = g->workAreas().use(engine::Store::open(data), data::EUIS::kTable);
+    key();
+
+    Login login(*g);
+    login.open();
+    EXPECT_EQ(login.passwordLeft("old1"), LoginStep::FocusOkay);
+    EXPECT_EQ(trimmed(g->gvUserCd), "OLD");
+    EXPECT_TRUE(data::userPasswordVerifierIsOld(table.text(data::EUIS::userpswd)));
+
+    // Once it lets go, the next login makes the verifier anew.
+    other.send('Q');
+    EXPECT_EQ(other.wait(), 0);
+    login.passwordFocused();
+    EXPECT_EQ(login.passwordLeft("old1"), LoginStep::FocusOkay);
+    EXPECT_FALSE(data::userPasswordVerifierIsOld(table.text(data::EUIS::userpswd)));
+}
+
+TEST_F(LoginTest, WithTheKeyFileCutShortTheVerifiersAloneFindTheUser) {
+    engine::OpenTable& table = users(kUsers, &key());
+    std::ofstream(keyFile(), std::ios::trunc).flush(); // emptied by a power cut
+    EXPECT_EQ(installationKey(*g), nullptr);
+    Login login(*g);
+    login.open();
+    EXPECT_EQ(login.passwordLeft("two"), LoginStep::FocusOkay);
+    EXPECT_EQ(table.recno(), 3);
+}
+
+TEST_F(UsersTest, AFailedPasswordWaitsLongerEachTimeUpToFourSeconds) {
+    const auto waited = [&](const std::function<void()>& step) {
+        const int before = g->clock().secondsOfDay();
+        step();
+        return std::to_string(g->clock().secondsOfDay() - before);
+    };
+    Login login(*g);
+    login.open();
+    std::string waits;
+    for (const char* typed : {"x1", "x2", "  ", "x3", "x4", "x5", "two"}) {
+        waits += waited([&] { login.passwordLeft(typed); }) + " ";
+    }
+    EXPECT_EQ(waits, "1 2 0 4 4 4 0 ");
+    GetUser getUser(*g);
+    getUser.open();
+    EXPECT_EQ(waited([&] { getUser.employeeLeft("x6"); }), "1");
+    EXPECT_EQ(waited([&] { getUser.employeeLeft(""); }), "0");
 }
 
 // User Activation
@@ -252,7 +396,7 @@ TEST_F(UsersTest, NoTypedPasswordIsKeptAnywhere) {
     // A password no other text of the test holds, typed at each dialog.
     const std::string typed = "qzx81";
     table.go(3);
-    table.replace(data::EUIS::userpswd, engine::Value(data::userPasswordVerifier(typed)));
+    setUserPassword(table, typed, &key());
     company(typed, typed);
     Login login(*g);
     login.open();
@@ -366,7 +510,8 @@ class LoginByKeyboardTest : public LoginDialogTest {
 protected:
     LoginByKeyboardTest() : dialog(*g, toolkit, nullptr) {
         table.go(3);
-        table.replace(data::EUIS::userpswd, engine::Value(data::userPasswordVerifier("KB7")));
+        table.replace({{data::EUIS::userpswd, engine::Value(data::userPasswordVerifier("KB7"))},
+                       {data::EUIS::pswdtag, engine::Value(data::userPasswordTag(key(), "KB7"))}});
         table.goTop();
         keyboard::showActive(dialog);
     }
