@@ -24,6 +24,7 @@
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
 #include "settings/lookup_cursors.h"
+#include "settings/widgets/user_master_window.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/login_dialog.h"
@@ -141,6 +142,11 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
     application.switchServices().MkLkVars = settings::MkLkVars;
+    procedures.add("EditUser", [&g, &application] {
+        settings::EditUser(g, [&] {
+            settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
     };

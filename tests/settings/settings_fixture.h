@@ -2,12 +2,15 @@
 // data and the users, a temp folder, and the program's globals with scripted dialogs.
 #pragma once
 
+#include "data/control.h"
+#include "data/secrets.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine/text.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
+#include "shell/login.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,8 @@ protected:
         data = engine::Store::open(g->paths().resolve(g->datadir));
         temp = engine::Store::open(g->paths().resolve(g->tempdir));
         data->createTable(data::Lookup::definition());
+        data->createTable(data::EUIS::definition());
+        data::SecretKey::create(data::secretKeyFile(g->paths().resolve(g->datadir)));
     }
 
     void TearDown() override {
@@ -57,6 +62,23 @@ protected:
                 lookup.deleteRecord();
             }
         }
+    }
+
+    // A user with a password set as the editor sets it; returns its record number.
+    std::int64_t addUser(const std::string& password, const std::string& name,
+                         const std::string& rights) {
+        engine::OpenTable users(data, data::EUIS::kTable);
+        users.append({{std::string(data::EUIS::username), name},
+                      {std::string(data::EUIS::usercode), name.substr(0, 2)},
+                      {std::string(data::EUIS::userrights), rights}});
+        shell::setUserPassword(users, password, shell::installationKey(*g).get());
+        return users.recno();
+    }
+
+    // EUIS opened as start-up opens it.
+    engine::OpenTable& openUsers() {
+        return g->workAreas().use(data, data::EUIS::kTable, engine::UseMode::Shared,
+                                  engine::Buffering::Row);
     }
 
     // Lookup opened as start-up opens it: shared, row buffered, under "lookup".
@@ -90,7 +112,6 @@ protected:
     std::shared_ptr<engine::Store> data;
     std::shared_ptr<engine::Store> temp;
 
-private:
     std::filesystem::path m_root;
 };
 
