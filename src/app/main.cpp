@@ -24,6 +24,7 @@
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
 #include "settings/lookup_cursors.h"
+#include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
@@ -145,6 +146,11 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     procedures.add("EditUser", [&g, &application] {
         settings::EditUser(g, [&] {
             settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("EditLkUp", [&g, &application] {
+        settings::EditLkUp(g, [&] {
+            settings::LkupEditWindow::run(g, application.toolkit(), &application.mainWindow());
         });
     });
     application.switchServices().OrdInit = [working](shell::Globals& g) {

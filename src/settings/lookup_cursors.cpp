@@ -18,7 +18,6 @@ namespace d = data;
 using engine::OpenTable;
 using engine::Value;
 
-constexpr std::string_view kLookupAlias = "lookup";
 constexpr std::string_view kXferDay = "XFERDAY";
 
 struct Entry {

@@ -36,6 +36,9 @@ inline constexpr std::array<LookupCursor, 13> kLookupCursors = {{
     {"DLOCS", "DLocs", false},
 }};
 
+// The alias under which start-up opens Lookup.
+inline constexpr std::string_view kLookupAlias = "lookup";
+
 // The field every cursor adds: trimmed code, a comma, trimmed description, cut at 100.
 inline constexpr std::string_view kCddat = "cddat";
 inline constexpr int kCddatWidth = 100;

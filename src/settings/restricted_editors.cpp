@@ -2,6 +2,7 @@
 
 #include "engine/text.h"
 
+#include <iterator>
 #include <string>
 
 namespace zentu::settings {
@@ -41,6 +42,39 @@ void runRestrictedEditor(shell::Globals& g, std::string_view table, std::string_
         return;
     }
     openForm();
+}
+
+void stepWithin(engine::OpenTable& table, int count) {
+    table.skip(count);
+    if (table.bof()) {
+        table.goTop();
+    } else if (table.eof()) {
+        table.goBottom();
+    }
+}
+
+bool erasingConfirmed(shell::Globals& g) {
+    return g.dialogs().ask(kEraseTitle, {kErase}, platform::Buttons::YesNo, 2) ==
+           platform::Answer::Yes;
+}
+
+bool packConfirmed(shell::Globals& g, engine::OpenTable& table, std::string_view tag) {
+    if (g.dialogs().ask(kPackTitle, {std::begin(kPackLines), std::end(kPackLines)},
+                        platform::Buttons::YesNo, 2) != platform::Answer::Yes) {
+        return false;
+    }
+    table.reopen(engine::UseMode::Exclusive, engine::Buffering::None);
+    try {
+        table.pack();
+    } catch (...) {
+        table.reopen(engine::UseMode::Shared, engine::Buffering::Row);
+        throw;
+    }
+    table.reopen(engine::UseMode::Shared, engine::Buffering::Row);
+    g.dialogs().note(kPacked, std::chrono::milliseconds(1000));
+    table.setOrder(tag);
+    table.goTop();
+    return true;
 }
 
 } // namespace zentu::settings

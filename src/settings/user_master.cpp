@@ -3,7 +3,6 @@
 #include "data/control.h"
 #include "data/passwords.h"
 #include "engine/text.h"
-#include "settings/restricted_editors.h"
 #include "shell/login.h"
 
 #include <algorithm>
@@ -65,19 +64,11 @@ bool UserMstr::readOnly() const {
 }
 
 void UserMstr::previous() {
-    OpenTable& table = users();
-    table.skip(-1);
-    if (table.bof()) {
-        table.goTop();
-    }
+    stepWithin(users(), -1);
 }
 
 void UserMstr::next() {
-    OpenTable& table = users();
-    table.skip(1);
-    if (table.eof()) {
-        table.goBottom();
-    }
+    stepWithin(users(), 1);
 }
 
 void UserMstr::addItem() {
@@ -206,8 +197,7 @@ void UserMstr::erase() {
         m_globals.dialogs().ok(kRightsRefusedTitle, {kLastMaster});
         return;
     }
-    if (m_globals.dialogs().ask(kEraseTitle, {kErase}, platform::Buttons::YesNo, 2) !=
-        platform::Answer::Yes) {
+    if (!erasingConfirmed(m_globals)) {
         return;
     }
     table.blankRecord();
@@ -216,22 +206,7 @@ void UserMstr::erase() {
 }
 
 void UserMstr::removeDeleted() {
-    if (m_globals.dialogs().ask(kPackTitle, {std::begin(kPackLines), std::end(kPackLines)},
-                                platform::Buttons::YesNo, 2) != platform::Answer::Yes) {
-        return;
-    }
-    OpenTable& table = users();
-    table.reopen(engine::UseMode::Exclusive, engine::Buffering::None);
-    try {
-        table.pack();
-    } catch (...) {
-        table.reopen(engine::UseMode::Shared, engine::Buffering::Row);
-        throw;
-    }
-    table.reopen(engine::UseMode::Shared, engine::Buffering::Row);
-    m_globals.dialogs().note(kPacked, std::chrono::milliseconds(1000));
-    table.setOrder(kNameTag);
-    table.goTop();
+    packConfirmed(m_globals, users(), kNameTag);
 }
 
 } // namespace zentu::settings

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "data/secrets.h"
+#include "settings/restricted_editors.h"
 #include "shell/globals.h"
 
 #include <functional>
@@ -38,16 +39,6 @@ inline constexpr const char* kPasswordInUse = "Password already in use.";
 inline constexpr const char* kPasswordShown = "**********";
 inline constexpr int kPasswordWidth = 10;
 inline constexpr int kRightsWidth = 10;
-
-// The erase and pack questions the settings editors share.
-inline constexpr const char* kEraseTitle = "You are about to eliminate this item.";
-inline constexpr const char* kErase = "Are you sure you want to erase this item now?";
-inline constexpr const char* kPackTitle =
-    "To do this you must make sure no other programs using this file are running.";
-inline constexpr const char* kPackLines[] = {
-    "You are about to eliminate empty records.", "This process may take some time.",
-    "A message will appear when it's done.", "Are you sure you want to do this now?"};
-inline constexpr const char* kPacked = "All empty/deleted records have been removed.";
 
 // Captions of the form, in tab order.
 inline constexpr const char* kUserMstrCaptions[] = {

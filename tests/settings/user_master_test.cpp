@@ -1,5 +1,7 @@
 #include "settings/user_master.h"
 
+#include "settings/lookup_editor.h"
+
 #include "engine/child_process.h"
 #include "settings/restricted_editors.h"
 #include "settings_fixture.h"
@@ -50,6 +52,7 @@ protected:
 
 TEST_F(UserMstrTest, OnlyMasterAndAdminOpenTheEditor) {
     data->createTable({"Other", {engine::charField("name", 5)}, {{"name", "name", ""}}});
+    openLookup();
     engine::OpenTable& other = g->workAreas().use(data, "Other");
     const int otherArea = g->workAreas().selectedArea();
     struct Case {
@@ -66,13 +69,15 @@ TEST_F(UserMstrTest, OnlyMasterAndAdminOpenTheEditor) {
         g->gvUserRights = c.rights;
         std::string seen;
 
-        EditUser(*g, [&] { seen = g->workAreas().selected()->order(); });
+        EditUser(*g, [&] { seen = g->workAreas().selected()->alias() + " " +
+                                  g->workAreas().selected()->order(); });
+        EditLkUp(*g, [&] { seen += ", " + g->workAreas().selected()->alias(); });
 
-        EXPECT_EQ(seen, c.opens ? "name" : "");
-        EXPECT_EQ(dialogs.transcript(),
-                  c.opens ? ""
-                          : "message \"Restricted Operation Requested.\" [Ok] You must have Master "
-                            "or Administrative rights to edit the requested data. -> Ok\n");
+        EXPECT_EQ(seen, c.opens ? "euis name, lookup" : "");
+        const std::string refusal = "message \"Restricted Operation Requested.\" [Ok] You must "
+                                    "have Master or Administrative rights to edit the requested "
+                                    "data. -> Ok\n";
+        EXPECT_EQ(dialogs.transcript(), c.opens ? "" : refusal + refusal);
         EXPECT_EQ(g->workAreas().selectedArea(), otherArea);
         EXPECT_EQ(other.order(), "name");
     }

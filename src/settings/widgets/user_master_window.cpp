@@ -11,30 +11,14 @@
 
 namespace zentu::settings {
 
-namespace {
-
-constexpr Qt::WindowFlags kFixedFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-QLineEdit* lineBox(std::string_view field, int maxLength, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromUtf8(field.data(), static_cast<int>(field.size())));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-} // namespace
-
 UserMstrWindow::UserMstrWindow(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
-    : ui::FormDialog(parent, kFixedFlags), m_toolkit(toolkit),
+    : SettingsForm(toolkit, parent),
       m_controller(std::make_unique<UserMstr>(globals, shell::installationKey(globals))),
-      m_password(lineBox(data::EUIS::userpswd, kPasswordWidth, this)),
-      m_code(lineBox(data::EUIS::usercode, 20, this)),
-      m_name(lineBox(data::EUIS::username, 30, this)),
-      m_rights(lineBox(data::EUIS::userrights, kRightsWidth, this)) {
+      m_password(lineBox(data::EUIS::userpswd, kPasswordWidth)),
+      m_code(lineBox(data::EUIS::usercode, 20)), m_name(lineBox(data::EUIS::username, 30)),
+      m_rights(lineBox(data::EUIS::userrights, kRightsWidth)) {
     setObjectName("UserMstr");
     setWindowTitle(kUserMstrTitle);
-    setModal(true);
     setFixedSize(514, 183);
     m_password->setEchoMode(QLineEdit::Password);
 
@@ -49,61 +33,28 @@ UserMstrWindow::UserMstrWindow(shell::Globals& globals, ui::Toolkit& toolkit, QW
         layout->addWidget(edit, row, 1, 1, 3);
         ++row;
     }
-    int column = 0;
-    for (std::size_t i = 4; i < std::size(kUserMstrCaptions); ++i) {
-        auto* push = new QPushButton(kUserMstrCaptions[i], this);
-        push->setAutoDefault(false);
-        const QString caption = push->text();
-        // The three maintenance buttons stay out of the tab order.
-        if (caption == "Add an Item" || caption.startsWith("Erase") ||
-            caption.startsWith("Remove")) {
-            push->setFocusPolicy(Qt::ClickFocus);
-        }
-        layout->addWidget(push, 4 + column / 3, column % 3);
-        ++column;
-        connect(push, &QPushButton::clicked, this, [this, caption] {
-            act([&] {
-                UserMstr& form = *m_controller;
-                if (caption == "Previous") {
-                    form.previous();
-                } else if (caption == "Next") {
-                    form.next();
-                } else if (caption == "Add an Item") {
-                    form.addItem();
-                } else if (caption.startsWith("Erase")) {
-                    form.erase();
-                } else if (caption.startsWith("Remove")) {
-                    form.removeDeleted();
-                } else {
-                    accept();
-                }
-            });
-        });
+    UserMstr& form = *m_controller;
+    QPushButton* buttons[] = {
+        actionButton(kUserMstrCaptions[4], [&form] { form.previous(); }),
+        actionButton(kUserMstrCaptions[5], [&form] { form.next(); }),
+        actionButton(kUserMstrCaptions[6], [&form] { form.addItem(); }),
+        actionButton(kUserMstrCaptions[7], [&form] { form.erase(); }),
+        actionButton(kUserMstrCaptions[8], [&form] { form.removeDeleted(); }),
+        actionButton(kUserMstrCaptions[9], [this] { accept(); }),
+    };
+    for (int i = 0; i < 6; ++i) {
+        layout->addWidget(buttons[i], 4 + i / 3, i % 3);
+    }
+    // The three maintenance buttons stay out of the tab order.
+    for (int i : {2, 3, 4}) {
+        buttons[i]->setFocusPolicy(Qt::ClickFocus);
     }
 
-    connect(m_password, &QLineEdit::editingFinished, this, [this] {
-        if (m_password->isModified()) {
-            const std::string typed = m_password->text().toStdString();
-            act([&] { m_controller->passwordLeft(typed); });
-        }
-    });
-    connect(m_code, &QLineEdit::editingFinished, this, [this] {
-        if (m_code->isModified()) {
-            act([&] { m_controller->codeLeft(m_code->text().toStdString()); });
-        }
-    });
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (m_name->isModified()) {
-            act([&] { m_controller->nameLeft(m_name->text().toStdString()); });
-        }
-    });
-    connect(m_rights, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_rights->setText(text.toUpper()); });
-    connect(m_rights, &QLineEdit::editingFinished, this, [this] {
-        if (m_rights->isModified()) {
-            act([&] { m_controller->rightsLeft(m_rights->text().toStdString()); });
-        }
-    });
+    onLeft(m_password, [&form](const std::string& typed) { form.passwordLeft(typed); });
+    onLeft(m_code, [&form](const std::string& typed) { form.codeLeft(typed); });
+    onLeft(m_name, [&form](const std::string& typed) { form.nameLeft(typed); });
+    onLeft(m_rights, [&form](const std::string& typed) { form.rightsLeft(typed); });
+    upperCaseTyping(m_rights);
     refresh();
 }
 
@@ -112,31 +63,11 @@ void UserMstrWindow::run(shell::Globals& globals, ui::Toolkit& toolkit, QWidget*
     window.exec();
 }
 
-QLineEdit* UserMstrWindow::box(const char* field) const {
-    return findChild<QLineEdit*>(field);
-}
-
-QPushButton* UserMstrWindow::button(const QString& caption) const {
-    for (QPushButton* push : findChildren<QPushButton*>()) {
-        if (push->text() == caption) {
-            return push;
-        }
-    }
-    return nullptr;
-}
-
 void UserMstrWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         act([this] { m_controller->activate(); });
     }
-    ui::FormDialog::changeEvent(event);
-}
-
-// An action, then the record shown as it now stands; a failed write keeps what was typed.
-void UserMstrWindow::act(const std::function<void()>& action) {
-    if (m_toolkit.actions.run(action)) {
-        refresh();
-    }
+    SettingsForm::changeEvent(event);
 }
 
 void UserMstrWindow::refresh() {

@@ -1,6 +1,11 @@
-// The user editor's window, offscreen: its boxes and buttons reach the controller.
+// The settings editors' windows, offscreen: their boxes and buttons reach the controllers.
+#include <QCheckBox>
 #include "../settings_fixture.h"
+#include "../../support/keyboard.h"
+#include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
+
+#include "settings/lookup_cursors.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,29 +15,47 @@
 namespace zentu::settings::test {
 namespace {
 
-class UserMstrWindowTest : public SettingsFixture {
+class SettingsWindowsTest : public SettingsFixture {
 protected:
     ui::Toolkit toolkit;
 };
 
-TEST_F(UserMstrWindowTest, BoxesAndButtonsReachTheUsers) {
+// The user's typing replaces a box's text, and Tab leaves the box.
+void retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus(Qt::TabFocusReason);
+    keyboard::settle();
+    edit->selectAll();
+    keyboard::type(text);
+    keyboard::press(Qt::Key_Tab);
+}
+
+// Labels, boxes' captions and buttons of a window, in the order they were made.
+template <class Window> std::vector<std::string> captionsOf(const Window& window) {
+    std::vector<std::string> captions;
+    for (QLabel* label : window.template findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && !label->text().front().isDigit()) {
+            captions.push_back(label->text().toStdString());
+        }
+    }
+    for (QCheckBox* box : window.template findChildren<QCheckBox*>()) {
+        captions.push_back(box->text().toStdString());
+    }
+    for (QPushButton* push : window.template findChildren<QPushButton*>()) {
+        captions.push_back(push->text().toStdString());
+    }
+    return captions;
+}
+
+TEST_F(SettingsWindowsTest, UserEditorBoxesAndButtonsReachTheUsers) {
     addUser("ANNE1", "ANNE", "MASTER");
     const std::int64_t carl = addUser("CARL1", "CARL", "CLERK");
     openUsers();
     g->gvUserRights = "MASTER";
     UserMstrWindow window(*g, toolkit);
-    window.show();
-    QApplication::processEvents();
+    keyboard::showActive(window);
 
-    std::vector<std::string> captions;
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        captions.push_back(label->text().toStdString());
-    }
-    for (QPushButton* push : window.findChildren<QPushButton*>()) {
-        captions.push_back(push->text().toStdString());
-    }
-    EXPECT_EQ(captions, std::vector<std::string>(std::begin(kUserMstrCaptions),
-                                                 std::end(kUserMstrCaptions)));
+    EXPECT_EQ(captionsOf(window), std::vector<std::string>(std::begin(kUserMstrCaptions),
+                                                           std::end(kUserMstrCaptions)));
     EXPECT_EQ(window.windowTitle().toStdString(), "File Maintenance Form for USERs");
     EXPECT_EQ(window.box("username")->text().toStdString(), "ANNE");
     EXPECT_EQ(window.box("userpswd")->echoMode(), QLineEdit::Password);
@@ -42,13 +65,9 @@ TEST_F(UserMstrWindowTest, BoxesAndButtonsReachTheUsers) {
     EXPECT_EQ(window.box("username")->text().toStdString(), "CARL");
     EXPECT_EQ(window.box("userpswd")->text().toStdString(), "**********");
     QLineEdit* rights = window.box("userrights");
-    rights->setText("ADMIN");
-    rights->setModified(true);
-    emit rights->editingFinished();
+    retype(rights, "admin");
     QLineEdit* password = window.box("userpswd");
-    password->setText("NEW7");
-    password->setModified(true);
-    emit password->editingFinished();
+    retype(password, "new7");
 
     engine::OpenTable& users = *g->workAreas().find(data::EUIS::kTable);
     EXPECT_EQ(shell::findUser(*g, users, "NEW7"), carl);
@@ -57,6 +76,36 @@ TEST_F(UserMstrWindowTest, BoxesAndButtonsReachTheUsers) {
 
     window.button("Done")->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SettingsWindowsTest, LookupEditorShowsTheEntryAndRebuildsThePickListsOnClose) {
+    addLookup({{"PAYBY", "CASH", "Cash"}, {"LETTER", "THANKS", "thanks.doc"}});
+    openLookup();
+    g->gvUserRights = "ADMIN";
+    LkupEditWindow window(*g, toolkit);
+    keyboard::showActive(window);
+
+    std::vector<std::string> expected(std::begin(kLkupEditCaptions), std::end(kLkupEditCaptions));
+    expected.insert(expected.begin() + 5, kDefaultNote);
+    std::swap(expected[4], expected[5]); // the Deleted box is listed after the labels
+    EXPECT_EQ(captionsOf(window), expected);
+    EXPECT_EQ(window.windowTitle().toStdString(), "File Maintenance Form for  LOOKUP DATA");
+    EXPECT_EQ(window.box("lucode")->text().toStdString(), "CASH");
+    EXPECT_EQ(window.entryNumber()->text().toStdString(), "1");
+    EXPECT_FALSE(window.button("Create A Category")->isVisible());
+    EXPECT_FALSE(window.button("SET")->isVisible());
+    EXPECT_TRUE(window.box("lucategory")->isReadOnly());
+
+    window.button("Previous")->click();
+    EXPECT_EQ(window.box("lucode")->text().toStdString(), "THANKS");
+    EXPECT_TRUE(window.button("SET")->isVisible());
+    QLineEdit* code = window.box("lucode");
+    retype(code, "thx");
+    EXPECT_EQ(code->text().toStdString(), "THX");
+
+    window.button("Done")->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(rows("LETTER", {"cddat"}), "THX,thanks.doc\n");
 }
 
 } // namespace
