@@ -1,6 +1,8 @@
 #include "settings/user_master.h"
 
+#include "data/company.h"
 #include "settings/lookup_editor.h"
+#include "settings/workstation_form.h"
 
 #include "engine/child_process.h"
 #include "settings/restricted_editors.h"
@@ -53,6 +55,8 @@ protected:
 TEST_F(UserMstrTest, OnlyMasterAndAdminOpenTheEditor) {
     data->createTable({"Other", {engine::charField("name", 5)}, {{"name", "name", ""}}});
     openLookup();
+    data->createTable(data::WS::definition());
+    g->workAreas().use(data, data::WS::kTable);
     engine::OpenTable& other = g->workAreas().use(data, "Other");
     const int otherArea = g->workAreas().selectedArea();
     struct Case {
@@ -72,12 +76,13 @@ TEST_F(UserMstrTest, OnlyMasterAndAdminOpenTheEditor) {
         EditUser(*g, [&] { seen = g->workAreas().selected()->alias() + " " +
                                   g->workAreas().selected()->order(); });
         EditLkUp(*g, [&] { seen += ", " + g->workAreas().selected()->alias(); });
+        EditWS(*g, [&] { seen += ", " + g->workAreas().selected()->alias(); });
 
-        EXPECT_EQ(seen, c.opens ? "euis name, lookup" : "");
+        EXPECT_EQ(seen, c.opens ? "euis name, lookup, ws" : "");
         const std::string refusal = "message \"Restricted Operation Requested.\" [Ok] You must "
                                     "have Master or Administrative rights to edit the requested "
                                     "data. -> Ok\n";
-        EXPECT_EQ(dialogs.transcript(), c.opens ? "" : refusal + refusal);
+        EXPECT_EQ(dialogs.transcript(), c.opens ? "" : refusal + refusal + refusal);
         EXPECT_EQ(g->workAreas().selectedArea(), otherArea);
         EXPECT_EQ(other.order(), "name");
     }
