@@ -26,6 +26,7 @@
 #include "settings/lookup_cursors.h"
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
+#include "settings/widgets/workstation_window.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/login_dialog.h"
@@ -122,6 +123,7 @@ orders::PlacingServices placingServices(shell::Application& application,
 // Builds the application object with its procedures, runs start-up and then the event loop.
 int run(const std::filesystem::path& startIn, QApplication& app) {
     std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
+    const platform::CupsPrinterList printers;   // the queues the workstation form offers
     shell::Application application(startIn);
     shell::Globals& g = application.globals();
     shell::ProcedureRegistry& procedures = application.procedures();
@@ -146,6 +148,11 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     procedures.add("EditUser", [&g, &application] {
         settings::EditUser(g, [&] {
             settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("EditWS", [&g, &application, &printers] {
+        settings::EditWS(g, [&] {
+            settings::WsWindow::run(g, application.toolkit(), printers, &application.mainWindow());
         });
     });
     procedures.add("EditLkUp", [&g, &application] {

@@ -4,6 +4,9 @@
 #include "../../support/keyboard.h"
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
+#include "settings/widgets/workstation_window.h"
+
+#include "data/company.h"
 
 #include "settings/lookup_cursors.h"
 
@@ -106,6 +109,52 @@ TEST_F(SettingsWindowsTest, LookupEditorShowsTheEntryAndRebuildsThePickListsOnCl
     window.button("Done")->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(rows("LETTER", {"cddat"}), "THX,thanks.doc\n");
+}
+
+class TwoPrinters : public platform::PrinterList {
+public:
+    std::vector<std::string> installed() const override { return {"Front desk", "Back office"}; }
+    std::string systemDefault() const override { return "Front desk"; }
+};
+
+TEST_F(SettingsWindowsTest, WorkstationFormWritesAsFieldsAreLeftAndWarnsOnClose) {
+    data->createTable(data::WS::definition());
+    g->workAreas().use(data, data::WS::kTable).append({{"wsid", std::string("WS1")}});
+    TwoPrinters printers;
+    WsWindow window(*g, toolkit, printers);
+    keyboard::showActive(window);
+
+    const std::vector<std::string> captions = captionsOf(window);
+    for (const char* expected : {"SCROLL DOWN for more", "ID ", "Logo Record #", "EMAIL PDF",
+                                 "* = \\PDF995\\Output  blank = Temp Folder", "* = order number",
+                                 "Express Copy (No cautionary question) ", "SET", "Done"}) {
+        EXPECT_NE(std::find(captions.begin(), captions.end(), expected), captions.end())
+            << expected;
+    }
+    EXPECT_EQ(window.control("p4knownas"), nullptr);
+    auto* id = qobject_cast<QLineEdit*>(window.control("wsid"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->text().toStdString(), "WS1");
+    retype(id, "ws9");
+    EXPECT_EQ(engine::trim(g->workAreas().find("ws")->text("wsid")), "WS9");
+
+    auto* skip = qobject_cast<QCheckBox*>(window.control("skipprevu"));
+    skip->click();
+    EXPECT_TRUE(g->gvSkipPrevu);
+
+    dialogs.answerChoice(1);
+    for (QPushButton* push : window.findChildren<QPushButton*>()) {
+        if (push->text() == "SET") {
+            push->click(); // the invoice printer's
+            break;
+        }
+    }
+    EXPECT_EQ(g->gvWsIvcPrtr, "Back office");
+
+    dialogs.clearTranscript();
+    window.close();
+    EXPECT_EQ(dialogs.transcript(), "message \"Warning\" [Ok] Program needs to be restarted for "
+                                    "some settings to take effect. -> Ok\n");
 }
 
 } // namespace
