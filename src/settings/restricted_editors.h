@@ -14,6 +14,11 @@ inline constexpr const char* kRestrictedTitle = "Restricted Operation Requested.
 inline constexpr const char* kRestricted =
     "You must have Master or Administrative rights to edit the requested data.";
 
+// The settings forms' warning on every close: most settings are read at start-up.
+inline constexpr const char* kRestartTitle = "Warning";
+inline constexpr const char* kRestart =
+    "Program needs to be restarted for some settings to take effect.";
+
 // The erase and pack questions the settings editors share.
 inline constexpr const char* kEraseTitle = "You are about to eliminate this item.";
 inline constexpr const char* kErase = "Are you sure you want to erase this item now?";

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/printers.h"
+#include "settings/restricted_editors.h"
 #include "shell/globals.h"
 
 #include <functional>
@@ -18,9 +19,6 @@
 namespace zentu::settings {
 
 inline constexpr const char* kWsTitle = "Workstation Controls";
-inline constexpr const char* kRestartTitle = "Warning";
-inline constexpr const char* kRestart =
-    "Program needs to be restarted for some settings to take effect.";
 inline constexpr const char* kPrinterChoiceTitle = "Select a printer";
 inline constexpr const char* kPdfNameTitle = "File name refused.";
 inline constexpr const char* kPdfName =
