@@ -24,6 +24,8 @@
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
 #include "settings/lookup_cursors.h"
+#include "settings/company_form.h"
+#include "settings/widgets/company_window.h"
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
@@ -150,6 +152,12 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
             settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
         });
     });
+    procedures.add("_s0j08maol", [&g, &application] {
+        settings::s0j08maol(g, [&] {
+            settings::CompanyWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("SetCoInfo", [&g] { settings::SetCoInfo(g); });
     procedures.add("EditWS", [&g, &application, &printers] {
         settings::EditWS(g, [&] {
             settings::WsWindow::run(g, application.toolkit(), printers, &application.mainWindow());

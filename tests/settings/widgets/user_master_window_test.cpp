@@ -5,6 +5,7 @@
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
+#include "settings/widgets/company_window.h"
 
 #include "data/company.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace zentu::settings::test {
 namespace {
@@ -153,6 +155,56 @@ TEST_F(SettingsWindowsTest, WorkstationFormWritesAsFieldsAreLeftAndWarnsOnClose)
 
     dialogs.clearTranscript();
     window.close();
+    EXPECT_EQ(dialogs.transcript(), "message \"Warning\" [Ok] Program needs to be restarted for "
+                                    "some settings to take effect. -> Ok\n");
+}
+
+TEST_F(SettingsWindowsTest, CompanyFormPagesAndBoxesReachTheRecord) {
+    data->createTable(data::CoCtrl::definition());
+    g->workAreas()
+        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+             std::string(data::CoCtrl::kAlias))
+        .append({{std::string(data::CoCtrl::co_name), std::string("Party Time")}});
+    CompanyWindow window(*g, toolkit);
+    keyboard::showActive(window);
+
+    std::vector<std::string> tabs;
+    for (int i = 0; i < window.pages()->count(); ++i) {
+        tabs.push_back(window.pages()->tabText(i).toStdString());
+    }
+    EXPECT_EQ(tabs, std::vector<std::string>(kCompanyPages.begin(), kCompanyPages.end()));
+    EXPECT_EQ(window.pages()->currentIndex(), 0);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Company Controls");
+    EXPECT_EQ(window.findChild<QLineEdit*>("co_name")->text().toStdString(), "Party Time");
+    EXPECT_EQ(window.findChild<QLineEdit*>("Pswd1")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(window.findChild<QLineEdit*>("Pswd2")->isReadOnly());
+
+    const std::vector<std::string> captions = captionsOf(window);
+    for (const CompanyControl& c : companyControls()) {
+        if (*c.caption && c.kind != CompanyControl::Kind::Memo && std::string(c.field) != "emailaddr" &&
+            std::string(c.field) != "NaltoAcct") {
+            EXPECT_NE(std::find(captions.begin(), captions.end(), c.caption), captions.end())
+                << c.caption;
+        }
+    }
+
+    dialogs.answer(platform::Answer::No);
+    auto* noVersions = qobject_cast<QCheckBox*>(window.control("noversave"));
+    ASSERT_NE(noVersions, nullptr);
+    noVersions->click();
+    EXPECT_FALSE(noVersions->isChecked());
+    qobject_cast<QCheckBox*>(window.control("URLxemail"))->click();
+    const std::vector<std::string> afterClick = captionsOf(window);
+    EXPECT_NE(std::find(afterClick.begin(), afterClick.end(), "Web Site "), afterClick.end());
+
+    window.pages()->setCurrentIndex(2);
+    auto* city = qobject_cast<QLineEdit*>(window.control("city"));
+    retype(city, "Dunmore");
+    dialogs.clearTranscript();
+    window.close(); // the close box
+    engine::OpenTable committed(data, data::CoCtrl::kTable, engine::UseMode::ReadOnly);
+    EXPECT_EQ(engine::trim(committed.text(data::CoCtrl::city)), "Dunmore");
+    EXPECT_TRUE(committed.logical(data::CoCtrl::urlxemail));
     EXPECT_EQ(dialogs.transcript(), "message \"Warning\" [Ok] Program needs to be restarted for "
                                     "some settings to take effect. -> Ok\n");
 }
