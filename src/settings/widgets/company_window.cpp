@@ -89,7 +89,7 @@ CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, QWid
     grids[8]->addWidget(preview, rows[9]++, 0, 1, 3);
     for (auto [caption, field] : {std::pair{kCompanyButtons[4], "ivcmsg"},
                                   std::pair{kCompanyButtons[5], "saleivcmsg"}}) {
-        auto* edit = new QPushButton(caption, pageWidgets[11]);
+        auto* edit = new QPushButton(shownCaption(caption), pageWidgets[11]);
         edit->setAutoDefault(false);
         connect(edit, &QPushButton::clicked, this,
                 [this, field = std::string(field), caption = QString(caption)] {
@@ -114,7 +114,7 @@ QWidget* CompanyWindow::makeControl(const CompanyControl& c, QWidget* page, QGri
     const std::string field = c.field;
     const QString caption = QString::fromUtf8(c.caption);
     if (c.kind == CompanyControl::Kind::Logical) {
-        auto* box = new QCheckBox(caption, page);
+        auto* box = new QCheckBox(shownCaption(caption), page);
         connect(box, &QCheckBox::clicked, this, [this, field](bool checked) {
             act([&] { m_controller->boxClicked(field, checked); });
         });

@@ -21,7 +21,7 @@ LkupEditWindow::LkupEditWindow(shell::Globals& globals, ui::Toolkit& toolkit, QW
           })),
       m_category(lineBox(data::Lookup::lucategory, 10)), m_code(lineBox(data::Lookup::lucode, 10)),
       m_description(lineBox(data::Lookup::ludata, 100)), m_entry(new QLabel(this)),
-      m_deleted(new QCheckBox(kLkupEditCaptions[4], this)) {
+      m_deleted(new QCheckBox(shownCaption(kLkupEditCaptions[4]), this)) {
     setObjectName("LkupEdit");
     setWindowTitle(kLkupEditTitle);
     m_deleted->setEnabled(false);

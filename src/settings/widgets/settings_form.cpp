@@ -18,11 +18,21 @@ QLineEdit* SettingsForm::box(const char* field) const {
 
 QPushButton* SettingsForm::button(const QString& caption) const {
     for (QPushButton* push : findChildren<QPushButton*>()) {
-        if (push->text() == caption) {
+        if (captionOf(push->text()) == caption) {
             return push;
         }
     }
     return nullptr;
+}
+
+QString SettingsForm::shownCaption(const QString& caption) {
+    QString shown = caption;
+    return shown.replace("&", "&&");
+}
+
+QString SettingsForm::captionOf(const QString& shown) {
+    QString caption = shown;
+    return caption.replace("&&", "&");
 }
 
 QLineEdit* SettingsForm::lineBox(std::string_view field, int maxLength) {
@@ -33,7 +43,7 @@ QLineEdit* SettingsForm::lineBox(std::string_view field, int maxLength) {
 }
 
 QPushButton* SettingsForm::actionButton(const char* caption, std::function<void()> action) {
-    auto* push = new QPushButton(caption, this);
+    auto* push = new QPushButton(shownCaption(caption), this);
     push->setAutoDefault(false);
     connect(push, &QPushButton::clicked, this, [this, action = std::move(action)] { act(action); });
     return push;

@@ -25,6 +25,11 @@ public:
     QLineEdit* box(const char* field) const; // by the field it is bound to
     QPushButton* button(const QString& caption) const;
 
+    // A caption as a button or box shows it: "&" stands for itself, not for a shortcut key.
+    static QString shownCaption(const QString& caption);
+    // The caption back from what a button or box shows.
+    static QString captionOf(const QString& shown);
+
 protected:
     // A box bound to `field`, `maxLength` characters at most.
     QLineEdit* lineBox(std::string_view field, int maxLength);

@@ -42,9 +42,13 @@ UserMstrWindow::UserMstrWindow(shell::Globals& globals, ui::Toolkit& toolkit, QW
         actionButton(kUserMstrCaptions[8], [&form] { form.removeDeleted(); }),
         actionButton(kUserMstrCaptions[9], [this] { accept(); }),
     };
-    for (int i = 0; i < 6; ++i) {
-        layout->addWidget(buttons[i], 4 + i / 3, i % 3);
-    }
+    // Previous, Next, Add an Item and Done on one row; the two long ones beneath.
+    layout->addWidget(buttons[0], 4, 0);
+    layout->addWidget(buttons[1], 4, 1);
+    layout->addWidget(buttons[2], 4, 2);
+    layout->addWidget(buttons[5], 4, 3);
+    layout->addWidget(buttons[3], 5, 0, 1, 2);
+    layout->addWidget(buttons[4], 5, 2, 1, 2);
     // The three maintenance buttons stay out of the tab order.
     for (int i : {2, 3, 4}) {
         buttons[i]->setFocusPolicy(Qt::ClickFocus);

@@ -64,7 +64,7 @@ WsWindow::WsWindow(shell::Globals& globals, ui::Toolkit& toolkit,
         }
         QWidget* widget = nullptr;
         if (c.kind == WsControl::Kind::Logical) {
-            auto* box = new QCheckBox(QString::fromStdString(c.label), page);
+            auto* box = new QCheckBox(shownCaption(QString::fromStdString(c.label)), page);
             connect(box, &QCheckBox::clicked, this, [this, field](bool checked) {
                 act([&] { m_controller->fieldLeft(field, checked ? "1" : "0"); });
             });

@@ -43,10 +43,10 @@ template <class Window> std::vector<std::string> captionsOf(const Window& window
         }
     }
     for (QCheckBox* box : window.template findChildren<QCheckBox*>()) {
-        captions.push_back(box->text().toStdString());
+        captions.push_back(SettingsForm::captionOf(box->text()).toStdString());
     }
     for (QPushButton* push : window.template findChildren<QPushButton*>()) {
-        captions.push_back(push->text().toStdString());
+        captions.push_back(SettingsForm::captionOf(push->text()).toStdString());
     }
     return captions;
 }
