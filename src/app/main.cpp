@@ -24,6 +24,7 @@
 #include "orders/working_order.h"
 #include "platform/raw_print.h"
 #include "settings/lookup_cursors.h"
+#include "report/widgets/report_preview.h"
 #include "settings/company_form.h"
 #include "settings/widgets/company_window.h"
 #include "settings/widgets/lookup_editor_window.h"
@@ -127,6 +128,14 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
     const platform::CupsPrinterList printers;   // the queues the workstation form offers
     shell::Application application(startIn);
+    // The settings listing's preview, from which it prints on the current printer.
+    platform::Printers reportPrinters(std::make_shared<platform::CupsPrinterList>());
+    report::WidgetReportPresenter reports(
+        [&application](const std::function<void()>& action) {
+            application.toolkit().actions.run(action);
+        },
+        &application.mainWindow());
+    report::ReportWriter reportWriter({}, reportPrinters, &reports);
     shell::Globals& g = application.globals();
     shell::ProcedureRegistry& procedures = application.procedures();
     const orders::WorkingOrderServices working = workingOrderServices(application, pole);
@@ -152,9 +161,12 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
             settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
         });
     });
-    procedures.add("_s0j08maol", [&g, &application] {
+    procedures.add("_s0j08maol", [&g, &application, &reports, &reportWriter] {
         settings::s0j08maol(g, [&] {
-            settings::CompanyWindow::run(g, application.toolkit(), &application.mainWindow());
+            settings::CompanyWindow::run(
+                g, application.toolkit(),
+                [&](const report::Document& pages) { reports.preview(pages, reportWriter); },
+                &application.mainWindow());
         });
     });
     procedures.add("SetCoInfo", [&g] { settings::SetCoInfo(g); });

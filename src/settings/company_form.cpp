@@ -5,6 +5,9 @@
 #include "data/settings.h"
 #include "engine/text.h"
 #include "platform/dates.h"
+#include "report/layout.h"
+#include "report/record_source.h"
+#include "report/report_run.h"
 #include "settings/restricted_editors.h"
 #include "shell/open_dbfs.h"
 
@@ -326,12 +329,15 @@ std::vector<std::string> CompanyForm::infoLines() const {
     return lines;
 }
 
-void CompanyForm::printInfo() {
-    std::string listing;
+report::Document CompanyForm::infoDocument() const {
+    const report::Layout layout = report::Layout::parse(kCoInfoLayout, "co_info");
+    report::MemoryRecordSource rows({engine::charField("line", 250)});
     for (const std::string& line : infoLines()) {
-        listing += line + "\n";
+        rows.append({Value(line)});
     }
-    m_globals.dialogs().showText(kCompanyInfoTitle, listing);
+    report::RunOptions options;
+    options.values["company"] = Value(trimmed(company().text(d::CoCtrl::co_name)));
+    return report::runLayout(layout, rows, options);
 }
 
 void CompanyForm::close() {

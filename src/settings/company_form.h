@@ -14,6 +14,7 @@
 #pragma once
 
 #include "data/secrets.h"
+#include "report/document.h"
 #include "shell/globals.h"
 
 #include <array>
@@ -51,6 +52,21 @@ inline constexpr const char* kNoKey =
     "The installation's key cannot be read, so the SMTP password cannot be kept.";
 inline constexpr const char* kSecretShown = "**********";
 inline constexpr const char* kCompanyInfoTitle = "Company Controls Settings";
+// The settings listing over rows of one field, `line`.
+inline constexpr const char* kCoInfoLayout = R"(# co_info: the company controls listing
+page letter
+margins 36 36 36 36
+font "DejaVu Sans Mono" 9
+title 40
+text 0 0 540 16 "Company Controls Settings" size=14 bold
+value 0 20 540 14 company
+pageheader 4
+line 0 2 540 2
+detail 12
+field 0 0 540 12 line
+pagefooter 16
+page 0 2 540 12 "Page {page} of {pages}" align=right
+)";
 
 // One control of the form: the Co-Ctrl field it is bound to, its page (0 the header) and its
 // caption (empty for the rows of the pages' column grids).
@@ -108,9 +124,11 @@ public:
 
     // The heading preview: commits, rebuilds the six lines and commits them.
     void preview();
-    // The settings listing ("Print Info"): one line per shown field, secrets as set or unset.
+    // The settings listing ("Print Info"): one line per shown field, page by page, a secret
+    // only as set or not set; and those lines laid out by the layout co_info (its title, the
+    // company's name, one detail line per setting, the page numbers).
     std::vector<std::string> infoLines() const;
-    void printInfo();
+    report::Document infoDocument() const;
     // "Done" and the close box alike: commits, gvItemNumLkupOnly from ItmNumLkup, the warning.
     void close();
 

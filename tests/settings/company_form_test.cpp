@@ -252,9 +252,13 @@ TEST_F(CompanyFormTest, SecretsAreNeverKeptOrListedInTheClear) {
     EXPECT_EQ(bytes.find("Lantern77"), std::string::npos);
     EXPECT_EQ(bytes.find("MailHorse9"), std::string::npos);
 
-    dialogs.clearTranscript();
-    company->printInfo();
-    const std::string listing = dialogs.transcript();
+    std::string listing;
+    for (const report::Page& page : company->infoDocument().pages) {
+        for (const report::PageItem& item : page.items) {
+            listing += item.text + "\n";
+        }
+    }
+    EXPECT_NE(listing.find("Company Controls Settings\nParty Time\n"), std::string::npos);
     EXPECT_NE(listing.find("Password for Protected Operations: set"), std::string::npos);
     EXPECT_NE(listing.find("SMTP Password: set"), std::string::npos);
     EXPECT_NE(listing.find("Company Name: Party Time"), std::string::npos);

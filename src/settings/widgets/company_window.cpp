@@ -45,11 +45,12 @@ bool askPswd2(shell::Globals& globals, QWidget* parent) {
 
 } // namespace
 
-CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent)
+CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, ShowReport showReport,
+                             QWidget* parent)
     : SettingsForm(toolkit, parent), m_globals(globals),
       m_controller(std::make_unique<CompanyForm>(globals, shell::installationKey(globals),
                                                  [this] { return askPswd2(m_globals, this); })),
-      m_pages(new QTabWidget(this)) {
+      m_showReport(std::move(showReport)), m_pages(new QTabWidget(this)) {
     setObjectName("Company");
     setWindowTitle(kCompanyTitle);
     resize(900, 680);
@@ -101,7 +102,11 @@ CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, QWid
 
     outer->addWidget(header);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(actionButton(kCompanyButtons[0], [this] { m_controller->printInfo(); }));
+    buttons->addWidget(actionButton(kCompanyButtons[0], [this] {
+        if (m_showReport) {
+            m_showReport(m_controller->infoDocument());
+        }
+    }));
     buttons->addWidget(actionButton(kCompanyButtons[1], [this] { accept(); }));
     outer->addLayout(buttons);
     outer->addWidget(m_pages);
@@ -185,8 +190,9 @@ void CompanyWindow::editMemo(const std::string& field, const QString& caption) {
     }
 }
 
-void CompanyWindow::run(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent) {
-    CompanyWindow window(globals, toolkit, parent);
+void CompanyWindow::run(shell::Globals& globals, ui::Toolkit& toolkit, ShowReport showReport,
+                        QWidget* parent) {
+    CompanyWindow window(globals, toolkit, std::move(showReport), parent);
     window.exec();
 }
 

@@ -22,10 +22,15 @@ namespace zentu::settings {
 class CompanyWindow : public SettingsForm {
     Q_OBJECT
 public:
-    CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+    // How "Print Info" shows its pages (the report writer's preview); empty: not shown.
+    using ShowReport = std::function<void(const report::Document&)>;
+
+    CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, ShowReport showReport = {},
+                  QWidget* parent = nullptr);
 
     // The form of the bar "Edit Company Control Data", shown modally until it closes.
-    static void run(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent);
+    static void run(shell::Globals& globals, ui::Toolkit& toolkit, ShowReport showReport,
+                    QWidget* parent);
 
     CompanyForm& controller() { return *m_controller; }
     QTabWidget* pages() const { return m_pages; }
@@ -43,6 +48,7 @@ private:
 
     shell::Globals& m_globals;
     std::unique_ptr<CompanyForm> m_controller;
+    ShowReport m_showReport;
     QTabWidget* m_pages;
     QLabel* m_internetLabel = nullptr;
     QLabel* m_chrg2Label = nullptr;

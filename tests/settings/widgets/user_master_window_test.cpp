@@ -165,8 +165,13 @@ TEST_F(SettingsWindowsTest, CompanyFormPagesAndBoxesReachTheRecord) {
         .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
              std::string(data::CoCtrl::kAlias))
         .append({{std::string(data::CoCtrl::co_name), std::string("Party Time")}});
-    CompanyWindow window(*g, toolkit);
+    std::string listed;
+    CompanyWindow window(*g, toolkit, [&](const report::Document& pages) {
+        listed = pages.name + " " + pages.pages.front().items.at(1).text;
+    });
     keyboard::showActive(window);
+    window.button("Print Info")->click();
+    EXPECT_EQ(listed, "co_info Party Time");
 
     std::vector<std::string> tabs;
     for (int i = 0; i < window.pages()->count(); ++i) {
