@@ -1,6 +1,7 @@
 #include "settings/user_master.h"
 
 #include "data/company.h"
+#include "settings/company_form.h"
 #include "settings/lookup_editor.h"
 #include "settings/workstation_form.h"
 
@@ -52,7 +53,7 @@ protected:
     std::int64_t carl = 0;
 };
 
-TEST_F(UserMstrTest, OnlyMasterAndAdminOpenTheEditor) {
+TEST_F(UserMstrTest, OnlyMasterAndAdminOpenTheSettingsEditors) {
     data->createTable({"Other", {engine::charField("name", 5)}, {{"name", "name", ""}}});
     openLookup();
     data->createTable(data::WS::definition());
@@ -77,12 +78,13 @@ TEST_F(UserMstrTest, OnlyMasterAndAdminOpenTheEditor) {
                                   g->workAreas().selected()->order(); });
         EditLkUp(*g, [&] { seen += ", " + g->workAreas().selected()->alias(); });
         EditWS(*g, [&] { seen += ", " + g->workAreas().selected()->alias(); });
+        s0j08maol(*g, [&] { seen += ", company"; });
 
-        EXPECT_EQ(seen, c.opens ? "euis name, lookup, ws" : "");
+        EXPECT_EQ(seen, c.opens ? "euis name, lookup, ws, company" : "");
         const std::string refusal = "message \"Restricted Operation Requested.\" [Ok] You must "
                                     "have Master or Administrative rights to edit the requested "
                                     "data. -> Ok\n";
-        EXPECT_EQ(dialogs.transcript(), c.opens ? "" : refusal + refusal + refusal);
+        EXPECT_EQ(dialogs.transcript(), c.opens ? "" : refusal + refusal + refusal + refusal);
         EXPECT_EQ(g->workAreas().selectedArea(), otherArea);
         EXPECT_EQ(other.order(), "name");
     }
