@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zentu::settings {
@@ -160,7 +161,13 @@ QWidget* CompanyWindow::makeControl(const CompanyControl& c, QWidget* page, QGri
     if (isField(field, data::CoCtrl::state) || isField(field, "AcctCat")) {
         upperCaseTyping(edit);
     }
-    onLeft(edit, [this, field](const std::string& typed) { m_controller->fieldLeft(field, typed); });
+    onLeft(edit, [this, field, edit](const std::string& typed) {
+        // A venue option keeps the focus until it is one the form takes.
+        if (!m_controller->fieldLeft(field, typed) && (isField(field, data::CoCtrl::newshipop1) ||
+                                                       isField(field, data::CoCtrl::newshipop2))) {
+            QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
+        }
+    });
     grid->addWidget(edit, row, column + 1);
     if (isField(field, data::CoCtrl::pswd2)) {
         QPushButton* set = actionButton(kCompanyButtons[2], [this, edit] {

@@ -202,6 +202,15 @@ TEST_F(SettingsWindowsTest, CompanyFormPagesAndBoxesReachTheRecord) {
     const std::vector<std::string> afterClick = captionsOf(window);
     EXPECT_NE(std::find(afterClick.begin(), afterClick.end(), "Web Site "), afterClick.end());
 
+    window.pages()->setCurrentIndex(3);
+    auto* venue = qobject_cast<QLineEdit*>(window.control("newshipop1"));
+    retype(venue, "5");
+    keyboard::settle();
+    EXPECT_EQ(keyboard::focused(), venue); // kept until it is 1, 2 or 3
+    retype(venue, "2");
+    keyboard::settle();
+    EXPECT_NE(keyboard::focused(), venue);
+
     window.pages()->setCurrentIndex(2);
     auto* city = qobject_cast<QLineEdit*>(window.control("city"));
     retype(city, "Dunmore");
@@ -210,6 +219,7 @@ TEST_F(SettingsWindowsTest, CompanyFormPagesAndBoxesReachTheRecord) {
     engine::OpenTable committed(data, data::CoCtrl::kTable, engine::UseMode::ReadOnly);
     EXPECT_EQ(engine::trim(committed.text(data::CoCtrl::city)), "Dunmore");
     EXPECT_TRUE(committed.logical(data::CoCtrl::urlxemail));
+    EXPECT_EQ(committed.number(data::CoCtrl::newshipop1), 2);
     EXPECT_EQ(dialogs.transcript(), "message \"Warning\" [Ok] Program needs to be restarted for "
                                     "some settings to take effect. -> Ok\n");
 }
