@@ -34,6 +34,12 @@
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
 #include "report/widgets/report_preview.h"
+#include "settings/company_form.h"
+#include "settings/lookup_cursors.h"
+#include "settings/widgets/company_window.h"
+#include "settings/widgets/lookup_editor_window.h"
+#include "settings/widgets/user_master_window.h"
+#include "settings/widgets/workstation_window.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/login_dialog.h"
@@ -136,6 +142,7 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     std::optional<report::WidgetReportPresenter> presenter;
     std::optional<report::ReportWriter> writer;
     printing::PrintingServices printingServices;
+    const platform::CupsPrinterList printQueues; // the queues the workstation form offers
     shell::Application application(startIn);
     shell::Globals& g = application.globals();
     shell::ProcedureRegistry& procedures = application.procedures();
@@ -172,6 +179,33 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
     printing::registerPrintingProcedures(procedures, g, printingServices);
+    procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
+    application.switchServices().MkLkVars = settings::MkLkVars;
+    procedures.add("EditUser", [&g, &application] {
+        settings::EditUser(g, [&] {
+            settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("_s0j08maol", [&g, &application, &presenter, &writer] {
+        settings::s0j08maol(g, [&] {
+            settings::CompanyWindow::run(
+                g, application.toolkit(),
+                [&](const report::Document& pages) { presenter->preview(pages, *writer); },
+                &application.mainWindow());
+        });
+    });
+    procedures.add("SetCoInfo", [&g] { settings::SetCoInfo(g); });
+    procedures.add("EditWS", [&g, &application, &printQueues] {
+        settings::EditWS(g, [&] {
+            settings::WsWindow::run(g, application.toolkit(), printQueues,
+                                    &application.mainWindow());
+        });
+    });
+    procedures.add("EditLkUp", [&g, &application] {
+        settings::EditLkUp(g, [&] {
+            settings::LkupEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
     };
