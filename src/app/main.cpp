@@ -10,6 +10,8 @@
 #include "data/company.h"
 #include "data/installation.h"
 #include "engine/text.h"
+#include "items/item_procedures.h"
+#include "items/widgets/invt_pk_windows.h"
 #include "orders/clearing.h"
 #include "orders/kill_ord.h"
 #include "orders/line_restore.h"
@@ -133,6 +135,8 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
         orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
     orders::registerStatusProcedures(procedures, g, booking);
     orders::registerOrderActionProcedures(procedures, g, working, booking);
+    items::registerItemProcedures(
+        procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
