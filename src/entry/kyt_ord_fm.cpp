@@ -489,23 +489,13 @@ std::string KytOrdFmController::cardNumberShown() const {
     return data::maskedCardNumber(opened(Hdr::ccnum));
 }
 
-std::string KytOrdFmController::cardNumberForEditing() const {
-    return opened(Hdr::ccnum);
+std::string KytOrdFmController::cardValue(std::string_view field) const {
+    return opened(field);
 }
 
-std::string KytOrdFmController::cardNameForEditing() const {
-    return opened(Hdr::ccname);
-}
-
-void KytOrdFmController::cardNumberAccepted(const std::string& typed) {
+void KytOrdFmController::cardValueAccepted(std::string_view field, const std::string& typed) {
     engine::OpenTable& order = header();
-    order.replace(Hdr::ccnum, sealed(typed));
-    order.update();
-}
-
-void KytOrdFmController::cardNameAccepted(const std::string& typed) {
-    engine::OpenTable& order = header();
-    order.replace(Hdr::ccname, sealed(typed));
+    order.replace(field, sealed(typed));
     order.update();
 }
 

@@ -88,6 +88,7 @@ public:
     // Decided once at creation: the tax category and rate show only when the company uses tax
     // categories.
     bool taxFieldsShown() const { return m_taxFieldsShown; }
+    const HeaderServices& services() const { return m_services; }
 
     // The window becomes the active window: the new-order and copied-order steps, the pay-by,
     // terms and ship-via defaults, then the Refresh; a new order's first activation opens the
@@ -139,14 +140,12 @@ public:
     void openOrderOps();
 
     // The card number as the window shows it when the box is not being edited: masked but for
-    // its last four digits. The whole number only for the box being edited; a value that does
-    // not open shows nothing.
+    // its last four digits. A value that does not open shows nothing.
     std::string cardNumberShown() const;
-    std::string cardNumberForEditing() const;
-    std::string cardNameForEditing() const;
-    // An edited card number or name is kept sealed.
-    void cardNumberAccepted(const std::string& typed);
-    void cardNameAccepted(const std::string& typed);
+    // A card field (ccnum, ccname, ccexpires) whole, for its box while it is being edited.
+    std::string cardValue(std::string_view field) const;
+    // An edited card field is kept sealed.
+    void cardValueAccepted(std::string_view field, const std::string& typed);
 
 private:
     engine::OpenTable& header() const;

@@ -343,9 +343,9 @@ TEST_F(KytOrdFmTest, TheFollowUpDateStartsAWeekBeforeTheOutDateAndTakesTheCalend
 
 TEST_F(KytOrdFmTest, TheCardNumberShowsOnlyItsLastFourDigitsAndIsKeptSealed) {
     KytOrdFmController header(*g, headerServices());
-    header.cardNumberAccepted("4111 1111 1111 1234");
+    header.cardValueAccepted(Hdr::ccnum, "4111 1111 1111 1234");
     EXPECT_EQ(header.cardNumberShown(), "************1234");
-    EXPECT_EQ(header.cardNumberForEditing(), "4111 1111 1111 1234");
+    EXPECT_EQ(header.cardValue(Hdr::ccnum), "4111 1111 1111 1234");
     EXPECT_EQ(working().text(Hdr::ccnum).find("1234"), std::string::npos);
     EXPECT_TRUE(data::isSealed(working().text(Hdr::ccnum)));
 }

@@ -1,10 +1,16 @@
 // The order header's windows, offscreen: the dates dialog holds F4 while it is open.
 #include "../header_fixture.h"
 
+#include "data/customers.h"
 #include "entry/widgets/dt_change_dialog.h"
+#include "entry/widgets/kyt_ord_fm_window.h"
+#include "orders/stat_updt.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 
 namespace zentu::entry::test {
 namespace {
@@ -17,8 +23,53 @@ public:
         return s;
     }
 
+    // The header window in a window area, driven through the toolkit's registry.
+    std::unique_ptr<KytOrdFmWindow> headerWindow() {
+        services.windows = &toolkit.windows;
+        HeaderServices s = headerServices();
+        s.windows = &toolkit.windows;
+        auto window = std::make_unique<KytOrdFmWindow>(*g, toolkit, area, s);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    void type(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &press);
+    }
+
     ui::Toolkit toolkit;
+    QMdiArea area;
 };
+
+TEST_F(HeaderWindowsTest, ChkCreditRedrawsTheHeadersHoldBoxes) {
+    customer({{data::AcctInfo::acctnum, "000123"}, {data::AcctInfo::lockedacct, "Y"}});
+    setHeader({{Hdr::whyhold(2), "CREDIT HOLD"}, {Hdr::status, "QUOTE"}});
+    auto window = headerWindow();
+    auto* check2 = qobject_cast<QCheckBox*>(window->control("Check2"));
+    ASSERT_NE(check2, nullptr);
+    EXPECT_FALSE(check2->isChecked());
+    EXPECT_EQ(window->control("Check2")->focusPolicy(), Qt::ClickFocus);
+
+    orders::ChkCredit(*g, services);
+    EXPECT_TRUE(check2->isChecked());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->control("statby2"))->text().trimmed().toStdString(), "ABC");
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(255, 128, 64));
+}
+
+TEST_F(HeaderWindowsTest, APlainKeyInACodeBoxOpensItsPickList) {
+    auto window = headerWindow();
+    QWidget* payBy = window->control("TypePayCd");
+    ASSERT_NE(payBy, nullptr);
+    type(payBy, Qt::Key_C, "C", Qt::ShiftModifier);
+    EXPECT_EQ(logText(), "");
+    pickAnswers = {"CREDITCARD,Card"};
+    type(payBy, Qt::Key_C, "c");
+    EXPECT_EQ(logText(), "pick CASH,Cash|CREDITCARD,Card|TERMS,On account\n");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(payBy)->text().trimmed().toStdString(), "CREDITCARD");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->control("TypePay"))->text().trimmed().toStdString(), "Card");
+}
 
 TEST_F(HeaderWindowsTest, TheDatesDialogTakesF4AndGivesItBackToTheWindowCycle) {
     std::vector<std::string> cycled;
