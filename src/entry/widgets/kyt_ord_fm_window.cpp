@@ -2,6 +2,7 @@
 
 #include "data/orders.h"
 #include "entry/order_holds.h"
+#include "entry/widgets/pick_keys.h"
 #include "platform/dates.h"
 #include "ui/bound_controls.h"
 
@@ -24,17 +25,6 @@ namespace Hdr = data::Order;
 
 QString colour(Rgb rgb) {
     return QString("rgb(%1,%2,%3)").arg(rgb.red).arg(rgb.green).arg(rgb.blue);
-}
-
-// Any key from the blank to a small z, pressed without Shift, Ctrl or Alt.
-bool opensList(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers held =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (held != Qt::NoModifier || key.text().size() != 1) {
-        return false;
-    }
-    const ushort code = key.text().at(0).unicode();
-    return code >= 32 && code <= 122;
 }
 
 } // namespace
@@ -439,7 +429,7 @@ bool KytOrdFmWindow::eventFilter(QObject* watched, QEvent* event) {
         const bool opens =
             event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
             event->type() == QEvent::ContextMenu ||
-            (event->type() == QEvent::KeyPress && opensList(*static_cast<QKeyEvent*>(event)));
+            (event->type() == QEvent::KeyPress && opensPickList(*static_cast<QKeyEvent*>(event)));
         if (opens) {
             pick(found->second);
             return true;

@@ -4,11 +4,13 @@
 #include "data/customers.h"
 #include "entry/widgets/dt_change_dialog.h"
 #include "entry/widgets/kyt_ord_fm_window.h"
+#include "entry/widgets/new_tm_u_dialog.h"
 #include "orders/stat_updt.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 
@@ -99,6 +101,26 @@ TEST_F(HeaderWindowsTest, TheDatesDialogTakesF4AndGivesItBackToTheWindowCycle) {
     }
     toolkit.keyTraps.press({ui::TrapKey::F4});
     EXPECT_EQ(cycled, std::vector<std::string>{"NextWin"});
+}
+
+TEST_F(HeaderWindowsTest, TheTimeUnitDialogsCloseBoxAppliesNothing) {
+    setLine(1, "CHAIR", 10, 1);
+    setLineFields(1, {{data::OrdItem::timeunit, "DAY"}});
+    setHeader({{Hdr::timeqty, 2.0}, {Hdr::timeunit, "DAY"}});
+    g->OriginalValue = engine::Value(1.0);
+    {
+        NewTmUDialog dialog(*g, toolkit, [this] { g->gvLkupVal = "WEEK"; });
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.message()->text().toStdString(),
+                  "Based on matching Original Time Quantities and Time Units, there are 1 out of "
+                  "1 items that will be changed.");
+        type(dialog.newUnit(), Qt::Key_W, "w");
+        EXPECT_EQ(dialog.newUnit()->text().toStdString(), "WEEK");
+        dialog.reject();
+    }
+    EXPECT_EQ(field(Hdr::timeqty) + " " + field(Hdr::timeunit), "2.00 DAY");
+    EXPECT_EQ(orders::test::money(line(1).number(data::OrdItem::timeqty)), "1.00");
 }
 
 } // namespace
