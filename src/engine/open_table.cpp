@@ -53,6 +53,11 @@ struct OpenTable::Impl final : WorkAreaLink {
     // The store's write count when the record was read: another work area of this program
     // may have written it since, and a read then sees that write.
     std::uint64_t rowSeen = 0;
+    // The transaction the record was read in (0: none). Inside a write transaction no other
+    // program can write, so a record read in it stays current until it ends; one read before
+    // it began is read again at the first look inside it, so that what a step reads in its
+    // transaction is what the table holds.
+    std::uint64_t rowTransaction = 0;
 
     // Row buffering: the record as it was before the pending change, and what changed.
     bool modified = false;
@@ -81,6 +86,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     std::int64_t aheadAfter = -1; // recno the next row of `ahead` follows
     std::uint64_t aheadWrites = 0;
     std::chrono::steady_clock::time_point aheadRead;
+    std::uint64_t aheadTransaction = 0; // the transaction they were read in (0: none)
     int batch = 1;
 
     Impl(std::shared_ptr<Store> st, std::shared_ptr<TableState> t)
@@ -151,14 +157,21 @@ struct OpenTable::Impl final : WorkAreaLink {
             autoLocked = false;
             reread();
         }
-        if (onRecord && !modified && rowSeen != table->writeCount) {
+        const bool readBeforeTransaction =
+            s.transactionDepth > 0 && rowTransaction != s.transactionSerial;
+        if (onRecord && !modified && (rowSeen != table->writeCount || readBeforeTransaction)) {
             StoredRow fresh;
             if (storage().readRow(row.recno, fresh))
                 row = std::move(fresh);
             else
                 setEof(); // zapped by another work area
-            rowSeen = table->writeCount;
+            markRowRead();
         }
+    }
+
+    void markRowRead() {
+        rowSeen = table->writeCount;
+        rowTransaction = s.transactionDepth > 0 ? s.transactionSerial : 0;
     }
 
     void resolveOrder() {
@@ -186,7 +199,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             row = std::move(fresh);
         else
             setEof();
-        rowSeen = table->writeCount;
+        markRowRead();
     }
 
     void setEmpty() {
@@ -207,7 +220,7 @@ struct OpenTable::Impl final : WorkAreaLink {
 
     void place(StoredRow&& next) {
         row = std::move(next);
-        rowSeen = table->writeCount;
+        markRowRead();
         onRecord = true;
         atEof = false;
         atBof = false;
@@ -232,10 +245,13 @@ struct OpenTable::Impl final : WorkAreaLink {
                                aheadWrites == table->writeCount && aheadOrder.tag == order.tag &&
                                aheadOrder.forward == order.forward &&
                                aheadOrder.hideDeleted == order.hideDeleted;
-        // Inside a transaction this program holds the write lock: no other program can write.
-        if (continues && aheadNext < ahead.size() &&
-            (s.transactionDepth > 0 ||
-             std::chrono::steady_clock::now() - aheadRead < kReadAheadFreshness)) {
+        // Inside a transaction this program holds the write lock: no other program can write,
+        // so rows read in it stay good while it lasts, and rows read before it never are.
+        const bool fresh =
+            s.transactionDepth > 0
+                ? aheadTransaction == s.transactionSerial
+                : std::chrono::steady_clock::now() - aheadRead < kReadAheadFreshness;
+        if (continues && aheadNext < ahead.size() && fresh) {
             out = std::move(ahead[aheadNext++]);
             aheadAfter = out.recno;
             return true;
@@ -246,6 +262,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         storage().fetch(order, from, batch, ahead);
         aheadOrder = order;
         aheadWrites = table->writeCount;
+        aheadTransaction = s.transactionDepth > 0 ? s.transactionSerial : 0;
         if (batch > 1 && s.transactionDepth == 0)
             aheadRead = std::chrono::steady_clock::now();
         if (ahead.empty()) {
@@ -401,7 +418,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         StoredRow fresh;
         if (!modified && storage().readRow(row.recno, fresh)) {
             row = std::move(fresh);
-            rowSeen = table->writeCount;
+            markRowRead();
         }
     }
 
@@ -920,6 +937,48 @@ bool OpenTable::holdsLock(std::int64_t recno) const {
     return m_impl->locks().holdsRecord(m_impl->table->id, recno, m_impl->holder());
 }
 
+void OpenTable::replaceLocked(const std::function<RecordValues(const OpenTable&)>& change) {
+    Impl& m = *m_impl;
+    m.requireWritable("replace");
+    const RecordLock lock(*this);
+    std::vector<std::pair<std::size_t, Value>> indexed;
+    for (const auto& [field, value] : change(*this))
+        indexed.emplace_back(m.fieldIndexOrThrow(field), value);
+    if (indexed.empty())
+        return;
+    m.change(indexed, std::nullopt, "replace");
+    if (m.buffering == Buffering::Row)
+        m.update();
+}
+
+void OpenTable::add(std::string_view field, double delta) {
+    const std::string name(field);
+    replaceLocked([&](const OpenTable& t) { return RecordValues{{name, t.number(name) + delta}}; });
+}
+
+RecordLock::RecordLock(OpenTable& table) : m_table(table) {
+    OpenTable::Impl& m = *table.m_impl;
+    m.sync();
+    if (!m.onRecord)
+        throw GeneralFailure("No record to lock at end of file", m.name(), 0, {}, "lock");
+    m_recno = m.row.recno;
+    m_release = !m.locks().holdsRecord(m.table->id, m_recno, m.holder());
+    if (m_release && !m.locks().lockRecord(m.table->id, m_recno, m.holder(), kWriteLockWait))
+        throw RecordInUse("Record is in use by another", m.name(), m_recno, {}, "lock");
+    m.refreshLockedRow();
+}
+
+RecordLock::~RecordLock() {
+    if (!m_release)
+        return;
+    OpenTable::Impl& m = *m_table.m_impl;
+    // A buffered change of the record still pending keeps the lock until it is written.
+    if (m.modified && m.onRecord && m.row.recno == m_recno)
+        m.autoLocked = true;
+    else
+        m.locks().unlockRecord(m.table->id, m_recno, m.holder());
+}
+
 void OpenTable::pack() {
     Impl& m = *m_impl;
     m.sync();
@@ -965,8 +1024,11 @@ void OpenTable::zap() {
 std::vector<std::int64_t> OpenTable::recordNumbersInOrder() const {
     Impl& m = *m_impl;
     m.sync();
-    constexpr int kBatch = 512;
     const RowOrder order{m.orderSlot, true, !m.showDeleted};
+    // Without a filter no row needs reading: the numbers alone, in one statement.
+    if (!m.filter)
+        return m.storage().recordNumbers(order);
+    constexpr int kBatch = 512;
     std::vector<std::int64_t> recnos;
     std::vector<StoredRow> rows;
     std::optional<RowPosition> from;

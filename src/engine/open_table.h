@@ -9,6 +9,17 @@
 // where the write belongs. Reading a field always sees the pending change. A change that a
 // failed write or a rolled-back transaction leaves behind is dropped, not kept for the next
 // move (see update() and StoreTransaction).
+//
+// LOST-UPDATE TRAP. A figure that a step adds to or takes from (a committed or on-hand
+// quantity, a balance, a count, a last number) must be computed from the record as it stands
+// once this program holds its lock, or inside the write transaction: never from a value read
+// before. replace(f, number(f) + qty) reads the figure when the work area moved onto the
+// record and takes the lock only for its own write, so a change another workstation made in
+// between is silently overwritten. A figure read before the lock must not be written back:
+// change it with add() or replaceLocked(), which read it under the lock, or hold a RecordLock
+// from the reads to the writes of a procedure that changes several fields from what it read.
+// Inside a StoreTransaction no other program can write, and a record read before the
+// transaction began is read again at the first look inside it.
 #pragma once
 
 #include "engine/errors.h"
@@ -135,6 +146,18 @@ public:
     void deleteRecord();
     void recall();
 
+    // A change computed from the record as it is now (see the lost-update trap above): takes
+    // the record's lock (waiting as a write does), reads the record again, and writes what
+    // `change` returns for it (fields by name; FieldMissing for a name the table lacks; none
+    // writes nothing) at once, with row buffering too, together with a pending change of the
+    // record. The lock is released again unless the work area held it. `change` sees a deleted
+    // record like any other (isDeleted() tells). Inside a transaction the read and the write
+    // are part of it. Throws as replace() does; RecordInUse and NumericOverflow leave the
+    // record unchanged.
+    void replaceLocked(const std::function<RecordValues(const OpenTable&)>& change);
+    // replaceLocked adding `delta` to a numeric field.
+    void add(std::string_view field, double delta);
+
     // Row buffering: write the pending change (and release the automatic lock), or drop it.
     // An update that fails drops the pending change and releases the automatic lock before it
     // throws, as a failed move does: a change that could not be written never stays pending.
@@ -165,7 +188,27 @@ public:
     struct Impl;
 
 private:
+    friend class RecordLock;
     std::unique_ptr<Impl> m_impl;
+};
+
+// The current record's lock held for a procedure that reads several fields and then writes
+// them (see the lost-update trap above): taken at construction, waiting as a write does, with
+// the record read again under it, and released when this goes out of scope unless the work
+// area held it already (a buffered change of the record still pending keeps it until it is
+// written). Throws RecordInUse, holding nothing, when another program keeps the record past
+// the wait, and GeneralFailure at eof. The record pointer must stay on the record meanwhile.
+class RecordLock {
+public:
+    explicit RecordLock(OpenTable& table);
+    ~RecordLock();
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+
+private:
+    OpenTable& m_table;
+    std::int64_t m_recno = 0;
+    bool m_release = false;
 };
 
 } // namespace zentu::engine

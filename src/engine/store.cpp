@@ -812,6 +812,10 @@ void StoreTransaction::commit() {
         action();
 }
 
+bool StoreTransaction::isOpen(const Store& store) {
+    return store.m_impl->transactionDepth > 0;
+}
+
 void StoreTransaction::afterCommit(Store& store, std::function<void()> action) {
     Store::Impl& s = store.impl();
     if (s.transactionDepth == 0)

@@ -147,6 +147,10 @@ public:
     void commit(); // throws GeneralFailure when the commit fails; nothing is then kept
     bool committed() const { return m_committed; }
 
+    // Whether a transaction is open on `store`: a step inside one must not wait on the user,
+    // so a failure there goes to the step's caller rather than to a question.
+    static bool isOpen(const Store& store);
+
     // Runs `action` once the outermost transaction of `store` commits, or at once when none
     // is open; dropped on rollback. Window refreshes asked for inside a step go through this.
     static void afterCommit(Store& store, std::function<void()> action);

@@ -88,7 +88,7 @@ void releaseSaleCommitments(shell::Globals& g, engine::OpenTable& order,
             continue;
         }
         if (lines::findItem(invt, item) && !invt.logical(Item::nodeplete)) {
-            lines::releaseCommitted(invt, savedLines.number(Line::orderqnty));
+            lines::releaseCommitted(g, invt, savedLines.number(Line::orderqnty));
         }
     }
 }

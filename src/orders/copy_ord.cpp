@@ -74,7 +74,7 @@ void resetLines(shell::Globals& g, engine::OpenTable& items, engine::Date noDate
                            {Line::lastsubv, ""}});
             if (!lines::isRentCategory(items.text(Line::salescat)) && !lines::isNoStockKey(item) &&
                 lines::findItem(invt, item) && !invt.logical(Item::nodeplete)) {
-                lines::addCommitted(invt, items.number(Line::orderqnty));
+                lines::addCommitted(g, invt, items.number(Line::orderqnty));
                 items.replace({{Line::lastpartno, items.value(Line::partnumbr)},
                                {Line::lastoq, items.value(Line::orderqnty)},
                                {Line::lastitmfnd, "Y"}});

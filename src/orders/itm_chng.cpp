@@ -424,7 +424,7 @@ void ItmChng(shell::Globals& g, const LineBookingServices& services) {
     } else if (lines::isSaleCategory(line.text(Line::salescat)) && depletes && changed) {
         lines::TablePlace place(&invt);
         if (lines::findItem(invt, key)) {
-            lines::addCommitted(invt, qty);
+            lines::addCommitted(g, invt, qty);
             if (invt.number(Item::on_hand) - invt.number(Item::committed) < 0) {
                 g.dialogs().ok("Warning.", {"Low stock detected."});
             }

@@ -5,10 +5,13 @@
 #include "availability/overbooking.h"
 #include "data/inventory.h"
 #include "data/orders.h"
+#include "engine/store.h"
 #include "engine/text.h"
+#include "shell/error_handler.h"
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace zentu::orders {
 
@@ -202,14 +205,28 @@ void moveReservation(shell::Globals& g, bool transfer, const availability::Reser
     availability::SetAvail(g, move, storeOvb);
 }
 
-void addCommitted(engine::OpenTable& invt, double qty) {
-    invt.replace(data::Invt::committed, invt.number(data::Invt::committed) + qty);
-    invt.update();
+void changeFigure(shell::Globals& g, engine::OpenTable& table, std::string_view procedure,
+                  const std::function<engine::RecordValues(const engine::OpenTable&)>& change) {
+    const auto write = [&] { table.replaceLocked(change); };
+    if (engine::StoreTransaction::isOpen(table.store())) {
+        write();
+    } else {
+        shell::guarded(g, procedure, write);
+    }
 }
 
-void releaseCommitted(engine::OpenTable& invt, double qty) {
-    invt.replace(data::Invt::committed, std::max(0.0, invt.number(data::Invt::committed) - qty));
-    invt.update();
+void addCommitted(shell::Globals& g, engine::OpenTable& invt, double qty) {
+    changeFigure(g, invt, "addCommitted", [qty](const engine::OpenTable& item) {
+        const std::string field(data::Invt::committed);
+        return engine::RecordValues{{field, item.number(field) + qty}};
+    });
+}
+
+void releaseCommitted(shell::Globals& g, engine::OpenTable& invt, double qty) {
+    changeFigure(g, invt, "releaseCommitted", [qty](const engine::OpenTable& item) {
+        const std::string field(data::Invt::committed);
+        return engine::RecordValues{{field, std::max(0.0, item.number(field) - qty)}};
+    });
 }
 
 double subcountWithinQuantity(double subcount, double qty) {

@@ -16,6 +16,7 @@
 #include "shell/globals.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -102,9 +103,20 @@ int sideCleanUpDays(const shell::Globals& g, bool nosns, double hours, engine::D
 void moveReservation(shell::Globals& g, bool transfer, const availability::ReservationMove& move,
                      const availability::StoreOvbOpener& storeOvb = {});
 
-// The item's committed quantity, raised or lowered (never below 0), written at once.
-void addCommitted(engine::OpenTable& invt, double qty);
-void releaseCommitted(engine::OpenTable& invt, double qty);
+// Changes a figure that other workstations move too (a committed quantity, a last number) on
+// the record `table` stands on, from what the record holds under its lock, never from what the
+// work area read when it moved onto it (engine::OpenTable::replaceLocked): `change` gets the
+// record as it is and returns the fields to write. A lock another workstation keeps past the
+// bounded wait goes to the error handler's lock question, whose Retry repeats the whole read
+// and write; inside a transaction of the table's store, which may not wait on the user, the
+// failure goes to the caller with the transaction.
+void changeFigure(shell::Globals& g, engine::OpenTable& table, std::string_view procedure,
+                  const std::function<engine::RecordValues(const engine::OpenTable&)>& change);
+
+// The item's committed quantity (invt stands on the item), raised or lowered (never below 0)
+// and written at once, by changeFigure.
+void addCommitted(shell::Globals& g, engine::OpenTable& invt, double qty);
+void releaseCommitted(shell::Globals& g, engine::OpenTable& invt, double qty);
 
 // The subrented count a line may carry: at most its quantity, never below 0 (a return never
 // subrents).

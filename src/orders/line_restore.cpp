@@ -97,9 +97,9 @@ void moveSide(shell::Globals& g, OpenTable& invt, const OrderIdentity& order, co
     }
     if (!invt.logical(Item::nodeplete) && holdsBookings) {
         if (book) {
-            lines::addCommitted(invt, side.qty);
+            lines::addCommitted(g, invt, side.qty);
         } else {
-            lines::releaseCommitted(invt, side.qty);
+            lines::releaseCommitted(g, invt, side.qty);
         }
     }
 }
@@ -199,7 +199,7 @@ void RmvLast(shell::Globals& g) {
                     lines::moveReservation(g, order.transfer, move);
                 }
             } else if (!invt.logical(Item::nodeplete) && !booksNothing(order.status)) {
-                lines::releaseCommitted(invt, line.number(Line::lastoq));
+                lines::releaseCommitted(g, invt, line.number(Line::lastoq));
             }
         } else if (!engine::isBlank(last)) {
             lines::notFound(g, "Last Item ", last, "RLIKEY");

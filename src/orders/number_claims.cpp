@@ -4,6 +4,7 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/text.h"
+#include "orders/line_booking.h"
 #include "orders/ordrload.h"
 #include "shell/open_dbfs.h"
 
@@ -263,9 +264,15 @@ void NumUpdt(shell::Globals& g, const std::string& type, const std::string& numb
     } else {
         return;
     }
+    // Every workstation of the location writes here: the number is compared with what the
+    // record holds under its lock, so that a later, higher number is never written over.
     numbers->go(1);
-    numbers->replace(field, Value(number));
-    numbers->update();
+    lines::changeFigure(g, *numbers, "NumUpdt", [&](const OpenTable& record) {
+        const std::string name(field);
+        return engine::numberValue(record.text(name)) < engine::numberValue(number)
+                   ? engine::RecordValues{{name, Value(number)}}
+                   : engine::RecordValues{};
+    });
     numbers->unlock();
 }
 

@@ -53,8 +53,10 @@ bool AddAcct(shell::Globals& g);
 std::optional<std::string> claimOrderNumber(shell::Globals& g);
 
 // Records the last customer ("A..." or "C...") or order ("O...") number given at this location
-// in the one SeqNums record. Does nothing outside multi-site operation, without SeqNums, or for
-// another type. The caller's work area stays selected.
+// in the one SeqNums record: the number is written only when it is above the one held there,
+// read under the record's lock, so that a workstation recording its number late never puts an
+// earlier one back. Does nothing outside multi-site operation, without SeqNums, or for another
+// type. The caller's work area stays selected.
 void NumUpdt(shell::Globals& g, const std::string& type, const std::string& number);
 
 } // namespace zentu::orders

@@ -94,9 +94,9 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
         if (!lines::isRentCategory(line.text(Line::salescat))) {
             if (holdsBookings && lines::findItem(invt, item) && !invt.logical(Item::nodeplete)) {
                 if (booking) {
-                    lines::addCommitted(invt, line.number(Line::orderqnty));
+                    lines::addCommitted(g, invt, line.number(Line::orderqnty));
                 } else {
-                    lines::releaseCommitted(invt, line.number(Line::orderqnty));
+                    lines::releaseCommitted(g, invt, line.number(Line::orderqnty));
                 }
             }
             continue;

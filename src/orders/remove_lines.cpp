@@ -59,7 +59,7 @@ void RmvItm(shell::Globals& g, const LineBookingServices& services) {
                     lines::warnNotRentMode(g);
                 }
             } else if (!rental && !invt.logical(Item::nodeplete) && !booksNothing(order.status)) {
-                lines::releaseCommitted(invt, line.number(Line::orderqnty));
+                lines::releaseCommitted(g, invt, line.number(Line::orderqnty));
             }
         } else if (!isBlank(item)) {
             g.dialogs().ok("Note for Programmer: RLIKEY",

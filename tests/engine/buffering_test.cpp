@@ -147,6 +147,30 @@ TEST_F(BufferingTest, AChangeThatCannotBeWrittenIsDroppedWithItsLock) {
     }
 }
 
+TEST_F(BufferingTest, ARecordLockHoldsTheRecordFromTheReadsToTheWrites) {
+    OpenTable buffered(m_store, "acctinfo", UseMode::Shared, Buffering::Row);
+    {
+        const RecordLock lock(buffered);
+        EXPECT_TRUE(m_otherProgram.recordLockedElsewhere(m_id, 1));
+        buffered.replace("balance", buffered.number("balance") + 5);
+    } // the pending change keeps the record until it is written
+    EXPECT_TRUE(m_otherProgram.recordLockedElsewhere(m_id, 1));
+    buffered.update();
+    EXPECT_FALSE(m_otherProgram.recordLockedElsewhere(m_id, 1));
+
+    ASSERT_TRUE(buffered.lock());
+    { const RecordLock lock(buffered); } // a lock held before stays held
+    EXPECT_TRUE(buffered.holdsLock(1));
+    buffered.unlock();
+
+    ASSERT_TRUE(m_otherProgram.lockRecord(m_id, 2, &m_otherHolder));
+    buffered.go(2);
+    EXPECT_THROW(RecordLock{buffered}, RecordInUse);
+    EXPECT_FALSE(buffered.holdsLock(2));
+    buffered.go(1);
+    EXPECT_EQ(testing::show(buffered.value("balance")), "5");
+}
+
 TEST_F(BufferingTest, AReadOnlyTableRefusesWrites) {
     OpenTable table(m_store, "acctinfo", UseMode::ReadOnly);
     EXPECT_THROW(table.replace("lastname", "New"), GeneralFailure);

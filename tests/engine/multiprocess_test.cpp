@@ -207,6 +207,91 @@ TEST_F(MultiProcessTest, OpeningTheStoreDoesNotWaitForAnotherProgramsTransaction
     EXPECT_EQ(kBefore, contents(openStore()));
 }
 
+// A figure changed from its current value: another workstation changes, deletes or locks the
+// record after this one read it, and the change here is made from what the record holds then.
+TEST_F(MultiProcessTest, AFigureIsChangedFromWhatTheRecordHoldsUnderItsLock) {
+    const std::filesystem::path folder = m_folder.path();
+    // The other workstation, on record 1: 'a' adds 3 to n, 'd' deletes it, 'l' locks it and
+    // 'u' lets it go; it answers '1' when done.
+    ChildProcess child([&](ParentChannel& parent) {
+        OpenTable order(Store::open(folder), "order");
+        for (char c = parent.receive(); c != 'x'; c = parent.receive()) {
+            if (c == 'a')
+                order.add("n", 3);
+            else if (c == 'd')
+                order.deleteRecord();
+            else if (c == 'l')
+                order.lock();
+            else
+                order.unlockAll();
+            parent.send('1');
+        }
+    });
+    auto store = openStore();
+    struct Case {
+        const char* name;
+        char there; // what the other workstation does once this one has read the record
+        std::function<void(OpenTable&)> here;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"added under its lock", 'a', [](OpenTable& t) { t.add("n", 2); }, "n 5"},
+        {"taken from with a floor", 'a',
+         [](OpenTable& t) {
+             t.replaceLocked([](const OpenTable& r) {
+                 return RecordValues{{"n", std::max(0.0, r.number("n") - 1)}};
+             });
+         },
+         "n 2"},
+        {"added inside a transaction", 'a',
+         [&](OpenTable& t) {
+             StoreTransaction step(*store);
+             t.add("n", 2);
+             step.commit();
+         },
+         "n 5"},
+        {"read before a transaction, written in it", 'a',
+         [&](OpenTable& t) {
+             StoreTransaction step(*store);
+             t.replace("n", t.number("n") + 2);
+             t.update();
+             step.commit();
+         },
+         "n 5"},
+        {"locked by the other workstation", 'l', [](OpenTable& t) { t.add("n", 2); },
+         "in use: Order 1; n 0"},
+        {"deleted by the other workstation", 'd', [](OpenTable& t) { t.add("n", 2); },
+         "n 2 deleted"},
+    };
+    OpenTable reader(store, "order");
+    for (const Buffering buffering : {Buffering::None, Buffering::Row}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (buffering == Buffering::Row ? ", buffered" : ""));
+            OpenTable here(store, "order", UseMode::Shared, buffering);
+            EXPECT_EQ(here.number("n"), 0);
+            child.send(c.there);
+            ASSERT_EQ('1', child.receive());
+            std::string outcome;
+            try {
+                c.here(here);
+            } catch (const RecordInUse& e) {
+                outcome = "in use: " + e.table() + " " + std::to_string(e.recno()) + "; ";
+            }
+            child.send('u');
+            ASSERT_EQ('1', child.receive());
+            reader.go(1);
+            EXPECT_EQ(outcome + "n " + std::to_string(reader.integer("n")) +
+                          (reader.isDeleted() ? " deleted" : "") +
+                          (here.holdsLock(1) ? " locked here" : ""),
+                      c.expected);
+            reader.replace("n", 0);
+            reader.recall();
+        }
+    }
+    child.send('x');
+    EXPECT_EQ(0, child.wait());
+}
+
 TEST_F(MultiProcessTest, AppendsOfTwoProgramsAtOnceLoseNothing) {
     constexpr int kEach = 300;
     const std::filesystem::path folder = m_folder.path();

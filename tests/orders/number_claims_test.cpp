@@ -304,6 +304,7 @@ TEST_F(NumberClaims, NumUpdtWritesTheNumberOfItsType) {
         {"customer", true, "Customer", "000005", "000005|"},
         {"order", true, "Order", "0000123", "000005|0000123"},
         {"lower-case type", true, "order", "0000124", "000005|0000124"},
+        {"an earlier number recorded late", true, "Order", "0000120", "000005|0000124"},
         {"vendor writes nothing", true, "Vendor", "000777", "000005|0000124"},
     };
     for (const Case& c : cases) {

@@ -1,13 +1,21 @@
 // Placing from several workstations at once, each a process of its own on one company folder:
-// new orders get consecutive numbers, two saves of one order never mix, and a workstation killed
-// in the middle of a save leaves the saved order as it was.
+// new orders get consecutive numbers, two saves of one order never mix, a workstation killed
+// in the middle of a save leaves the saved order as it was, sale lines changed at once on two
+// workstations lose no change of the item's committed stock, and a change of it that meets
+// another workstation's lock is made again whole when the user retries.
 #include "orders/ord_place.h"
+
+#include "availability/recommit.h"
+#include "orders/itm_chng.h"
+#include "orders/line_booking.h"
+#include "shell/error_handler.h"
 
 #include "../engine/child_process.h"
 #include "../platform/temp_folder.h"
 
 #include "data/company.h"
 #include "data/customers.h"
+#include "data/inventory.h"
 #include "data/orders.h"
 #include "data/posting.h"
 #include "engine/store.h"
@@ -21,8 +29,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentu::orders {
@@ -182,6 +192,28 @@ protected:
         return out;
     }
 
+    // Lets the children, each ready ('R'), go at once ('G'), and waits for each to end well.
+    static void runAtOnce(const std::vector<std::unique_ptr<ChildProcess>>& children) {
+        for (const auto& child : children) {
+            ASSERT_EQ(child->receive(), 'R');
+        }
+        for (const auto& child : children) {
+            child->send('G');
+        }
+        for (const auto& child : children) {
+            EXPECT_EQ(child->wait(std::chrono::seconds(60)), 0);
+        }
+    }
+
+    // The inventory with one sale item, PLATE, holding `more`.
+    void addPlates(engine::RecordValues more) {
+        auto store = engine::Store::open(m_root.path() / "data");
+        store->createTable(d::Invt::definition());
+        more.insert(more.begin(), {{std::string(d::Invt::part_numbr), Value("PLATE")},
+                                   {std::string(d::Invt::salescat), Value("SALE")}});
+        engine::OpenTable(store, d::Invt::kTable).append(more);
+    }
+
     zentu::testing::TempFolder m_root;
 };
 
@@ -205,15 +237,7 @@ TEST_F(PlacingProcesses, NewOrdersPlacedAtOnceGetConsecutiveNumbersAndTheirOwnLi
             }
         }));
     }
-    for (auto& child : children) {
-        ASSERT_EQ(child->receive(), 'R');
-    }
-    for (auto& child : children) {
-        child->send('G');
-    }
-    for (auto& child : children) {
-        EXPECT_EQ(child->wait(std::chrono::seconds(60)), 0);
-    }
+    runAtOnce(children);
 
     Workstation ws(m_root.path(), 9);
     std::set<std::string> numbers;
@@ -301,6 +325,87 @@ TEST_F(PlacingProcesses, AWorkstationKilledInTheMiddleOfASaveLeavesTheOrderAsItW
     ws.setQuantities(300, 7);
     ASSERT_TRUE(ws.place());
     EXPECT_EQ(savedLines(ws, "0000001"), "300 x7 ");
+}
+
+TEST_F(PlacingProcesses, SaleLinesChangedOnTwoWorkstationsAtOnceLoseNoCommittedStock) {
+    constexpr int kChanges = 300; // each a release of the line's quantity and a new booking
+    addPlates({{std::string(d::Invt::on_hand), Value(100000.0)}});
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int p = 1; p <= 2; ++p) {
+        children.push_back(std::make_unique<ChildProcess>([this, p](ParentChannel& parent) {
+            Workstation ws(m_root.path(), p);
+            ws.newOrder(0, 0);
+            auto& line = ws.table("tmpitems");
+            std::mt19937 random(static_cast<unsigned>(p));
+            parent.send('R');
+            parent.receive();
+            for (int n = 1; n <= kChanges; ++n) {
+                line.go(1);
+                line.replace({{d::OrdItem::partnumbr, Value("PLATE")},
+                              {d::OrdItem::orderqnty, Value(1.0 + random() % 9)}});
+                line.update();
+                ItmChng(*ws.g, {});
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 300));
+            }
+            if (!ws.place()) {
+                ::_exit(4);
+            }
+        }));
+    }
+    runAtOnce(children);
+
+    // What the two saved orders' lines hold, against what the changes left committed.
+    Workstation ws(m_root.path(), 9);
+    double held = 0;
+    auto& saved = ws.table("orditem");
+    for (saved.goTop(); !saved.eof(); saved.skip()) {
+        held += saved.number(d::OrdItem::orderqnty);
+    }
+    const auto committed = [&] {
+        engine::OpenTable items(ws.company, d::Invt::kTable);
+        return items.number(d::Invt::committed);
+    };
+    const double changed = committed();
+    ASSERT_TRUE(availability::ReCommit(*ws.g)) << ws.dialogs.transcript();
+    EXPECT_EQ(changed, held);
+    EXPECT_EQ(changed, committed());
+}
+
+TEST_F(PlacingProcesses, ACommittedChangeThatMeetsALockIsMadeAgainWholeOnRetry) {
+    addPlates({{std::string(d::Invt::committed), Value(10.0)}});
+    // The other workstation holds the item's record, and on 'a' adds 5 to it and lets it go.
+    ChildProcess other([this](ParentChannel& parent) {
+        Workstation ws(m_root.path(), 2);
+        engine::OpenTable items(ws.company, d::Invt::kTable);
+        if (!items.lock()) {
+            ::_exit(4);
+        }
+        parent.send('L');
+        parent.receive();
+        items.add(d::Invt::committed, 5);
+        items.unlockAll();
+        parent.send('U');
+        parent.receive();
+    });
+    ASSERT_EQ(other.receive(), 'L');
+
+    Workstation ws(m_root.path(), 1);
+    auto& invt = lines::inventory(*ws.g);
+    ASSERT_TRUE(lines::findItem(invt, "PLATE"));
+    std::string asked;
+    ws.g->errorHandler = [&](shell::Globals&, const shell::Failure& failure) {
+        asked += std::to_string(failure.number) + " " + failure.message + "; ";
+        other.send('a');
+        EXPECT_EQ(other.receive(), 'U');
+        return shell::FailureOutcome::Retry;
+    };
+    lines::addCommitted(*ws.g, invt, 2);
+
+    EXPECT_EQ(asked, "109 Record is in use by another; ");
+    engine::OpenTable items(ws.company, d::Invt::kTable);
+    EXPECT_EQ(items.number(d::Invt::committed), 17);
+    other.send('x');
+    EXPECT_EQ(other.wait(), 0);
 }
 
 } // namespace
