@@ -181,7 +181,7 @@ HeaderView KytOrdFmController::activated() {
 
     HeaderView view = refresh();
     if (windowLayout(m_g) < 2 && firstEntry) {
-        setDates();
+        view.focusLongTerm = setDates() || view.focusLongTerm;
     }
     return view;
 }
@@ -208,7 +208,7 @@ HeaderView KytOrdFmController::refresh() {
     view.billingTimeShown = !m_g.gvCoFlatRate;
 
     if (isCopiedOrderDate(order.date(Hdr::toshipdt)) && expressCopy(m_g)) {
-        setDates();
+        view.focusLongTerm = setDates();
     }
     return view;
 }

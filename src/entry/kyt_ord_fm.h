@@ -72,6 +72,8 @@ struct HeaderView {
     Rgb background = kOrderBlue;
     bool eventFieldsShown = false; // EventSt and EventEn, developer mode
     bool billingTimeShown = true;  // Billing Time Qty and Unit, hidden with flat-rate pricing
+    // The dates dialog closed with the header in front: the focus goes to Long Term.
+    bool focusLongTerm = false;
 };
 
 // The four code boxes that open a pick list.

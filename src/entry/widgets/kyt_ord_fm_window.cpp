@@ -16,12 +16,29 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
 
 namespace zentu::entry {
 
 namespace {
 
 namespace Hdr = data::Order;
+
+// A number box typed as at most `digits` digits, a point and `decimals` decimals.
+ui::BoundLineEdit* masked(ui::BoundLineEdit* edit, int digits, int decimals) {
+    edit->setDecimals(decimals);
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QString("^\\d{0,%1}(\\.\\d{0,%2})?$").arg(digits).arg(decimals)), edit));
+    return edit;
+}
+
+// The typed boxes whose entry does not count as a change of the order.
+bool entryMarksNothing(const QObject* box) {
+    const QString name = box->objectName();
+    return name == "TimeQty" || name == "EventSt" || name == "EventEn";
+}
 
 QString colour(Rgb rgb) {
     return QString("rgb(%1,%2,%3)").arg(rgb.red).arg(rgb.green).arg(rgb.blue);
@@ -144,6 +161,7 @@ KytOrdFmWindow::KytOrdFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
         }
     });
     layout->addWidget(dates, row, 0, 5, 3);
+    const int belowDates = row + 5;
 
     // Follow-up and the order's options.
     label("Follow-Up", row, 3);
@@ -182,15 +200,16 @@ KytOrdFmWindow::KytOrdFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     });
 
     // Discount, price factor, billing time and tax.
+    row = std::max(row, belowDates);
     label("% Discount", row, 0);
-    layout->addWidget(box(Hdr::prcntdscnt, "PrcntDscnt", false, true), row, 1);
+    layout->addWidget(masked(box(Hdr::prcntdscnt, "PrcntDscnt", false, true), 3, 1), row, 1);
     label("Price Factor ", row, 2);
-    layout->addWidget(box(Hdr::pricefactr, "PriceFactor", false, true), row++, 3);
+    layout->addWidget(masked(box(Hdr::pricefactr, "PriceFactor", false, true), 2, 2), row++, 3);
     auto* time = new QWidget(this);
     m_timeGroup = time;
     auto* timeGrid = new QGridLayout(time);
     timeGrid->addWidget(new QLabel("Billing Time Qty", time), 0, 0);
-    timeGrid->addWidget(box(Hdr::timeqty, "TimeQty", false, true), 0, 1);
+    timeGrid->addWidget(masked(box(Hdr::timeqty, "TimeQty", false, true), 3, 3), 0, 1);
     timeGrid->addWidget(new QLabel("Unit", time), 0, 2);
     ui::BoundLineEdit* unit = box(Hdr::timeunit, "TimeUnit", false, true);
     unit->setMaxLength(10);
@@ -376,6 +395,9 @@ void KytOrdFmWindow::apply(const HeaderView& view) {
     control("EventEn")->setVisible(view.eventFieldsShown);
     redrawDates();
     showCard();
+    if (view.focusLongTerm) {
+        control("LongTerm")->setFocus();
+    }
 }
 
 void KytOrdFmWindow::refreshForm() {
@@ -468,7 +490,9 @@ bool KytOrdFmWindow::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
         }
-        action([&] { m_header.boxEntered(); });
+        if (!entryMarksNothing(widget)) {
+            action([&] { m_header.boxEntered(); });
+        }
     }
     return false;
 }

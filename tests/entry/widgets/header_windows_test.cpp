@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,33 @@ TEST_F(HeaderWindowsTest, TheTimeUnitDialogsCloseBoxAppliesNothing) {
     }
     EXPECT_EQ(field(Hdr::timeqty) + " " + field(Hdr::timeunit), "2.00 DAY");
     EXPECT_EQ(orders::test::money(line(1).number(data::OrdItem::timeqty)), "1.00");
+}
+
+TEST_F(HeaderWindowsTest, EnteringATypedBoxMarksTheOrderChangedButNotTheBillingTime) {
+    auto window = headerWindow();
+    const struct Case {
+        const char* box;
+        bool marks;
+    } cases[] = {{"ponum", true}, {"ConfirmedBy", true}, {"PrcntDscnt", true}, {"TimeQty", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        window->control("Ordernumbr")->setFocus();
+        g->nochanges = true;
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(window->control(c.box), &in);
+        EXPECT_EQ(!g->nochanges, c.marks);
+    }
+}
+
+TEST_F(HeaderWindowsTest, InLayoutTwoTheHiddenOutDateIgnoresAFocusRequest) {
+    control({{data::CoCtrl::layout, 2.0}});
+    auto window = headerWindow();
+    window->refresh();
+    EXPECT_FALSE(window->control("datetoship")->isVisibleTo(window.get()));
+    window->control("ponum")->setFocus();
+    toolkit.windows.focusControl("KytOrdFm", "datetoship");
+    EXPECT_EQ(logText(), "");
+    EXPECT_FALSE(window->control("datetoship")->hasFocus());
 }
 
 } // namespace
