@@ -11,6 +11,10 @@
 #include "data/installation.h"
 #include "data/shipped_layouts.h"
 #include "engine/text.h"
+#include "entry/order_holds.h"
+#include "entry/widgets/dt_change_dialog.h"
+#include "entry/widgets/kyt_ord_fm_window.h"
+#include "entry/widgets/new_tm_u_dialog.h"
 #include "entry/customer_search.h"
 #include "entry/customer_window.h"
 #include "entry/widgets/customer_windows.h"
@@ -42,7 +46,10 @@
 #include "settings/widgets/workstation_window.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
+#include "shell/widgets/date_dialog_windows.h"
 #include "shell/widgets/login_dialog.h"
+#include "shell/widgets/pick_list_window.h"
+#include "shell/widgets/time_dialog_windows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -133,6 +140,38 @@ orders::PlacingServices placingServices(shell::Application& application,
     return services;
 }
 
+// The order header window and its dates and time unit dialogs, opened by name.
+void registerHeaderWindows(shell::Application& application,
+                           const orders::LineBookingServices& booking) {
+    shell::Globals& g = application.globals();
+    ui::Toolkit& toolkit = application.toolkit();
+    QWidget* main = &application.mainWindow();
+    auto calendar = [&g, &toolkit, main] { shell::CalendarDialog::run(g, toolkit, main); };
+    entry::HeaderServices header;
+    header.windows = &toolkit.windows;
+    header.booking = booking;
+    header.runPickList = [&toolkit, main](shell::PickList& list) {
+        shell::PickListWindow::run(list, toolkit, main);
+    };
+    header.calendar = calendar;
+    toolkit.windows.setOpener(entry::kKytOrdFm, [&application, header] {
+        new entry::KytOrdFmWindow(application.globals(), application.toolkit(),
+                                  *application.mainWindow().windowArea(), header);
+    });
+    entry::DtChangeServices dates;
+    dates.booking = booking;
+    dates.calendar = calendar;
+    dates.timeList = [&g, &toolkit, main] { shell::TimeSetDialog::run(g, toolkit, main); };
+    toolkit.windows.setOpener(entry::kDtChange, [&g, &toolkit, main, dates] {
+        entry::DtChangeDialog::run(g, toolkit, dates, main);
+    });
+    toolkit.windows.setOpener(entry::kNewTmU, [&application, main] {
+        shell::ProcedureRegistry& procedures = application.procedures();
+        entry::NewTmUDialog::run(application.globals(), application.toolkit(),
+                                 [&procedures] { procedures.run("LkupTmU"); }, main);
+    });
+}
+
 // Builds the application object with its procedures, runs start-up and then the event loop.
 int run(const std::filesystem::path& startIn, QApplication& app) {
     std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
@@ -175,6 +214,8 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
                                    customerWindow, customerSearch);
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
+    entry::registerHeaderProcedures(procedures, g, booking);
+    registerHeaderWindows(application, booking);
     printingServices.rawPrinter = [](const std::string& queue) {
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
