@@ -10,16 +10,24 @@
 #include "data/company.h"
 #include "data/installation.h"
 #include "engine/text.h"
+#include "entry/customer_search.h"
+#include "entry/customer_window.h"
+#include "entry/widgets/customer_windows.h"
+#include "items/item_procedures.h"
+#include "items/widgets/invt_pk_windows.h"
 #include "orders/clearing.h"
 #include "orders/kill_ord.h"
 #include "orders/line_restore.h"
 #include "orders/number_claims.h"
+#include "orders/calc_chrg.h"
+#include "orders/ord_book.h"
 #include "orders/ord_place.h"
 #include "orders/ordrload.h"
 #include "orders/stat_updt.h"
 #include "orders/unsaved_leftovers.h"
 #include "orders/widgets/placing_prompt_dialogs.h"
 #include "orders/working_order.h"
+#include "platform/contact_manager.h"
 #include "platform/raw_print.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
@@ -133,6 +141,21 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
         orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
     orders::registerStatusProcedures(procedures, g, booking);
     orders::registerOrderActionProcedures(procedures, g, working, booking);
+    items::registerItemProcedures(
+        procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
+    entry::CustomerWindowServices customerWindow;
+    customerWindow.working = working;
+    customerWindow.reprice.setTmpItemsMoney = orders::SetTmpItemsMoney;
+    customerWindow.reprice.calcChrg = [&application](shell::Globals& g) {
+        orders::CalcChrg(g, &application.toolkit().windows);
+    };
+    customerWindow.contactManager = [&g] {
+        return std::make_unique<platform::ContactManagerLink>(g.environment());
+    };
+    entry::CustomerSearchServices customerSearch;
+    customerSearch.booking = booking;
+    entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
+                                   customerWindow, customerSearch);
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);

@@ -1021,4 +1021,55 @@ void OpenTable::zap() {
     m.atBof = true;
 }
 
+std::vector<std::int64_t> OpenTable::recordNumbersInOrder() const {
+    Impl& m = *m_impl;
+    m.sync();
+    constexpr int kBatch = 512;
+    const RowOrder order{m.orderSlot, true, !m.showDeleted};
+    std::vector<std::int64_t> recnos;
+    std::vector<StoredRow> rows;
+    std::optional<RowPosition> from;
+    // The filter reads each candidate as the current record; the record, with its pending
+    // change, is put back afterwards whatever the filter does.
+    struct Current {
+        Impl& m;
+        StoredRow row;
+        bool onRecord, atEof, atBof;
+        std::uint64_t rowSeen;
+        explicit Current(Impl& impl)
+            : m(impl), row(impl.row), onRecord(impl.onRecord), atEof(impl.atEof),
+              atBof(impl.atBof), rowSeen(impl.rowSeen) {}
+        ~Current() {
+            m.row = std::move(row);
+            m.onRecord = onRecord;
+            m.atEof = atEof;
+            m.atBof = atBof;
+            m.rowSeen = rowSeen;
+        }
+    };
+    std::optional<Current> current;
+    if (m.filter)
+        current.emplace(m);
+    for (;;) {
+        rows.clear();
+        m.storage().fetch(order, from ? &*from : nullptr, kBatch, rows);
+        for (StoredRow& row : rows) {
+            from = RowPosition{m.orderSlot >= 0 ? row.keys[static_cast<std::size_t>(m.orderSlot)]
+                                                : Value(),
+                               row.recno};
+            if (m.filter) {
+                m.row = std::move(row);
+                m.onRecord = true;
+                m.atEof = m.atBof = false;
+                m.rowSeen = m.table->writeCount;
+                if (!m.filter(*this))
+                    continue;
+            }
+            recnos.push_back(from->recno);
+        }
+        if (rows.size() < static_cast<std::size_t>(kBatch))
+            return recnos;
+    }
+}
+
 } // namespace zentu::engine

@@ -178,6 +178,13 @@ public:
     void pack(); // removes deleted records and renumbers the rest; pointer to the top
     void zap();  // removes every record
 
+    // The record numbers of every record the navigation of this work area visits, in its
+    // current order (record order when none): the tag's filter, the deleted-record setting and
+    // the filter set with setFilter apply. One pass over the table, for a list that shows the
+    // whole table a page at a time and reads each record only when it is shown. The record
+    // pointer and any pending change stay as they were.
+    std::vector<std::int64_t> recordNumbersInOrder() const;
+
     struct Impl;
 
 private:

@@ -1,0 +1,143 @@
+#include "items/line_utilities.h"
+
+#include "availability/availability_tables.h"
+#include "availability/unit_id_booking.h"
+#include "data/inventory.h"
+#include "data/orders.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "engine/text.h"
+#include "orders/line_booking.h"
+
+#include <string>
+#include <vector>
+
+namespace zentu::items {
+
+namespace {
+
+namespace Line = data::OrdItem;
+
+using engine::OpenTable;
+
+} // namespace
+
+bool InsertI(shell::Globals& g) {
+    OpenTable& lines = orders::lines::workingLines(g);
+
+    // 1. The line the new one goes before.
+    const std::int64_t at = lines.eof() ? 0 : lines.recno();
+    const std::int64_t last = std::min<std::int64_t>(g.maxivclns, lines.recordCount());
+    if (at < 1 || at > last) {
+        g.dialogs().ok("Insert Line Aborted.", {"Focus on line before which to insert."});
+        return false;
+    }
+
+    // 2. The first free line from there on.
+    std::int64_t free = 0;
+    for (std::int64_t n = at; n <= last && free == 0; ++n) {
+        lines.go(n);
+        if (engine::isBlank(lines.text(Line::partnumbr))) {
+            free = n;
+        }
+    }
+    if (free == 0) {
+        lines.go(at);
+        g.dialogs().ok("Cannot insert line.", {"All slots are used."});
+        return false;
+    }
+
+    // 3-4. The lines below move down one each, and line L becomes an empty text line, all in
+    // one step: a failed write rolls every line back.
+    try {
+        engine::StoreTransaction writes(lines.store());
+        for (std::int64_t n = free; n > at; --n) {
+            lines.go(n - 1);
+            const engine::RecordValues moved = lines.scatter();
+            lines.go(n);
+            lines.gather(moved);
+            lines.replace(Line::linenumbr, engine::Value(n));
+            lines.update();
+        }
+        lines.go(at);
+        lines.blankRecord();
+        lines.replace({{Line::linenumbr, engine::Value(at)},
+                       {Line::partnumbr, engine::Value("X")},
+                       {Line::origpartno, engine::Value("X")}});
+        lines.update();
+        writes.commit();
+    } catch (...) {
+        lines.go(at);
+        throw;
+    }
+
+    // 5.
+    g.nochanges = false;
+    return true;
+}
+
+void LkupTmU(shell::Globals& g, const PickListRunner& runPickList) {
+    shell::PickList pick(g);
+    OpenTable* units = g.workAreas().find("timeunit");
+    if (units && units->recordCount() > 0) {
+        pick.setRows(*units, [](const OpenTable& unit) {
+            return std::string(engine::trimRight(unit.text("lucode")));
+        });
+    }
+    if (pick.rows().empty()) {
+        pick.setRows({"NONE"});
+    }
+    runPickList(pick);
+}
+
+void LkupId(shell::Globals& g, std::string_view item, engine::DateTime start,
+            engine::DateTime end, std::string_view order, const PickListRunner& runPickList) {
+    orders::lines::CallerPlace caller(g);
+    const std::string wanted = engine::upper(engine::trim(item));
+    OpenTable& lines = orders::lines::workingLines(g);
+    const std::int64_t ownLine = lines.eof() ? 0 : lines.recno();
+
+    // 1. The item's ids, in the order they were entered.
+    std::vector<std::string> ids;
+    {
+        OpenTable& unitIds = availability::useArea(g, "itemuid", availability::inventoryFolder(g),
+                                                   data::ItemUId::kTable, {});
+        orders::lines::TablePlace place(&unitIds);
+        unitIds.setOrder("item");
+        if (!wanted.empty() && unitIds.seek(engine::Value(wanted), engine::SeekMode::Exact)) {
+            for (; !unitIds.eof() &&
+                   engine::trimRight(unitIds.currentKey().text()) == std::string_view(wanted);
+                 unitIds.skip()) {
+                ids.emplace_back(engine::trim(unitIds.text(data::ItemUId::unitid)));
+            }
+        }
+    }
+    if (ids.empty()) {
+        g.gvLkupVal.clear();
+        g.dialogs().ok("Please modify inventory or serial number data.",
+                       {"Line item is marked to allow serial numbers, but there are NONE"});
+        return;
+    }
+
+    // 2-4. The free ones, the last entered at the top.
+    shell::PickList pick(g);
+    for (const std::string& id : ids) {
+        const availability::UnitRequest request{wanted, id, start, end, order, ownLine};
+        const bool taken = g.gvProSwap ? availability::IdTimeBooked(g, request)
+                                       : availability::IdDayBooked(g, request);
+        if (!taken) {
+            pick.addRow(id, 1);
+        }
+    }
+    if (pick.rows().empty()) {
+        g.gvLkupVal.clear();
+        g.dialogs().ok("All Ids are already booked.",
+                       {"The item is NOT AVAILABLE for the time period requested."});
+        return;
+    }
+
+    // 5.
+    runPickList(pick);
+}
+
+} // namespace zentu::items
