@@ -105,11 +105,9 @@ ResultListController::ResultListController(shell::Globals& g, engine::OpenTable&
                                            const CustomerSearchServices& services)
     : m_g(g), m_customers(customers), m_services(services) {
     const engine::OpenTable* co = companyControls(g);
-    const bool secondLine = co &&
-                            engine::upper(co->text(data::CoCtrl::co_name)).find("KYT") !=
-                                std::string::npos &&
-                            engine::upper(co->text(data::CoCtrl::city)).find("DUNMERE") !=
-                                std::string::npos;
+    const bool secondLine =
+        co && engine::upper(co->text(data::CoCtrl::co_name)).find("KYT") != std::string::npos &&
+        engine::upper(co->text(data::CoCtrl::city)).find("DUNMERE") != std::string::npos;
     m_columns = {{"Company", std::string(Cust::company)},
                  {"Address", std::string(secondLine ? Cust::addr2 : Cust::addr1)},
                  {"City", std::string(Cust::city)},
@@ -126,8 +124,10 @@ bool ResultListController::doubleClickSelects(std::size_t column) const {
 }
 
 void ResultListController::select() {
-    // A search whose key nothing begins with leaves the list on no record: no choice.
-    if (m_customers.eof() || m_customers.bof()) {
+    // A search whose key nothing begins with leaves the list on no record, and the
+    // no-customer record is no customer: neither is a choice.
+    if (m_customers.eof() || m_customers.bof() ||
+        engine::isBlank(m_customers.text(Cust::acctnum))) {
         m_g.selectedrn = 0;
         return;
     }
@@ -139,7 +139,9 @@ void ResultListController::select() {
     m_g.nochanges = false;
 }
 
-void ResultListController::quit() { m_g.selectedrn = 0; }
+void ResultListController::quit() {
+    m_g.selectedrn = 0;
+}
 
 // ---- shared by the search dialogs ----
 
@@ -149,7 +151,9 @@ SearchDialogBase::SearchDialogBase(shell::Globals& g, const CustomerSearchServic
     m_customers.setShowDeleted(false);
 }
 
-SearchDialogBase::~SearchDialogBase() { m_customers.setShowDeleted(true); }
+SearchDialogBase::~SearchDialogBase() {
+    m_customers.setShowDeleted(true);
+}
 
 void SearchDialogBase::setSearchText(std::string_view text) {
     m_searchText = engine::upper(text.substr(0, std::min<std::size_t>(text.size(), kSearchWidth)));
@@ -228,7 +232,7 @@ void CustomerTagSearch::beginSearch() {
     if (m_option == SearchOption::AccountNumber && !m_searchText.empty() &&
         engine::upper(m_searchText[0]) >= 'A') {
         chooseOption(controlSet(m_g, data::CoCtrl::lnsearch) ? SearchOption::LastName
-                                                              : SearchOption::Company);
+                                                             : SearchOption::Company);
     }
 }
 
@@ -305,7 +309,8 @@ After CustomerSearchController::addNewCustomer() {
 
 CatererSearchController::CatererSearchController(shell::Globals& g,
                                                  const CustomerSearchServices& services)
-    : SearchDialogBase(g, services), m_hasTags(customers().hasTag(catererTag(SearchOption::Company))) {
+    : SearchDialogBase(g, services),
+      m_hasTags(customers().hasTag(catererTag(SearchOption::Company))) {
     g.selectedrn = 0;
     setSearchText("");
     m_option = SearchOption::Company;
@@ -398,7 +403,9 @@ void LookupListController::select() {
     m_g.nochanges = false;
 }
 
-void LookupListController::quit() { m_g.selectedrn = 0; }
+void LookupListController::quit() {
+    m_g.selectedrn = 0;
+}
 
 void registerSearchProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
                               std::function<void()> runAcctPk, std::function<void()> runCaterPk) {

@@ -83,8 +83,9 @@ public:
     // Whether a double-click on that column selects: every column but Zip.
     bool doubleClickSelects(std::size_t column) const;
 
-    // Select: the record in focus (0 when the list stands on no record) into selectedrn; for
-    // a record, the credit check runs on it and the order is marked changed. Closes the list.
+    // Select: the record in focus into selectedrn (0 when the list stands on no record or on
+    // the no-customer record); for a customer, the credit check runs on it and the order is
+    // marked changed. Closes the list.
     void select();
     // Quit, Esc on Select, the close box, losing the focus: no choice. Closes the list.
     void quit();

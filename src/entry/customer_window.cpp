@@ -39,7 +39,7 @@ engine::OpenTable& area(shell::Globals& g, std::string_view alias) {
 
 engine::Value blankOf(const engine::OpenTable& table, std::string_view field) {
     return table.field(field).type == engine::FieldType::Date ? engine::Value(engine::Date())
-                                                             : engine::Value("");
+                                                              : engine::Value("");
 }
 
 std::string fitted(const engine::OpenTable& table, std::string_view field, std::string text) {
@@ -52,7 +52,8 @@ std::string fitted(const engine::OpenTable& table, std::string_view field, std::
 }
 
 bool hasRights(shell::Globals& g) {
-    return shell::startsWith(g.gvUserRights, "MASTER") || shell::startsWith(g.gvUserRights, "ADMIN");
+    return shell::startsWith(g.gvUserRights, "MASTER") ||
+           shell::startsWith(g.gvUserRights, "ADMIN");
 }
 
 // The copies of a pick into the working order (Find Customer's step 4), the customer standing
@@ -77,7 +78,8 @@ void copyPickIntoOrder(shell::Globals& g, const CustomerWindowServices& services
         header.replace({{Hdr::taxdeliver, co && co->logical(Co::taxdeliver)},
                         {Hdr::taxwaiver, co && co->logical(Co::taxwaiver)}});
     } else {
-        header.replace({{Hdr::taxdeliver, false}, {Hdr::taxwaiver, false}, {Hdr::taxondscnt, false}});
+        header.replace(
+            {{Hdr::taxdeliver, false}, {Hdr::taxwaiver, false}, {Hdr::taxondscnt, false}});
     }
     header.update();
     if (taxsw != rememberedTaxsw && hadCustomer) {
@@ -114,8 +116,9 @@ void copyPickIntoOrder(shell::Globals& g, const CustomerWindowServices& services
                         {Hdr::typepaycd, customer.text(Cust::typepaycd)},
                         {Hdr::typepay, customer.text(Cust::typepay)}});
         const std::string paycd = engine::upper(engine::trim(customer.text(Cust::typepaycd)));
-        const bool card = paycd == "CREDITCARD" ||
-                          engine::upper(engine::trimLeft(customer.text(Cust::typepay))).starts_with("CC");
+        const bool card =
+            paycd == "CREDITCARD" ||
+            engine::upper(engine::trimLeft(customer.text(Cust::typepay))).starts_with("CC");
         if (card) {
             // The card data moves in its protected form; the terms stay as they were.
             header.replace({{Hdr::ccbrand, customer.value(Cust::ccbrand)},
@@ -146,7 +149,9 @@ void copyPickIntoOrder(shell::Globals& g, const CustomerWindowServices& services
 
 } // namespace
 
-std::string finFrmCaption() { return "Credit" + std::string(67, ' ') + "Credit"; }
+std::string finFrmCaption() {
+    return "Credit" + std::string(67, ' ') + "Credit";
+}
 
 Rgb agingColour(double allperiods, double crlimit, double over90, double over120) {
     Rgb colour{125, 255, 125};
@@ -199,14 +204,15 @@ void CustomerWindowController::findCustomer() {
     // 2. An order in process is changed or cleared first.
     if (engine::numberValue(header.text(Hdr::ordernumbr)) > 0 || hadCustomer) {
         if (controlSet(m_g, Co::acctchngok)) {
-            if (m_g.dialogs().ask(std::string(kInProcess), {"Allow new customer to be specified?"}) !=
+            if (m_g.dialogs().ask(std::string(kInProcess),
+                                  {"Allow new customer to be specified?"}) !=
                 platform::Answer::Yes) {
                 return;
             }
             engine::OpenTable& invoices = area(m_g, data::IvcMas::kTable);
             invoices.setOrder("acctinvc");
-            const std::string key = fitted(customer(), Cust::acctnum, rememberedAcct) +
-                                    header.text(Hdr::ordernumbr);
+            const std::string key =
+                fitted(customer(), Cust::acctnum, rememberedAcct) + header.text(Hdr::ordernumbr);
             if (invoices.seek(key, engine::SeekMode::Exact) &&
                 (invoices.number(data::IvcMas::invoicetot) != 0 ||
                  invoices.number(data::IvcMas::balance) != 0)) {
@@ -465,7 +471,8 @@ bool isHandle(std::string_view handle) {
 void CustomerWindowController::importFromContactManager() {
     // The checks.
     if (customerInFocus()) {
-        m_g.dialogs().wait({"Clear Entry Windows to allow transfer from Goldmine.", {}, true, false});
+        m_g.dialogs().wait(
+            {"Clear Entry Windows to allow transfer from Goldmine.", {}, true, false});
         return;
     }
     if (m_g.dialogs().ask("Confirmation reuqired.", {"Create New Customer from Goldmine."},

@@ -44,7 +44,7 @@ inline constexpr Rgb kLockedRed{255, 0, 0};
 
 // The controls a locked customer draws red.
 inline constexpr std::array<std::string_view, 12> kLockedControls = {
-    "Company", "Locked", "addr1",    "addr2",    "city", "state",
+    "Company", "Locked",    "addr1",    "addr2",   "city", "state",
     "zip",     "firstname", "lastname", "middlei", "dear", "JobTitle"};
 
 // The background of FinFrm for the customer in focus: green, then pink when the total is over

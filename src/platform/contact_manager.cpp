@@ -27,7 +27,9 @@ ContactManagerLink::ContactManagerLink(const Environment& environment)
     : ContactManagerLink(serviceSocketPath(environment, kService),
                          static_cast<unsigned>(::getuid())) {}
 
-ContactManagerLink::~ContactManagerLink() { end(); }
+ContactManagerLink::~ContactManagerLink() {
+    end();
+}
 
 std::string ContactManagerLink::request(std::string_view item) {
     if (!m_client) {

@@ -27,12 +27,11 @@ protected:
     void SetUp() override {
         EntryFixture::SetUp();
         socket = m_root.path() / "Goldmine.sock";
-        replies = {{"[OPEN(Contact1)]", "7"},  {"&company", "Party Palace"},
-                   {"&Lastname", "Reyes"},     {"&Firstname", "Ana"},
-                   {"&Title", "Owner"},        {"&Address1", "9 Oak St"},
-                   {"&Address2", ""},          {"&City", "Springfield"},
-                   {"&State", "IL"},           {"&Zip", "62701"},
-                   {"&Phone", "217-555-0199"}, {"&Fax", ""}};
+        replies = {
+            {"[OPEN(Contact1)]", "7"}, {"&company", "Party Palace"}, {"&Lastname", "Reyes"},
+            {"&Firstname", "Ana"},     {"&Title", "Owner"},          {"&Address1", "9 Oak St"},
+            {"&Address2", ""},         {"&City", "Springfield"},     {"&State", "IL"},
+            {"&Zip", "62701"},         {"&Phone", "217-555-0199"},   {"&Fax", ""}};
         makePeer();
         services.windows = &windows;
         userId = static_cast<unsigned>(::getuid());
@@ -48,8 +47,8 @@ protected:
         peer->defineTopic("Data", [this](OrderDataService& s, const TopicCall& call) {
             if (call.action == "REQUEST") {
                 requests += call.item + "\n";
-                const auto reply = call.item.starts_with("[Replace(") ? writeBackReply
-                                                                       : replies[call.item];
+                const auto reply =
+                    call.item.starts_with("[Replace(") ? writeBackReply : replies[call.item];
                 if (!reply.empty()) {
                     s.answer(call.channel, call.item, reply);
                 }
@@ -94,9 +93,9 @@ protected:
             text += std::string(engine::trim(c.text(Cust::acctnum))) + " " +
                     std::string(engine::trim(c.text(Cust::custnumbr))) + " " +
                     std::string(engine::trim(c.text(Cust::accttype)));
-            for (std::string_view field : {Cust::company, Cust::lastname, Cust::firstname,
-                                           Cust::jobtitle, Cust::addr1, Cust::city, Cust::state,
-                                           Cust::zip, Cust::phone}) {
+            for (std::string_view field :
+                 {Cust::company, Cust::lastname, Cust::firstname, Cust::jobtitle, Cust::addr1,
+                  Cust::city, Cust::state, Cust::zip, Cust::phone}) {
                 text += "|" + std::string(engine::trim(c.text(field)));
             }
             text += "\n";
@@ -153,7 +152,8 @@ TEST_F(ContactImport, AFailedWriteBackIsReportedAndTheCustomerStays) {
         runImport();
         EXPECT_EQ(requests.find("[Replace(") != std::string::npos, c.sent) << requests;
         EXPECT_EQ(table("acctinfo").recordCount(), before + 1);
-        EXPECT_EQ(lastLine(), "note Setting Account Number in Goldmine failed. (until key) -> no key");
+        EXPECT_EQ(lastLine(),
+                  "note Setting Account Number in Goldmine failed. (until key) -> no key");
     }
 }
 
@@ -185,8 +185,8 @@ TEST_F(ContactImport, NothingIsCreatedWithoutAnAnswer) {
         runImport(c.listening);
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(table("acctinfo").recordCount(), before);
-        EXPECT_EQ(lastLine(),
-                  "message \"\" [Ok] The contact manager did not answer.  No customer was created. -> Ok");
+        EXPECT_EQ(lastLine(), "message \"\" [Ok] The contact manager did not answer.  No customer "
+                              "was created. -> Ok");
     }
 }
 
@@ -195,7 +195,8 @@ TEST_F(ContactImport, RepliesAreCutToTheirFieldsWithoutControlCharacters) {
     replies["&State"] = "ILLINOIS";
     runImport();
     auto& c = table("acctinfo");
-    EXPECT_EQ(c.text(Cust::company), "Party Palace" + std::string(c.field(Cust::company).width - 12, 'X'));
+    EXPECT_EQ(c.text(Cust::company),
+              "Party Palace" + std::string(c.field(Cust::company).width - 12, 'X'));
     EXPECT_EQ(c.text(Cust::state), std::string("ILLINOIS").substr(0, c.field(Cust::state).width));
 }
 

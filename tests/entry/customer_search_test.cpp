@@ -167,6 +167,16 @@ TEST_F(CustomerSearch, TheListOpensOnTheFirstKeyBeginningWithTheTextOrOnNoRow) {
     EXPECT_EQ(listSeen, "eof@cbco");
     EXPECT_EQ(g->selectedrn, 0);
     EXPECT_EQ(logText(), "");
+
+    // The no-customer record heads the name lists; choosing it is no choice either.
+    services.showList = [](ResultListController& list) {
+        list.customers().goTop();
+        list.select();
+    };
+    CustomerSearchController blank(*g, services);
+    blank.chooseOption(SearchOption::Company);
+    EXPECT_EQ(blank.search(), After::Stay);
+    EXPECT_EQ(g->selectedrn, 0);
 }
 
 TEST_F(CustomerSearch, APickRunsTheCreditCheckHoweverTheCustomerWasFound) {
@@ -298,7 +308,8 @@ TEST_F(CatererSearch, FindsOnlyCaterers) {
          "eof@cateraccno"},
         {"a letter never switches", SearchOption::AccountNumber, "CA", After::Stay,
          "eof@cateraccno"},
-        {"company list", SearchOption::Company, "cat", After::Stay, "list 234567@caterco rows 234567 "},
+        {"company list", SearchOption::Company, "cat", After::Stay,
+         "list 234567@caterco rows 234567 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,6 +352,59 @@ TEST_F(CustomerSearch, TheAddressColumnShowsTheSecondLineForOneCompanyOnly) {
         EXPECT_EQ(list.columns()[1].heading, "Address");
         EXPECT_EQ(list.columns()[1].field, c.field);
     }
+}
+
+TEST_F(CustomerSearch, TheInDialogSearchKeepsItsTextAndPicksWithoutACreditCheck) {
+    lockCustomer("000123");
+    auto& misc = table("miscdata");
+    misc.replace(data::MiscData::searchval, "ACME");
+    misc.update();
+    g->selectedrn = 5;
+    InlineSearchController search(*g, services);
+    EXPECT_EQ(search.searchText(), "ACME");
+    EXPECT_EQ(g->selectedrn, 5);
+    search.chooseOption(SearchOption::Company);
+    EXPECT_EQ(search.search(), After::Stay);
+    EXPECT_TRUE(search.listShown());
+    EXPECT_EQ(place(), "000123@cbco");
+    EXPECT_EQ(search.pick(), After::Close);
+    EXPECT_EQ(g->selectedrn, table("acctinfo").recno());
+    EXPECT_EQ(place(), "000123@cbacctnum");
+    EXPECT_EQ(logText(), "");
+    EXPECT_FALSE(table("tmporder").logical(data::Order::orderhold1));
+}
+
+TEST_F(AddNewCustomer, TheInDialogSearchShowsTheNewCustomerFirstAndClaimsNoSharedNumber) {
+    g->gvMultiSite = true;
+    InlineSearchController search(*g, services);
+    EXPECT_EQ(search.addNewCustomer(), After::Close);
+    auto& added = table("acctinfo");
+    EXPECT_EQ(logText(), "AcctFrm refresh\nAcctEdit open on " +
+                             std::string(engine::trim(added.text(Cust::acctnum))) + "\n");
+    EXPECT_FALSE(added.logical(Cust::noarbatch));
+    EXPECT_EQ(std::string(engine::trim(added.text(Cust::acctcat))), "RETAIL");
+    auto& shared = table("seqnums");
+    shared.go(1);
+    EXPECT_EQ(std::string(engine::trim(shared.text(data::SeqNums::acctnum))), "");
+}
+
+TEST_F(CustomerSearch, TheLookupListAnswersTheEntryInFocus) {
+    auto& lookup = table("lookup");
+    lookup.appendBlank();
+    lookup.appendBlank();
+    g->nochanges = true;
+    LookupListController list(*g);
+    lookup.go(2);
+    list.select();
+    EXPECT_EQ(g->selectedrn, 2);
+    EXPECT_FALSE(g->nochanges);
+    lookup.goBottom();
+    lookup.skip();
+    list.select();
+    EXPECT_EQ(g->selectedrn, 0);
+    g->selectedrn = 2;
+    list.quit();
+    EXPECT_EQ(g->selectedrn, 0);
 }
 
 } // namespace

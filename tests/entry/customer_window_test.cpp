@@ -20,11 +20,18 @@ protected:
         // A customer with everything that passes into an order.
         card = addCustomer({"000600", "CARD HOLDER", "Holder", "50005", "", "CORP"});
         auto& c = table("acctinfo");
-        c.replace({{Cust::typepaycd, "CREDITCARD"}, {Cust::typepay, "Visa"},
-                   {Cust::ccbrand, "VISA"}, {Cust::ccnum, "sealed-number"},
-                   {Cust::ccname, "sealed-name"}, {Cust::ccexpires, "sealed-date"},
-                   {Cust::pctdiscnt, 10.0}, {Cust::taxsw, true}, {Cust::nowaiver, true},
-                   {Cust::termscd, "NET30"}, {Cust::terms, "Net 30"}, {Cust::salesman, "JD"}});
+        c.replace({{Cust::typepaycd, "CREDITCARD"},
+                   {Cust::typepay, "Visa"},
+                   {Cust::ccbrand, "VISA"},
+                   {Cust::ccnum, "sealed-number"},
+                   {Cust::ccname, "sealed-name"},
+                   {Cust::ccexpires, "sealed-date"},
+                   {Cust::pctdiscnt, 10.0},
+                   {Cust::taxsw, true},
+                   {Cust::nowaiver, true},
+                   {Cust::termscd, "NET30"},
+                   {Cust::terms, "Net 30"},
+                   {Cust::salesman, "JD"}});
         c.update();
         services.windows = &windows;
         services.working.windows = &windows;
@@ -75,14 +82,26 @@ TEST_F(CustomerWindow, FindCustomerAsksFirstWhenAnOrderIsInProcess) {
     };
     const Case cases[] = {
         {"nothing in process searches at once", "", "", false, {}, "", true},
-        {"the cash customer is in process", "000001", "", false, {platform::Answer::No},
+        {"the cash customer is in process",
+         "000001",
+         "",
+         false,
+         {platform::Answer::No},
          "message \"Order in process.\" [YesNo] Do you want to clear the screen for a new "
          "order? -> No\n",
          false},
-        {"a numbered order is in process", "", "0000042", true, {platform::Answer::No},
+        {"a numbered order is in process",
+         "",
+         "0000042",
+         true,
+         {platform::Answer::No},
          "message \"Order in process.\" [YesNo] Allow new customer to be specified? -> No\n",
          false},
-        {"allowed change", "000123", "0000042", true, {platform::Answer::Yes},
+        {"allowed change",
+         "000123",
+         "0000042",
+         true,
+         {platform::Answer::Yes},
          "message \"Order in process.\" [YesNo] Allow new customer to be specified? -> Yes\n",
          true},
     };
@@ -124,8 +143,10 @@ TEST_F(CustomerWindow, MoneyOnTheInvoiceRefusesTheChange) {
     invoices.appendBlank();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        invoices.replace({{data::IvcMas::custnumbr, "000123"}, {data::IvcMas::invoicenbr, "0000042"},
-                          {data::IvcMas::invoicetot, c.invoicetot}, {data::IvcMas::balance, c.balance}});
+        invoices.replace({{data::IvcMas::custnumbr, "000123"},
+                          {data::IvcMas::invoicenbr, "0000042"},
+                          {data::IvcMas::invoicetot, c.invoicetot},
+                          {data::IvcMas::balance, c.balance}});
         invoices.update();
         setHeader({{Hdr::ordernumbr, "0000042"}});
         focusOn("000123");
@@ -133,8 +154,8 @@ TEST_F(CustomerWindow, MoneyOnTheInvoiceRefusesTheChange) {
         dialogs.clearTranscript();
         dialogs.answer(platform::Answer::Yes);
         CustomerWindowController(*g, services).findCustomer();
-        EXPECT_EQ(dialogs.transcript().find("Cannot change customer when money has been applied.") !=
-                      std::string::npos,
+        EXPECT_EQ(dialogs.transcript().find(
+                      "Cannot change customer when money has been applied.") != std::string::npos,
                   c.refused);
         EXPECT_EQ(logText().find("AcctPk open") == std::string::npos, c.refused);
     }
@@ -168,8 +189,10 @@ TEST_F(CustomerWindow, TheClearPathEmptiesTheOrderOnceOrIsRefused) {
         const char* lastLine;
     };
     const Case cases[] = {
-        {"cleared", platform::Answer::Ok, "", true, "message \"\" [Ok] Restoring originally specified customer. -> Ok"},
-        {"kept", platform::Answer::Cancel, "0000042", false, "note Cannot clear form AcctFrm. (until key) -> no key"},
+        {"cleared", platform::Answer::Ok, "", true,
+         "message \"\" [Ok] Restoring originally specified customer. -> Ok"},
+        {"kept", platform::Answer::Cancel, "0000042", false,
+         "note Cannot clear form AcctFrm. (until key) -> no key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,9 +238,13 @@ TEST_F(CustomerWindow, APickPassesItsSettingsIntoTheOrder) {
         customer.go(card);
         customer.replace({{Cust::typepaycd, c.typepaycd}, {Cust::typepay, c.typepay}});
         customer.update();
-        setHeader({{Hdr::custnumbr, c.custnumbr}, {Hdr::prcntdscnt, c.orderDiscount},
-                   {Hdr::typepaycd, "OLDPAY"}, {Hdr::ccbrand, "OLDBRAND"},
-                   {Hdr::ccnum, "old-number"}, {Hdr::termscd, "OLD"}, {Hdr::waiveprcnt, 0.0}});
+        setHeader({{Hdr::custnumbr, c.custnumbr},
+                   {Hdr::prcntdscnt, c.orderDiscount},
+                   {Hdr::typepaycd, "OLDPAY"},
+                   {Hdr::ccbrand, "OLDBRAND"},
+                   {Hdr::ccnum, "old-number"},
+                   {Hdr::termscd, "OLD"},
+                   {Hdr::waiveprcnt, 0.0}});
         focusOn("");
         pick = card;
         CustomerWindowController(*g, services).findCustomer();
@@ -294,7 +321,8 @@ TEST_F(CustomerWindow, TheSalesPersonBoxOpensThePriceFileOfANewValueOnly) {
     company->createTable(data::AltPricing::definition());
     auto& prices = g->workAreas().use(company, data::AltPricing::kTable);
     prices.appendBlank();
-    prices.replace({{data::AltPricing::alttype, "REP"}, {data::AltPricing::altcode, "KL"},
+    prices.replace({{data::AltPricing::alttype, "REP"},
+                    {data::AltPricing::altcode, "KL"},
                     {data::AltPricing::altfspec, "PRICES\\NONE"}});
     prices.update();
     focusOn("000600");
@@ -386,7 +414,8 @@ TEST_F(CustomerWindow, RefreshColoursALockedCustomerAndEnablesTheDeliveryWindow)
         std::string log;
     };
     const Case cases[] = {
-        {"a locked customer in lower case", "000123", "y", true, "ShipFrm enable\nAcctFrm focus FindBtn\n"},
+        {"a locked customer in lower case", "000123", "y", true,
+         "ShipFrm enable\nAcctFrm focus FindBtn\n"},
         {"not locked", "000123", "N", false, "ShipFrm enable\nAcctFrm focus FindBtn\n"},
         {"no customer", "", "", false, "AcctFrm focus FindBtn\n"},
     };

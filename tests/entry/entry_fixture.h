@@ -24,7 +24,8 @@ namespace Cust = data::AcctInfo;
 // A window that writes each thing done to it into a shared log, as "<name> <operation>".
 class RecordingWindow : public ui::ProgramWindow {
 public:
-    RecordingWindow(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    RecordingWindow(std::string name, std::vector<std::string>& log)
+        : m_name(std::move(name)), m_log(log) {}
     void show() override { note("show"); }
     void hide() override { note("hide"); }
     void activate() override { note("activate"); }

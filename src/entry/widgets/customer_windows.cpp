@@ -35,13 +35,17 @@ namespace {
 
 namespace Cust = data::AcctInfo;
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 bool plain(const QKeyEvent* key) {
     return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
-QColor colourOf(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+QColor colourOf(Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 QString shownText(const engine::OpenTable& table, std::string_view field) {
     if (table.eof()) {
@@ -215,8 +219,10 @@ AcctFrmWindow::AcctFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     m_import->setVisible(importOffered);
     m_import->setEnabled(importOffered);
 
-    connect(m_find, &QPushButton::clicked, this, [this] { action([this] { m_controller->findCustomer(); }); });
-    connect(m_aging, &QPushButton::clicked, this, [this] { action([this] { m_controller->showAging(); }); });
+    connect(m_find, &QPushButton::clicked, this,
+            [this] { action([this] { m_controller->findCustomer(); }); });
+    connect(m_aging, &QPushButton::clicked, this,
+            [this] { action([this] { m_controller->showAging(); }); });
     connect(m_import, &QPushButton::clicked, this,
             [this] { action([this] { m_controller->importFromContactManager(); }); });
     connect(subWindow(), &QMdiSubWindow::windowStateChanged, this,
@@ -271,9 +277,11 @@ void AcctFrmWindow::refreshForm() {
     action([this] {
         const engine::OpenTable& customer = m_g.workAreas().required(Cust::kTable, "AcctFrm");
         for (const ShownBox& shown : kShownBoxes) {
-            static_cast<QLineEdit*>(m_controls[shown.name])->setText(shownText(customer, shown.field));
+            static_cast<QLineEdit*>(m_controls[shown.name])
+                ->setText(shownText(customer, shown.field));
         }
-        static_cast<QLineEdit*>(m_controls["Text1"])->setText(shownNumber(customer, Cust::pctdiscnt));
+        static_cast<QLineEdit*>(m_controls["Text1"])
+            ->setText(shownNumber(customer, Cust::pctdiscnt));
         for (const EditedBox& edited : kEditedBoxes) {
             QWidget* box = m_controls[edited.name];
             if (!box->hasFocus()) {
@@ -308,6 +316,10 @@ bool AcctFrmWindow::eventFilter(QObject* watched, QEvent* event) {
                         m_g.workAreas().required(Cust::kTable, "AcctFrm");
                     setTextOf(widget, shownText(customer, e.field));
                 }
+            }
+            // A lock or an unlock shows in the colours at once.
+            if (box == EditBox::Locked) {
+                QTimer::singleShot(0, this, [this] { refresh(); });
             }
         }
     }
@@ -344,7 +356,9 @@ FinFrmWindow::FinFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* par
     refresh();
 }
 
-FinFrmWindow::~FinFrmWindow() { m_toolkit.windows.remove(kFinFrm, *this); }
+FinFrmWindow::~FinFrmWindow() {
+    m_toolkit.windows.remove(kFinFrm, *this);
+}
 
 QLineEdit* FinFrmWindow::box(const std::string& label) const {
     const auto it = m_boxes.find(label);
@@ -367,7 +381,8 @@ void FinFrmWindow::refresh() {
         for (const auto& line : CreditPopupController::lines()) {
             QLineEdit* shown = m_boxes[line.label];
             if (line.field == Cust::agingdt) {
-                const engine::Date date = customer.eof() ? engine::Date() : customer.date(line.field);
+                const engine::Date date =
+                    customer.eof() ? engine::Date() : customer.date(line.field);
                 char text[16] = "";
                 if (!date.isEmpty()) {
                     std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.month(), date.day(),
@@ -418,7 +433,8 @@ void SearchDialog::build(bool customers) {
     auto* optionBox = new QVBoxLayout;
     for (SearchOption option : {SearchOption::AccountNumber, SearchOption::Company,
                                 SearchOption::LastName, SearchOption::Zip, SearchOption::Phone}) {
-        auto* radio = new QRadioButton(QString::fromStdString(std::string(optionCaption(option))), this);
+        auto* radio =
+            new QRadioButton(QString::fromStdString(std::string(optionCaption(option))), this);
         radio->setFocusPolicy(Qt::NoFocus);
         m_options->addButton(radio, static_cast<int>(option));
         optionBox->addWidget(radio);
@@ -449,7 +465,8 @@ void SearchDialog::build(bool customers) {
         });
         connect(m_add, &QPushButton::clicked, this, [this] {
             int closes = 0;
-            m_toolkit.actions.run([this, &closes] { closes = m_customers->addNewCustomer() == After::Close; });
+            m_toolkit.actions.run(
+                [this, &closes] { closes = m_customers->addNewCustomer() == After::Close; });
             after(closes);
         });
     }
@@ -518,7 +535,8 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- AccPkLst ----
 
-ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& toolkit, QWidget* parent)
+ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& toolkit,
+                                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_list(list), m_toolkit(toolkit), m_grid(new QTableView(this)),
@@ -562,7 +580,8 @@ ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& tool
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {
                 if (now.isValid()) {
-                    m_toolkit.actions.run([this, now] { m_list.customers().go(m_model->recnoAt(now.row())); });
+                    m_toolkit.actions.run(
+                        [this, now] { m_list.customers().go(m_model->recnoAt(now.row())); });
                 }
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
@@ -572,7 +591,13 @@ ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& tool
     });
     connect(m_select, &QPushButton::clicked, this, [this] { select(); });
     connect(m_quit, &QPushButton::clicked, this, [this] { reject(); });
-    m_grid->setFocus();
+    // A grid that gets the focus with no current row makes its first row current, which
+    // would move the record pointer: with no match the focus starts on Quit.
+    if (m_grid->currentIndex().isValid()) {
+        m_grid->setFocus();
+    } else {
+        m_quit->setFocus();
+    }
 }
 
 ResultListDialog::~ResultListDialog() = default;
@@ -593,7 +618,8 @@ void ResultListDialog::reject() {
 
 void ResultListDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && !m_closing) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() &&
+        !m_closing) {
         QTimer::singleShot(0, this, [this] { reject(); });
     }
 }
@@ -658,15 +684,18 @@ void registerCustomerWindows(shell::Globals& g, ui::Toolkit& toolkit, ui::MainWi
     services.openSearch = [&g, &toolkit, searchServices, parent] {
         runAcctPk(g, toolkit, searchServices, parent);
     };
+    // Opened where the window area puts it and shown; start-up then moves it to its saved
+    // place.
     toolkit.windows.setOpener(kAcctFrm, [&g, &toolkit, &mainWindow, services] {
-        new AcctFrmWindow(g, toolkit, *mainWindow.windowArea(), services);
+        (new AcctFrmWindow(g, toolkit, *mainWindow.windowArea(), services))->show();
     });
     toolkit.windows.setOpener(kFinFrm, [&g, &toolkit, parent] {
         auto* popup = new FinFrmWindow(g, toolkit, parent);
         popup->show();
     });
     registerSearchProcedures(
-        procedures, g, [&g, &toolkit, searchServices, parent] { runAcctPk(g, toolkit, searchServices, parent); },
+        procedures, g,
+        [&g, &toolkit, searchServices, parent] { runAcctPk(g, toolkit, searchServices, parent); },
         [&g, &toolkit, searchServices, parent] { runCaterPk(g, toolkit, searchServices, parent); });
 }
 

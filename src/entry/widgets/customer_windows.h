@@ -25,11 +25,11 @@ class QTableView;
 namespace zentu::shell {
 class Globals;
 class ProcedureRegistry;
-}
+} // namespace zentu::shell
 namespace zentu::ui {
 class TableModel;
 class MainWindow;
-}
+} // namespace zentu::ui
 
 // The controllers are only named here: the meta-object compiler reads this header without the
 // program's C++20 headers.

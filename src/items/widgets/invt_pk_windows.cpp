@@ -3,6 +3,7 @@
 #include "items/invt_pk.h"
 
 #include "shell/widgets/pick_list_window.h"
+#include "ui/form_keys.h"
 #include "ui/table_model.h"
 
 #include <QGridLayout>
@@ -49,7 +50,7 @@ constexpr int kDescColumn = 3;
 
 InvtPkSearchDialog::InvtPkSearchDialog(InvtPkSearch& search, ui::Toolkit& toolkit,
                                        QWidget* parent)
-    : QDialog(parent, kNoCloseBox), m_searchState(search), m_toolkit(toolkit),
+    : ui::FormDialog(parent, kNoCloseBox), m_searchState(search), m_toolkit(toolkit),
       m_label(new QLabel(QString::fromStdString(search.label()), this)),
       m_field(new QLineEdit(this)), m_search(button("Search for Item", this)),
       m_abandon(button("Abandon", this)), m_category(button("By Category", this, true)),
@@ -62,6 +63,7 @@ InvtPkSearchDialog::InvtPkSearchDialog(InvtPkSearch& search, ui::Toolkit& toolki
     m_field->setMaxLength(static_cast<int>(search.fieldWidth()));
     m_field->setText(QString::fromStdString(search.text()).trimmed());
     m_field->installEventFilter(this);
+    ui::setEnterAction(*m_field, [this] { act([this] { m_searchState.searchForItem(); }); });
     m_category->setVisible(search.showsByCategory());
     m_category->installEventFilter(this);
     for (QLineEdit* shown : {m_description, m_prefix}) {
@@ -108,7 +110,7 @@ void InvtPkSearchDialog::showState() {
 }
 
 void InvtPkSearchDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    ui::FormDialog::showEvent(event);
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         // After the dialog is up, so that a category list opened at once stands over it.
@@ -126,21 +128,17 @@ bool InvtPkSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (isEnter(key)) {
-            act([this] { m_searchState.searchForItem(); });
-            return true;
-        }
         if (key == Qt::Key_Escape) {
             act([this] { m_searchState.abandon(); });
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::FormDialog::eventFilter(watched, event);
 }
 
 InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt,
                                    ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, kNoCloseBox), m_list(list), m_toolkit(toolkit),
+    : ui::FormDialog(parent, kNoCloseBox), m_list(list), m_toolkit(toolkit),
       m_model(std::make_unique<ui::TableModel>(invt, listColumns())),
       m_key(new QLineEdit(QString::fromStdString(list.key()), this)),
       m_grid(new QTableView(this)), m_select(button("Select", this)),
@@ -149,7 +147,7 @@ InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt,
     setObjectName("InvtPkLs");
     setModal(true);
     setWindowTitle(kInvtPkCaption);
-    resize(900, 480);
+    resize(1080, 480);
 
     m_key->setEnabled(false);
     m_grid->setObjectName("grid");
@@ -159,6 +157,7 @@ InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt,
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->verticalHeader()->hide();
+    m_grid->setColumnWidth(3, 280); // the description is what users read the list by
     m_grid->installEventFilter(this);
     m_abandon->installEventFilter(this);
     m_marker->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -245,7 +244,7 @@ bool InvtPkListDialog::eventFilter(QObject* watched, QEvent* event) {
         act([this] { m_list.markerClicked(); });
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::FormDialog::eventFilter(watched, event);
 }
 
 InvtPkServices invtPkServices(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent) {

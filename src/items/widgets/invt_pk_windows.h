@@ -5,6 +5,7 @@
 // wrapper to its controller; a window closes when its controller says it is closed.
 #pragma once
 
+#include "ui/form_dialog.h"
 #include "ui/toolkit.h"
 
 #include <QDialog>
@@ -35,7 +36,7 @@ class InvtPkSearch;
 class InvtPkList;
 struct InvtPkServices;
 
-class InvtPkSearchDialog : public QDialog {
+class InvtPkSearchDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     InvtPkSearchDialog(InvtPkSearch& search, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -69,7 +70,7 @@ private:
     bool m_focusedOnce = false;
 };
 
-class InvtPkListDialog : public QDialog {
+class InvtPkListDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt, ui::Toolkit& toolkit,

@@ -30,7 +30,9 @@ protected:
         auto& c = table("acctinfo");
         c.setOrder("cbacctnum");
         c.seek("000123");
-        c.replace({{Cust::lockedacct, "Y"}, {Cust::allperiods, 50.0}, {Cust::period5amt, 50.0},
+        c.replace({{Cust::lockedacct, "Y"},
+                   {Cust::allperiods, 50.0},
+                   {Cust::period5amt, 50.0},
                    {Cust::crlimit, 500.0}});
         c.update();
     }
@@ -133,7 +135,8 @@ TEST_F(CustomerWindows, TheSearchDialogRunsItsControllerFromItsKeys) {
     EXPECT_TRUE(dialog.options()->button(static_cast<int>(SearchOption::Company))->isChecked());
 
     dialog.tempsIn()->setChecked(false);
-    EXPECT_TRUE(dialog.options()->button(static_cast<int>(SearchOption::AccountNumber))->isChecked());
+    EXPECT_TRUE(
+        dialog.options()->button(static_cast<int>(SearchOption::AccountNumber))->isChecked());
 
     press(dialog.searchBox(), Qt::Key_Escape);
     EXPECT_EQ(place(), "blank@cbacctnum");
@@ -168,7 +171,10 @@ TEST_F(CustomerWindows, AListOverNoMatchOpensOnNoRow) {
     customers.seek("ZZZ");
     ResultListController list(*g, customers, services);
     ResultListDialog dialog(list, toolkit);
+    dialog.show();
+    QApplication::processEvents();
     EXPECT_FALSE(dialog.grid()->currentIndex().isValid());
+    EXPECT_TRUE(customers.eof());
     g->selectedrn = 9;
     dialog.selectButton()->click();
     EXPECT_EQ(g->selectedrn, 0);
