@@ -131,6 +131,8 @@ ShipFrmWindow::ShipFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
         m_boxes[made] = static_cast<int>(box);
     }
     static_cast<QLineEdit*>(m_controls["taxcat"])->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_controls["middlei"]->setMaximumWidth(36);
+    m_controls["state"]->setMaximumWidth(44);
     // The shown-only boxes: the kind and account are skipped by Tab, the location number not.
     shownBox(Ship::accttype, "accttype")->setFocusPolicy(Qt::NoFocus);
     shownBox(Ship::acctnum, "acctnum")->setFocusPolicy(Qt::NoFocus);
