@@ -51,7 +51,8 @@ void forEachOfAccount(OpenTable& shipTo, std::string_view account,
 long long highestNumber(OpenTable& shipTo, std::string_view account) {
     long long highest = 0;
     forEachOfAccount(shipTo, account, [&](const OpenTable& t) {
-        highest = std::max(highest, static_cast<long long>(engine::numberValue(t.text(Ship::locatnum))));
+        highest =
+            std::max(highest, static_cast<long long>(engine::numberValue(t.text(Ship::locatnum))));
     });
     return highest;
 }
@@ -101,8 +102,8 @@ std::optional<std::string> claimLocation(shell::Globals& g, OpenTable& shipTo,
     orders::logZentuErr(g, "Location number claim for account " + std::string(account) +
                                " gave up after " + std::to_string(kMostLostClaims) +
                                " numbers were taken by other workstations.");
-    g.dialogs().ok(kNotSavedTitle, {"Other workstations kept taking the location numbers.",
-                                    "Please try again."});
+    g.dialogs().ok(kNotSavedTitle,
+                   {"Other workstations kept taking the location numbers.", "Please try again."});
     return std::nullopt;
 }
 

@@ -26,28 +26,17 @@ using engine::OpenTable;
 constexpr std::string_view kTaxRates = "taxrates";
 
 const std::array<ShipBoxSpec, 22> kBoxes{{
-    {ShipBox::Company, Ship::company, 29, false},
-    {ShipBox::FirstName, Ship::firstname, 15, false},
-    {ShipBox::MiddleI, Ship::middlei, 1, true},
-    {ShipBox::LastName, Ship::lastname, 29, false},
-    {ShipBox::Dear, Ship::dear, 10, false},
-    {ShipBox::JobTitle, Ship::jobtitle, 29, false},
-    {ShipBox::Addr1, Ship::addr1, 29, false},
-    {ShipBox::Addr2, Ship::addr2, 29, false},
-    {ShipBox::City, Ship::city, 18, false},
-    {ShipBox::State, Ship::state, 2, true},
-    {ShipBox::Zip, Ship::zip, 10, false},
-    {ShipBox::Phone, Ship::phone, 0, false},
-    {ShipBox::Ext, Ship::ext, 0, false},
-    {ShipBox::Phone2, Ship::phone2, 0, false},
-    {ShipBox::Fax, Ship::fax, 0, false},
-    {ShipBox::Email, Ship::emailaddr, 0, false},
-    {ShipBox::Room, Ship::room, 0, false},
-    {ShipBox::MapPage, Ship::mappage, 0, true},
-    {ShipBox::CrossSt, Ship::crossst, 0, true},
-    {ShipBox::ExtMemo, Ship::extmemo, 0, false},
-    {ShipBox::IntMemo, Ship::intmemo, 0, false},
-    {ShipBox::TaxCat, Ship::taxcat, 0, false},
+    {ShipBox::Company, Ship::company, 29, false}, {ShipBox::FirstName, Ship::firstname, 15, false},
+    {ShipBox::MiddleI, Ship::middlei, 1, true},   {ShipBox::LastName, Ship::lastname, 29, false},
+    {ShipBox::Dear, Ship::dear, 10, false},       {ShipBox::JobTitle, Ship::jobtitle, 29, false},
+    {ShipBox::Addr1, Ship::addr1, 29, false},     {ShipBox::Addr2, Ship::addr2, 29, false},
+    {ShipBox::City, Ship::city, 18, false},       {ShipBox::State, Ship::state, 2, true},
+    {ShipBox::Zip, Ship::zip, 10, false},         {ShipBox::Phone, Ship::phone, 0, false},
+    {ShipBox::Ext, Ship::ext, 0, false},          {ShipBox::Phone2, Ship::phone2, 0, false},
+    {ShipBox::Fax, Ship::fax, 0, false},          {ShipBox::Email, Ship::emailaddr, 0, false},
+    {ShipBox::Room, Ship::room, 0, false},        {ShipBox::MapPage, Ship::mappage, 0, true},
+    {ShipBox::CrossSt, Ship::crossst, 0, true},   {ShipBox::ExtMemo, Ship::extmemo, 0, false},
+    {ShipBox::IntMemo, Ship::intmemo, 0, false},  {ShipBox::TaxCat, Ship::taxcat, 0, false},
 }};
 
 // Entering these marks the order changed: what the user types there changes the address.
@@ -86,7 +75,9 @@ OpenTable& area(shell::Globals& g, std::string_view alias) {
     return g.workAreas().required(alias, "ShipFrm");
 }
 
-bool isZero(std::string_view text) { return engine::numberValue(engine::trim(text)) == 0; }
+bool isZero(std::string_view text) {
+    return engine::numberValue(engine::trim(text)) == 0;
+}
 
 // The account of the location the working record came from (see the header).
 std::string ownAccount(const OpenTable& ship) {
@@ -166,7 +157,9 @@ std::optional<TaxChoice> splitTaxChoice(std::string_view picked) {
     return TaxChoice{std::string(picked.substr(0, comma)), std::strtod(rate.c_str(), nullptr)};
 }
 
-const ShipBoxSpec& boxSpec(ShipBox box) { return kBoxes[static_cast<std::size_t>(box)]; }
+const ShipBoxSpec& boxSpec(ShipBox box) {
+    return kBoxes[static_cast<std::size_t>(box)];
+}
 
 ShipFrmController::ShipFrmController(shell::Globals& g, const ShipFrmServices& services)
     : m_g(g), m_services(services) {}
@@ -182,10 +175,13 @@ bool ShipFrmController::showsTaxBoxes() const {
            co->logical(data::CoCtrl::taxcats);
 }
 
-VenueMode ShipFrmController::mode() const { return venueMode(m_g.gvCommonVenue); }
+VenueMode ShipFrmController::mode() const {
+    return venueMode(m_g.gvCommonVenue);
+}
 
 std::string ShipFrmController::customerAccount() const {
-    return std::string(engine::trim(area(m_g, data::AcctInfo::kTable).text(data::AcctInfo::acctnum)));
+    return std::string(
+        engine::trim(area(m_g, data::AcctInfo::kTable).text(data::AcctInfo::acctnum)));
 }
 
 std::string ShipFrmController::modeAccount() const {
@@ -251,8 +247,9 @@ std::string ShipFrmController::boxEntered(ShipBox box) {
     if (box == ShipBox::TaxCat) {
         m_g.gvDoingSubform = false;
     }
-    return isPhone(box) ? std::string(phoneMaskFor(engine::trimRight(ship.text(boxSpec(box).field))))
-                        : std::string();
+    return isPhone(box)
+               ? std::string(phoneMaskFor(engine::trimRight(ship.text(boxSpec(box).field))))
+               : std::string();
 }
 
 void ShipFrmController::boxLeft(ShipBox box, const std::string& text) {
@@ -268,7 +265,8 @@ void ShipFrmController::boxLeft(ShipBox box, const std::string& text) {
     }
     OpenTable& ship = area(m_g, data::TmpShip::kTable);
     const engine::FieldDef& def = ship.field(spec.field);
-    if (def.type == engine::FieldType::Character && value.size() > static_cast<std::size_t>(def.width)) {
+    if (def.type == engine::FieldType::Character &&
+        value.size() > static_cast<std::size_t>(def.width)) {
         value.resize(static_cast<std::size_t>(def.width));
     }
     ship.replace(spec.field, value);

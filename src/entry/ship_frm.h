@@ -59,8 +59,28 @@ std::optional<TaxChoice> splitTaxChoice(std::string_view picked);
 
 // The boxes of the window the user types into.
 enum class ShipBox {
-    Company, FirstName, MiddleI, LastName, Dear, JobTitle, Addr1, Addr2, City, State, Zip,
-    Phone, Ext, Phone2, Fax, Email, Room, MapPage, CrossSt, ExtMemo, IntMemo, TaxCat,
+    Company,
+    FirstName,
+    MiddleI,
+    LastName,
+    Dear,
+    JobTitle,
+    Addr1,
+    Addr2,
+    City,
+    State,
+    Zip,
+    Phone,
+    Ext,
+    Phone2,
+    Fax,
+    Email,
+    Room,
+    MapPage,
+    CrossSt,
+    ExtMemo,
+    IntMemo,
+    TaxCat,
 };
 
 // A box's field of tmpship, the most a user may type into it (0: as wide as the field, or a

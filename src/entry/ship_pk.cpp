@@ -30,7 +30,9 @@ constexpr std::array<OptionRow, 6> kOptions{{
     {ShipOption::Addr1, "Address Line 1", "csaddr1", "alladdr1"},
 }};
 
-const OptionRow& rowOf(ShipOption option) { return kOptions[static_cast<std::size_t>(option)]; }
+const OptionRow& rowOf(ShipOption option) {
+    return kOptions[static_cast<std::size_t>(option)];
+}
 
 std::string customerAccount(shell::Globals& g) {
     const OpenTable& customer = g.workAreas().required(data::AcctInfo::kTable, "ShipPk");
@@ -48,7 +50,9 @@ std::string locationKey(std::string_view text) {
 
 } // namespace
 
-std::string_view shipOptionCaption(ShipOption option) { return rowOf(option).caption; }
+std::string_view shipOptionCaption(ShipOption option) {
+    return rowOf(option).caption;
+}
 
 std::optional<std::string_view> shipOptionTag(ShipOption option, VenueMode mode) {
     const OptionRow& row = rowOf(option);
@@ -93,8 +97,8 @@ ShipSearchEnd ShipPkController::search() {
         engine::numberValue(typed) > 0) {
         const std::string before = m_shipTo.order();
         m_shipTo.setOrder("csloc");
-        const bool found =
-            m_shipTo.seek(Value(customerAccount(m_g) + locationKey(typed)), engine::SeekMode::Exact);
+        const bool found = m_shipTo.seek(Value(customerAccount(m_g) + locationKey(typed)),
+                                         engine::SeekMode::Exact);
         const std::int64_t recno = m_shipTo.recno();
         m_shipTo.setOrder(before);
         if (!found) {
@@ -135,8 +139,8 @@ ShipPkLsController::ShipPkLsController(shell::Globals& g, std::string searchText
 
 const std::vector<ShipPkLsController::Column>& ShipPkLsController::columns() {
     static const std::vector<Column> kColumns = {
-        {"Company", Ship::company}, {"Addr 1", Ship::addr1},     {"City", Ship::city},
-        {"State", Ship::state},     {"Zip", Ship::zip},          {"Lastname", Ship::lastname},
+        {"Company", Ship::company}, {"Addr 1", Ship::addr1}, {"City", Ship::city},
+        {"State", Ship::state},     {"Zip", Ship::zip},      {"Lastname", Ship::lastname},
         {"Phone", Ship::phone},     {"Room", Ship::room},
     };
     return kColumns;

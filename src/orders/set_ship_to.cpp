@@ -193,8 +193,9 @@ void applyShipTo(shell::Globals& g, ShipToChange change, ui::WindowRegistry* win
             saved.update();
             saved.unlock();
         } else {
-            logZentuErr(g, "Delivery location " + std::string(engine::trim(ship.text(d::ShipTo::acctnum))) +
-                               "/" + std::string(engine::trim(ship.text(d::ShipTo::locatnum))) +
+            logZentuErr(g, "Delivery location " +
+                               std::string(engine::trim(ship.text(d::ShipTo::acctnum))) + "/" +
+                               std::string(engine::trim(ship.text(d::ShipTo::locatnum))) +
                                " went from the list while the order was saved; the order keeps "
                                "its own copy of the address.");
             change = ShipToChange::Detach;

@@ -39,9 +39,9 @@ ShipToChange askShipTo(shell::Globals& g);
 // Carries out the choice: the order takes the address and the two ship memos (and comvenue);
 // SaveBack writes the whole of TmpShip over the listed location of TmpShip's key, found again
 // in csloc wherever shipto stands, and unlocks it at once; should it have gone since the
-// question, the order is detached instead and ZentuErr says so. Detach blanks the order's shiptonum and comvenue and TmpShip's
-// acctnum and locatnum. ShipFrm is refreshed after a decision on a saved location, once the
-// running transaction commits. The caller's work area stays selected.
+// question, the order is detached instead and ZentuErr says so. Detach blanks the order's shiptonum
+// and comvenue and TmpShip's acctnum and locatnum. ShipFrm is refreshed after a decision on a saved
+// location, once the running transaction commits. The caller's work area stays selected.
 void applyShipTo(shell::Globals& g, ShipToChange change, ui::WindowRegistry* windows = nullptr);
 
 // Both, for callers that ask and write in one go.

@@ -92,8 +92,9 @@ protected:
         t.setOrder({});
         std::string lines;
         for (t.goTop(); !t.eof(); t.skip()) {
-            lines += std::to_string(t.recno()) + " " + std::string(engine::trim(t.text(Ship::acctnum))) +
-                     "/" + std::string(engine::trim(t.text(Ship::locatnum))) + " " +
+            lines += std::to_string(t.recno()) + " " +
+                     std::string(engine::trim(t.text(Ship::acctnum))) + "/" +
+                     std::string(engine::trim(t.text(Ship::locatnum))) + " " +
                      std::string(engine::trim(t.text(Ship::accttypnum))) + " " +
                      std::string(engine::trim(t.text(Ship::company))) + "\n";
         }

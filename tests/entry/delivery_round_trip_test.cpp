@@ -51,7 +51,8 @@ TEST_F(DeliveryRoundTrip, PickedVenueComesBackAsTheVenueInCommonVenues) {
     saveWorkingOrder();
     positionOn("0000042");
     const auto& saved = table("order");
-    EXPECT_EQ(std::string(saved.logical(Hdr::comvenue) ? "venue " : "own ") + saved.text(Hdr::shiptonum),
+    EXPECT_EQ(std::string(saved.logical(Hdr::comvenue) ? "venue " : "own ") +
+                  saved.text(Hdr::shiptonum),
               "venue 000012");
 
     // A new order, then the saved one loaded again.
@@ -63,7 +64,8 @@ TEST_F(DeliveryRoundTrip, PickedVenueComesBackAsTheVenueInCommonVenues) {
     positionOn("0000042");
     ASSERT_TRUE(orders::Ordrload(*g, orders::WorkingOrderServices{})) << dialogs.transcript();
     const auto& ship = table("tmpship");
-    EXPECT_EQ(std::string(engine::trim(ship.text(Ship::acctnum))) + "/" + ship.text(Ship::locatnum) + " " +
+    EXPECT_EQ(std::string(engine::trim(ship.text(Ship::acctnum))) + "/" +
+                  ship.text(Ship::locatnum) + " " +
                   std::string(engine::trim(ship.text(Ship::company))),
               "-00001/000012 HALL OF -00001");
     EXPECT_EQ(window.refresh().venueCaption, "Common Venues");

@@ -55,30 +55,33 @@ TEST_P(LocationNumbering, NewAddressTakesOneAboveAnyNumberItsAccountHeld) {
     EXPECT_EQ(dialogs.transcript(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LocationNumbering,
-    ::testing::Values(
-        NumberingCase{"FirstLocationOfACustomer",
-                      {{"000234", "000005", "BETA LOFT"}},
-                      "1",
-                      "000123/000001 CS000123 NEW PLACE"},
-        NumberingCase{"FirstCommonVenue",
-                      {{"000123", "000004", "HALL ONE"}},
-                      "C",
-                      "-00001/000001 CS-00001 NEW PLACE"},
-        NumberingCase{"RemovedTopIsNeverGivenAgain",
-                      {{"000123", "000001", "A"}, {"000123", "000002", "B"}, {"000123", "000003", "C", "", "", true}},
-                      "1",
-                      "000123/000004 CS000123 NEW PLACE"},
-        NumberingCase{"RemovedLocationBelowTheTopLeavesAGap",
-                      {{"000123", "000001", "A"}, {"000123", "000002", "B", "", "", true}, {"000123", "000003", "C"}},
-                      "1",
-                      "000123/000004 CS000123 NEW PLACE"},
-        NumberingCase{"CommonVenuesCountOnTheirOwn",
-                      {{"000123", "000007", "A"}, {"-00001", "000002", "PARK"}},
-                      "C",
-                      "-00001/000003 CS-00001 NEW PLACE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LocationNumbering,
+                         ::testing::Values(NumberingCase{"FirstLocationOfACustomer",
+                                                         {{"000234", "000005", "BETA LOFT"}},
+                                                         "1",
+                                                         "000123/000001 CS000123 NEW PLACE"},
+                                           NumberingCase{"FirstCommonVenue",
+                                                         {{"000123", "000004", "HALL ONE"}},
+                                                         "C",
+                                                         "-00001/000001 CS-00001 NEW PLACE"},
+                                           NumberingCase{"RemovedTopIsNeverGivenAgain",
+                                                         {{"000123", "000001", "A"},
+                                                          {"000123", "000002", "B"},
+                                                          {"000123", "000003", "C", "", "", true}},
+                                                         "1",
+                                                         "000123/000004 CS000123 NEW PLACE"},
+                                           NumberingCase{"RemovedLocationBelowTheTopLeavesAGap",
+                                                         {{"000123", "000001", "A"},
+                                                          {"000123", "000002", "B", "", "", true},
+                                                          {"000123", "000003", "C"}},
+                                                         "1",
+                                                         "000123/000004 CS000123 NEW PLACE"},
+                                           NumberingCase{"CommonVenuesCountOnTheirOwn",
+                                                         {{"000123", "000007", "A"},
+                                                          {"-00001", "000002", "PARK"}},
+                                                         "C",
+                                                         "-00001/000003 CS-00001 NEW PLACE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- venue mode, focus and captions ----
 
@@ -88,8 +91,9 @@ TEST_F(ShipFrmRules, WithoutACustomerTheWindowSendsTheUserToFindCustomer) {
     EXPECT_FALSE(c.entered());
     c.captionClicked();
     EXPECT_FALSE(c.refresh().enable);
-    EXPECT_EQ(dialogs.transcript(), "note Select customer before entering ship to info. (kept shown)\n"
-                                    "note Select customer before entering ship to info. (kept shown)\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "note Select customer before entering ship to info. (kept shown)\n"
+              "note Select customer before entering ship to info. (kept shown)\n");
     EXPECT_EQ(logText(), "AcctFrm activate\nAcctFrm focus FindBtn\nAcctFrm activate\n");
 
     focusCustomer(table("acctinfo").recordCount() >= 2 ? 2 : 1); // the cash customer counts
@@ -143,7 +147,8 @@ TEST_P(FindDeliveryRecord, APickBecomesTheAddressAndOnlyTheModesOwnStaysSaved) {
     pick = [&] {
         const auto& shipTo = table("shipto");
         positioned = shipTo.order() + "@" +
-                     (shipTo.eof() ? std::string("none") : std::string(engine::trim(shipTo.text(Ship::company))));
+                     (shipTo.eof() ? std::string("none")
+                                   : std::string(engine::trim(shipTo.text(Ship::company))));
         g->selectedrn = c.picked;
     };
     g->nochanges = true;
@@ -157,15 +162,15 @@ TEST_P(FindDeliveryRecord, APickBecomesTheAddressAndOnlyTheModesOwnStaysSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindDeliveryRecord,
-    ::testing::Values(
-        FindCase{"CustomerVenuesKeepTheLocation", "1", 2,
-                 "csco@BARN -> 000123/000002 CS000123 BARN | inside BARN"},
-        FindCase{"CommonVenuesKeepTheVenue", "C", 7,
-                 "csco@CITY PARK -> -00001/000012 CS-00001 TOWN HALL | inside TOWN HALL"},
-        FindCase{"AllVenuesComeInAsANewAddress", "A", 3,
-                 "csco@TOWN HALL -> /  OLD SHED | inside OLD SHED"},
-        FindCase{"AnotherCustomersLocationComesInAsANewAddress", "1", 5,
-                 "csco@BARN -> /  BETA LOFT | inside BETA LOFT"}),
+    ::testing::Values(FindCase{"CustomerVenuesKeepTheLocation", "1", 2,
+                               "csco@BARN -> 000123/000002 CS000123 BARN | inside BARN"},
+                      FindCase{
+                          "CommonVenuesKeepTheVenue", "C", 7,
+                          "csco@CITY PARK -> -00001/000012 CS-00001 TOWN HALL | inside TOWN HALL"},
+                      FindCase{"AllVenuesComeInAsANewAddress", "A", 3,
+                               "csco@TOWN HALL -> /  OLD SHED | inside OLD SHED"},
+                      FindCase{"AnotherCustomersLocationComesInAsANewAddress", "1", 5,
+                               "csco@BARN -> /  BETA LOFT | inside BETA LOFT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShipFrmRules, NoChoiceFromTheSearchChangesNothing) {
@@ -185,9 +190,9 @@ struct SaveCase {
     const char* name;
     bool customer;
     std::string venueMode;
-    std::int64_t taken;      // shipto record taken into the order first; 0 for a typed address
-    bool venueButtonFirst;   // the venue button clicked once after
-    bool removedMeanwhile;   // the location taken off the list from elsewhere first
+    std::int64_t taken;    // shipto record taken into the order first; 0 for a typed address
+    bool venueButtonFirst; // the venue button clicked once after
+    bool removedMeanwhile; // the location taken off the list from elsewhere first
     std::string transcript;
     std::string changedLines; // shipto after, compared with before: changed and new lines
 };
@@ -209,7 +214,8 @@ TEST_P(SaveThisAddress, SavesNewOrOverwritesTheOwnLocationOnly) {
     if (c.removedMeanwhile) {
         auto& shipTo = table("shipto");
         shipTo.go(c.taken);
-        shipTo.replace({{Ship::typeabbr, "X"}, {Ship::accttypnum, "X " + shipTo.text(Ship::acctnum)}});
+        shipTo.replace(
+            {{Ship::typeabbr, "X"}, {Ship::accttypnum, "X " + shipTo.text(Ship::acctnum)}});
         shipTo.update();
         shipTo.unlock();
     }
@@ -253,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Common Venues or Company Venues. -> Ok\n",
                  ""},
         SaveCase{"NoCustomerRefuses", false, "1", 0, false, false,
-                 "note Cannot create a DELIVERY RECORD without a customer specified. (until key) -> key\n",
+                 "note Cannot create a DELIVERY RECORD without a customer specified. (until key) "
+                 "-> key\n",
                  ""},
         SaveCase{"LocationGoneFromTheListIsNotFound", true, "1", 2, false, true,
                  "message \"Previously saved Delivery address cannot be found.\" [Ok] You may want "
@@ -350,12 +357,8 @@ TEST(ShipFrmBoxRules, PhoneMaskOnlyForBlankOrDashedNumbers) {
         const char* value;
         std::string_view mask;
     } cases[] = {
-        {"", kPhoneMask},
-        {"   ", kPhoneMask},
-        {"212-555-0100", kPhoneMask},
-        {"(212)555-0100", ""},
-        {"2125550100", ""},
-        {"+44 20 7946", ""},
+        {"", kPhoneMask},      {"   ", kPhoneMask}, {"212-555-0100", kPhoneMask},
+        {"(212)555-0100", ""}, {"2125550100", ""},  {"+44 20 7946", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -413,7 +416,8 @@ TEST_F(ShipFrmRules, TaxListSetsCategoryAndRateAndAnAbandonChangesNothing) {
     EXPECT_EQ(shown, (std::vector<std::string>{"CITY,7.25", "STATE,6"}));
     EXPECT_TRUE(subformWhileOpen);
     EXPECT_FALSE(g->nochanges);
-    EXPECT_EQ(std::string(engine::trim(t.text(Ship::taxcat))) + " " + std::to_string(t.number(Ship::taxrate)),
+    EXPECT_EQ(std::string(engine::trim(t.text(Ship::taxcat))) + " " +
+                  std::to_string(t.number(Ship::taxrate)),
               "STATE 6.000000");
 
     choose = -1;
@@ -483,8 +487,10 @@ protected:
         setControl({{data::CoCtrl::newshipop2, 2}});
         takeIntoOrder(2);
         auto& order = table("tmporder");
-        order.replace({{data::Order::custnumbr, "000123"}, {data::Order::shiptonum, "000002"},
-                       {data::Order::shipco, "BARN"}, {data::Order::shipln, "Jones"},
+        order.replace({{data::Order::custnumbr, "000123"},
+                       {data::Order::shiptonum, "000002"},
+                       {data::Order::shipco, "BARN"},
+                       {data::Order::shipln, "Jones"},
                        {data::Order::shipphone, "555-111-0002"}});
         order.update();
         auto& t = table("tmpship");

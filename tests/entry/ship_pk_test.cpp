@@ -27,7 +27,8 @@ protected:
 
     std::string outcome(ShipSearchEnd end) {
         const auto& shipTo = table("shipto");
-        const std::string at = shipTo.eof() ? "none" : std::string(engine::trim(shipTo.text(Ship::company)));
+        const std::string at =
+            shipTo.eof() ? "none" : std::string(engine::trim(shipTo.text(Ship::company)));
         switch (end) {
         case ShipSearchEnd::Answered:
             return "answer " + std::string(engine::trim(table("shipto").text(Ship::company))) +
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShipSearch,
     ::testing::Values(
         SearchCase{"CustomerLocationNumberAnswersAtOnce", "1", std::nullopt, "12", "answer GARDEN"},
-        SearchCase{"CustomerLocationNumberAfterTheClick", "1", ShipOption::LocationNumber, " 000002", "answer BARN"},
+        SearchCase{"CustomerLocationNumberAfterTheClick", "1", ShipOption::LocationNumber,
+                   " 000002", "answer BARN"},
         SearchCase{"CustomerUnknownNumberStays", "1", std::nullopt, "99", "stay"},
         SearchCase{"CustomerRemovedNumberIsNotFound", "1", std::nullopt, "3", "stay"},
         SearchCase{"CompanyTypedUnderLocationNumber", "1", std::nullopt, "ba", "list csco at BARN"},
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"CommonVenueNumberWithItsZeros", "C", ShipOption::LocationNumber, "000012",
                    "list csloc at TOWN HALL"},
         SearchCase{"CommonVenueByCompany", "C", std::nullopt, "city", "list csco at CITY PARK"},
-        SearchCase{"AllVenuesByCompanyReachRemoved", "A", ShipOption::Company, "old", "list allco at OLD SHED"},
+        SearchCase{"AllVenuesByCompanyReachRemoved", "A", ShipOption::Company, "old",
+                   "list allco at OLD SHED"},
         SearchCase{"AllVenuesUnclickedCompareAccountAndCompany", "A", std::nullopt, "000234B",
                    "list csco at BETA LOFT"},
         SearchCase{"AllVenuesRefuseLocationNumber", "A", ShipOption::LocationNumber, "BETA",

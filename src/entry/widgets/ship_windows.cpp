@@ -38,7 +38,9 @@ namespace {
 
 namespace Ship = data::ShipTo;
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 bool plain(const QKeyEvent* key) {
     return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
@@ -58,14 +60,16 @@ QString shown(const engine::OpenTable& table, std::string_view field) {
     return QString::fromStdString(std::string(engine::trimRight(table.text(field))));
 }
 
-bool isMemo(ShipBox box) { return box == ShipBox::ExtMemo || box == ShipBox::IntMemo; }
+bool isMemo(ShipBox box) {
+    return box == ShipBox::ExtMemo || box == ShipBox::IntMemo;
+}
 
 constexpr ShipBox kAllBoxes[] = {
-    ShipBox::Company, ShipBox::FirstName, ShipBox::MiddleI, ShipBox::LastName, ShipBox::Dear,
-    ShipBox::JobTitle, ShipBox::Addr1, ShipBox::Addr2, ShipBox::City, ShipBox::State,
-    ShipBox::Zip, ShipBox::Phone, ShipBox::Ext, ShipBox::Phone2, ShipBox::Fax, ShipBox::Email,
-    ShipBox::Room, ShipBox::MapPage, ShipBox::CrossSt, ShipBox::ExtMemo, ShipBox::IntMemo,
-    ShipBox::TaxCat,
+    ShipBox::Company,  ShipBox::FirstName, ShipBox::MiddleI, ShipBox::LastName, ShipBox::Dear,
+    ShipBox::JobTitle, ShipBox::Addr1,     ShipBox::Addr2,   ShipBox::City,     ShipBox::State,
+    ShipBox::Zip,      ShipBox::Phone,     ShipBox::Ext,     ShipBox::Phone2,   ShipBox::Fax,
+    ShipBox::Email,    ShipBox::Room,      ShipBox::MapPage, ShipBox::CrossSt,  ShipBox::ExtMemo,
+    ShipBox::IntMemo,  ShipBox::TaxCat,
 };
 
 QString textOf(QWidget* box) {
@@ -259,7 +263,9 @@ QWidget* ShipFrmWindow::control(const std::string& name) const {
     return it == m_controls.end() ? nullptr : it->second;
 }
 
-void ShipFrmWindow::enable() { setEnabled(true); }
+void ShipFrmWindow::enable() {
+    setEnabled(true);
+}
 
 void ShipFrmWindow::onActivation(bool active) {
     if (!active) {
@@ -345,7 +351,8 @@ bool ShipFrmWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         if (box != ShipBox::TaxCat) {
             QString typed = textOf(widget);
-            if (auto* line = qobject_cast<QLineEdit*>(widget); line && !line->inputMask().isEmpty()) {
+            if (auto* line = qobject_cast<QLineEdit*>(widget);
+                line && !line->inputMask().isEmpty()) {
                 // An untouched mask leaves only its dashes: the number stays blank.
                 if (line->text().remove('-').trimmed().isEmpty()) {
                     typed.clear();
@@ -401,7 +408,8 @@ ShipPkDialog::ShipPkDialog(ShipPkController& controller, ui::Toolkit& toolkit, Q
     layout->addWidget(new QLabel("Select What to Search for", this));
     for (ShipOption option : {ShipOption::LocationNumber, ShipOption::Company, ShipOption::LastName,
                               ShipOption::Zip, ShipOption::Phone, ShipOption::Addr1}) {
-        auto* radio = new QRadioButton(QString::fromStdString(std::string(shipOptionCaption(option))), this);
+        auto* radio =
+            new QRadioButton(QString::fromStdString(std::string(shipOptionCaption(option))), this);
         m_options->addButton(radio, static_cast<int>(option));
         layout->addWidget(radio);
     }
@@ -412,10 +420,12 @@ ShipPkDialog::ShipPkDialog(ShipPkController& controller, ui::Toolkit& toolkit, Q
     layout->addLayout(buttons);
 
     connect(m_text, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_toolkit.actions.run([this, text] { m_searchController.setSearchText(text.toStdString()); });
+        m_toolkit.actions.run(
+            [this, text] { m_searchController.setSearchText(text.toStdString()); });
     });
     connect(m_options, &QButtonGroup::idClicked, this, [this](int id) {
-        m_toolkit.actions.run([this, id] { m_searchController.chooseOption(static_cast<ShipOption>(id)); });
+        m_toolkit.actions.run(
+            [this, id] { m_searchController.chooseOption(static_cast<ShipOption>(id)); });
         // A refused option shows the one in force again.
         m_options->button(static_cast<int>(m_searchController.option()))->setChecked(true);
         m_text->setFocus();
@@ -466,7 +476,8 @@ ShipPkLsDialog::ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, Q
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_list(list), m_toolkit(toolkit), m_grid(new QTableView(this)),
-      m_select(makeButton("Select", "SelectCmd", this)), m_quit(makeButton("Quit", "QuitCmd", this)) {
+      m_select(makeButton("Select", "SelectCmd", this)),
+      m_quit(makeButton("Quit", "QuitCmd", this)) {
     setObjectName(QString::fromStdString(std::string(kShipPkLs)));
     setWindowTitle(QString::fromStdString(std::string(kShipPkCaption)));
     setModal(true);
@@ -514,7 +525,8 @@ ShipPkLsDialog::ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, Q
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {
                 if (now.isValid()) {
-                    m_toolkit.actions.run([this, now] { m_list.shipTo().go(m_model->recnoAt(now.row())); });
+                    m_toolkit.actions.run(
+                        [this, now] { m_list.shipTo().go(m_model->recnoAt(now.row())); });
                 }
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& cell) {

@@ -26,7 +26,7 @@ class Globals;
 namespace zentu::ui {
 class TableModel;
 class MainWindow;
-}
+} // namespace zentu::ui
 
 // The controllers are only named here: the meta-object compiler reads this header without the
 // program's C++20 headers.

@@ -90,7 +90,8 @@ TEST_F(ShipWindows, RegisteredOpenerRefreshedByOrdInitEnabledWithACustomerAndF4G
     RecordingWindow header("KytOrdFm", headerLog);
     toolkit.windows.add("KytOrdFm", header);
     shell::WindowLayout(*g, toolkit.windows).NextWin();
-    EXPECT_NE(std::find(headerLog.begin(), headerLog.end(), "KytOrdFm focus datetoship"), headerLog.end());
+    EXPECT_NE(std::find(headerLog.begin(), headerLog.end(), "KytOrdFm focus datetoship"),
+              headerLog.end());
     toolkit.windows.remove("KytOrdFm", header);
     toolkit.windows.setArea(nullptr);
 }
@@ -179,7 +180,8 @@ TEST_F(ShipWindows, SearchDialogKeysAndTheListsRow) {
     ShipPkController search(*g);
     ShipPkDialog dialog(search, toolkit);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Locate A Ship To Record");
-    EXPECT_TRUE(dialog.options()->button(static_cast<int>(ShipOption::LocationNumber))->isChecked());
+    EXPECT_TRUE(
+        dialog.options()->button(static_cast<int>(ShipOption::LocationNumber))->isChecked());
     EXPECT_EQ(dialog.searchBox()->maxLength(), 14);
     dialog.searchBox()->setText("b");
     emit dialog.searchBox()->textEdited("b");
@@ -191,7 +193,12 @@ TEST_F(ShipWindows, SearchDialogKeysAndTheListsRow) {
     auto* grid = shown.grid();
     ASSERT_TRUE(grid->currentIndex().isValid());
     EXPECT_EQ(grid->model()->headerData(7, Qt::Horizontal).toString().toStdString(), "Room");
-    EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString().trimmed().toStdString(),
+    EXPECT_EQ(grid->model()
+                  ->index(grid->currentIndex().row(), 0)
+                  .data()
+                  .toString()
+                  .trimmed()
+                  .toStdString(),
               "BARN");
     shown.selectButton()->click();
     EXPECT_EQ(g->selectedrn, 2);
