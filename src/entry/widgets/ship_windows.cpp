@@ -539,7 +539,13 @@ ShipPkLsDialog::ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, Q
         m_toolkit.actions.run([this] { m_list.quit(); });
         done(QDialog::Rejected);
     });
-    m_grid->setFocus();
+    // A grid that gets the focus with no current row makes its first row current, which
+    // would move the record pointer: with no entry found the focus starts on Quit.
+    if (m_grid->currentIndex().isValid()) {
+        m_grid->setFocus();
+    } else {
+        m_quit->setFocus();
+    }
 }
 
 ShipPkLsDialog::~ShipPkLsDialog() = default;

@@ -209,6 +209,16 @@ TEST_F(ShipWindows, SearchDialogKeysAndTheListsRow) {
     press(second.searchBox(), Qt::Key_Escape);
     EXPECT_EQ(g->selectedrn, 0);
     EXPECT_EQ(second.result(), QDialog::Rejected);
+
+    // A search that found nothing: no row, and Select answers no record.
+    ShipPkController none(*g);
+    none.setSearchText("ZZZ");
+    none.search();
+    ShipPkLsController empty(*g, none.searchText());
+    ShipPkLsDialog nothing(empty, toolkit);
+    EXPECT_FALSE(nothing.grid()->currentIndex().isValid());
+    nothing.selectButton()->click();
+    EXPECT_EQ(g->selectedrn, 0);
 }
 
 } // namespace
