@@ -18,6 +18,7 @@
 #include "entry/customer_search.h"
 #include "entry/customer_window.h"
 #include "entry/widgets/customer_windows.h"
+#include "entry/widgets/ship_windows.h"
 #include "items/item_procedures.h"
 #include "items/widgets/invt_pk_windows.h"
 #include "orders/calc_chrg.h"
@@ -213,6 +214,7 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     customerSearch.booking = booking;
     entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
                                    customerWindow, customerSearch);
+    entry::registerShipWindows(g, application.toolkit(), application.mainWindow());
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking);
