@@ -402,15 +402,16 @@ private:
     void createIndexes(const std::string& table, std::int64_t id, const TableDef& def);
     TableDef readDefinition(std::int64_t id);
 
-    // Table `id`'s view made afresh as `def` describes it (none when its name gets none), in
-    // this store's file as the current connection reaches it.
+    // Table `id`'s view made afresh as `def` describes it (none when its name gets none).
     void makeView(std::int64_t id, const TableDef& def) {
         dropView(def.name);
-        std::string sql = viewSql(id, def);
+        const std::string sql = viewSql(id, def);
         if (sql.empty())
             return;
-        const std::string head = "CREATE VIEW ";
-        exec(m_db, head + sqlName(m_schema) + "." + sql.substr(head.size()));
+        // In another store's step the view is named with this file's schema; SQLite keeps the
+        // statement without it, as viewSql gives it, and reads the storage of the same file.
+        const std::string unqualified = "CREATE VIEW " + sqlName(def.name);
+        exec(m_db, "CREATE VIEW " + qualified(def.name) + sql.substr(unqualified.size()));
     }
     void dropView(const std::string& table) {
         if (hasView(table))

@@ -113,8 +113,8 @@ public:
     Impl& impl() { return *m_impl; }
 
 private:
-    friend class StepTransaction;
     friend class StoreTransaction;
+    friend class StepTransaction;
     Store(const std::filesystem::path& folder, bool create);
     std::unique_ptr<Impl> m_impl;
 };

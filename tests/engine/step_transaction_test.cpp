@@ -204,6 +204,28 @@ TEST_F(StepTransactionTest, InnerTransactionsOnTheStepsStoresJoinIt) {
     EXPECT_EQ(kAfter, contents());
 }
 
+TEST_F(StepTransactionTest, ATableMadeInsideTheStepInAnotherFolderGoesWithIt) {
+    // As a transfer account's booking files are made on their first booking inside a placing.
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "committed" : "rolled back");
+        auto data = Store::open(dataFolder());
+        auto inventory = Store::open(inventoryFolder());
+        {
+            StepTransaction step({data.get(), inventory.get()});
+            inventory->createTable({"AD000101", {charField("ordernumbr", 7)}, {}});
+            OpenTable transfer(inventory, "AD000101");
+            transfer.append({{"ordernumbr", "0000001"}});
+            OpenTable order(data, "Order");
+            order.replace("status", "PLACED");
+            if (kept)
+                step.commit();
+        }
+        EXPECT_EQ(kept, inventory->hasTable("AD000101"));
+        EXPECT_EQ(kept ? 1 : 0, kept ? OpenTable(inventory, "AD000101").recordCount() : 0);
+        EXPECT_EQ(kept ? "order: 1 0000001 PLACED; | bookings:" : kBefore, contents());
+    }
+}
+
 TEST_F(StepTransactionTest, AStoreThatCannotJoinFailsTheStepBeforeAnyWrite) {
     auto data = Store::open(dataFolder());
     auto inventory = Store::open(inventoryFolder());
