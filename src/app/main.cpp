@@ -35,6 +35,8 @@
 #include "orders/working_order.h"
 #include "platform/contact_manager.h"
 #include "platform/raw_print.h"
+#include "posting/post_on_dt.h"
+#include "posting/widgets/get_ws_id_window.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
@@ -222,6 +224,16 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
     printing::registerPrintingProcedures(procedures, g, printingServices);
+    procedures.add("PostOnDt", [&g, &application] {
+        posting::PostOnDt(g, {[&] {
+                                  shell::GetDateDialog::run(g, application.toolkit(),
+                                                            &application.mainWindow());
+                              },
+                              [&] {
+                                  posting::GetWsIDWindow::open(g, application.toolkit(),
+                                                               &application.mainWindow());
+                              }});
+    });
     procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
     application.switchServices().MkLkVars = settings::MkLkVars;
     procedures.add("EditUser", [&g, &application] {
