@@ -6,6 +6,7 @@
 #include "data/control.h"
 #include "data/orders.h"
 #include "engine/text.h"
+#include "items/company_settings.h"
 #include "orders/calc_chrg.h"
 #include "orders/itm_chng.h"
 #include "orders/ord_book.h"
@@ -97,31 +98,18 @@ std::string poleLine(std::string_view description, double extension) {
 
 LnItmGrid::LnItmGrid(shell::Globals& g, GridHost& host, LnItmGridServices services)
     : m_g(g), m_host(host), m_services(std::move(services)) {
-    m_rows = lines().recordNumbersInOrder();
+    m_rows = orders::lines::workingLines(m_g).recordNumbersInOrder();
 }
 
-OpenTable& LnItmGrid::lines() const {
-    return m_g.workAreas().required("tmpitems", "LnItmGrid");
-}
 
-OpenTable& LnItmGrid::header() const {
-    OpenTable& order = m_g.workAreas().required("tmporder", "LnItmGrid");
-    if (order.eof())
-        order.goTop();
-    return order;
-}
 
-bool LnItmGrid::coFlag(std::string_view field) const {
-    const OpenTable* company = m_g.workAreas().find(data::CoCtrl::kAlias);
-    return company && !company->eof() && company->fieldIndex(field) && company->logical(field);
-}
 
 std::int64_t LnItmGrid::line() const {
-    return lines().recno();
+    return orders::lines::workingLines(m_g).recno();
 }
 
 std::string LnItmGrid::orderMask() const {
-    return coFlag(data::CoCtrl::oqnodec) ? "9999999" : "9999999.99";
+    return companyFlag(m_g, data::CoCtrl::oqnodec) ? "9999999" : "9999999.99";
 }
 
 std::string LnItmGrid::field(GridCell cell) const {
@@ -140,7 +128,7 @@ std::string LnItmGrid::field(GridCell cell) const {
 }
 
 void LnItmGrid::goLine(std::int64_t recno) {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     if (items.isModified())
         items.update();
     items.go(recno);
@@ -164,7 +152,7 @@ std::optional<std::int64_t> LnItmGrid::lineBelow() const {
 
 // Grid refresh.
 void LnItmGrid::refresh() {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     if (items.isModified())
         items.update();
     m_rows = items.recordNumbersInOrder();
@@ -197,7 +185,7 @@ void LnItmGrid::focus() {
 }
 
 void LnItmGrid::takeEntryValue() {
-    const OpenTable& items = lines();
+    const OpenTable& items = orders::lines::workingLines(m_g);
     const std::string name = field(m_cell);
     if (isTextCell(m_cell)) {
         m_text = std::string(engine::trimRight(items.text(name)));
@@ -210,7 +198,7 @@ void LnItmGrid::takeEntryValue() {
 
 // Where the cursor may stand: the redirects, tested in their order. True when the cursor moved.
 bool LnItmGrid::redirect() {
-    const OpenTable& items = lines();
+    const OpenTable& items = orders::lines::workingLines(m_g);
     const std::string item = items.text(Line::partnumbr);
     const bool noItem = lineKind(item) == LineKind::Empty || isTextLine(item);
     const auto to = [this](GridCell cell) {
@@ -234,7 +222,7 @@ bool LnItmGrid::redirect() {
     case GridCell::SnId:
         if (noItem)
             return to(GridCell::Item);
-        return (!coFlag(data::CoCtrl::itemuids) || items.logical(Line::nosns)) &&
+        return (!companyFlag(m_g, data::CoCtrl::itemuids) || items.logical(Line::nosns)) &&
                to(GridCell::Price);
     case GridCell::Price: return noItem && to(GridCell::Item);
     case GridCell::Ext:
@@ -282,7 +270,7 @@ void LnItmGrid::enter(std::int64_t recno, GridCell cell) {
     if (m_cell == GridCell::Order && m_g.gvQtyOneSet) {
         m_g.gvQtyOneSet = false;
         recalculate();
-        OpenTable& items = lines();
+        OpenTable& items = orders::lines::workingLines(m_g);
         const std::string item(engine::trim(items.text(Line::partnumbr)));
         const bool yItem = engine::upper(item) == "Y" || engine::upper(item).starts_with("Y ");
         if (m_host.onTop()) {
@@ -294,14 +282,14 @@ void LnItmGrid::enter(std::int64_t recno, GridCell cell) {
         }
         return;
     }
-    if (m_cell == GridCell::SnId && m_text.empty() && lines().logical(Line::snrequired))
+    if (m_cell == GridCell::SnId && m_text.empty() && orders::lines::workingLines(m_g).logical(Line::snrequired))
         m_host.unitIdPicker();
 }
 
 void LnItmGrid::type(std::string_view text) {
     if (m_cell == GridCell::LnNum || m_cell == GridCell::TimeUnit || m_cell == GridCell::SnId)
         return;
-    if (m_cell != GridCell::Item && isTextLine(lines().text(Line::partnumbr)))
+    if (m_cell != GridCell::Item && isTextLine(orders::lines::workingLines(m_g).text(Line::partnumbr)))
         return;
     m_text = m_cell == GridCell::Item ? engine::upper(text.substr(0, 15)) : std::string(text);
     m_typed = true;
@@ -311,7 +299,7 @@ void LnItmGrid::writeCell() {
     if (!m_typed)
         return;
     m_typed = false;
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     const std::string name = field(m_cell);
     if (isTextCell(m_cell)) {
         items.replace(name, Value(m_text));
@@ -328,8 +316,8 @@ bool LnItmGrid::enterKey() {
             m_typed = true;
             writeCell();
             m_host.xItemEditor();
-        } else if (engine::trim(m_text).empty() && coFlag(data::CoCtrl::noitemdolu)) {
-            if (coFlag(data::CoCtrl::invtcats))
+        } else if (engine::trim(m_text).empty() && companyFlag(m_g, data::CoCtrl::noitemdolu)) {
+            if (companyFlag(m_g, data::CoCtrl::invtcats))
                 m_g.gvInvtPkCat1st = true;
             else
                 m_g.gvBlankItemEntered = true;
@@ -349,7 +337,7 @@ bool LnItmGrid::apostropheKey() {
     if (m_cell != GridCell::Order)
         return false;
     if (const auto qty = valueAbove(Line::orderqnty)) {
-        m_text = shownNumber(qty->number(), lines().field(Line::orderqnty).decimals);
+        m_text = shownNumber(qty->number(), orders::lines::workingLines(m_g).field(Line::orderqnty).decimals);
         m_typed = true;
     }
     return true;
@@ -384,14 +372,14 @@ std::optional<Value> LnItmGrid::valueAbove(std::string_view name) const {
     const auto above = lineAbove();
     if (!above)
         return std::nullopt;
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     orders::lines::TablePlace place(&items);
     items.go(*above);
     return items.value(name);
 }
 
 void LnItmGrid::takeAboveOnApostrophe(std::string_view name) {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     if (!engine::trim(items.text(name)).starts_with("'"))
         return;
     if (const auto value = valueAbove(name)) {
@@ -402,7 +390,7 @@ void LnItmGrid::takeAboveOnApostrophe(std::string_view name) {
 
 // The line's money, the extension shown afresh and the order's totals worked out again.
 void LnItmGrid::recomputeMoney() {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     {
         orders::lines::CallerPlace caller(m_g);
         m_g.workAreas().select("tmpitems");
@@ -420,7 +408,7 @@ void LnItmGrid::bookLine() {
 
 // Item validation.
 void LnItmGrid::validateItem() {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     writeCell();
     const std::int64_t current = items.recno();
 
@@ -543,7 +531,7 @@ void LnItmGrid::validateItem() {
 
 // Quantity validation; false when the quantity was refused.
 bool LnItmGrid::validateQuantity() {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     writeCell();
     const double qty = items.number(Line::orderqnty);
 
@@ -557,7 +545,7 @@ bool LnItmGrid::validateQuantity() {
                 items.replace(Line::unitid, Value(std::string()));
                 items.update();
             }
-            const OpenTable& order = header();
+            const OpenTable& order = orders::lines::workingHeader(m_g);
             const engine::Date out = order.date(Hdr::toshipdt);
             const engine::Date in = order.date(Hdr::instoredt);
             std::optional<std::string> refusal;
@@ -604,7 +592,7 @@ bool LnItmGrid::validateQuantity() {
 }
 
 void LnItmGrid::validateCell() {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     switch (m_cell) {
     case GridCell::Item: validateItem(); return;
     case GridCell::Order: validateQuantity(); return;
@@ -636,7 +624,7 @@ void LnItmGrid::validateCell() {
 void LnItmGrid::sendPoleLine() {
     if (!m_g.gvUsePolePtr)
         return;
-    const OpenTable& items = lines();
+    const OpenTable& items = orders::lines::workingLines(m_g);
     const std::string desc = items.text(Line::partdesc);
     if (engine::trim(desc).empty())
         return;
@@ -644,7 +632,7 @@ void LnItmGrid::sendPoleLine() {
 }
 
 void LnItmGrid::leaveRules(CellExit exit) {
-    OpenTable& items = lines();
+    OpenTable& items = orders::lines::workingLines(m_g);
     switch (m_cell) {
     case GridCell::Item: {
         m_host.setItemDetailKey(false);

@@ -133,10 +133,7 @@ public:
     void validateItem();
 
 private:
-    engine::OpenTable& lines() const;
-    engine::OpenTable& header() const;
     std::string field(GridCell cell) const;
-    bool coFlag(std::string_view field) const;
     bool redirect();
     void takeEntryValue();
     void writeCell();
