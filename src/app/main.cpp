@@ -11,6 +11,8 @@
 #include "data/installation.h"
 #include "engine/text.h"
 #include "items/item_procedures.h"
+#include "items/kyt_itm_fm.h"
+#include "items/widgets/kyt_itm_fm_window.h"
 #include "items/widgets/invt_pk_windows.h"
 #include "orders/clearing.h"
 #include "orders/kill_ord.h"
@@ -137,6 +139,21 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     orders::registerOrderActionProcedures(procedures, g, working, booking);
     items::registerItemProcedures(
         procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
+    items::KytItmFmServices itemsWindow;
+    itemsWindow.keyTraps = &application.toolkit().keyTraps;
+    itemsWindow.windows = &application.toolkit().windows;
+    itemsWindow.procedures = &procedures;
+    itemsWindow.booking = booking;
+    itemsWindow.working = working;
+    itemsWindow.picker = items::invtPkServices(g, application.toolkit(), &application.mainWindow());
+    application.toolkit().windows.setOpener(
+        items::kKytItmFm, items::kytItmFmOpener(g, itemsWindow, application.toolkit(),
+                                                *application.mainWindow().windowArea()));
+    // The vendor list stays empty until the vendor picker is built.
+    application.toolkit().windows.setOpener("SubRent", [&g, &application] {
+        availability::SubRentDialog dialog(g, application.toolkit(), {}, &application.mainWindow());
+        dialog.exec();
+    });
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);

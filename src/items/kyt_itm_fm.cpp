@@ -33,11 +33,6 @@ std::string trimmed(std::string_view text) {
     return std::string(engine::trim(text));
 }
 
-// The traps that entering a grid cell sets again, because dialogs bind and clear them for
-// themselves.
-constexpr TrapKey kCellKeys[] = {TrapKey::F2, TrapKey::F5, TrapKey::F6, TrapKey::F7,
-                                 TrapKey::F8, TrapKey::F9, TrapKey::F12};
-
 struct HintFrame {
     const char* frame;
     const char* note;
@@ -265,28 +260,42 @@ void KytItmFm::loseFocus() {
     m_g.dialogs().removeNote();
 }
 
+// A trapped key runs outside the window's own events, so the window is told when it is done.
+void KytItmFm::trap(ui::KeyTraps& traps, ui::KeyChord chord, std::function<void()> command) {
+    traps.set(chord, [this, command = std::move(command)] {
+        command();
+        if (keyDone)
+            keyDone();
+    });
+}
+
+// F2, F5 to F9, F12 and Alt+I: set with the window's traps and again on entering a grid cell.
+void KytItmFm::setLineKeys(ui::KeyTraps& traps) {
+    trap(traps, {TrapKey::F2}, [this] { F2Cmd(); });
+    trap(traps, {TrapKey::F5}, [this] { F5Cmd(); });
+    trap(traps, {TrapKey::F6}, [this] { F6Cmd(); });
+    trap(traps, {TrapKey::F7}, [this] { F7Cmd(); });
+    trap(traps, {TrapKey::F8}, [this] { F8Cmd(); });
+    trap(traps, {TrapKey::F9}, [this] { F9Cmd(); });
+    trap(traps, {TrapKey::F12}, [this] { F12Cmd(); });
+    trap(traps, {TrapKey::I, ui::kAlt}, [this] { InsertCmd(); });
+}
+
 void KytItmFm::setTraps(bool afterRefresh) {
     ui::KeyTraps* traps = m_services.keyTraps;
     if (!traps)
         return;
-    traps->set({TrapKey::F1}, [this] { HelpCmd(); });
-    traps->set({TrapKey::F2}, [this] { F2Cmd(); });
-    traps->set({TrapKey::F3}, [this] { F3Cmd(); });
-    traps->set({TrapKey::F5}, [this] { F5Cmd(); });
-    traps->set({TrapKey::F6}, [this] { F6Cmd(); });
-    traps->set({TrapKey::F7}, [this] { F7Cmd(); });
-    traps->set({TrapKey::F8}, [this] { F8Cmd(); });
-    traps->set({TrapKey::F9}, [this] { F9Cmd(); });
-    traps->set({TrapKey::F10}, [this] { F10Cmd(); });
-    traps->set({TrapKey::F11}, [this] { F11Cmd(); });
-    traps->set({TrapKey::F12}, [this] { F12Cmd(); });
-    traps->set({TrapKey::I, ui::kAlt}, [this] { InsertCmd(); });
+    setLineKeys(*traps);
+    trap(*traps, {TrapKey::F1}, [this] { HelpCmd(); });
+    trap(*traps, {TrapKey::F3}, [this] { F3Cmd(); });
+    trap(*traps, {TrapKey::F10}, [this] { F10Cmd(); });
+    trap(*traps, {TrapKey::F11}, [this] { F11Cmd(); });
     m_saveIsPrePlace = !afterRefresh;
-    traps->set({TrapKey::S, ui::kCtrl}, [this] { keyboardSave(); });
-    traps->set({TrapKey::W, ui::kCtrl}, [this] { ClearOrdCmd(); });
-    traps->set({TrapKey::A, ui::kCtrl}, [this] { getOrder(); });
+    trap(*traps, {TrapKey::S, ui::kCtrl}, [this] { keyboardSave(); });
+    trap(*traps, {TrapKey::W, ui::kCtrl}, [this] { ClearOrdCmd(); });
+    trap(*traps, {TrapKey::A, ui::kCtrl}, [this] { getOrder(); });
     if (companyFlag(m_g, data::CoCtrl::picktools1))
-        traps->set({TrapKey::N, ui::kCtrl}, [this] { addendum(); });
+        trap(*traps, {TrapKey::N, ui::kCtrl}, [this] { addendum(); });
 }
 
 void KytItmFm::clearTraps() {
@@ -311,16 +320,9 @@ void KytItmFm::setCellTraps() {
     ui::KeyTraps* traps = m_services.keyTraps;
     if (!traps)
         return;
-    traps->set({TrapKey::F2}, [this] { F2Cmd(); });
-    traps->set({TrapKey::F5}, [this] { F5Cmd(); });
-    traps->set({TrapKey::F6}, [this] { F6Cmd(); });
-    traps->set({TrapKey::F7}, [this] { F7Cmd(); });
-    traps->set({TrapKey::F8}, [this] { F8Cmd(); });
-    traps->set({TrapKey::F9}, [this] { F9Cmd(); });
-    traps->set({TrapKey::F12}, [this] { F12Cmd(); });
-    traps->set({TrapKey::I, ui::kAlt}, [this] { InsertCmd(); });
+    setLineKeys(*traps);
     if (isStoreMode())
-        traps->set({TrapKey::F11}, [this] { F11Cmd(); });
+        trap(*traps, {TrapKey::F11}, [this] { F11Cmd(); });
 }
 
 void KytItmFm::setItemDetailKey(bool set) {
@@ -328,7 +330,7 @@ void KytItmFm::setItemDetailKey(bool set) {
     if (!traps)
         return;
     if (set)
-        traps->set({TrapKey::R, ui::kAlt}, [this] { itemDetail(); });
+        trap(*traps, {TrapKey::R, ui::kAlt}, [this] { itemDetail(); });
     else
         traps->clear({TrapKey::R, ui::kAlt});
 }

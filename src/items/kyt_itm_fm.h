@@ -145,9 +145,13 @@ public:
     // The window's redraw of single lines and of the whole grid; the widget sets them.
     std::function<void(std::int64_t)> redrawLine;
     std::function<void()> redrawGrid;
+    // After a trapped key's command: the widget shows the state and the focus it asks for.
+    std::function<void()> keyDone;
 
 private:
     void show(std::string_view control, bool shown);
+    void trap(ui::KeyTraps& traps, ui::KeyChord chord, std::function<void()> command);
+    void setLineKeys(ui::KeyTraps& traps);
     void applyStoreCodeRule();
     void applyDiscountLayout();
     void applyModeVisibility();

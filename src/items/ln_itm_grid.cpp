@@ -362,10 +362,12 @@ bool LnItmGrid::timeUnitKey(char typed) {
 }
 
 void LnItmGrid::recalculate() {
+    const std::int64_t current = line();
     const bool showcalc = m_g.showcalc;
     m_g.showcalc = false;
     orders::CalcChrg(m_g, m_services.booking.windows);
     m_g.showcalc = showcalc;
+    goLine(current);
 }
 
 std::optional<Value> LnItmGrid::valueAbove(std::string_view name) const {
@@ -402,8 +404,17 @@ void LnItmGrid::recomputeMoney() {
     m_host.refreshWindow();
 }
 
+// The booking procedures may leave the work area elsewhere; the grid's line stays current.
 void LnItmGrid::bookLine() {
+    const std::int64_t current = line();
     orders::ItmChng(m_g, m_services.booking);
+    goLine(current);
+}
+
+void LnItmGrid::settleSubrental() {
+    const std::int64_t current = line();
+    orders::SubRentChk(m_g, m_services.booking);
+    goLine(current);
 }
 
 // Item validation.
@@ -490,7 +501,7 @@ void LnItmGrid::validateItem() {
     if (m_g.selectedrn != 0 && item != trimmedUpper(m_entry)) {
         bookLine();
         m_g.gvDoingSubform = true;
-        orders::SubRentChk(m_g, m_services.booking);
+        settleSubrental();
         m_g.gvDoingSubform = false;
         m_host.clearTotals();
         booked = true;
@@ -664,7 +675,7 @@ void LnItmGrid::leaveRules(CellExit exit) {
         if (m_g.gvDoItmChng) {
             m_g.gvDoItmChng = false;
             bookLine();
-            orders::SubRentChk(m_g, m_services.booking);
+            settleSubrental();
             m_host.lineRedrawn(line());
         }
         sendPoleLine();

@@ -152,6 +152,7 @@ private:
     void takeAboveOnApostrophe(std::string_view field);
     void sendPoleLine();
     void bookLine();
+    void settleSubrental();
 
     shell::Globals& m_g;
     GridHost& m_host;

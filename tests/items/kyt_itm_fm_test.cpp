@@ -208,9 +208,10 @@ TEST_F(KytItmFmTest, LineCommandsDependOnTheKindOfLine) {
         window->refresh();
         press(c.key);
         EXPECT_EQ(log, c.log);
-        if (*c.said)
+        if (*c.said) {
             EXPECT_NE(dialogs.transcript().find(c.said), std::string::npos)
                 << dialogs.transcript();
+        }
     }
     // The X item editor refuses an inventory line and turns an empty one into a text line.
     fresh();

@@ -187,6 +187,8 @@ TEST_F(LnItmGridTest, QuantityWaitsForLeavingTheCellToBook) {
     EXPECT_EQ(itemValue("PLATE", data::Invt::committed), 0);
     grid->leave(CellExit::Enter);
     EXPECT_EQ(itemValue("PLATE", data::Invt::committed), 5);
+    EXPECT_EQ(grid->line(), 1);
+    EXPECT_EQ(grid->cell(), GridCell::Desc); // a sale item is priced at a flat rate
     EXPECT_EQ(lineNumber(1, Line::priceext), 10);
     EXPECT_FALSE(g->nochanges);
 }

@@ -164,9 +164,10 @@ TEST_F(TotalsBlockTest, MasterScheduleOrderIsOpenedByItsNumber) {
         }
         totals->MSOrdBtn();
         EXPECT_EQ(log, c.log);
-        if (*c.said)
+        if (*c.said) {
             EXPECT_NE(dialogs.transcript().find(c.said), std::string::npos)
                 << dialogs.transcript();
+        }
     }
 }
 
