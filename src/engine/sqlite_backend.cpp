@@ -9,9 +9,13 @@
 //                             column per field), k0..km-1 (one key column per tag)
 //   t<id>_k<j>                the index of tag j on (k<j>, recno), holding only the records
 //                             inside the tag's filter (key not NULL)
-// The names in SQL text are only these generated names, always quoted; every value is bound.
+//   "<table name>"            a read-only view of t<id> by the table's own names (see below)
+// The names in SQL text are these generated names and the catalog's table and field names,
+// always quoted; every value is bound.
 #include "engine/errors.h"
+#include "engine/field_values.h"
 #include "engine/store_backend.h"
+#include "engine/text.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -19,6 +23,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -26,6 +31,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <regex>
 #include <unordered_map>
 #include <utility>
 
@@ -44,7 +50,10 @@ constexpr int kBusyTimeoutMs = 5000;
 }
 
 std::string sqlName(const std::string& identifier) {
-    return "\"" + identifier + "\"";
+    std::string quoted = "\"";
+    for (const char c : identifier)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
 }
 
 // A prepared statement, reset after each use.
@@ -267,6 +276,78 @@ const char* journalModeFor(const std::filesystem::path& folder) {
     }
 }
 
+// ---- the tables by their own names -----------------------------------------------------------
+//
+// Beside each table's storage t<id> stands a view named as the table, for the sibling programs,
+// spreadsheet imports and people who read a folder's tables with their own SQLite tools: the
+// record number, the deletion mark and the fields by their own names in field order, dates and
+// date-times as ISO text. The program itself never reads through the views. A view without
+// triggers cannot be written, so no outside tool can write past the engine's locks and tag keys.
+//
+// Traps:
+// - A view must describe the structure beside it: every structure change remakes the table's
+//   view inside its own transaction, so a change rolled back leaves the old view.
+// - A view over a storage table that is gone makes SQLite refuse every ALTER TABLE of the file,
+//   and a rebuild renames the new storage into place: the view is dropped before its storage
+//   goes and made again after, never left over a missing table.
+// - A table named like the engine's own storage (t12, t12_k0, t12_new) or like SQLite's own
+//   objects (sqlite_...) gets no view, which would take a name the storage needs.
+
+bool hasView(const std::string& table) {
+    static const std::regex storageName("t[0-9]+(_k[0-9]+|_new)?|sqlite_.*");
+    return isValidTableName(table) && !std::regex_match(lower(table), storageName);
+}
+
+// A view of this engine reads one storage table and nothing else.
+bool isEngineView(const std::string& sql) {
+    static const std::regex readsStorage(" FROM \"t[0-9]+\"$");
+    return std::regex_search(sql, readsStorage);
+}
+
+// Day 1 of the engine is 0001-01-01, which is Julian day 1721426 at noon.
+constexpr std::int64_t kJulianDayOfDayZero = 1721425;
+
+std::string viewColumn(const FieldDef& field, std::size_t index) {
+    const std::string c = "c" + std::to_string(index);
+    switch (field.type) {
+    case FieldType::Date:
+        return "date(" + c + " + " + std::to_string(kJulianDayOfDayZero) + ")";
+    case FieldType::DateTime: {
+        // YYYYMMDDhhmmss as YYYY-MM-DD hh:mm:ss, the form SQLite's own date functions give.
+        const auto part = [&](int from, int length) {
+            return "substr(" + c + ", " + std::to_string(from) + ", " + std::to_string(length) +
+                   ")";
+        };
+        return part(1, 4) + " || '-' || " + part(5, 2) + " || '-' || " + part(7, 2) +
+               " || ' ' || " + part(9, 2) + " || ':' || " + part(11, 2) + " || ':' || " +
+               part(13, 2);
+    }
+    default:
+        return c;
+    }
+}
+
+// The statement that makes table `id`'s view, exactly as sqlite_master then keeps it, so that a
+// view of another structure shows by comparing the two; empty when the table gets no view.
+std::string viewSql(std::int64_t id, const TableDef& def) {
+    if (!hasView(def.name))
+        return {};
+    // The fields keep their names; the engine's two columns give way to a field of theirs.
+    const auto ownColumn = [&](const std::string& name) {
+        const bool taken = std::any_of(def.fields.begin(), def.fields.end(),
+                                       [&](const FieldDef& f) { return lower(f.name) == name; });
+        return sqlName(taken ? "_" + name : name);
+    };
+    std::string sql = "CREATE VIEW " + sqlName(def.name) + " AS SELECT recno AS " +
+                      ownColumn("recno") + ", del AS " + ownColumn("deleted");
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        if (!isValidFieldName(def.fields[i].name))
+            return {}; // a damaged catalog entry, which the store refuses to use
+        sql += ", " + viewColumn(def.fields[i], i) + " AS " + sqlName(def.fields[i].name);
+    }
+    return sql + " FROM " + sqlName("t" + std::to_string(id));
+}
+
 class SqliteTable;
 
 class SqliteBackend final : public StoreBackend {
@@ -316,6 +397,25 @@ private:
     void createPhysical(const std::string& name, const TableDef& def);
     void createIndexes(const std::string& table, std::int64_t id, const TableDef& def);
     TableDef readDefinition(std::int64_t id);
+
+    // Table `id`'s view made afresh as `def` describes it (none when its name gets none).
+    void makeView(std::int64_t id, const TableDef& def) {
+        dropView(def.name);
+        const std::string sql = viewSql(id, def);
+        if (!sql.empty())
+            exec(m_db, sql);
+    }
+    void dropView(const std::string& table) {
+        if (hasView(table))
+            exec(m_db, "DROP VIEW IF EXISTS " + sqlName(table));
+    }
+    // The views that differ from the catalog as stored: to drop (by name), and to make.
+    struct ViewChanges {
+        std::vector<std::string> drop;
+        std::vector<std::string> make;
+    };
+    ViewChanges staleViews();
+    void keepViewsCurrent();
 
     sqlite3* m_db = nullptr;
     Statement m_begin, m_commit, m_rollback, m_version;
@@ -463,6 +563,28 @@ public:
 
     void removeAll() override { exec(m_db, "DELETE FROM " + sqlName(m_name)); }
 
+    std::vector<std::int64_t> recordNumbers(const RowOrder& order) override {
+        assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
+        const std::string t = sqlName(m_name);
+        std::string where = "(?1 OR del = 0)";
+        std::string orderBy = "recno ASC";
+        if (order.tag >= 0) {
+            const TagDef& tag = m_def.tags[static_cast<std::size_t>(order.tag)];
+            const std::string k = "k" + std::to_string(order.tag);
+            where += " AND " + k + " IS NOT NULL";
+            orderBy = k + (tag.descending ? " DESC" : " ASC") + ", recno ASC";
+            if (tag.unique)
+                where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
+                         "." + k + " AND u.recno < " + t + ".recno)";
+        }
+        Statement s(m_db, "SELECT recno FROM " + t + " WHERE " + where + " ORDER BY " + orderBy);
+        s.bindInt(1, order.hideDeleted ? 0 : 1);
+        std::vector<std::int64_t> recnos;
+        while (s.step())
+            recnos.push_back(s.columnInt(0));
+        return recnos;
+    }
+
 private:
     enum class Phase { Start, Ties, Beyond };
 
@@ -570,6 +692,7 @@ SqliteBackend::SqliteBackend(const std::string& file, bool create) {
             commit();
         }
         m_version = Statement(m_db, "SELECT version FROM _meta");
+        keepViewsCurrent();
     } catch (const EngineError& e) {
         rollback();
         m_begin = {};
@@ -650,6 +773,59 @@ std::vector<StoreBackend::CatalogEntry> SqliteBackend::readCatalog() {
     return entries;
 }
 
+SqliteBackend::ViewChanges SqliteBackend::staleViews() {
+    std::map<std::string, std::string> wanted; // by lower-case table name
+    std::vector<std::int64_t> ids;
+    {
+        Statement s(m_db, "SELECT id FROM _tables ORDER BY id");
+        while (s.step())
+            ids.push_back(s.columnInt(0));
+    }
+    for (const std::int64_t id : ids) {
+        const TableDef def = readDefinition(id);
+        if (std::string sql = viewSql(id, def); !sql.empty())
+            wanted[lower(def.name)] = std::move(sql);
+    }
+    ViewChanges changes;
+    Statement s(m_db, "SELECT name, sql FROM sqlite_master WHERE type = 'view'");
+    while (s.step()) {
+        const std::string name = s.columnText(0);
+        const std::string sql = s.columnText(1);
+        const auto it = wanted.find(lower(name));
+        if (it != wanted.end() && it->second == sql)
+            wanted.erase(it);
+        else if (it != wanted.end() || isEngineView(sql))
+            changes.drop.push_back(name);
+    }
+    for (auto& [name, sql] : wanted)
+        changes.make.push_back(std::move(sql));
+    return changes;
+}
+
+// A store made before the views were, or changed by a program that does not keep them, gets
+// its views here. The program never reads them, so a store whose views cannot be brought up to
+// date just now (another program is writing, the file is read-only) opens as it always did,
+// without waiting, and the next open tries again.
+void SqliteBackend::keepViewsCurrent() {
+    const auto current = [](const ViewChanges& c) { return c.drop.empty() && c.make.empty(); };
+    if (sqlite3_db_readonly(m_db, "main") == 1 || current(staleViews()))
+        return;
+    sqlite3_busy_timeout(m_db, 0);
+    try {
+        begin();
+        // Again under the write lock: another program may have just done it.
+        const ViewChanges changes = staleViews();
+        for (const std::string& name : changes.drop)
+            exec(m_db, "DROP VIEW IF EXISTS " + sqlName(name));
+        for (const std::string& sql : changes.make)
+            exec(m_db, sql);
+        commit();
+    } catch (const EngineError&) {
+        rollback();
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
 void SqliteBackend::writeCatalogEntry(std::int64_t id, const TableDef& def) {
     {
         Statement s(m_db, "DELETE FROM _fields WHERE tableid = ?1");
@@ -728,12 +904,14 @@ std::int64_t SqliteBackend::createTable(const TableDef& def, const std::vector<K
     const std::string name = "t" + std::to_string(id);
     createPhysical(name, def);
     createIndexes(name, id, def);
+    makeView(id, def);
     bumpCatalog();
     return id;
 }
 
 void SqliteBackend::dropTable(std::int64_t id) {
     m_tables.erase(id);
+    dropView(readDefinition(id).name);
     exec(m_db, "DROP TABLE IF EXISTS " + sqlName("t" + std::to_string(id)));
     for (const char* catalog : {"_fields", "_tags"}) {
         Statement s(m_db, std::string("DELETE FROM ") + catalog + " WHERE tableid = ?1");
@@ -747,10 +925,12 @@ void SqliteBackend::dropTable(std::int64_t id) {
 }
 
 void SqliteBackend::renameTable(std::int64_t id, const std::string& name) {
+    dropView(readDefinition(id).name);
     Statement s(m_db, "UPDATE _tables SET name = ?1, lname = lower(?1) WHERE id = ?2");
     s.bindText(1, name);
     s.bindInt(2, id);
     s.run();
+    makeView(id, readDefinition(id));
     bumpCatalog();
 }
 
@@ -760,6 +940,7 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
     const std::string name = "t" + std::to_string(id);
     const std::string building = name + "_new";
     SqliteTable& old = static_cast<SqliteTable&>(table(id, from));
+    dropView(from.name);
     exec(m_db, "DROP TABLE IF EXISTS " + sqlName(building));
     createPhysical(building, def);
     {
@@ -790,7 +971,17 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
     }
     m_tables.erase(id);
     exec(m_db, "DROP TABLE " + sqlName(name));
-    exec(m_db, "ALTER TABLE " + sqlName(building) + " RENAME TO " + sqlName(name));
+    // The rename must not look into the views: one that another program made over this
+    // table's view reads nothing until the view is made again below, and SQLite would refuse
+    // the rename for it. No view or trigger of the engine names the storage being renamed.
+    exec(m_db, "PRAGMA legacy_alter_table = ON");
+    try {
+        exec(m_db, "ALTER TABLE " + sqlName(building) + " RENAME TO " + sqlName(name));
+    } catch (const EngineError&) {
+        exec(m_db, "PRAGMA legacy_alter_table = OFF");
+        throw;
+    }
+    exec(m_db, "PRAGMA legacy_alter_table = OFF");
     createIndexes(name, id, def);
     {
         Statement s(m_db, "UPDATE _tables SET name = ?1, lname = lower(?1) WHERE id = ?2");
@@ -799,6 +990,7 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
         s.run();
     }
     writeCatalogEntry(id, def);
+    makeView(id, def);
     bumpCatalog();
 }
 
