@@ -203,8 +203,9 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
         const auto [recno, cell] = at(index);
         act([&] { m_controller->grid().rightClick(recno, cell); });
     });
+    // Scrolling with the mouse leaves the cursor where it is: the editor only follows its cell.
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { placeEditor(); });
+            [this] { placeEditor(false); });
     m_editor = new QLineEdit(m_grid->viewport());
     m_editor->setObjectName("cellEditor");
     m_editor->setFrame(false);
@@ -427,7 +428,7 @@ void KytItmFmWindow::showState() {
     placeEditor();
 }
 
-void KytItmFmWindow::placeEditor() {
+void KytItmFmWindow::placeEditor(bool scrollToCursor) {
     LnItmGrid& grid = m_controller->grid();
     const auto row = m_model->rowOf(grid.line());
     if (!row) {
@@ -435,8 +436,10 @@ void KytItmFmWindow::placeEditor() {
         return;
     }
     const QModelIndex index = m_model->index(*row, static_cast<int>(grid.cell()));
-    m_grid->selectRow(*row);
-    m_grid->scrollTo(index);
+    if (scrollToCursor) {
+        m_grid->selectRow(*row);
+        m_grid->scrollTo(index);
+    }
     m_editor->setGeometry(m_grid->visualRect(index));
     const GridCell cell = grid.cell();
     m_editor->setReadOnly(cell == GridCell::LnNum || cell == GridCell::TimeUnit ||

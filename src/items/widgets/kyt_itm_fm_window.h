@@ -60,7 +60,7 @@ protected:
 private:
     void act(const std::function<void()>& action);
     void showState();
-    void placeEditor();
+    void placeEditor(bool scrollToCursor = true);
     void applyFocus();
     bool cellKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     QLineEdit* box(const std::string& name, bool editable);
