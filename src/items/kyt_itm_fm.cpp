@@ -507,6 +507,7 @@ void KytItmFm::XItemCmd() {
     line.update();
     openWindow("XItmFrm");
     orders::CalcChrg(m_g, m_services.windows);
+    m_totals->calculated();
     refreshWindow();
 }
 
@@ -651,6 +652,10 @@ void KytItmFm::timeUnitList() {
 
 void KytItmFm::clearTotals() {
     m_totals->cleartots();
+}
+
+void KytItmFm::totalsCalculated() {
+    m_totals->calculated();
 }
 
 void KytItmFm::calculateToPayment() {

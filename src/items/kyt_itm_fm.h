@@ -132,6 +132,7 @@ public:
     void unitIdPicker() override;
     void timeUnitList() override;
     void clearTotals() override;
+    void totalsCalculated() override;
     void calculateToPayment() override;
     void setCellTraps() override;
     void setItemDetailKey(bool set) override;

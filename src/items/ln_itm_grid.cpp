@@ -367,6 +367,7 @@ void LnItmGrid::recalculate() {
     m_g.showcalc = false;
     orders::CalcChrg(m_g, m_services.booking.windows);
     m_g.showcalc = showcalc;
+    m_host.totalsCalculated();
     goLine(current);
 }
 

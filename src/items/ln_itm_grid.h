@@ -71,6 +71,7 @@ public:
     virtual void unitIdPicker() = 0;   // F2 command
     virtual void timeUnitList() = 0;
     virtual void clearTotals() = 0;
+    virtual void totalsCalculated() = 0; // the order's charges were worked out again
     virtual void calculateToPayment() = 0; // Ctrl+P
     virtual void setCellTraps() = 0;
     virtual void setItemDetailKey(bool set) = 0; // Alt+R while the Item cell has the cursor

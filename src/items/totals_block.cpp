@@ -143,6 +143,7 @@ void TotalsBlock::leaveWaiverOvrd(double value) {
     writeHeader(Hdr::waiveprcnt, value);
     m_g.nochanges = false;
     orders::CalcChrg(m_g, m_services.windows);
+    m_blanked = false;
     m_g.dialogs().ok("You have changed the damage waiver fee.",
                      {"Please make sure the damage wiaver is correct."});
 }
@@ -157,6 +158,7 @@ void TotalsBlock::leaveShipfrght(double value) {
     writeHeader(Hdr::shipfrght, value);
     m_g.nochanges = false;
     orders::CalcChrg(m_g, m_services.windows);
+    m_blanked = false;
 }
 
 void TotalsBlock::enterUsetComAmt() {

@@ -35,6 +35,7 @@ public:
     void unitIdPicker() override { log += "unitid "; }
     void timeUnitList() override { log += "timeunits "; }
     void clearTotals() override { log += "cleartots "; }
+    void totalsCalculated() override {}
     void calculateToPayment() override { log += "payment "; }
     void setCellTraps() override {}
     void setItemDetailKey(bool set) override { altR = set; }

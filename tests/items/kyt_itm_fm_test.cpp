@@ -395,6 +395,18 @@ TEST_F(KytItmFmTest, TimeUnitListShowsCentsAndTheLineTakesTheStoredPrice) {
     EXPECT_EQ(shown, "");
 }
 
+TEST_F(KytItmFmTest, TotalsStayClearedAfterTheFirstItemUntilTheQuantityIsWorkedOut) {
+    g->afterordinit = true;
+    window->grid().enter(1, GridCell::Item);
+    window->grid().type("PLATE");
+    window->grid().leave(CellExit::Enter);
+    EXPECT_TRUE(window->totals().blanked());
+    window->grid().type("2");
+    window->grid().leave(CellExit::Enter);
+    EXPECT_FALSE(window->totals().blanked());
+    EXPECT_EQ(table("tmporder").number(Hdr::itemtotal), 4);
+}
+
 TEST_F(KytItmFmTest, UnitIdPickerWantsAQuantityOfOne) {
     setLine(1, {{Line::partnumbr, "CHAIR"}, {Line::orderqnty, 2.0}});
     line(1);

@@ -181,9 +181,13 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    const int widths[] = {40, 120, 80, 60, 80, 260, 100, 80, 90};
-    for (int c = 0; c < 9; ++c)
+    const int widths[] = {40, 120, 80, 60, 80, 240, 100, 80, 90};
+    int gridWidth = 24; // the frame and the vertical scroll bar
+    for (int c = 0; c < 9; ++c) {
         m_grid->setColumnWidth(c, widths[c]);
+        gridWidth += widths[c];
+    }
+    m_grid->setMinimumWidth(gridWidth);
     m_grid->setMinimumHeight(340);
     const auto at = [this](const QModelIndex& index) {
         return std::pair{m_model->recnoAt(index.row()), static_cast<GridCell>(index.column())};
@@ -220,22 +224,28 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     int row = 0;
     int column = 0;
     for (const TotalsBox& spec : kTotals) {
-        if (*spec.labelName) {
+        const std::string control = spec.control;
+        QLineEdit* edit = box(control, spec.typed);
+        edit->setToolTip(QString::fromUtf8(spec.tip));
+        // The two discount boxes share one place and one label; only one of them shows.
+        if (control == "ItemDscnts") {
+            totals->addWidget(edit, row == 0 ? 6 : row - 1, row == 0 ? column - 1 : column + 1);
+            continue;
+        }
+        if (control == "miscchrg2") {
+            totals->addWidget(box("Chrg2Name", false), row, column);
+        } else {
             auto* label = new QLabel(QString::fromUtf8(spec.label), this);
             label->setObjectName(spec.labelName);
             m_controls[spec.labelName] = label;
             totals->addWidget(label, row, column);
         }
-        QLineEdit* edit = box(spec.control, spec.typed);
-        edit->setToolTip(QString::fromUtf8(spec.tip));
         totals->addWidget(edit, row, column + 1);
         if (++row == 7) {
             row = 0;
             column += 2;
         }
     }
-    auto* chrg2Name = box("Chrg2Name", false);
-    totals->addWidget(chrg2Name, 6, 0);
     auto* checks = new QHBoxLayout;
     for (const auto& [name, caption] : std::vector<std::pair<std::string, QString>>{
              {"Cash", "CASH"}, {"CC", "CC"}, {"Check", "CHECK"}}) {
@@ -303,7 +313,7 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     int b = 0;
     for (const auto& [pushButton, tip] : shown) {
         pushButton->setToolTip(QString::fromUtf8(tip));
-        buttons->addWidget(pushButton, b / 9, b % 9);
+        buttons->addWidget(pushButton, b / 6, b % 6);
         ++b;
     }
     qobject_cast<QPushButton*>(m_controls["cleartots"])->setFocusPolicy(Qt::ClickFocus);
