@@ -541,6 +541,45 @@ void KytItmFm::addendum() {
         openWindow("Addendum");
 }
 
+// Published members.
+
+namespace {
+
+bool isPublished(std::string_view member) {
+    for (const char* name : {"MSOrdBtn", "Cash", "CC", "Check", "ChkNum", "ChkNumLbl"})
+        if (member == name)
+            return true;
+    return false;
+}
+
+bool isPaymentKind(std::string_view member) {
+    return member == "Cash" || member == "CC" || member == "Check";
+}
+
+} // namespace
+
+std::optional<bool> KytItmFm::memberShown(std::string_view member) const {
+    if (!isPublished(member))
+        return std::nullopt;
+    return m_state.isShown(member);
+}
+
+void KytItmFm::showMember(std::string_view member, bool shown) {
+    if (isPublished(member))
+        show(member, shown);
+}
+
+std::optional<std::string> KytItmFm::memberValue(std::string_view member) const {
+    if (!isPaymentKind(member))
+        return std::nullopt;
+    return m_state.isTicked(member) ? "1" : "0";
+}
+
+void KytItmFm::setMemberValue(std::string_view member, const std::string& value) {
+    if (isPaymentKind(member))
+        m_state.ticked[std::string(member)] = value == "1";
+}
+
 // Option boxes.
 
 void KytItmFm::ConcealCmd(bool ticked) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -111,6 +112,13 @@ public:
     void HelpCmd();
     void getOrder();  // Ctrl+A
     void addendum();  // Ctrl+N
+
+    // The members other code reaches through the window registry: MSOrdBtn, Cash, CC, Check,
+    // ChkNum and ChkNumLbl (shown), and the ticks of Cash, CC and Check ("1" or "0").
+    std::optional<bool> memberShown(std::string_view member) const;
+    void showMember(std::string_view member, bool shown);
+    std::optional<std::string> memberValue(std::string_view member) const;
+    void setMemberValue(std::string_view member, const std::string& value);
 
     // Option boxes and "No Orange".
     void ConcealCmd(bool ticked);

@@ -407,6 +407,58 @@ TEST_F(KytItmFmTest, TotalsStayClearedAfterTheFirstItemUntilTheQuantityIsWorkedO
     EXPECT_EQ(table("tmporder").number(Hdr::itemtotal), 4);
 }
 
+// The window as the registry reaches it: its published members are the controller's.
+class PublishingStandIn : public ui::ProgramWindow {
+public:
+    explicit PublishingStandIn(KytItmFm& controller) : m_controller(controller) {}
+    void show() override {}
+    void hide() override {}
+    void activate() override {}
+    void refresh() override { m_controller.refresh(); }
+    void move(ui::WindowPosition) override {}
+    ui::WindowPosition position() const override { return {}; }
+    bool isShown() const override { return true; }
+    void focusControl(std::string_view) override {}
+    void setIcon(const std::string&) override {}
+    void release() override {}
+    std::optional<bool> memberShown(std::string_view member) const override {
+        return m_controller.memberShown(member);
+    }
+    void showMember(std::string_view member, bool shown) override {
+        m_controller.showMember(member, shown);
+    }
+    std::optional<std::string> memberValue(std::string_view member) const override {
+        return m_controller.memberValue(member);
+    }
+    void setMemberValue(std::string_view member, const std::string& value) override {
+        m_controller.setMemberValue(member, value);
+    }
+
+private:
+    KytItmFm& m_controller;
+};
+
+TEST_F(KytItmFmTest, PublishedMembersReachTheMiscBarAndANewOrder) {
+    window->init();
+    PublishingStandIn standIn(*window);
+    windows->add(kKytItmFm, standIn);
+    EXPECT_EQ(windows->memberShown(kKytItmFm, "MSOrdBtn"), std::optional<bool>(false));
+    windows->showMember(kKytItmFm, "MSOrdBtn", true);
+    EXPECT_TRUE(window->state().isShown("MSOrdBtn"));
+    EXPECT_EQ(windows->memberShown(kKytItmFm, "CommAmt"), std::nullopt);
+
+    // A new order unticks the payment kinds and hides them and the check number outside STORE.
+    for (const char* kind : {"Cash", "CC", "Check", "ChkNum", "ChkNumLbl"})
+        window->showMember(kind, true);
+    window->setMemberValue("Check", "1");
+    orders::WorkingOrderServices working;
+    working.windows = windows.get();
+    orders::OrdInit(*g, working);
+    EXPECT_EQ(windows->memberValue(kKytItmFm, "Check"), std::optional<std::string>("0"));
+    EXPECT_EQ(visible({"Cash", "CC", "Check", "ChkNum", "ChkNumLbl"}), "");
+    windows->remove(kKytItmFm, standIn);
+}
+
 TEST_F(KytItmFmTest, UnitIdPickerWantsAQuantityOfOne) {
     setLine(1, {{Line::partnumbr, "CHAIR"}, {Line::orderqnty, 2.0}});
     line(1);

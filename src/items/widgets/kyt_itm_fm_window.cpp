@@ -381,6 +381,24 @@ void KytItmFmWindow::act(const std::function<void()>& action) {
     applyFocus();
 }
 
+std::optional<bool> KytItmFmWindow::memberShown(std::string_view member) const {
+    return m_controller->memberShown(member);
+}
+
+void KytItmFmWindow::showMember(std::string_view member, bool shown) {
+    m_controller->showMember(member, shown);
+    showState();
+}
+
+std::optional<std::string> KytItmFmWindow::memberValue(std::string_view member) const {
+    return m_controller->memberValue(member);
+}
+
+void KytItmFmWindow::setMemberValue(std::string_view member, const std::string& value) {
+    m_controller->setMemberValue(member, value);
+    showState();
+}
+
 void KytItmFmWindow::focusGained() {
     m_active = true;
     act([this] { m_controller->gainFocus(); });

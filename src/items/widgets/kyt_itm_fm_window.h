@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -48,6 +49,12 @@ public:
     QLineEdit* cellEditor() const { return m_editor; }
     // A control by its public name (a box, a button, a check box, a label); null when none.
     QWidget* control(const std::string& name) const;
+
+    // ProgramWindow's published members, as the controller keeps them.
+    std::optional<bool> memberShown(std::string_view member) const override;
+    void showMember(std::string_view member, bool shown) override;
+    std::optional<std::string> memberValue(std::string_view member) const override;
+    void setMemberValue(std::string_view member, const std::string& value) override;
 
     // The window gained or lost the focus (the window area's activation).
     void focusGained();
