@@ -59,6 +59,13 @@ void TotalsBlock::CalcCmd() {
         m_services.refreshWindow();
 }
 
+void TotalsBlock::showCalcDetails() {
+    m_g.showcalc = true;
+    orders::CalcChrg(m_g, m_services.windows);
+    m_g.showcalc = false;
+    m_blanked = false;
+}
+
 void TotalsBlock::cleartots() {
     m_blanked = true;
 }

@@ -35,6 +35,8 @@ public:
     // Calculate: CalcChrg without its working report; the grid's current line stays (line 1
     // when there was none); the window is refreshed.
     void CalcCmd();
+    // "Show Calc Details" (hidden): the calculation with its working report shown.
+    void showCalcDetails();
     // Clear Totals: the boxes show blank until the next calculation; the stored totals stay.
     void cleartots();
     bool blanked() const { return m_blanked; }

@@ -317,11 +317,19 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
         ++b;
     }
     qobject_cast<QPushButton*>(m_controls["cleartots"])->setFocusPolicy(Qt::ClickFocus);
-    for (const char* hidden : {"F2Cmd", "F3Cmd", "F5Cmd", "F6Cmd", "F7Cmd", "F8Cmd", "F9Cmd",
-                               "F11Cmd", "F12Cmd", "saveCmd"}) {
-        QPushButton* key = button(hidden, QString(hidden).left(3).replace("Cmd", ""), [] {});
-        key->hide();
+    // The hidden buttons of the keys, which the traps run through the same commands.
+    const std::vector<std::pair<const char*, std::function<void()>>> keyButtons = {
+        {"F2Cmd", [&c] { c.F2Cmd(); }},   {"F3Cmd", [&c] { c.F3Cmd(); }},
+        {"F5Cmd", [&c] { c.F5Cmd(); }},   {"F6Cmd", [&c] { c.F6Cmd(); }},
+        {"F7Cmd", [&c] { c.F7Cmd(); }},   {"F8Cmd", [&c] { c.F8Cmd(); }},
+        {"F9Cmd", [&c] { c.F9Cmd(); }},   {"F11Cmd", [&c] { c.F11Cmd(); }},
+        {"F12Cmd", [&c] { c.F12Cmd(); }}, {"saveCmd", [&c] { c.saveCmd(); }},
+    };
+    for (const auto& [name, command] : keyButtons) {
+        const QString caption = QString(name).remove("Cmd");
+        button(name, caption == "save" ? QString("Save") : caption, command)->hide();
     }
+    button("ShowCalcDetails", "Show Calc Details", [&block] { block.showCalcDetails(); })->hide();
     m_controls["saveCmd"]->setEnabled(false);
     layout->addLayout(buttons);
 

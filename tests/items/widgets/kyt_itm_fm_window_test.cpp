@@ -3,7 +3,9 @@
 #include "../grid_fixture.h"
 #include "../../support/keyboard.h"
 
+#include "data/customers.h"
 #include "items/kyt_itm_fm.h"
+#include "orders/ord_place.h"
 #include "items/widgets/kyt_itm_fm_window.h"
 #include "shell/procedure_registry.h"
 #include "ui/key_trap_filter.h"
@@ -23,10 +25,32 @@ public:
     void SetUp() override {
         GridFixture::SetUp();
         qApp->installEventFilter(&trapFilter);
-        procedures.add("OrdPlace", [this] {
-            ++saves;
-            savedLines = linesKeyed();
-        });
+        // The save itself: placing with its questions answered as confirmed.
+        namespace d = data;
+        company->createTable(d::Order::definition());
+        company->createTable(d::OrdItem::definition());
+        company->createTable(d::ChngLog::definition());
+        auto& areas = g->workAreas();
+        using engine::Buffering;
+        using engine::UseMode;
+        areas.use(company, d::Order::kTable, UseMode::Shared, Buffering::Row)
+            .append({{std::string(d::Order::ordernumbr), std::string("0000041")},
+                     {std::string(d::Order::status), std::string("PLACED")}});
+        areas.use(company, d::OrdItem::kTable, UseMode::Shared, Buffering::Row);
+        areas.use(company, d::ChngLog::kTable, UseMode::Shared, Buffering::Row)
+            .setOrder("ordnumdt");
+        areas.use(company, d::AvailDtl::kTable, UseMode::Shared, Buffering::Row);
+        g->gvUser = "PAT";
+        g->gvUserCd = "PT";
+        g->gvWsDate = engine::Date::fromYmd(2027, 5, 20);
+        auto& customer = table("acctinfo");
+        customer.replace({{d::AcctInfo::acctnum, engine::Value("000101")},
+                          {d::AcctInfo::company, engine::Value("Lakeside Hall")},
+                          {d::AcctInfo::salesman, engine::Value("JD")}});
+        customer.update();
+        orders::PlacingServices placing;
+        placing.working.procedures = &procedures;
+        orders::registerPlacingProcedures(procedures, *g, placing);
         KytItmFmServices s;
         s.keyTraps = &toolkit.keyTraps;
         s.windows = &toolkit.windows;
@@ -62,6 +86,22 @@ public:
         FAIL() << "the cursor never reached line " << n;
     }
 
+    // The saved lines: "order/line item xqty".
+    std::string savedLines() {
+        auto& saved = table("orditem");
+        saved.setOrder("ordln");
+        std::string out;
+        for (saved.goTop(); !saved.eof(); saved.skip()) {
+            const std::string item(engine::trim(saved.text(Line::partnumbr)));
+            if (item.empty())
+                continue;
+            out += std::string(engine::trim(saved.text(Line::ordernumbr))) + "/" +
+                   std::to_string(saved.integer(Line::linenumbr)) + " " + item + " x" +
+                   orders::test::whole(saved.number(Line::orderqnty)) + "\n";
+        }
+        return out;
+    }
+
     // "n item qty booked-qty" of the lines that hold an item.
     std::string linesKeyed() {
         std::string out;
@@ -81,8 +121,6 @@ public:
     shell::ProcedureRegistry procedures;
     QMdiArea area;
     KytItmFmWindow* window = nullptr;
-    int saves = 0;
-    std::string savedLines;
 };
 
 TEST_F(KytItmFmWindowTest, OrderKeyedWithTheKeyboardAloneIsBookedAndSaved) {
@@ -137,8 +175,15 @@ TEST_F(KytItmFmWindowTest, OrderKeyedWithTheKeyboardAloneIsBookedAndSaved) {
     keyboard::press(Qt::Key_F12);
     EXPECT_EQ(keyboard::focusedName(), "Payment");
     keyboard::press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(savedLines, linesKeyed());
+    EXPECT_TRUE(g->nochanges);
+    EXPECT_EQ(savedLines(), "0000042/1 PLATE x3\n0000042/2 CANDLE x2\n0000042/3 CHAIR x2\n"
+                            "0000042/4 X x0\n0000042/5 CHAIR x1\n");
+    EXPECT_EQ(bookings(), "06/01/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/01/2027 CHAIR [0000042|WS1] 3 sub 0/0\n"
+                          "06/02/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/02/2027 CHAIR [0000042|WS1] 3 sub 0/0\n"
+                          "06/03/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/03/2027 CHAIR [0000042|WS1] 3 sub 0/0\n");
 
     // The lines were read as they were shown and changed, never the whole table again.
     EXPECT_LT(window->model()->recordsRead(), 200);
