@@ -351,7 +351,7 @@ void KytItmFm::F3Cmd() {
     const std::string item = trimmed(line.text(Line::partnumbr));
     orders::lines::TablePlace place(info);
     info->setOrder("itemnum");
-    if (!item.empty() && info->seek(Value(item))) {
+    if (!item.empty() && info->seek(Value(item), engine::SeekMode::Exact)) {
         openWindow("InvtInfo");
         return;
     }

@@ -226,6 +226,29 @@ TEST_F(KytItmFmTest, LineCommandsDependOnTheKindOfLine) {
     EXPECT_EQ(log, "XItmFrm ");
 }
 
+TEST_F(KytItmFmTest, RizeZaraMaterialIsTheItemsOwnOrANote) {
+    company->createTable(data::InvtInfo::definition());
+    g->workAreas()
+        .use(company, data::InvtInfo::kTable)
+        .append({{std::string(data::InvtInfo::partnumbr), std::string("PLATE")}});
+    addItem("PLATES", "SALE", 5, 1);
+    window->grid().enter(1, GridCell::Item);
+    window->grid().type("PLATE");
+    window->grid().leave(CellExit::Tab);
+    window->grid().enter(2, GridCell::Item);
+    window->grid().type("PLATES");
+    window->grid().leave(CellExit::Tab);
+    pickAnswer = "F3) View Inventory RizeZara Material";
+    window->grid().rightClick(1, GridCell::Desc);
+    window->grid().rightClick(2, GridCell::Desc);
+    pickAnswer = "F6) View Inventory Item Details";
+    window->grid().rightClick(1, GridCell::Desc);
+    EXPECT_EQ(log, "InvtInfo InvtVue ");
+    EXPECT_NE(dialogs.transcript().find("PLATES desc(PLATES) not found in RizeZara."),
+              std::string::npos)
+        << dialogs.transcript();
+}
+
 TEST_F(KytItmFmTest, DeleteItemAsksThenReleasesAndBlanksTheLine) {
     typeInto(1, GridCell::Item, "PLATE");
     typeInto(1, GridCell::Order, "3");
