@@ -37,8 +37,11 @@
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/login_dialog.h"
+#include "views/order_finding.h"
+#include "views/widgets/view_windows.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 
 #include <filesystem>
@@ -167,6 +170,16 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     customerSearch.booking = booking;
     entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
                                    customerWindow, customerSearch);
+    views::ViewServices viewServices;
+    viewServices.working = working;
+    viewServices.procedures = &procedures;
+    viewServices.menuBar = [&application](bool on) {
+        application.mainWindow().menuBar()->setEnabled(on);
+    };
+    views::registerViewProcedures(procedures, g,
+                                  views::viewWindowServices(g, application.toolkit(),
+                                                            &application.mainWindow(),
+                                                            viewServices));
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     printingServices.rawPrinter = [](const std::string& queue) {
         return std::make_unique<platform::CupsRawPrinter>(queue);

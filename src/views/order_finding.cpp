@@ -4,6 +4,7 @@
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
+#include "orders/ord_rcalc.h"
 #include "orders/order_rules.h"
 #include "orders/ordrload.h"
 #include "shell/procedure_registry.h"
@@ -534,6 +535,35 @@ void ViewOpenOrders(shell::Globals& g, const ViewServices& services) {
 
 void ViewPickedOrders(shell::Globals& g, const ViewServices& services) {
     viewCleared(g, services, "YPICKED", "No PICKED Orders found.");
+}
+
+void registerViewProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
+                            const ViewServices& services) {
+    using Bar = void (*)(shell::Globals&, const ViewServices&);
+    const std::pair<std::string_view, Bar> bars[] = {{"GetCustomerOrder", GetCustomerOrder},
+                                                     {"GetOrderNumber", GetOrderNumber},
+                                                     {"GetByDtOut", GetByDtOut},
+                                                     {"GetCusLO", GetCusLO},
+                                                     {"VuAccOrd", VuAccOrd},
+                                                     {"VuOrders", VuOrders},
+                                                     {"ViewOpenOrders", ViewOpenOrders},
+                                                     {"ViewPickedOrders", ViewPickedOrders}};
+    for (const auto& [name, bar] : bars) {
+        procedures.add(name, [&g, services, bar] { bar(g, services); });
+    }
+
+    orders::RecalcServices recalc;
+    recalc.working = services.working;
+    recalc.pickOrder = [services](shell::Globals& g) {
+        g.workAreas().select(Ord::kTable);
+        OrdNumPkController picker(g);
+        if (services.showOrderNumberPicker) {
+            services.showOrderNumberPicker(picker);
+        }
+    };
+    recalc.viewOrder = [services](shell::Globals& g) { openView(g, services, "ordernumbr"); };
+    procedures.add("OrdRcalc",
+                   [&g, &procedures, recalc] { orders::OrdRcalc(g, procedures, recalc); });
 }
 
 } // namespace zentu::views

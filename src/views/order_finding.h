@@ -42,6 +42,7 @@ std::string orderKey(std::string_view text);
 class GetCusOrController;
 class OrderNumberDialog;
 class OrdPkLstController;
+class OrdNumPkController;
 
 // What the finders need of the running program. Each member may be empty where a test does not
 // reach it; an empty window opener is a window closed without a choice.
@@ -57,6 +58,7 @@ struct ViewServices {
     std::function<void(GetCusOrController&)> showCustomerOrders;
     std::function<void(OrderNumberDialog&)> showOrderNumber; // GetOrder and GetOrdNo
     std::function<void(OrdPkLstController&)> showOrderList;
+    std::function<void(OrdNumPkController&)> showOrderNumberPicker;
 };
 
 // Opens the Order View Form on the Order record in focus, PRIOR and NEXT following `tag`: the
@@ -168,5 +170,10 @@ void VuAccOrd(shell::Globals& g, const ViewServices& services);
 void VuOrders(shell::Globals& g, const ViewServices& services);
 void ViewOpenOrders(shell::Globals& g, const ViewServices& services); // "That are Open(Uncleared)"
 void ViewPickedOrders(shell::Globals& g, const ViewServices& services); // "That are Picked"
+
+// Registers the bars above under the names the menu calls, and OrdRcalc with OrdNumPk as its
+// picker and the view in tag ordernumbr as its viewer.
+void registerViewProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
+                            const ViewServices& services);
 
 } // namespace zentu::views

@@ -1,5 +1,6 @@
 #include "views_fixture.h"
 
+#include "shell/procedure_registry.h"
 #include "views/order_pick_lists.h"
 
 namespace zentu::views::test {
@@ -293,6 +294,31 @@ TEST_F(OrderFindingTest, DeliveryDateListViewsFinishedOrdersAndLoadsOthersAfterS
     choose(placed);
     EXPECT_EQ("load 0000102 at 0000102\n", logText());
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+// The bars under the names the menu calls, and the recalculation with the number picker as its
+// way to choose an order and the view as its way to show it.
+TEST_F(OrderFindingTest, RegisteredRecalculationPicksByNumberAndViewsInOrderNumberOrder) {
+    addOrder("0000101", "000123", "PLACED");
+    shell::ProcedureRegistry procedures;
+    services.showOrderNumberPicker = [](OrdNumPkController& picker) {
+        picker.setText("101");
+        picker.getTheOrder();
+    };
+    registerViewProcedures(procedures, *g, services);
+    std::string names;
+    for (const std::string& name : procedures.names()) {
+        names += name + " ";
+    }
+    EXPECT_EQ("GetByDtOut GetCusLO GetCustomerOrder GetOrderNumber OrdRcalc ViewOpenOrders "
+              "ViewPickedOrders VuAccOrd VuOrders ",
+              names);
+    ASSERT_TRUE(g->workAreas().select("acctinfo"));
+    EXPECT_TRUE(procedures.run("OrdRcalc"));
+    EXPECT_EQ("note You can get this order.  When you place it the totals will be reset "
+              "automatically. (until key) -> no key\n",
+              dialogs.transcript());
+    EXPECT_EQ("acctinfo", g->workAreas().selected()->alias());
 }
 
 } // namespace
