@@ -76,7 +76,7 @@ QString shownValue(const engine::OpenTable& table, const std::string& field) {
     case engine::FieldType::Integer:
         return QString::number(value.integer());
     case engine::FieldType::Date:
-        return qs(platform::formatDate(value.date()));
+        return value.date().isEmpty() ? QString() : qs(platform::formatDate(value.date()));
     case engine::FieldType::Logical:
         return value.logical() ? "Y" : "N";
     default:
@@ -479,7 +479,11 @@ QWidget* OrdVuFrmWindow::lineItemsPage() {
 
 QWidget* OrdVuFrmWindow::financialPage() {
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
+    auto* columns = new QHBoxLayout(page);
+    auto* form = new QFormLayout;
+    auto* amounts = new QFormLayout;
+    columns->addLayout(form);
+    columns->addLayout(amounts);
     auto shown = [&](const char* caption, std::string_view field) {
         QLineEdit* box = m_shown.add(page, std::string(field));
         form->addRow(caption, box);
@@ -506,6 +510,9 @@ QWidget* OrdVuFrmWindow::financialPage() {
         {"Discount", Ord::orderdscnt},      {"Discount %", Ord::prcntdscnt},
         {"Price Factor", Ord::pricefactr}};
     for (const auto& [caption, field] : money) {
+        if (field == Ord::itemtotal) {
+            form = amounts;
+        }
         shown(caption, field);
     }
     QLineEdit* chargeName = m_shown.add(page, std::string(Ord::chrg2name));
