@@ -230,7 +230,7 @@ GetCusOrController::GetCusOrController(shell::Globals& g, const ViewServices& se
     auto& order = orderTable(g);
     order.setOrder("acctdt");
     if (order.seek(engine::Value(m_customer))) {
-        for (; !order.eof() && engine::startsWith(order.currentKey().text(), m_customer);
+        for (; !order.eof() && engine::trim(order.text(Ord::custnumbr)) == m_customer;
              order.skip()) {
             if (!order.isDeleted()) {
                 m_rows.push_back(order.recno());
