@@ -53,8 +53,11 @@
 #include "shell/widgets/login_dialog.h"
 #include "shell/widgets/pick_list_window.h"
 #include "shell/widgets/time_dialog_windows.h"
+#include "views/order_finding.h"
+#include "views/widgets/view_windows.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 
 #include <filesystem>
@@ -232,6 +235,16 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
         availability::SubRentDialog dialog(g, application.toolkit(), {}, &application.mainWindow());
         dialog.exec();
     });
+    views::ViewServices viewServices;
+    viewServices.working = working;
+    viewServices.procedures = &procedures;
+    viewServices.menuBar = [&application](bool on) {
+        application.mainWindow().menuBar()->setEnabled(on);
+    };
+    views::registerViewProcedures(procedures, g,
+                                  views::viewWindowServices(g, application.toolkit(),
+                                                            &application.mainWindow(),
+                                                            viewServices));
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking);
