@@ -6,6 +6,9 @@
 // - RawStatements: the same row changes with raw SQLite prepared statements, one transaction
 //   for the booking and one for the release, on tables of the same shape (a column per field,
 //   a key column per tag with its index). It is the yardstick of the other two.
+// And in multi-site operation, with the company-wide tables in a shared folder apart from the
+// location's (every call then writes two database files, committed as one):
+// - SetAvailPerLineFilesApart: every line its own SetAvail call.
 #include "availability/set_avail.h"
 #include "bench_location.h"
 #include "data/availability.h"
@@ -65,12 +68,13 @@ struct Location : bench::BenchLocation {
     }
 };
 
-void SetAvailPerLine(benchmark::State& state) {
+// Books and releases the order line by line on a fresh location of kind L.
+template <class L> void bookAndReleasePerLine(benchmark::State& state, const std::string& name) {
     for (auto _ : state) {
         state.PauseTiming();
-        const auto root = freshFolder("avail-line");
+        const auto root = freshFolder(name);
         {
-            Location location(root);
+            L location(root);
             state.ResumeTiming();
             location.moveOrder(true);
             location.moveOrder(false);
@@ -79,6 +83,10 @@ void SetAvailPerLine(benchmark::State& state) {
         std::filesystem::remove_all(root);
         state.ResumeTiming();
     }
+}
+
+void SetAvailPerLine(benchmark::State& state) {
+    bookAndReleasePerLine<Location>(state, "avail-line");
 }
 BENCHMARK(SetAvailPerLine)->Unit(benchmark::kMillisecond);
 
@@ -101,6 +109,33 @@ void SetAvailOrderAtOnce(benchmark::State& state) {
     }
 }
 BENCHMARK(SetAvailOrderAtOnce)->Unit(benchmark::kMillisecond);
+
+// The location in multi-site operation, its company-wide tables in the shared folder.
+struct MultiSiteLocation : Location {
+    explicit MultiSiteLocation(const std::filesystem::path& root) : Location(root) {
+        std::filesystem::create_directories(root / "shared");
+        g.gvMultiSite = true;
+        g.gvStoreCd = "NORTH";
+        g.shareddir = "shared\\";
+        shared = engine::Store::open(g.paths().resolve(g.shareddir));
+        shared->createTable(data::CmInvt::definition());
+        shared->createTable(data::CmAvail::definition());
+        shared->createTable(data::CmAvlDtl::definition());
+        engine::OpenTable items(shared, data::CmInvt::kTable);
+        engine::StoreTransaction load(*shared);
+        for (int line = 1; line <= kLines; ++line)
+            items.append({{std::string(data::Invt::part_numbr), itemNumber(line)},
+                          {std::string(data::Invt::on_hand), 300.0}});
+        load.commit();
+    }
+
+    std::shared_ptr<engine::Store> shared;
+};
+
+void SetAvailPerLineFilesApart(benchmark::State& state) {
+    bookAndReleasePerLine<MultiSiteLocation>(state, "avail-apart");
+}
+BENCHMARK(SetAvailPerLineFilesApart)->Unit(benchmark::kMillisecond);
 
 // ---- the yardstick ----------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Placing a rental order of 500 lines: a later save with changes (every line and the header
 // written, one change-log row), and a first save (the number claimed and the order's 1,500
-// unsaved booking rows renamed as well).
+// unsaved booking rows renamed as well), with the booking rows in the data folder and with them
+// in an inventory folder apart (the save then writes three database files, committed as one).
 #include "data/availability.h"
 #include "data/company.h"
 #include "data/customers.h"
@@ -27,12 +28,13 @@ constexpr int kDays = 3;
 
 class Workstation {
 public:
-    Workstation()
+    explicit Workstation(bool inventoryApart = false)
         : m_root(std::filesystem::temp_directory_path() /
                  ("zentu-place-bench-" + std::to_string(getpid()))) {
         namespace fs = std::filesystem;
         fs::remove_all(m_root);
         fs::create_directories(m_root / "data" / "temp");
+        fs::create_directories(m_root / "inventory");
         g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), m_root);
         g->KytOEGV();
         g->datadir = "data\\";
@@ -40,14 +42,17 @@ public:
         g->gvStartMode = "RENT";
         g->gvWsId = "WS1";
         g->gvUser = "PAT";
+        g->IDataDir = inventoryApart ? "inventory\\" : "data\\";
         temp = engine::Store::open(m_root / "data" / "temp");
         company = engine::Store::open(m_root / "data");
+        inventory = engine::Store::open(g->paths().resolve(g->IDataDir));
         for (const engine::TableDef& def :
              {data::CoCtrl::definition(), data::AcctInfo::definition(), data::ShipTo::definition(),
               data::IvcMas::definition(), data::Order::definition(), data::OrdItem::definition(),
-              data::ChngLog::definition(), data::AvailDtl::definition()}) {
+              data::ChngLog::definition()}) {
             company->createTable(def);
         }
+        inventory->createTable(data::AvailDtl::definition());
         temp->createTable(data::TmpOrder::definition());
         temp->createTable(data::TmpItems::definition());
         temp->createTable(data::TmpShip::definition());
@@ -56,10 +61,10 @@ public:
             .appendBlank();
         for (std::string_view table :
              {data::AcctInfo::kTable, data::ShipTo::kTable, data::IvcMas::kTable,
-              data::Order::kTable, data::OrdItem::kTable, data::ChngLog::kTable,
-              data::AvailDtl::kTable}) {
+              data::Order::kTable, data::OrdItem::kTable, data::ChngLog::kTable}) {
             areas.use(company, table, UseMode::Shared, Buffering::Row);
         }
+        areas.use(inventory, data::AvailDtl::kTable, UseMode::Shared, Buffering::Row);
         areas.find("acctinfo")->append({{std::string(data::AcctInfo::acctnum), Value("000101")}});
         areas.use(temp, data::TmpShip::kTable, UseMode::Exclusive).appendBlank();
         auto& lines = areas.use(temp, data::TmpItems::kTable, UseMode::Exclusive);
@@ -84,7 +89,7 @@ public:
         header.replace({{data::Order::toshipdt, out}, {data::Order::instoredt, out.addDays(2)}});
         header.update();
         auto& bookings = *areas.find("availdtl");
-        engine::StoreTransaction writes(*company);
+        engine::StoreTransaction writes(*inventory);
         for (int n = 1; n <= kLines; ++n) {
             for (int day = 0; day < kDays; ++day) {
                 bookings.append(
@@ -101,6 +106,7 @@ public:
         g.reset();
         temp.reset();
         company.reset();
+        inventory.reset();
         std::filesystem::remove_all(m_root);
     }
 
@@ -117,7 +123,7 @@ public:
         header.replace(data::Order::ordernumbr, Value(""));
         header.update();
         auto& bookings = *g->workAreas().find("availdtl");
-        engine::StoreTransaction writes(*company);
+        engine::StoreTransaction writes(*inventory);
         for (bookings.goTop(); !bookings.eof(); bookings.skip()) {
             bookings.replace(data::AvailDtl::ordernumbr, Value(""));
         }
@@ -131,6 +137,7 @@ public:
     std::unique_ptr<shell::Globals> g;
     std::shared_ptr<engine::Store> temp;
     std::shared_ptr<engine::Store> company;
+    std::shared_ptr<engine::Store> inventory; // the data folder's store unless apart
 };
 
 void BM_PlaceChanged500LineRentalOrder(benchmark::State& state) {
@@ -146,7 +153,7 @@ void BM_PlaceChanged500LineRentalOrder(benchmark::State& state) {
 BENCHMARK(BM_PlaceChanged500LineRentalOrder)->Unit(benchmark::kMillisecond);
 
 void BM_FirstSaveOf500LineRentalOrder(benchmark::State& state) {
-    Workstation ws;
+    Workstation ws(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         ws.unsave();
@@ -154,6 +161,7 @@ void BM_FirstSaveOf500LineRentalOrder(benchmark::State& state) {
         benchmark::DoNotOptimize(ws.place());
     }
 }
-BENCHMARK(BM_FirstSaveOf500LineRentalOrder)->Unit(benchmark::kMillisecond);
+// Argument: 1 with the inventory folder apart from the data folder.
+BENCHMARK(BM_FirstSaveOf500LineRentalOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

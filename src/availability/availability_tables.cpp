@@ -191,23 +191,38 @@ BookingTables openBookingTables(shell::Globals& g, std::string_view item) {
     return tables;
 }
 
-BookingTransaction::BookingTransaction(const BookingTables& tables) {
+namespace {
+
+std::vector<engine::Store*> storesOf(const BookingTables& tables) {
     std::vector<engine::Store*> stores;
-    auto add = [&](engine::Store& store) {
-        if (std::find(stores.begin(), stores.end(), &store) == stores.end())
-            stores.push_back(&store);
-    };
-    for (auto level = tables.levels.rbegin(); level != tables.levels.rend(); ++level) {
-        add(level->days->store());
-        add(level->detail->store());
+    for (const Level& level : tables.levels) {
+        stores.push_back(&level.days->store());
+        stores.push_back(&level.detail->store());
     }
-    for (engine::Store* store : stores)
-        m_transactions.push_back(std::make_unique<engine::StoreTransaction>(*store));
+    return stores;
 }
 
+} // namespace
+
+BookingTransaction::BookingTransaction(const BookingTables& tables) : m_step(storesOf(tables)) {}
+
 void BookingTransaction::commit() {
-    for (auto& transaction : m_transactions)
-        transaction->commit();
+    m_step.commit();
+}
+
+std::vector<std::shared_ptr<engine::Store>> bookingStores(shell::Globals& g) {
+    std::vector<std::shared_ptr<engine::Store>> stores{
+        engine::Store::open(g.paths().resolve(inventoryFolder(g)))};
+    if (g.gvMultiSite) {
+        stores.push_back(engine::Store::open(g.paths().resolve(g.shareddir)));
+        const std::string transfer =
+            trimmed(g.gvTransferFolder).empty() ? g.datadir : g.gvTransferFolder;
+        const std::filesystem::path folder = g.paths().resolve(transfer);
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error))
+            stores.push_back(engine::Store::open(folder));
+    }
+    return stores;
 }
 
 namespace {

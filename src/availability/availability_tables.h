@@ -84,16 +84,22 @@ struct BookingTables {
 // program's globals. Throws what opening throws.
 BookingTables openBookingTables(shell::Globals& g, std::string_view item);
 
-// One transaction for every store the tables live in. Commits the others first and the
-// location's store last; leaving without commit rolls back what is not yet committed.
+// One transaction over every store the tables live in, committed as one (a StepTransaction):
+// every store keeps the booking or none does. Leaving without commit rolls it back.
 class BookingTransaction {
 public:
     explicit BookingTransaction(const BookingTables& tables);
     void commit();
 
 private:
-    std::vector<std::unique_ptr<engine::StoreTransaction>> m_transactions;
+    engine::StepTransaction m_step;
 };
+
+// The stores that a booking by the program's settings may write: the inventory folder's and, in
+// multi-site operation, the shared folder's and the transfer folder's (the data folder's when
+// blank; left out when the folder does not exist, where a transfer booking fails on its own).
+// A step that books takes them all in before its first write. Throws what opening throws.
+std::vector<std::shared_ptr<engine::Store>> bookingStores(shell::Globals& g);
 
 // mkav and mkad: make a location's day table (fields and tags of Avail) or detail table (of
 // AvailDtl) anew as `table` in the store of `folderText`: the work area `alias` is closed when

@@ -124,24 +124,21 @@ bool hasHeldOrder(OpenTable& orders) {
     return false;
 }
 
-// One transaction per store that the bookings write (the order lines' subcount included).
+// One transaction over every store that the bookings write (the order lines' subcount
+// included), committed as one.
 class RebuildTransaction {
 public:
-    explicit RebuildTransaction(const std::vector<OpenTable*>& tables) {
-        std::vector<engine::Store*> stores;
-        for (OpenTable* t : tables)
-            if (std::find(stores.begin(), stores.end(), &t->store()) == stores.end())
-                stores.push_back(&t->store());
-        for (engine::Store* store : stores)
-            m_transactions.push_back(std::make_unique<engine::StoreTransaction>(*store));
-    }
-    void commit() {
-        for (auto& t : m_transactions)
-            t->commit();
-    }
+    explicit RebuildTransaction(const std::vector<OpenTable*>& tables) : m_step(storesOf(tables)) {}
+    void commit() { m_step.commit(); }
 
 private:
-    std::vector<std::unique_ptr<engine::StoreTransaction>> m_transactions;
+    static std::vector<engine::Store*> storesOf(const std::vector<OpenTable*>& tables) {
+        std::vector<engine::Store*> stores;
+        for (OpenTable* t : tables)
+            stores.push_back(&t->store());
+        return stores;
+    }
+    engine::StepTransaction m_step;
 };
 
 // Books one rented line inside the rebuild's transaction; what SetAvail would show is kept in

@@ -14,15 +14,14 @@
 //   gvOrderFileName is "ORDER" (the header values of new company-wide detail rows);
 // - errorlog in the temp folder, for the missing-item lines of a call without messages.
 //
-// ONE CALL, ONE TRANSACTION. The rows of every store that a call changes are written inside one
-// StoreTransaction per store, so that a failure half way leaves no half-moved reservation in
-// that store. The location's store commits last: when the company-wide store (another folder,
-// another database file) committed and the location's commit then fails, the company-wide
-// rows hold a move the location does not; the failure reaches the caller as the engine's
-// error. A caller inside a transaction of its own (the rebuild) takes the call's writes into
-// it; such a caller passes showMessages false and heldMessages, and shows what the call kept
-// once its own transaction is committed: the month and date-order warnings come whatever
-// showMessages says, and would otherwise wait on the user inside the caller's transaction.
+// ONE CALL, ONE TRANSACTION. The rows of every store that a call changes (the location's, the
+// company-wide or transfer folder's) are written inside one StepTransaction over those stores,
+// committed as one, so that a failure half way, or a workstation killed at any point, leaves no
+// half-moved reservation in any of them; the failure reaches the caller as the engine's error.
+// A caller inside a transaction of its own over those stores (placing, the rebuild) takes the
+// call's writes into it; such a caller passes showMessages false and heldMessages, and shows what
+// the call kept once its own transaction is committed: the month and date-order warnings come
+// whatever showMessages says, and would otherwise wait on the user inside the caller's transaction.
 //
 // Questions and notes never wait inside the transaction: the month and date-order warnings
 // are shown before the writes, and what the day loops find (missing items, capped rows) is

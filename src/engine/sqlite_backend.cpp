@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -258,23 +257,12 @@ Value readKey(const Statement& s, int c) {
     }
 }
 
-// The journal a folder's database can use. WAL needs shared memory between the programs that
-// use the file, which network file systems do not give; there the rollback journal is the only
-// safe choice.
-const char* journalModeFor(const std::filesystem::path& folder) {
-    struct statfs info {};
-    if (statfs(folder.c_str(), &info) != 0)
-        return "WAL";
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case 0x6969UL:     // NFS
-    case 0x517BUL:     // SMB
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-        return "DELETE";
-    default:
-        return "WAL";
-    }
-}
+// Every store keeps a rollback journal, on a local disk as on a network share. A business step
+// that writes the files of several folders (an order and its bookings) commits them as one
+// only through one connection with the other files attached, and SQLite keeps that promise
+// (a super-journal naming every file's journal) only when none of them is in WAL mode: WAL
+// commits each file on its own. A rollback journal also is what a network share needs.
+constexpr const char* kJournalMode = "DELETE";
 
 // ---- the tables by their own names -----------------------------------------------------------
 //
@@ -356,19 +344,24 @@ public:
     ~SqliteBackend() override;
 
     void begin() override { m_begin.run(); }
+    void beginJoined(const std::vector<StoreBackend*>& others) override;
     void commit() override {
+        assert(m_db == m_own);
         const int rc = sqlite3_step(m_commit.get());
         sqlite3_reset(m_commit.get());
         if (rc != SQLITE_DONE) {
             rollback();
             fail(m_db, rc, "commit");
         }
+        endJoin();
     }
     void rollback() override {
+        assert(m_db == m_own);
         if (!sqlite3_get_autocommit(m_db)) {
             sqlite3_step(m_rollback.get());
             sqlite3_reset(m_rollback.get());
         }
+        endJoin();
     }
 
     std::vector<CatalogEntry> readCatalog() override;
@@ -388,11 +381,22 @@ public:
     TableStorage& table(std::int64_t id, const TableDef& def) override;
 
 private:
+    // A name of this store's file as the current connection reaches it.
+    std::string qualified(const std::string& name) const {
+        return sqlName(m_schema) + "." + sqlName(name);
+    }
+    // Reads and writes go through `db`, where this store's file is `schema`.
+    void routeThrough(sqlite3* db, const std::string& schema);
+    void endJoin() noexcept;
+    std::string journalMode(const std::string& schema);
+
     bool catalogExists() {
         Statement s(m_db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_meta'");
         return s.step();
     }
-    void bumpCatalog() { exec(m_db, "UPDATE _meta SET version = version + 1"); }
+    void bumpCatalog() {
+        exec(m_db, "UPDATE " + qualified("_meta") + " SET version = version + 1");
+    }
     void writeCatalogEntry(std::int64_t id, const TableDef& def);
     void createPhysical(const std::string& name, const TableDef& def);
     void createIndexes(const std::string& table, std::int64_t id, const TableDef& def);
@@ -402,12 +406,16 @@ private:
     void makeView(std::int64_t id, const TableDef& def) {
         dropView(def.name);
         const std::string sql = viewSql(id, def);
-        if (!sql.empty())
-            exec(m_db, sql);
+        if (sql.empty())
+            return;
+        // In another store's step the view is named with this file's schema; SQLite keeps the
+        // statement without it, as viewSql gives it, and reads the storage of the same file.
+        const std::string unqualified = "CREATE VIEW " + sqlName(def.name);
+        exec(m_db, "CREATE VIEW " + qualified(def.name) + sql.substr(unqualified.size()));
     }
     void dropView(const std::string& table) {
         if (hasView(table))
-            exec(m_db, "DROP VIEW IF EXISTS " + sqlName(table));
+            exec(m_db, "DROP VIEW IF EXISTS " + qualified(table));
     }
     // The views that differ from the catalog as stored: to drop (by name), and to make.
     struct ViewChanges {
@@ -417,15 +425,22 @@ private:
     ViewChanges staleViews();
     void keepViewsCurrent();
 
+    std::string m_file;
+    sqlite3* m_own = nullptr; // this store's own connection
+    // The connection in use: the own one, or while this store takes part in another store's
+    // joined transaction, that store's, where this file is attached as m_schema.
     sqlite3* m_db = nullptr;
+    std::string m_schema = "main";
+    std::vector<SqliteBackend*> m_joined; // the stores attached to this one's transaction
     Statement m_begin, m_commit, m_rollback, m_version;
     std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> m_tables;
 };
 
 class SqliteTable final : public TableStorage {
 public:
-    SqliteTable(sqlite3* db, std::int64_t id, TableDef def)
-        : m_db(db), m_name("t" + std::to_string(id)), m_def(std::move(def)) {
+    // `name`: the table's name as `db` reaches it, quoted.
+    SqliteTable(sqlite3* db, std::string name, TableDef def)
+        : m_db(db), m_name(std::move(name)), m_def(std::move(def)) {
         m_columns = "recno, del";
         for (std::size_t i = 0; i < m_def.fields.size(); ++i)
             m_columns += ", c" + std::to_string(i);
@@ -436,15 +451,15 @@ public:
 
     std::int64_t recordCount() override {
         if (!m_count.prepared())
-            m_count = Statement(m_db, "SELECT coalesce(max(recno), 0) FROM " + sqlName(m_name));
+            m_count = Statement(m_db, "SELECT coalesce(max(recno), 0) FROM " + m_name);
         ResetOnExit r(m_count);
         return m_count.step() ? m_count.columnInt(0) : 0;
     }
 
     bool readRow(std::int64_t recno, StoredRow& row) override {
         if (!m_read.prepared())
-            m_read = Statement(m_db, "SELECT " + m_columns + " FROM " + sqlName(m_name) +
-                                         " WHERE recno = ?1");
+            m_read =
+                Statement(m_db, "SELECT " + m_columns + " FROM " + m_name + " WHERE recno = ?1");
         ResetOnExit r(m_read);
         m_read.bindInt(1, recno);
         if (!m_read.step())
@@ -459,8 +474,8 @@ public:
             const std::size_t n = 2 + m_def.fields.size() + m_def.tags.size();
             for (std::size_t i = 3; i <= n; ++i)
                 params += ", ?" + std::to_string(i);
-            m_insert = Statement(m_db, "INSERT INTO " + sqlName(m_name) + " (" + m_columns +
-                                           ") VALUES (" + params + ")");
+            m_insert = Statement(m_db, "INSERT INTO " + m_name + " (" + m_columns + ") VALUES (" +
+                                           params + ")");
         }
         ResetOnExit r(m_insert);
         int p = 1;
@@ -497,11 +512,11 @@ public:
                 add("c" + std::to_string(i));
             for (const int j : keys)
                 add("k" + std::to_string(j));
-            it = m_updates
-                     .emplace(signature,
-                              Statement(m_db, "UPDATE " + sqlName(m_name) + " SET " + sets +
-                                                  " WHERE recno = ?" + std::to_string(p)))
-                     .first;
+            it =
+                m_updates
+                    .emplace(signature, Statement(m_db, "UPDATE " + m_name + " SET " + sets +
+                                                            " WHERE recno = ?" + std::to_string(p)))
+                    .first;
         }
         Statement& s = it->second;
         ResetOnExit r(s);
@@ -553,7 +568,7 @@ public:
     }
 
     void scan(const std::function<void(const StoredRow&)>& each) override {
-        Statement s(m_db, "SELECT " + m_columns + " FROM " + sqlName(m_name) + " ORDER BY recno");
+        Statement s(m_db, "SELECT " + m_columns + " FROM " + m_name + " ORDER BY recno");
         StoredRow row;
         while (s.step()) {
             readRow(s, row);
@@ -561,11 +576,11 @@ public:
         }
     }
 
-    void removeAll() override { exec(m_db, "DELETE FROM " + sqlName(m_name)); }
+    void removeAll() override { exec(m_db, "DELETE FROM " + m_name); }
 
     std::vector<std::int64_t> recordNumbers(const RowOrder& order) override {
         assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
-        const std::string t = sqlName(m_name);
+        const std::string& t = m_name;
         std::string where = "(?1 OR del = 0)";
         std::string orderBy = "recno ASC";
         if (order.tag >= 0) {
@@ -608,7 +623,7 @@ private:
         Statement& s = m_nav[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
         if (s.prepared())
             return s;
-        const std::string t = sqlName(m_name);
+        const std::string& t = m_name;
         const std::string recDir = order.forward ? "ASC" : "DESC";
         std::string where = "(?1 OR del = 0)";
         std::string orderBy;
@@ -644,7 +659,7 @@ private:
     }
 
     sqlite3* m_db;
-    std::string m_name;
+    std::string m_name; // quoted, with its schema
     TableDef m_def;
     std::string m_columns;
     Statement m_count, m_read, m_insert;
@@ -652,7 +667,7 @@ private:
     std::vector<std::array<Statement, 6>> m_nav;
 };
 
-SqliteBackend::SqliteBackend(const std::string& file, bool create) {
+SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {
     const int flags =
         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
@@ -663,12 +678,17 @@ SqliteBackend::SqliteBackend(const std::string& file, bool create) {
         throw StoreUnavailable("The data file cannot be opened: " + message, {}, 0, {},
                                "open " + file);
     }
+    m_own = m_db;
     try {
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
         sqlite3_extended_result_codes(m_db, 1);
-        const std::string mode = journalModeFor(std::filesystem::path(file).parent_path());
-        exec(m_db, "PRAGMA journal_mode = " + mode);
-        exec(m_db, mode == "WAL" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        // A file another program still uses in WAL mode stays in it until the last one closes
+        // it; it opens, but no step over several files takes it in until then.
+        try {
+            exec(m_db, std::string("PRAGMA journal_mode = ") + kJournalMode);
+        } catch (const TableInUse&) {
+        }
+        exec(m_db, "PRAGMA synchronous = FULL");
         exec(m_db, "PRAGMA foreign_keys = OFF");
         m_begin = Statement(m_db, "BEGIN IMMEDIATE");
         m_commit = Statement(m_db, "COMMIT");
@@ -707,12 +727,93 @@ SqliteBackend::SqliteBackend(const std::string& file, bool create) {
 }
 
 SqliteBackend::~SqliteBackend() {
+    assert(m_db == m_own && m_joined.empty());
     m_tables.clear();
     m_begin = {};
     m_commit = {};
     m_rollback = {};
     m_version = {};
     sqlite3_close(m_db);
+}
+
+// HOW A STEP OVER SEVERAL FILES STAYS WHOLE. The other stores' files are attached to this
+// store's connection and the step is one transaction of that connection: BEGIN IMMEDIATE takes
+// every file's write lock before anything is written (or fails, writing nothing), and COMMIT
+// writes a super-journal that names every file's rollback journal before it commits any file.
+// A program killed or a machine losing power part way leaves the super-journal behind; the
+// next program to open any of the files finds its hot journal, sees the super-journal still
+// there and rolls the file back, so every file is as before or every file is as after. That
+// holds only when no file is in WAL mode, so a file still in WAL is refused.
+void SqliteBackend::beginJoined(const std::vector<StoreBackend*>& others) {
+    assert(m_db == m_own && m_joined.empty());
+    try {
+        if (journalMode("main") == "wal")
+            throw StoreUnavailable("The data file is still in use in WAL mode", {}, 0, {},
+                                   "join " + m_file);
+        for (StoreBackend* other : others) {
+            auto* joined = static_cast<SqliteBackend*>(other);
+            // ATTACH would make a missing file anew, empty.
+            if (!std::filesystem::exists(joined->m_file))
+                throw StoreUnavailable("The data file does not exist", {}, 0, {},
+                                       "join " + joined->m_file);
+            const std::string schema = "joined" + std::to_string(m_joined.size() + 1);
+            Statement attach(m_own, "ATTACH DATABASE ?1 AS " + sqlName(schema));
+            attach.bindText(1, joined->m_file);
+            attach.run();
+            m_joined.push_back(joined);
+            joined->routeThrough(m_own, schema);
+            if (journalMode(schema) == "wal")
+                throw StoreUnavailable("The data file is still in use in WAL mode", {}, 0, {},
+                                       "join " + joined->m_file);
+            // A file that cannot be written would refuse only the step's first write to it.
+            if (sqlite3_db_readonly(m_own, schema.c_str()) == 1)
+                throw StoreUnavailable("File access denied: the data file is read-only", {}, 0, {},
+                                       "join " + joined->m_file);
+        }
+        // Takes the write lock of every file, attached ones included, or fails (a file locked
+        // past the bounded wait) before anything is written. Prepared now, not beforehand: a
+        // statement prepared before the files were attached would lock the main file alone.
+        exec(m_own, "BEGIN IMMEDIATE");
+    } catch (const TableInUse&) {
+        rollback();
+        throw;
+    } catch (const StoreUnavailable&) {
+        rollback();
+        throw;
+    } catch (const EngineError& e) {
+        rollback();
+        throw StoreUnavailable("The data file cannot take part in the step: " + e.message(), {}, 0,
+                               {}, "join");
+    }
+}
+
+void SqliteBackend::routeThrough(sqlite3* db, const std::string& schema) {
+    m_tables.clear();
+    m_db = db;
+    m_schema = schema;
+    m_version = Statement(m_db, "SELECT version FROM " + qualified("_meta"));
+}
+
+void SqliteBackend::endJoin() noexcept {
+    if (m_joined.empty())
+        return;
+    for (SqliteBackend* joined : m_joined) {
+        const std::string schema = joined->m_schema;
+        try {
+            joined->routeThrough(joined->m_own, "main");
+        } catch (const EngineError&) {
+            // Its own connection is open and its catalog there; a prepare fails only out of
+            // memory, and the store then reports it at its next read.
+        }
+        const std::string detach = "DETACH DATABASE " + sqlName(schema);
+        sqlite3_exec(m_own, detach.c_str(), nullptr, nullptr, nullptr);
+    }
+    m_joined.clear();
+}
+
+std::string SqliteBackend::journalMode(const std::string& schema) {
+    Statement s(m_own, "PRAGMA " + sqlName(schema) + ".journal_mode");
+    return s.step() ? s.columnText(0) : std::string();
 }
 
 namespace {
@@ -730,14 +831,15 @@ int catalogNumber(std::int64_t stored) {
 TableDef SqliteBackend::readDefinition(std::int64_t id) {
     TableDef def;
     {
-        Statement s(m_db, "SELECT name FROM _tables WHERE id = ?1");
+        Statement s(m_db, "SELECT name FROM " + qualified("_tables") + " WHERE id = ?1");
         s.bindInt(1, id);
         if (s.step())
             def.name = s.columnText(0);
     }
     {
-        Statement s(m_db, "SELECT name, type, width, decimals FROM _fields WHERE tableid = ?1 "
-                          "ORDER BY pos");
+        Statement s(m_db, "SELECT name, type, width, decimals FROM " + qualified("_fields") +
+                              " WHERE tableid = ?1 "
+                              "ORDER BY pos");
         s.bindInt(1, id);
         while (s.step())
             def.fields.push_back({s.columnText(0),
@@ -745,8 +847,10 @@ TableDef SqliteBackend::readDefinition(std::int64_t id) {
                                   catalogNumber(s.columnInt(2)), catalogNumber(s.columnInt(3))});
     }
     {
-        Statement s(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM _tags WHERE "
-                          "tableid = ?1 ORDER BY pos");
+        Statement s(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM " +
+                              qualified("_tags") +
+                              " WHERE "
+                              "tableid = ?1 ORDER BY pos");
         s.bindInt(1, id);
         while (s.step())
             def.tags.push_back({s.columnText(0), s.columnText(1), s.columnText(2),
@@ -760,7 +864,7 @@ std::vector<StoreBackend::CatalogEntry> SqliteBackend::readCatalog() {
     m_tables.clear();
     std::vector<CatalogEntry> entries;
     {
-        Statement s(m_db, "SELECT id, reindexed FROM _tables ORDER BY id");
+        Statement s(m_db, "SELECT id, reindexed FROM " + qualified("_tables") + " ORDER BY id");
         while (s.step()) {
             CatalogEntry e;
             e.id = s.columnInt(0);
@@ -828,17 +932,18 @@ void SqliteBackend::keepViewsCurrent() {
 
 void SqliteBackend::writeCatalogEntry(std::int64_t id, const TableDef& def) {
     {
-        Statement s(m_db, "DELETE FROM _fields WHERE tableid = ?1");
+        Statement s(m_db, "DELETE FROM " + qualified("_fields") + " WHERE tableid = ?1");
         s.bindInt(1, id);
         s.run();
     }
     {
-        Statement s(m_db, "DELETE FROM _tags WHERE tableid = ?1");
+        Statement s(m_db, "DELETE FROM " + qualified("_tags") + " WHERE tableid = ?1");
         s.bindInt(1, id);
         s.run();
     }
-    Statement field(m_db, "INSERT INTO _fields (tableid, pos, name, type, width, decimals) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    Statement field(m_db, "INSERT INTO " + qualified("_fields") +
+                              " (tableid, pos, name, type, width, decimals) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     for (std::size_t i = 0; i < def.fields.size(); ++i) {
         const FieldDef& f = def.fields[i];
         field.bindInt(1, id);
@@ -849,8 +954,9 @@ void SqliteBackend::writeCatalogEntry(std::int64_t id, const TableDef& def) {
         field.bindInt(6, f.decimals);
         field.run();
     }
-    Statement tag(m_db, "INSERT INTO _tags (tableid, pos, name, keyexpr, filter, isunique, "
-                        "descending) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement tag(m_db, "INSERT INTO " + qualified("_tags") +
+                            " (tableid, pos, name, keyexpr, filter, isunique, "
+                            "descending) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (std::size_t j = 0; j < def.tags.size(); ++j) {
         const TagDef& t = def.tags[j];
         tag.bindInt(1, id);
@@ -865,7 +971,7 @@ void SqliteBackend::writeCatalogEntry(std::int64_t id, const TableDef& def) {
 }
 
 void SqliteBackend::createPhysical(const std::string& name, const TableDef& def) {
-    std::string sql = "CREATE TABLE " + sqlName(name) +
+    std::string sql = "CREATE TABLE " + qualified(name) +
                       " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0";
     for (std::size_t i = 0; i < def.fields.size(); ++i)
         sql += ", c" + std::to_string(i) + " " + columnType(def.fields[i].type);
@@ -880,7 +986,7 @@ void SqliteBackend::createIndexes(const std::string& table, std::int64_t id, con
     for (std::size_t j = 0; j < def.tags.size(); ++j) {
         const std::string k = "k" + std::to_string(j);
         const std::string index = "t" + std::to_string(id) + "_" + k;
-        exec(m_db, "CREATE INDEX " + sqlName(index) + " ON " + sqlName(table) + " (" + k +
+        exec(m_db, "CREATE INDEX " + qualified(index) + " ON " + sqlName(table) + " (" + k +
                        (def.tags[j].descending ? " DESC" : " ASC") + ", recno ASC) WHERE " + k +
                        " IS NOT NULL");
     }
@@ -890,8 +996,8 @@ std::int64_t SqliteBackend::createTable(const TableDef& def, const std::vector<K
                                         DateTime created) {
     std::int64_t id = 0;
     {
-        Statement s(m_db,
-                    "INSERT INTO _tables (name, lname, reindexed) VALUES (?1, lower(?1), ?2)");
+        Statement s(m_db, "INSERT INTO " + qualified("_tables") +
+                              " (name, lname, reindexed) VALUES (?1, lower(?1), ?2)");
         s.bindText(1, def.name);
         if (created.isEmpty())
             s.bindNull(2);
@@ -912,13 +1018,13 @@ std::int64_t SqliteBackend::createTable(const TableDef& def, const std::vector<K
 void SqliteBackend::dropTable(std::int64_t id) {
     m_tables.erase(id);
     dropView(readDefinition(id).name);
-    exec(m_db, "DROP TABLE IF EXISTS " + sqlName("t" + std::to_string(id)));
+    exec(m_db, "DROP TABLE IF EXISTS " + qualified("t" + std::to_string(id)));
     for (const char* catalog : {"_fields", "_tags"}) {
-        Statement s(m_db, std::string("DELETE FROM ") + catalog + " WHERE tableid = ?1");
+        Statement s(m_db, "DELETE FROM " + qualified(catalog) + " WHERE tableid = ?1");
         s.bindInt(1, id);
         s.run();
     }
-    Statement s(m_db, "DELETE FROM _tables WHERE id = ?1");
+    Statement s(m_db, "DELETE FROM " + qualified("_tables") + " WHERE id = ?1");
     s.bindInt(1, id);
     s.run();
     bumpCatalog();
@@ -926,7 +1032,8 @@ void SqliteBackend::dropTable(std::int64_t id) {
 
 void SqliteBackend::renameTable(std::int64_t id, const std::string& name) {
     dropView(readDefinition(id).name);
-    Statement s(m_db, "UPDATE _tables SET name = ?1, lname = lower(?1) WHERE id = ?2");
+    Statement s(m_db, "UPDATE " + qualified("_tables") +
+                          " SET name = ?1, lname = lower(?1) WHERE id = ?2");
     s.bindText(1, name);
     s.bindInt(2, id);
     s.run();
@@ -941,7 +1048,7 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
     const std::string building = name + "_new";
     SqliteTable& old = static_cast<SqliteTable&>(table(id, from));
     dropView(from.name);
-    exec(m_db, "DROP TABLE IF EXISTS " + sqlName(building));
+    exec(m_db, "DROP TABLE IF EXISTS " + qualified(building));
     createPhysical(building, def);
     {
         std::string params = "?1, ?2";
@@ -953,8 +1060,8 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
             columns += ", c" + std::to_string(i);
         for (std::size_t j = 0; j < def.tags.size(); ++j)
             columns += ", k" + std::to_string(j);
-        Statement insert(m_db, "INSERT INTO " + sqlName(building) + " (" + columns + ") VALUES (" +
-                                   params + ")");
+        Statement insert(m_db, "INSERT INTO " + qualified(building) + " (" + columns +
+                                   ") VALUES (" + params + ")");
         old.scan([&](const StoredRow& source) {
             StoredRow row = source;
             if (!convert(row))
@@ -970,13 +1077,13 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
         });
     }
     m_tables.erase(id);
-    exec(m_db, "DROP TABLE " + sqlName(name));
+    exec(m_db, "DROP TABLE " + qualified(name));
     // The rename must not look into the views: one that another program made over this
     // table's view reads nothing until the view is made again below, and SQLite would refuse
     // the rename for it. No view or trigger of the engine names the storage being renamed.
     exec(m_db, "PRAGMA legacy_alter_table = ON");
     try {
-        exec(m_db, "ALTER TABLE " + sqlName(building) + " RENAME TO " + sqlName(name));
+        exec(m_db, "ALTER TABLE " + qualified(building) + " RENAME TO " + sqlName(name));
     } catch (const EngineError&) {
         exec(m_db, "PRAGMA legacy_alter_table = OFF");
         throw;
@@ -984,7 +1091,8 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
     exec(m_db, "PRAGMA legacy_alter_table = OFF");
     createIndexes(name, id, def);
     {
-        Statement s(m_db, "UPDATE _tables SET name = ?1, lname = lower(?1) WHERE id = ?2");
+        Statement s(m_db, "UPDATE " + qualified("_tables") +
+                              " SET name = ?1, lname = lower(?1) WHERE id = ?2");
         s.bindText(1, def.name);
         s.bindInt(2, id);
         s.run();
@@ -995,7 +1103,7 @@ void SqliteBackend::rebuildTable(std::int64_t id, const TableDef& from, const Ta
 }
 
 void SqliteBackend::setReindexed(std::int64_t id, DateTime when) {
-    Statement s(m_db, "UPDATE _tables SET reindexed = ?1 WHERE id = ?2");
+    Statement s(m_db, "UPDATE " + qualified("_tables") + " SET reindexed = ?1 WHERE id = ?2");
     if (when.isEmpty())
         s.bindNull(1);
     else
@@ -1008,7 +1116,10 @@ void SqliteBackend::setReindexed(std::int64_t id, DateTime when) {
 TableStorage& SqliteBackend::table(std::int64_t id, const TableDef& def) {
     auto it = m_tables.find(id);
     if (it == m_tables.end())
-        it = m_tables.emplace(id, std::make_unique<SqliteTable>(m_db, id, def)).first;
+        it = m_tables
+                 .emplace(id, std::make_unique<SqliteTable>(
+                                  m_db, qualified("t" + std::to_string(id)), def))
+                 .first;
     return *it->second;
 }
 

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include <unistd.h>
 
@@ -746,70 +747,12 @@ LockFile& Store::locks() {
 
 // ---- transactions -----------------------------------------------------------------------------
 
-StoreTransaction::StoreTransaction(Store& store) : m_store(store) {
-    Store::Impl& s = *store.m_impl;
-    if (s.transactionDepth == 0) {
-        s.beginTransaction();
-        s.transactionFailed = false;
-        s.afterCommit.clear();
-        m_outer = true;
-    }
-    ++s.transactionDepth;
-}
+StoreTransaction::StoreTransaction(Store& store) : m_step({&store}) {}
 
-StoreTransaction::~StoreTransaction() {
-    Store::Impl& s = *m_store.m_impl;
-    if (m_closed)
-        return; // commit() already closed it
-    --s.transactionDepth;
-    if (m_committed)
-        return;
-    if (m_outer) {
-        s.afterCommit.clear();
-        s.rollbackTransaction();
-    } else {
-        s.transactionFailed = true;
-    }
-}
+StoreTransaction::~StoreTransaction() = default;
 
 void StoreTransaction::commit() {
-    Store::Impl& s = *m_store.m_impl;
-    if (m_committed || m_closed)
-        return;
-    if (!m_outer) {
-        m_committed = true;
-        return;
-    }
-    // From here the transaction is closed whatever happens: rolled back or kept.
-    const auto abandon = [&](const std::string& why) {
-        --s.transactionDepth;
-        m_closed = true;
-        s.afterCommit.clear();
-        s.rollbackTransaction();
-        throw GeneralFailure(why, {}, 0, {}, "commit");
-    };
-    if (s.transactionFailed)
-        abandon("The transaction was rolled back: a step inside it failed");
-    if (s.failCommit) {
-        s.failCommit = false;
-        abandon("Commit failed (test hook)");
-    }
-    try {
-        s.backend->commit();
-    } catch (const EngineError& e) {
-        --s.transactionDepth;
-        m_closed = true;
-        s.afterCommit.clear();
-        s.afterRollback();
-        throw GeneralFailure("Commit failed: " + e.message(), {}, 0, {}, "commit");
-    }
-    --s.transactionDepth;
-    m_committed = true;
-    m_closed = true;
-    std::vector<std::function<void()>> actions;
-    actions.swap(s.afterCommit);
-    for (const auto& action : actions)
-        action();
+    m_step.commit();
 }
 
 bool StoreTransaction::isOpen(const Store& store) {
@@ -822,6 +765,118 @@ void StoreTransaction::afterCommit(Store& store, std::function<void()> action) {
         action();
     else
         s.afterCommit.push_back(std::move(action));
+}
+
+// ---- steps over several stores ----------------------------------------------------------------
+
+StepTransaction::StepTransaction(const std::vector<Store*>& stores) {
+    for (Store* store : stores)
+        if (std::find(m_stores.begin(), m_stores.end(), store) == m_stores.end())
+            m_stores.push_back(store);
+    assert(!m_stores.empty());
+    const auto open = std::count_if(m_stores.begin(), m_stores.end(), [](Store* store) {
+        return store->m_impl->transactionDepth > 0;
+    });
+    if (open > 0 && open < static_cast<std::ptrdiff_t>(m_stores.size())) {
+        // A store cannot be taken into a step that has begun writing: its writes would be
+        // committed apart from the others.
+        for (Store* store : m_stores)
+            if (store->m_impl->transactionDepth > 0)
+                store->m_impl->transactionFailed = true;
+        throw GeneralFailure("A step cannot take in another data file once it has begun", {}, 0, {},
+                             "begin");
+    }
+    m_outer = open == 0;
+    if (m_outer) {
+        Store::Impl& lead = *m_stores.front()->m_impl;
+        std::vector<StoreBackend*> others;
+        for (std::size_t i = 1; i < m_stores.size(); ++i)
+            others.push_back(m_stores[i]->m_impl->backend.get());
+        if (others.empty())
+            lead.backend->begin();
+        else
+            lead.backend->beginJoined(others);
+        for (Store* store : m_stores) {
+            Store::Impl& s = *store->m_impl;
+            ++s.transactionSerial;
+            s.transactionFailed = false;
+            s.afterCommit.clear();
+        }
+    }
+    for (Store* store : m_stores)
+        ++store->m_impl->transactionDepth;
+}
+
+StepTransaction::~StepTransaction() {
+    if (m_closed)
+        return;
+    for (Store* store : m_stores)
+        --store->m_impl->transactionDepth;
+    if (m_committed)
+        return;
+    if (!m_outer) {
+        for (Store* store : m_stores)
+            store->m_impl->transactionFailed = true;
+        return;
+    }
+    for (Store* store : m_stores)
+        store->m_impl->afterCommit.clear();
+    m_stores.front()->m_impl->backend->rollback();
+    for (Store* store : m_stores)
+        store->m_impl->afterRollback();
+}
+
+void StepTransaction::close() {
+    m_closed = true;
+    for (Store* store : m_stores) {
+        --store->m_impl->transactionDepth;
+        store->m_impl->afterCommit.clear();
+    }
+}
+
+void StepTransaction::commit() {
+    if (m_committed || m_closed)
+        return;
+    if (!m_outer) {
+        m_committed = true;
+        return;
+    }
+    // From here the step is closed whatever happens: rolled back or kept in every store.
+    const auto abandon = [&](const std::string& why) {
+        close();
+        m_stores.front()->m_impl->backend->rollback();
+        for (Store* store : m_stores)
+            store->m_impl->afterRollback();
+        throw GeneralFailure(why, {}, 0, {}, "commit");
+    };
+    bool failCommit = false;
+    for (Store* store : m_stores) {
+        if (store->m_impl->transactionFailed)
+            abandon("The transaction was rolled back: a step inside it failed");
+        failCommit = std::exchange(store->m_impl->failCommit, false) || failCommit;
+    }
+    if (failCommit)
+        abandon("Commit failed (test hook)");
+    try {
+        m_stores.front()->m_impl->backend->commit();
+    } catch (const EngineError& e) {
+        close();
+        for (Store* store : m_stores)
+            store->m_impl->afterRollback();
+        throw GeneralFailure("Commit failed: " + e.message(), {}, 0, {}, "commit");
+    }
+    std::vector<std::function<void()>> actions;
+    for (Store* store : m_stores) {
+        Store::Impl& s = *store->m_impl;
+        --s.transactionDepth;
+        for (auto& action : s.afterCommit)
+            actions.push_back(std::move(action));
+        s.afterCommit.clear();
+    }
+    m_committed = true;
+    m_closed = true;
+    for (const auto& action : actions)
+        action();
 }
 
 } // namespace zentu::engine

@@ -4,10 +4,10 @@
 // to every caller while it is alive, so that every work area of the program shares one
 // database connection and one lock file (see engine/locks.h for why that matters).
 //
-// Journal: a store on a local disk uses SQLite's WAL journal; one in a folder on a network
-// file system (NFS, SMB/CIFS) uses a rollback journal, because WAL needs shared memory that
-// those file systems do not give. Whether locks hold between machines then depends on the
-// network file system.
+// Journal: every store keeps a rollback journal beside its file, so that a step over the
+// stores of several folders can commit them as one (StepTransaction); it is also the only
+// journal that works in a folder on a network file system (NFS, SMB/CIFS). Whether locks hold
+// between machines there depends on the network file system.
 #pragma once
 
 #include "engine/errors.h"
@@ -114,8 +114,46 @@ public:
 
 private:
     friend class StoreTransaction;
+    friend class StepTransaction;
     Store(const std::filesystem::path& folder, bool create);
     std::unique_ptr<Impl> m_impl;
+};
+
+// A transaction over every store that one business step writes (an order in the data folder
+// and its bookings in the inventory folder or the company-wide folder): the writes made in all
+// of them between its start and commit() are kept in every store or in none, also when the
+// program is killed or the machine loses power part way, as the next open of any of the files
+// finds. Over one store it is a transaction of that store alone.
+//
+// It begins by taking every store's write lock, before anything is written: a store whose file
+// is missing or not writable fails the step with StoreUnavailable, one that another program
+// keeps locked past the bounded wait with TableInUse, and then nothing is joined or written.
+// Readers of other programs keep reading while a step is open and wait a bounded time while it
+// commits; they see the whole step once it is committed.
+//
+// Inside it every store behaves as inside its own StoreTransaction: a StoreTransaction or a
+// StepTransaction opened on the same stores joins it (a failed write or an inner rollback in
+// any store makes its commit() throw GeneralFailure, keeping nothing), record locks, row
+// buffering and the test hooks work per store as they do there (a commit-failure hook of any
+// store fails the one commit), and the actions of afterCommit on any of the stores run once,
+// after the one commit. A StepTransaction over stores of which some are in a transaction and
+// some are not cannot keep its promise: it throws GeneralFailure before any write.
+class StepTransaction {
+public:
+    explicit StepTransaction(const std::vector<Store*>& stores);
+    ~StepTransaction();
+    StepTransaction(const StepTransaction&) = delete;
+    StepTransaction& operator=(const StepTransaction&) = delete;
+
+    void commit(); // throws GeneralFailure when the commit fails; nothing is then kept anywhere
+    bool committed() const { return m_committed; }
+
+private:
+    void close();
+    std::vector<Store*> m_stores; // each once; the first one's connection carries the step
+    bool m_outer = false;
+    bool m_committed = false;
+    bool m_closed = false;
 };
 
 // A transaction over every table of one store: every write made through any work area of the
@@ -145,7 +183,7 @@ public:
     StoreTransaction& operator=(const StoreTransaction&) = delete;
 
     void commit(); // throws GeneralFailure when the commit fails; nothing is then kept
-    bool committed() const { return m_committed; }
+    bool committed() const { return m_step.committed(); }
 
     // Whether a transaction is open on `store`: a step inside one must not wait on the user,
     // so a failure there goes to the step's caller rather than to a question.
@@ -156,10 +194,7 @@ public:
     static void afterCommit(Store& store, std::function<void()> action);
 
 private:
-    Store& m_store;
-    bool m_outer = false;
-    bool m_committed = false;
-    bool m_closed = false; // a failed commit already rolled back
+    StepTransaction m_step; // over this one store
 };
 
 } // namespace zentu::engine

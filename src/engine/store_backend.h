@@ -71,6 +71,13 @@ public:
 
     // One write transaction at a time; begin() waits a bounded time for other programs.
     virtual void begin() = 0;
+    // Begins one transaction over this store and `others` (backends of the same kind, none in
+    // a transaction) that this backend's commit() keeps whole in every file or rollback() takes
+    // back in every file, also when the program dies part way. Until then every read and write
+    // of the others goes through it. Takes every file's write lock before anything is written;
+    // throws TableInUse when one stays locked past the bounded wait and StoreUnavailable when
+    // one is missing, not writable or cannot keep the promise, having joined nothing.
+    virtual void beginJoined(const std::vector<StoreBackend*>& others) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
 

@@ -1,5 +1,6 @@
 #include "orders/ord_place.h"
 
+#include "availability/availability_tables.h"
 #include "availability/overbooking.h"
 #include "data/availability.h"
 #include "data/card_fields.h"
@@ -452,26 +453,27 @@ void freedSubrentNotes(shell::Globals& g, OpenTable& lines, const OpenTable* com
     }
 }
 
-// The distinct database files a save writes, booking files first and the working order last.
-std::vector<engine::Store*> storesOfSave(shell::Globals& g) {
+// The database files a save writes: the order's, the working order's and every file its line
+// bookings may write, taken into the save's one transaction before its first write.
+struct StoresOfSave {
+    std::vector<std::shared_ptr<engine::Store>> bookings; // kept open for the save
+    std::vector<engine::Store*> all;
+};
+
+StoresOfSave storesOfSave(shell::Globals& g) {
     auto& areas = g.workAreas();
-    std::vector<engine::Store*> stores;
-    const auto add = [&](std::string_view alias) {
-        if (OpenTable* table = areas.find(alias)) {
-            engine::Store* store = &table->store();
-            for (engine::Store* known : stores) {
-                if (known == store) {
-                    return;
-                }
-            }
-            stores.push_back(store);
-        }
-    };
+    StoresOfSave stores;
     for (std::string_view alias :
-         {d::CmAvlDtl::kTable, d::AvailDtl::kTable, d::Order::kTable, d::OrdItem::kTable,
-          d::ChngLog::kTable, d::AcctInfo::kTable, d::ShipTo::kTable, d::TmpShip::kTable,
-          d::TmpItems::kTable, d::TmpOrder::kTable}) {
-        add(alias);
+         {d::Order::kTable, d::OrdItem::kTable, d::ChngLog::kTable, d::AcctInfo::kTable,
+          d::ShipTo::kTable, d::TmpShip::kTable, d::TmpItems::kTable, d::TmpOrder::kTable,
+          d::AvailDtl::kTable, d::CmAvlDtl::kTable}) {
+        if (OpenTable* table = areas.find(alias)) {
+            stores.all.push_back(&table->store());
+        }
+    }
+    stores.bookings = availability::bookingStores(g);
+    for (const auto& store : stores.bookings) {
+        stores.all.push_back(store.get());
     }
     return stores;
 }
@@ -503,8 +505,8 @@ void appendChangeLog(shell::Globals& g, const OpenTable& savedOrder) {
     log->unlock();
 }
 
-// Every write of the save, in one transaction per database file. Throws what the engine throws;
-// nothing is then kept.
+// Every write of the save, in one transaction over every database file it writes. Throws what
+// the engine throws; nothing is then kept in any file.
 bool writeSave(shell::Globals& g, const PlacingServices& services, SavePlan& plan,
                WorkingLinesKept& linesKept) {
     auto& areas = g.workAreas();
@@ -515,10 +517,8 @@ bool writeSave(shell::Globals& g, const PlacingServices& services, SavePlan& pla
     OpenTable& customer = areas.required(d::AcctInfo::kTable, "placing");
     const OpenTable* company = areas.find("co_ctrl");
 
-    std::vector<std::unique_ptr<engine::StoreTransaction>> writes;
-    for (engine::Store* store : storesOfSave(g)) {
-        writes.push_back(std::make_unique<engine::StoreTransaction>(*store));
-    }
+    const StoresOfSave stores = storesOfSave(g);
+    engine::StepTransaction writes(stores.all);
 
     // Read again inside the transaction: no other save can come between this look and the write.
     savedOrder.go(plan.orderRecord);
@@ -565,9 +565,7 @@ bool writeSave(shell::Globals& g, const PlacingServices& services, SavePlan& pla
     if (plan.firstSave && g.gvStartMode == "RENT") {
         renameUnsavedBookings(g, plan.number);
     }
-    for (auto& write : writes) {
-        write->commit();
-    }
+    writes.commit();
     return true;
 }
 

@@ -4,12 +4,12 @@
 // delivery address, the freight, the removal of blank lines...); then, for a new order, the next
 // order number is claimed; then every write of the save (the working header and lines, the
 // customer's own fields, Order, OrdItem, ChngLog and the renaming of this workstation's unsaved
-// bookings) happens inside one transaction per database file. A failed write keeps nothing: the
-// working order is put back as it was when the save began and the user is told the order was not
-// saved. A claimed number stays claimed (numbers are never given twice). When the order's files
-// lie in more than one database file (the inventory folder apart from the data folder, or the
-// company-wide bookings of several locations), each file's commit is whole but two files are not
-// committed as one: the booking files commit first, then the order file, then the working order.
+// bookings) happens inside one transaction over every database file the save writes (the data
+// folder's, the inventory folder's when it lies apart, the company-wide folder's in multi-site
+// operation), committed as one: a failed write, or a workstation killed at any point, keeps
+// nothing in any file. The working order is then put back as it was when the save began and the
+// user is told the order was not saved. A claimed number stays claimed (numbers are never given
+// twice).
 #pragma once
 
 #include "orders/working_order.h"

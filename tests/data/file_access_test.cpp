@@ -84,16 +84,17 @@ TEST_F(FileAccess, ANewInstallationIsItsGroupsAloneWhateverTheUmask) {
         const InstallationLayout layout = makeInstallation(emptyRoot(), InstallationKind::New);
         EXPECT_EQ(accessesIn(layout.startIn, otherGroup()), kInLine);
 
-        // A table written to: SQLite's journals beside it, and a store made later in a folder
-        // made later, take the same access.
+        // A table written to: SQLite's journal beside it (there while the write is open), and a
+        // store made later in a folder made later, take the same access.
         {
             auto data = engine::Store::open(layout.data, false);
             engine::OpenTable users(data, EUIS::kTable);
+            engine::StoreTransaction write(*data);
             users.replace(EUIS::username, engine::Value("Ann"));
+            EXPECT_EQ(accessOf(layout.data / "zentu.db-journal", otherGroup()), "store file 0660");
+            write.commit();
             fs::create_directories(layout.data / "Later");
             auto later = engine::Store::open(layout.data / "Later", true);
-            EXPECT_EQ(accessOf(layout.data / "zentu.db-wal", otherGroup()), "store file 0660");
-            EXPECT_EQ(accessOf(layout.data / "zentu.db-shm", otherGroup()), "store file 0660");
             EXPECT_EQ(accessOf(layout.data / "Later" / "zentu.db", otherGroup()),
                       "store file 0660");
             EXPECT_EQ(accessOf(layout.data / "Later" / "zentu.lck", otherGroup()),

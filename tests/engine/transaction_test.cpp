@@ -229,8 +229,8 @@ TEST(StoreOpenTest, OneStorePerFolderWhileInUse) {
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(first->databaseFile(), folder.path() / "zentu.db");
     first->createTable({"WS", {charField("wsid", 3)}, {}});
-    // A store on a local disk keeps a write-ahead journal beside its file.
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "zentu.db-wal"));
+    // A store keeps a rollback journal, on a local disk too: no write-ahead file beside it.
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "zentu.db-wal"));
     EXPECT_THROW(Store::open(folder.path() / "missing"), StoreUnavailable);
     testing::TempFolder empty;
     EXPECT_THROW(Store::open(empty.path(), false), StoreUnavailable);
