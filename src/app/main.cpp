@@ -20,6 +20,8 @@
 #include "entry/widgets/customer_windows.h"
 #include "entry/widgets/ship_windows.h"
 #include "items/item_procedures.h"
+#include "items/kyt_itm_fm.h"
+#include "items/widgets/kyt_itm_fm_window.h"
 #include "items/widgets/invt_pk_windows.h"
 #include "orders/calc_chrg.h"
 #include "orders/clearing.h"
@@ -53,8 +55,11 @@
 #include "shell/widgets/login_dialog.h"
 #include "shell/widgets/pick_list_window.h"
 #include "shell/widgets/time_dialog_windows.h"
+#include "views/order_finding.h"
+#include "views/widgets/view_windows.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 
 #include <filesystem>
@@ -217,6 +222,31 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
                                    customerWindow, customerSearch);
     entry::registerShipWindows(g, application.toolkit(), application.mainWindow());
+    items::KytItmFmServices itemsWindow;
+    itemsWindow.keyTraps = &application.toolkit().keyTraps;
+    itemsWindow.windows = &application.toolkit().windows;
+    itemsWindow.procedures = &procedures;
+    itemsWindow.booking = booking;
+    itemsWindow.working = working;
+    itemsWindow.picker = items::invtPkServices(g, application.toolkit(), &application.mainWindow());
+    application.toolkit().windows.setOpener(
+        items::kKytItmFm, items::kytItmFmOpener(g, itemsWindow, application.toolkit(),
+                                                *application.mainWindow().windowArea()));
+    // The vendor list stays empty until the vendor picker is built.
+    application.toolkit().windows.setOpener("SubRent", [&g, &application] {
+        availability::SubRentDialog dialog(g, application.toolkit(), {}, &application.mainWindow());
+        dialog.exec();
+    });
+    views::ViewServices viewServices;
+    viewServices.working = working;
+    viewServices.procedures = &procedures;
+    viewServices.menuBar = [&application](bool on) {
+        application.mainWindow().menuBar()->setEnabled(on);
+    };
+    views::registerViewProcedures(procedures, g,
+                                  views::viewWindowServices(g, application.toolkit(),
+                                                            &application.mainWindow(),
+                                                            viewServices));
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking);

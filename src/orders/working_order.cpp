@@ -162,10 +162,19 @@ void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
         }
     }
 
-    // The items window's own state.
+    // The items window's own state: no payment kind ticked for the new order, the check number
+    // hidden, and the payment kinds shown only at the store's counter.
     g.gvHideKitItems = 0;
     if (services.windows) {
         services.windows->refresh("KytItmFm");
+        const bool store = engine::upper(g.gvStartMode).find("STORE") != std::string::npos;
+        for (const char* kind : {"Cash", "CC", "Check"}) {
+            services.windows->setMemberValue("KytItmFm", kind, "0");
+            if (!store)
+                services.windows->showMember("KytItmFm", kind, false);
+        }
+        services.windows->showMember("KytItmFm", "ChkNum", false);
+        services.windows->showMember("KytItmFm", "ChkNumLbl", false);
     }
 
     // Undo the unsaved line changes, then build the empty lines.

@@ -40,6 +40,31 @@ std::optional<KeyChord> chordOf(const QKeyEvent& event) {
             break;
         }
     }
+    const bool withCtrlOrAlt = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!key && withCtrlOrAlt) {
+        switch (code) {
+        case Qt::Key_A:
+            key = TrapKey::A;
+            break;
+        case Qt::Key_I:
+            key = TrapKey::I;
+            break;
+        case Qt::Key_N:
+            key = TrapKey::N;
+            break;
+        case Qt::Key_R:
+            key = TrapKey::R;
+            break;
+        case Qt::Key_S:
+            key = TrapKey::S;
+            break;
+        case Qt::Key_W:
+            key = TrapKey::W;
+            break;
+        default:
+            break;
+        }
+    }
     if (!key) {
         return std::nullopt;
     }
@@ -61,12 +86,19 @@ KeyTrapFilter::KeyTrapFilter(Toolkit& toolkit, QObject* parent)
     : QObject(parent), m_toolkit(toolkit) {}
 
 bool KeyTrapFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if ((event->type() != QEvent::KeyPress && !override) || !watched->isWidgetType()) {
         return false;
     }
     std::optional<KeyChord> chord = chordOf(*static_cast<QKeyEvent*>(event));
     if (!chord || !m_toolkit.keyTraps.isTrapped(*chord)) {
         return false;
+    }
+    // A trapped chord claims the key from the shortcuts (the menu bar's Alt letters), so that it
+    // arrives as the key press trapped below.
+    if (override) {
+        event->accept();
+        return true;
     }
     m_toolkit.actions.run([&] { m_toolkit.keyTraps.press(*chord); });
     return true;

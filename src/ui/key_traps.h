@@ -1,7 +1,9 @@
 // Key traps: keys that run a handler wherever the focus is (F4 runs NextWin; the items window
 // traps its function keys). A dialog that needs a trapped key for itself takes it over for
 // the time it is open and gives it back when it closes (KeyTrapOverride), so F4 cycles the
-// windows again once the dates dialog has closed. Plain C++: the Qt side (ui/key_trap_filter.h)
+// windows again once the dates dialog has closed. A trapped Ctrl or Alt chord wins over the
+// menu bar's own shortcut of that chord (Alt+R in the items window's Item cell, not the Reports
+// pad). Plain C++: the Qt side (ui/key_trap_filter.h)
 // turns key presses into press() calls.
 #pragma once
 
@@ -31,6 +33,13 @@ enum class TrapKey {
     End,
     PageUp,
     PageDown,
+    // Letters, trapped only with Ctrl or Alt (a letter alone is typing).
+    A,
+    I,
+    N,
+    R,
+    S,
+    W,
 };
 
 enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };

@@ -47,6 +47,20 @@ void TableModel::forgetRow(int row) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+void TableModel::forgetRecord(std::int64_t recno) {
+    if (const auto shown = rowOf(recno))
+        forgetRow(*shown);
+}
+
+void TableModel::setRowBackground(RowBackground background) {
+    m_background = std::move(background);
+    m_rows.clear();
+}
+
+void TableModel::setEditableColumns(std::vector<bool> editable) {
+    m_editable = std::move(editable);
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_recnos.size());
 }
@@ -59,7 +73,11 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return row(index.row()).at(index.column());
+        return row(index.row()).texts.at(index.column());
+    if (role == Qt::BackgroundRole && m_background) {
+        const std::optional<QColor>& background = row(index.row()).background;
+        return background ? QVariant(*background) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole && isNumber(m_fields[index.column()].type))
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
@@ -73,7 +91,13 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (static_cast<std::size_t>(index.column()) < m_editable.size() &&
+        m_editable[static_cast<std::size_t>(index.column())])
+        flags |= Qt::ItemIsEditable;
+    return flags;
 }
 
 std::int64_t TableModel::recnoAt(int row) const {
@@ -93,7 +117,7 @@ std::optional<int> TableModel::seekRow(const engine::Value& key) {
     return rowOf(m_source.recno());
 }
 
-const QStringList& TableModel::row(int row) const {
+const TableModel::ShownRow& TableModel::row(int row) const {
     if (const auto kept = m_rows.find(row); kept != m_rows.end())
         return kept->second;
     if (m_rows.size() >= kRowsKept)
@@ -104,10 +128,12 @@ const QStringList& TableModel::row(int row) const {
     if (!current)
         m_reader->go(recno);
     const engine::OpenTable& table = current ? m_source : *m_reader;
-    QStringList shownRow;
-    shownRow.reserve(static_cast<int>(m_fields.size()));
+    ShownRow shownRow;
+    shownRow.texts.reserve(static_cast<int>(m_fields.size()));
     for (const engine::FieldDef& field : m_fields)
-        shownRow.push_back(shown(table, field));
+        shownRow.texts.push_back(shown(table, field));
+    if (m_background)
+        shownRow.background = m_background(table);
     ++m_recordsRead;
     return m_rows.emplace(row, std::move(shownRow)).first->second;
 }

@@ -11,14 +11,22 @@
 //
 // Texts show trimmed on the right, numbers with their field's decimals, dates as MM/DD/YYYY,
 // logical fields as "Y" or "N", a memo's first line.
+//
+// For a grid that edits its table (the items window's lines): a row's background can be worked
+// out from its record when the row is read (setRowBackground), a changed record is forgotten by
+// its record number (forgetRecord), and columns can be marked editable, which only changes the
+// flags the view sees: the typing itself goes to the window's controller, which writes the
+// table.
 #pragma once
 
 #include "engine/open_table.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +52,13 @@ public:
     // row read.
     void reload();
     void forgetRow(int row);
+    // Forgets the row showing `recno`, if one does.
+    void forgetRecord(std::int64_t recno);
+
+    // The background of a row from its record, read with the row; none: the view's own.
+    using RowBackground = std::function<std::optional<QColor>(const engine::OpenTable& record)>;
+    void setRowBackground(RowBackground background);
+    void setEditableColumns(std::vector<bool> editable);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,7 +82,11 @@ public:
     std::int64_t recordsRead() const { return m_recordsRead; }
 
 private:
-    const QStringList& row(int row) const;
+    struct ShownRow {
+        QStringList texts;
+        std::optional<QColor> background;
+    };
+    const ShownRow& row(int row) const;
     QString shown(const engine::OpenTable& table, const engine::FieldDef& field) const;
 
     engine::OpenTable& m_source;
@@ -76,7 +95,9 @@ private:
     std::vector<engine::FieldDef> m_fields;
     std::vector<std::int64_t> m_recnos;
     std::unordered_map<std::int64_t, int> m_rowOfRecno;
-    mutable std::unordered_map<int, QStringList> m_rows;
+    mutable std::unordered_map<int, ShownRow> m_rows;
+    RowBackground m_background;
+    std::vector<bool> m_editable;
     mutable std::int64_t m_recordsRead = 0;
 };
 

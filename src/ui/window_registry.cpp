@@ -160,4 +160,31 @@ std::string WindowRegistry::topmostName() const {
     return m_area ? m_area->topmostName() : std::string();
 }
 
+std::optional<bool> WindowRegistry::memberShown(std::string_view name,
+                                                std::string_view member) const {
+    const ProgramWindow* window = find(name);
+    return window ? window->memberShown(member) : std::nullopt;
+}
+
+bool WindowRegistry::showMember(std::string_view name, std::string_view member, bool shown) {
+    ProgramWindow* window = find(name);
+    if (window)
+        window->showMember(member, shown);
+    return window != nullptr;
+}
+
+std::optional<std::string> WindowRegistry::memberValue(std::string_view name,
+                                                       std::string_view member) const {
+    const ProgramWindow* window = find(name);
+    return window ? window->memberValue(member) : std::nullopt;
+}
+
+bool WindowRegistry::setMemberValue(std::string_view name, std::string_view member,
+                                    const std::string& value) {
+    ProgramWindow* window = find(name);
+    if (window)
+        window->setMemberValue(member, value);
+    return window != nullptr;
+}
+
 } // namespace zentu::ui

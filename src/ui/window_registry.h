@@ -50,6 +50,17 @@ public:
     virtual void setIcon(const std::string& iconFile) = 0;
     // Closes and destroys the window; it leaves the registry before this returns.
     virtual void release() = 0;
+
+    // Members a window publishes to procedures by name (the items window's MSOrdBtn for the
+    // Misc bar, its payment boxes for a new order): whether one is shown, and a check box's
+    // value as "1" or "0". None for a member the window does not publish; showing or setting
+    // such a member does nothing.
+    virtual std::optional<bool> memberShown(std::string_view) const { return std::nullopt; }
+    virtual void showMember(std::string_view, bool) {}
+    virtual std::optional<std::string> memberValue(std::string_view) const {
+        return std::nullopt;
+    }
+    virtual void setMemberValue(std::string_view, const std::string&) {}
 };
 
 // The area the windows live in: the main window, or a test's stand-in.
@@ -98,6 +109,12 @@ public:
     bool release(std::string_view name);
     std::optional<WindowPosition> position(std::string_view name) const;
     bool isShown(std::string_view name) const;
+    // A published member of an open window (ProgramWindow::memberShown and the rest); none,
+    // or nothing done, when no open window carries the name.
+    std::optional<bool> memberShown(std::string_view name, std::string_view member) const;
+    bool showMember(std::string_view name, std::string_view member, bool shown);
+    std::optional<std::string> memberValue(std::string_view name, std::string_view member) const;
+    bool setMemberValue(std::string_view name, std::string_view member, const std::string& value);
 
     // Refreshes the window once the running transaction of `store` commits (at once when
     // none runs); a rolled-back step refreshes nothing, so no window shows unsaved values.

@@ -134,6 +134,27 @@ TEST_F(MainWindowTest, TrappedKeyRunsItsHandlerWhereverTheFocusIs) {
     EXPECT_EQ(ran, "F4;");
 }
 
+TEST_F(MainWindowTest, TrappedLetterChordClaimsItsShortcutAndLeavesTypingAlone) {
+    FormWindow* items = addForm("KytItmFm");
+    std::string ran;
+    toolkit.keyTraps.set({TrapKey::R, kAlt}, [&] { ran += "Alt+R;"; });
+    toolkit.keyTraps.set({TrapKey::S, kCtrl}, [&] { ran += "Ctrl+S;"; });
+    auto* field = items->findChild<QLineEdit*>("first");
+
+    // The menu bar's own Alt+R never sees the chord while it is trapped.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_R, Qt::AltModifier);
+    override.ignore();
+    QApplication::sendEvent(field, &override);
+    EXPECT_TRUE(override.isAccepted());
+
+    pressKey(field, Qt::Key_R, Qt::AltModifier);
+    pressKey(field, Qt::Key_S, Qt::ControlModifier);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, "r");
+    QApplication::sendEvent(field, &typed);
+    EXPECT_EQ(ran, "Alt+R;Ctrl+S;");
+    EXPECT_EQ(field->text().toStdString(), "r");
+}
+
 TEST_F(MainWindowTest, UntrappedKeyReachesItsWidget) {
     FormWindow* customer = addForm("AcctFrm");
     auto* field = customer->findChild<QLineEdit*>("first");

@@ -60,11 +60,14 @@ private:
     public:
         explicit RegistryMenuWindows(ui::WindowRegistry& windows) : m_windows(windows) {}
         std::string topWindowName() const override { return m_windows.topmostName(); }
-        // The order windows do not publish their members to the menu procedures.
-        std::optional<bool> memberShown(std::string_view, std::string_view) const override {
-            return std::nullopt;
+        // The members the windows publish (the items window's MSOrdBtn).
+        std::optional<bool> memberShown(std::string_view window,
+                                        std::string_view member) const override {
+            return m_windows.memberShown(window, member);
         }
-        void showMember(std::string_view, std::string_view, bool) override {}
+        void showMember(std::string_view window, std::string_view member, bool shown) override {
+            m_windows.showMember(window, member, shown);
+        }
 
     private:
         ui::WindowRegistry& m_windows;

@@ -1,0 +1,362 @@
+// Finding and viewing orders over 100,000 orders of three lines each (and one of 500 lines),
+// beside the same rows read with raw SQLite prepared statements on tables of the same shape: a
+// column per field read, the keys the engine's tags keep as indexed columns. Each "Raw"
+// benchmark is the yardstick of the "Engine" one of the same name.
+//
+// DeliveryDateList: OrdPkLst over tag dtoutl1 (cancelled orders left out): the list's record
+// numbers, its first screen of 20 rows of eight columns and the next screen (a page down).
+// CustomerOrders: GetCusOr's list of one customer's orders in tag acctdt.
+// OpenOrderSteps: the first uncleared PLACED order in tag cleared, the Order View Form on it and
+// 100 NEXT steps, each filling VuItems with the order's lines again.
+// View500Lines: the Order View Form on the order of 500 lines.
+#include "data/customers.h"
+#include "data/orders.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "platform/scripted_dialogs.h"
+#include "shell/globals.h"
+#include "ui/table_model.h"
+#include "views/ord_vu_frm.h"
+#include "views/order_finding.h"
+#include "views/order_pick_lists.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zentu::views {
+namespace {
+
+namespace Ord = data::Order;
+namespace Ln = data::OrdItem;
+
+constexpr int kOrders = 100000;
+constexpr int kCustomers = 5000;
+constexpr int kScreenRows = 20;
+constexpr int kBigOrder = kOrders + 1;
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+}
+
+std::string digits(int n, int width) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%0*d", width, n);
+    return buffer;
+}
+
+const char* status(int n) {
+    static const char* const kStatuses[] = {"PLACED", "PICKED", "POSTED", "IN",         "CANCELLED",
+                                            "QUOTE",  "PLACED", "POSTED", "CANCELLED!", "IN"};
+    return kStatuses[n % 10];
+}
+
+struct Installation {
+    std::filesystem::path root;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<shell::Globals> g;
+    std::shared_ptr<engine::Store> store;
+    std::shared_ptr<engine::Store> temp;
+    sqlite3* raw = nullptr;
+
+    Installation() {
+        char pattern[] = "/tmp/zentu-views-bench-XXXXXX";
+        root = ::mkdtemp(pattern);
+        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), root);
+        std::filesystem::create_directories(root / "data" / "temp");
+        store = engine::Store::open(root / "data");
+        temp = engine::Store::open(root / "data" / "temp");
+        store->createTable(Ord::definition());
+        store->createTable(Ln::definition());
+        temp->createTable(data::VuItems::definition());
+        auto& areas = g->workAreas();
+        auto& orders = areas.use(store, Ord::kTable);
+        auto& items = areas.use(store, Ln::kTable);
+        areas.use(temp, data::VuItems::kTable, engine::UseMode::Exclusive);
+
+        check(sqlite3_open((root / "raw.db").c_str(), &raw), raw);
+        exec(raw, "PRAGMA journal_mode=WAL");
+        exec(raw, "CREATE TABLE ord (recno INTEGER PRIMARY KEY, ordernumbr TEXT, custnumbr TEXT, "
+                  "status TEXT, toshipdt TEXT, billco TEXT, ordtot REAL, orderdt TEXT, "
+                  "placer1 TEXT, ponumbr TEXT, invoicedt TEXT, shipco TEXT, dtoutl1 TEXT, "
+                  "acctdt TEXT, cleared TEXT)");
+        exec(raw, "CREATE INDEX ord_dtoutl1 ON ord (dtoutl1 DESC, recno) WHERE status NOT LIKE "
+                  "'CANCEL%'");
+        exec(raw, "CREATE INDEX ord_acctdt ON ord (acctdt DESC, recno)");
+        exec(raw, "CREATE INDEX ord_cleared ON ord (cleared, recno)");
+        exec(raw, "CREATE TABLE item (recno INTEGER PRIMARY KEY, ordernumbr TEXT, linenumbr "
+                  "INTEGER, partnumbr TEXT, partdesc TEXT, orderqnty REAL, price1 REAL, priceext "
+                  "REAL, ordln TEXT)");
+        exec(raw, "CREATE INDEX item_ordln ON item (ordln, recno)");
+        exec(raw, "CREATE TABLE vu (ordernumbr TEXT, linenumbr INTEGER, partnumbr TEXT, partdesc "
+                  "TEXT, orderqnty REAL, price1 REAL, priceext REAL)");
+
+        engine::StoreTransaction writes(*store);
+        exec(raw, "BEGIN");
+        sqlite3_stmt* addOrder = nullptr;
+        check(sqlite3_prepare_v2(raw,
+                                 "INSERT INTO ord VALUES (?1,?2,?3,?4,?5,'BILL CO',100.0,"
+                                 "'20270101','USR','',''"
+                                 ",'SHIP CO',?5 || ?2,?3 || ?5,?6 || ?4)",
+                                 -1, &addOrder, nullptr),
+              raw);
+        sqlite3_stmt* addLine = nullptr;
+        check(sqlite3_prepare_v2(raw,
+                                 "INSERT INTO item VALUES (NULL,?1,?2,'CHAIR','Folding chair',"
+                                 "10.0,2.5,25.0,?1 || printf('%4d', ?2))",
+                                 -1, &addLine, nullptr),
+              raw);
+        auto line = [&](const std::string& number, int n) {
+            items.append({{std::string(Ln::ordernumbr), number},
+                          {std::string(Ln::linenumbr), n},
+                          {std::string(Ln::partnumbr), "CHAIR"},
+                          {std::string(Ln::partdesc), "Folding chair"},
+                          {std::string(Ln::orderqnty), 10.0},
+                          {std::string(Ln::price1), 2.5},
+                          {std::string(Ln::priceext), 25.0}});
+            sqlite3_bind_text(addLine, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(addLine, 2, n);
+            check(sqlite3_step(addLine), raw);
+            sqlite3_reset(addLine);
+        };
+        for (int n = 1; n <= kBigOrder; ++n) {
+            const std::string number = digits(n, 7);
+            const std::string customer = digits(n % kCustomers + 1, 6);
+            const engine::Date out = engine::Date::fromYmd(2026, 1 + n % 12, 1 + n % 28);
+            const std::string cleared = n % 3 == 0 ? "Y" : " ";
+            orders.append({{std::string(Ord::ordernumbr), number},
+                           {std::string(Ord::custnumbr), customer},
+                           {std::string(Ord::status), status(n)},
+                           {std::string(Ord::toshipdt), out},
+                           {std::string(Ord::cleared), cleared},
+                           {std::string(Ord::billco), "BILL CO"},
+                           {std::string(Ord::shipco), "SHIP CO"},
+                           {std::string(Ord::ordtot), 100.0},
+                           {std::string(Ord::placer1), "USR"}});
+            const std::string day = out.ymd8();
+            sqlite3_bind_int64(addOrder, 1, n);
+            sqlite3_bind_text(addOrder, 2, number.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(addOrder, 3, customer.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(addOrder, 4, status(n), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(addOrder, 5, day.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(addOrder, 6, cleared.c_str(), -1, SQLITE_TRANSIENT);
+            check(sqlite3_step(addOrder), raw);
+            sqlite3_reset(addOrder);
+            const int lines = n == kBigOrder ? 500 : 3;
+            for (int l = 1; l <= lines; ++l) {
+                line(number, l);
+            }
+        }
+        sqlite3_finalize(addOrder);
+        sqlite3_finalize(addLine);
+        exec(raw, "COMMIT");
+        writes.commit();
+        items.setOrder("ordln");
+    }
+
+    ~Installation() {
+        sqlite3_close(raw);
+        g.reset();
+        store.reset();
+        temp.reset();
+        std::filesystem::remove_all(root);
+    }
+
+    engine::OpenTable& order() { return g->workAreas().required(Ord::kTable); }
+};
+
+Installation& installation() {
+    static Installation made;
+    return made;
+}
+
+struct Statement {
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) : db(db) {
+        check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+void EngineDeliveryDateList(benchmark::State& state) {
+    Installation& at = installation();
+    for (auto _ : state) {
+        auto& order = at.order();
+        order.setOrder("dtoutl1");
+        OrdPkLstController list(*at.g);
+        order.goTop();
+        std::vector<ui::TableColumn> columns;
+        for (const auto& column : OrdPkLstController::columns()) {
+            columns.push_back({column.field, column.heading});
+        }
+        ui::TableModel model(list.orders(), std::move(columns));
+        for (int row = 0; row < 2 * kScreenRows && row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+            }
+        }
+    }
+}
+BENCHMARK(EngineDeliveryDateList)->Unit(benchmark::kMillisecond);
+
+void RawDeliveryDateList(benchmark::State& state) {
+    Installation& at = installation();
+    Statement numbers(at.raw, "SELECT recno FROM ord WHERE status NOT LIKE 'CANCEL%' ORDER BY "
+                              "dtoutl1 DESC, recno");
+    Statement row(at.raw, "SELECT toshipdt, ordernumbr, status, custnumbr, billco, ordtot, "
+                          "orderdt, placer1 FROM ord WHERE recno = ?1");
+    for (auto _ : state) {
+        std::vector<std::int64_t> recnos;
+        while (sqlite3_step(numbers.stmt) == SQLITE_ROW) {
+            recnos.push_back(sqlite3_column_int64(numbers.stmt, 0));
+        }
+        sqlite3_reset(numbers.stmt);
+        for (int n = 0; n < 2 * kScreenRows && n < static_cast<int>(recnos.size()); ++n) {
+            sqlite3_bind_int64(row.stmt, 1, recnos[n]);
+            check(sqlite3_step(row.stmt), at.raw);
+            for (int column = 0; column < 8; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(row.stmt, column));
+            }
+            sqlite3_reset(row.stmt);
+        }
+    }
+}
+BENCHMARK(RawDeliveryDateList)->Unit(benchmark::kMillisecond);
+
+void EngineCustomerOrders(benchmark::State& state) {
+    Installation& at = installation();
+    ViewServices services;
+    // A customer record to stand on: the list reads its account number only.
+    at.store->createTable(data::AcctInfo::definition());
+    auto& customers = at.g->workAreas().use(at.store, data::AcctInfo::kTable);
+    customers.append({{std::string(data::AcctInfo::acctnum), digits(1234, 6)}});
+    for (auto _ : state) {
+        GetCusOrController list(*at.g, services);
+        auto& order = at.order();
+        for (std::int64_t recno : list.rows()) {
+            order.go(recno);
+            benchmark::DoNotOptimize(order.text(Ord::ordernumbr));
+        }
+    }
+    at.g->workAreas().close(data::AcctInfo::kTable);
+    at.store->eraseTable(data::AcctInfo::kTable);
+}
+BENCHMARK(EngineCustomerOrders);
+
+void RawCustomerOrders(benchmark::State& state) {
+    Installation& at = installation();
+    Statement list(at.raw, "SELECT ordernumbr, ponumbr, orderdt, status, toshipdt, invoicedt, "
+                           "shipco FROM ord WHERE acctdt >= ?1 AND acctdt < ?1 || '~' ORDER BY "
+                           "acctdt DESC, recno");
+    const std::string customer = digits(1234, 6);
+    for (auto _ : state) {
+        sqlite3_bind_text(list.stmt, 1, customer.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(list.stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(list.stmt, 0));
+        }
+        sqlite3_reset(list.stmt);
+    }
+}
+BENCHMARK(RawCustomerOrders);
+
+void EngineOpenOrderSteps(benchmark::State& state) {
+    Installation& at = installation();
+    for (auto _ : state) {
+        auto& order = at.order();
+        order.setOrder("cleared");
+        order.seek(engine::Value(" PLACED"));
+        OrdVuFrmController form(*at.g, {});
+        for (int n = 0; n < 100; ++n) {
+            form.next();
+        }
+        benchmark::DoNotOptimize(order.recno());
+    }
+}
+BENCHMARK(EngineOpenOrderSteps)->Unit(benchmark::kMillisecond);
+
+// The raw yardstick of one shown order: VuItems emptied and filled from the order's lines.
+struct RawViewFill {
+    explicit RawViewFill(sqlite3* db)
+        : clear(db, "DELETE FROM vu"),
+          fill(db, "INSERT INTO vu SELECT ordernumbr, linenumbr, partnumbr, partdesc, orderqnty, "
+                   "price1, priceext FROM item WHERE ordln >= ?1 AND ordln < ?1 || '~' ORDER BY "
+                   "ordln, recno") {}
+    void operator()(const std::string& number) {
+        check(sqlite3_step(clear.stmt), clear.db);
+        sqlite3_reset(clear.stmt);
+        sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(fill.stmt), fill.db);
+        sqlite3_reset(fill.stmt);
+    }
+    Statement clear;
+    Statement fill;
+};
+
+void RawOpenOrderSteps(benchmark::State& state) {
+    Installation& at = installation();
+    Statement first(at.raw, "SELECT recno, ordernumbr, status FROM ord WHERE cleared >= ' PLACED' "
+                            "ORDER BY cleared, recno LIMIT 1");
+    Statement next(at.raw, "SELECT recno, ordernumbr, status FROM ord WHERE (cleared, recno) > "
+                           "(?1, ?2) ORDER BY cleared, recno LIMIT 1");
+    RawViewFill fill(at.raw);
+    for (auto _ : state) {
+        check(sqlite3_step(first.stmt), at.raw);
+        std::int64_t recno = sqlite3_column_int64(first.stmt, 0);
+        std::string key =
+            " " + std::string(reinterpret_cast<const char*>(sqlite3_column_text(first.stmt, 2)));
+        std::string number(reinterpret_cast<const char*>(sqlite3_column_text(first.stmt, 1)));
+        sqlite3_reset(first.stmt);
+        fill(number);
+        for (int n = 0; n < 100; ++n) {
+            sqlite3_bind_text(next.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(next.stmt, 2, recno);
+            if (sqlite3_step(next.stmt) == SQLITE_ROW) {
+                recno = sqlite3_column_int64(next.stmt, 0);
+                number = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 1));
+            }
+            sqlite3_reset(next.stmt);
+            fill(number);
+        }
+        benchmark::DoNotOptimize(recno);
+    }
+}
+BENCHMARK(RawOpenOrderSteps)->Unit(benchmark::kMillisecond);
+
+void EngineView500Lines(benchmark::State& state) {
+    Installation& at = installation();
+    auto& order = at.order();
+    order.setOrder("ordernumbr");
+    order.seek(engine::Value(digits(kBigOrder, 7)));
+    for (auto _ : state) {
+        OrdVuFrmController form(*at.g, {});
+        benchmark::DoNotOptimize(form.lines().size());
+    }
+}
+BENCHMARK(EngineView500Lines)->Unit(benchmark::kMillisecond);
+
+void RawView500Lines(benchmark::State& state) {
+    Installation& at = installation();
+    RawViewFill fill(at.raw);
+    const std::string number = digits(kBigOrder, 7);
+    for (auto _ : state) {
+        fill(number);
+    }
+}
+BENCHMARK(RawView500Lines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zentu::views
+
+BENCHMARK_MAIN();

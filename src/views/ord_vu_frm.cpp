@@ -1,0 +1,314 @@
+#include "views/ord_vu_frm.h"
+
+#include "data/card_fields.h"
+#include "data/orders.h"
+#include "data/posting.h"
+#include "data/settings.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "engine/text.h"
+#include "orders/order_rules.h"
+#include "shell/pick_list.h"
+
+#include <cstdio>
+
+namespace zentu::views {
+
+namespace {
+
+namespace Ord = data::Order;
+namespace Ln = data::OrdItem;
+
+constexpr std::string_view kEventTypes = "etype"; // the event-type cursor of the lookups
+
+bool blankOrMasked(const std::optional<std::string>& opened, std::string_view stored) {
+    return opened ? engine::isBlank(*opened) : engine::isBlank(stored);
+}
+
+} // namespace
+
+bool isXItemLine(std::string_view partnumbr) {
+    return engine::trim(partnumbr) == "X";
+}
+
+OrdVuFrmController::OrdVuFrmController(shell::Globals& g, const OrderViewServices& services)
+    : m_g(g), m_services(services), m_cancelMode(g.cancelmode) {
+    fillLines();
+}
+
+engine::OpenTable& OrdVuFrmController::order() const {
+    return m_g.workAreas().required(Ord::kTable, kTitle);
+}
+
+ViewButtons OrdVuFrmController::buttons() const {
+    const auto& o = order();
+    const bool finished = !o.eof() && orders::isFinished(o.text(Ord::status));
+    ViewButtons b;
+    b.prior = b.next = !m_cancelMode;
+    b.print = static_cast<bool>(m_services.print);
+    b.copy = static_cast<bool>(m_services.copy);
+    b.email = static_cast<bool>(m_services.email);
+    b.makeActive = !m_cancelMode && !finished && m_services.makeActive;
+    b.unpost = m_cancelMode && m_services.unpost;
+    b.resetStatus = m_resetShown && m_services.resetStatus;
+    return b;
+}
+
+// ---- Stepping ----
+
+void OrdVuFrmController::prior() {
+    step(-1);
+}
+void OrdVuFrmController::next() {
+    step(1);
+}
+
+void OrdVuFrmController::step(int direction) {
+    auto& o = order();
+    if (o.isModified()) {
+        o.update();
+    }
+    auto passDeleted = [&o](int towards) {
+        while (!o.eof() && !o.bof() && o.isDeleted()) {
+            o.skip(towards);
+        }
+    };
+    auto toEnd = [&] {
+        if (direction < 0) {
+            o.goTop();
+        } else {
+            o.goBottom();
+        }
+        passDeleted(-direction);
+    };
+
+    if (o.eof()) {
+        toEnd();
+    } else {
+        const std::int64_t from = o.recno();
+        const std::string customer = o.text(Ord::custnumbr);
+        const std::string status = o.text(Ord::status);
+        o.skip(direction);
+        passDeleted(direction);
+        if (o.eof() || o.bof()) {
+            toEnd();
+        } else {
+            // The customer's orders, or the orders of one status, are a walk of their own.
+            const std::string tag = engine::lower(o.order());
+            if ((tag == "custord" && o.text(Ord::custnumbr) != customer) ||
+                (tag == "cleared" && o.text(Ord::status) != status)) {
+                o.go(from);
+            }
+        }
+    }
+    fillLines();
+}
+
+void OrdVuFrmController::close() {
+    auto& o = order();
+    if (o.isModified()) {
+        o.update();
+    }
+}
+
+// ---- Lines ----
+
+void OrdVuFrmController::fillLines() {
+    auto& areas = m_g.workAreas();
+    auto& view = areas.required(data::VuItems::kTable, kTitle);
+    auto& items = areas.required(Ln::kTable, kTitle);
+    const auto& o = order();
+    view.zap();
+    if (!o.eof()) {
+        const std::string number(engine::trim(o.text(Ord::ordernumbr)));
+        items.setOrder("ordln");
+        if (items.seek(engine::Value(number))) {
+            for (; !items.eof() && engine::trim(items.text(Ln::ordernumbr)) == number;
+                 items.skip()) {
+                if (!items.isDeleted()) {
+                    view.append(items.scatter());
+                }
+            }
+        }
+    }
+    view.goTop();
+}
+
+std::vector<std::int64_t> OrdVuFrmController::lines() const {
+    return m_g.workAreas().required(data::VuItems::kTable, kTitle).recordNumbersInOrder();
+}
+
+Rgb OrdVuFrmController::lineColour(double subcount, std::string_view subvendnum) {
+    if (subcount == 0) {
+        return kWhite;
+    }
+    return engine::numberValue(engine::trim(subvendnum)) > 0 ? kSubrentPlaced : kSubrentOpen;
+}
+
+Rgb OrdVuFrmController::orderNumberColour() const {
+    const auto& o = order();
+    return !o.eof() && o.logical(Ord::transfer) ? kTransferNumber : kPlainNumber;
+}
+
+void OrdVuFrmController::lineNumberClicked(std::int64_t recno) {
+    openLine(recno, true);
+}
+void OrdVuFrmController::lineNumberEnter(std::int64_t recno) {
+    openLine(recno, false);
+}
+
+void OrdVuFrmController::openLine(std::int64_t recno, bool note) {
+    auto& view = m_g.workAreas().required(data::VuItems::kTable, kTitle);
+    view.go(recno);
+    if (note) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%10lld", static_cast<long long>(recno));
+        const std::string file = (m_g.paths().resolve(m_g.tempdir) / "VuItems").string();
+        m_g.dialogs().wait({file + " record #:" + number, {}, true, false});
+    }
+    if (isXItemLine(view.text(Ln::partnumbr))) {
+        if (m_services.xItem) {
+            m_services.xItem(m_g);
+        }
+    } else if (m_services.itemDetail) {
+        m_services.itemDetail(m_g, false);
+    }
+}
+
+void OrdVuFrmController::itemNumberClicked(std::int64_t recno) {
+    m_g.workAreas().required(data::VuItems::kTable, kTitle).go(recno);
+    if (m_services.itemDetail) {
+        m_services.itemDetail(m_g, true);
+    }
+}
+
+// ---- Money, card and messages ----
+
+std::optional<OrdVuFrmController::Receivables> OrdVuFrmController::receivables() const {
+    const auto& o = order();
+    auto* invoices = m_g.workAreas().find(data::IvcMas::kTable);
+    if (o.eof() || !invoices) {
+        return std::nullopt;
+    }
+    const std::string number(engine::trim(o.text(Ord::ordernumbr)));
+    invoices->setOrder("invcacct");
+    if (!invoices->seek(engine::Value(o.text(Ord::ordernumbr) + o.text(Ord::custnumbr))) ||
+        engine::trim(invoices->text(data::IvcMas::invoicenbr)) != number) {
+        return std::nullopt;
+    }
+    Receivables block;
+    block.balance = invoices->number(data::IvcMas::balance);
+    const std::int64_t found = invoices->recno();
+    invoices->setOrder("");
+    invoices->goTop();
+    block.lastUpdated = invoices->date(data::IvcMas::agingdt);
+    invoices->setOrder("invcacct");
+    invoices->go(found);
+    return block;
+}
+
+std::string OrdVuFrmController::cardNumber() const {
+    const auto& o = order();
+    if (o.eof()) {
+        return {};
+    }
+    const std::string stored = o.text(Ord::ccnum);
+    const auto opened = data::CardFields(m_g.paths().resolve(m_g.datadir)).open(stored);
+    if (blankOrMasked(opened, stored)) {
+        return {};
+    }
+    return opened ? data::maskedCardNumber(*opened) : std::string("****");
+}
+
+std::string OrdVuFrmController::cardName() const {
+    const auto& o = order();
+    return o.eof() || engine::isBlank(o.text(Ord::ccname)) ? std::string() : "********";
+}
+
+std::string OrdVuFrmController::cardExpires() const {
+    const auto& o = order();
+    return o.eof() || engine::isBlank(o.text(Ord::ccexpires)) ? std::string() : "**/****";
+}
+
+void OrdVuFrmController::showMemo(std::string_view field, const std::string& caption) const {
+    const auto& o = order();
+    m_g.dialogs().showText(caption, o.eof() ? std::string() : o.text(field));
+}
+
+// ---- The editable fields ----
+
+void OrdVuFrmController::write(std::string_view field, const engine::Value& value) {
+    auto& o = order();
+    if (o.eof()) {
+        return;
+    }
+    o.replace(field, value);
+    o.update();
+}
+
+void OrdVuFrmController::setFollowUp(engine::Date date) {
+    write(Ord::followupdt, date);
+}
+void OrdVuFrmController::setBillEmail(const std::string& address) {
+    write(Ord::billemail, address);
+}
+void OrdVuFrmController::setShipEmail(const std::string& address) {
+    write(Ord::shipemail, address);
+}
+
+void OrdVuFrmController::salesmanEntered() {
+    const auto& o = order();
+    m_keptSalesman = o.eof() ? std::string() : o.text(Ord::salesman);
+    m_g.gvGotFocusValue = m_keptSalesman;
+}
+
+void OrdVuFrmController::salesmanLeft(const std::string& initials) {
+    auto& o = order();
+    if (o.eof() || engine::trimRight(initials) == engine::trimRight(m_keptSalesman)) {
+        return;
+    }
+    // The invoice's recap rows carry the sales person for commissions: they change with the
+    // order, of whichever customer they are.
+    const std::string number(engine::trim(o.text(Ord::ordernumbr)));
+    engine::OpenTable* recap = m_g.workAreas().find(data::IvcRecap::kTable);
+    std::optional<engine::OpenTable> own;
+    if (!recap && o.store().hasTable(data::IvcRecap::kTable)) {
+        recap = &own.emplace(o.storePtr(), data::IvcRecap::kTable);
+    }
+    engine::StoreTransaction writes(o.store());
+    o.replace(Ord::salesman, initials);
+    o.update();
+    if (recap) {
+        const std::string keptTag = recap->order();
+        recap->setOrder("ivcnum");
+        if (recap->seek(engine::Value(number))) {
+            for (; !recap->eof() && engine::trim(recap->text(data::IvcRecap::invoicenbr)) == number;
+                 recap->skip()) {
+                recap->replace(data::IvcRecap::salesman, initials);
+                recap->update();
+            }
+        }
+        recap->setOrder(keptTag);
+    }
+    writes.commit();
+    m_keptSalesman = o.text(Ord::salesman);
+}
+
+void OrdVuFrmController::pickEventType() {
+    // Kept as the business has it: the list counts as a change of the working order.
+    m_g.nochanges = false;
+    shell::PickList list(m_g);
+    if (auto* types = m_g.workAreas().find(kEventTypes)) {
+        list.setRows(*types, data::Lookup::ludata);
+    }
+    m_g.gvLkupVal.clear();
+    if (m_services.showPickList) {
+        m_services.showPickList(list);
+    }
+    const std::string chosen(engine::trim(m_g.gvLkupVal));
+    if (!chosen.empty()) {
+        write(Ord::eventtype, chosen);
+    }
+}
+
+} // namespace zentu::views

@@ -1,0 +1,151 @@
+// The Order View Form OrdVuFrm: one saved order, read-only but for five follow-up fields, with
+// its lines in VuItems, its money, messages and switches; PRIOR and NEXT step through Order in
+// the tag its caller set (views/order_finding.h opens it).
+//
+// The controller works on the caller's work areas order (its record is the order shown),
+// orditem (tag ordln), vuitems, ivcmas and ivcrecap, and the event-type cursor etype.
+//
+// EDITS ARE WRITTEN AT ONCE. The follow-up date, the two e-mail addresses, the event type and
+// the sales person's initials change the saved order itself. Order is row-buffered, so an edit
+// left pending would keep the order locked against every other workstation while the view is
+// open and be written by whatever moves the pointer next; each edit is therefore written when
+// it is made, and leaving the record or closing the view writes anything still pending.
+#pragma once
+
+#include "engine/value.h"
+#include "shell/globals.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentu::shell {
+class PickList;
+}
+
+namespace zentu::views {
+
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kSubrentPlaced{128, 255, 128}; // subrented from a vendor
+inline constexpr Rgb kSubrentOpen{255, 255, 128};   // subrent still to be placed
+inline constexpr Rgb kTransferNumber{255, 255, 0};  // internal transfer order
+inline constexpr Rgb kPlainNumber{236, 233, 216};
+
+class OrdVuFrmController;
+
+// What the view opens beside itself. Each may be empty; an action that is empty has no button.
+struct OrderViewServices {
+    // ItmDtlVu on the current VuItems record; true asks for its NOUPDATE form.
+    std::function<void(shell::Globals&, bool noUpdate)> itemDetail;
+    std::function<void(shell::Globals&)> xItem; // XItmVu on the current VuItems record
+    // The "Select One" pick list, modally; it leaves its answer in gvLkupVal.
+    std::function<void(shell::PickList&)> showPickList;
+    std::function<void(OrdVuFrmController&)> print, copy, email, makeActive, unpost, resetStatus;
+};
+
+// Which buttons the window shows.
+struct ViewButtons {
+    bool prior = false;
+    bool next = false;
+    bool print = false;
+    bool copy = false;
+    bool email = false;
+    bool makeActive = false;
+    bool unpost = false;
+    bool resetStatus = false;
+    bool operator==(const ViewButtons&) const = default;
+};
+
+// Whether a VuItems line is an X item line: its item number, trimmed, is "X".
+bool isXItemLine(std::string_view partnumbr);
+
+class OrdVuFrmController {
+public:
+    static constexpr std::string_view kTitle = "Order View Form";
+
+    // Opening: reads cancelmode once and fills VuItems for the order Order stands on (none at
+    // eof: the view is empty). Requires: order, orditem (tag ordln) and vuitems open.
+    OrdVuFrmController(shell::Globals& g, const OrderViewServices& services);
+
+    // Normal mode: PRIOR, NEXT, Print, Copy, eMail, and Make Active while the order is not
+    // finished. Cancel mode: Print, Copy, eMail and Unpost Order; Reset Status once shown.
+    // A button shows only while its action exists.
+    ViewButtons buttons() const;
+    void showResetStatus() { m_resetShown = true; }
+
+    // One step in Order's tag, staying at either end. In tag custord a step that reaches another
+    // customer, in tag cleared one that reaches another status, goes back. Records marked
+    // deleted are passed over. Pending edits are written first; VuItems is filled again.
+    void prior();
+    void next();
+    // Writes what is still pending; Order stays on the order shown.
+    void close();
+
+    // The VuItems records, in line order.
+    std::vector<std::int64_t> lines() const;
+    // White without subrent; green when the subrent is placed with a vendor, else yellow.
+    static Rgb lineColour(double subcount, std::string_view subvendnum);
+    Rgb orderNumberColour() const;
+
+    // The receivables block: the invoice of the order's number and customer, and the date the
+    // receivables were last brought up to date; none when there is no such invoice.
+    struct Receivables {
+        double balance = 0;
+        engine::Date lastUpdated;
+    };
+    std::optional<Receivables> receivables() const;
+
+    // The card as it may be shown: the number masked but for its last four digits, the name and
+    // the expiry masked whole. A card value that does not open shows masked all the same.
+    std::string cardNumber() const;
+    std::string cardName() const;
+    std::string cardExpires() const;
+
+    // A memo button: the memo field of the order in a read-only text window.
+    void showMemo(std::string_view field, const std::string& caption) const;
+
+    // Line details of the VuItems record `recno`. A right-click on its Ln# first tells the line
+    // table's file and the record number; then an X item line opens XItmVu, any other ItmDtlVu.
+    // Enter on Ln# opens the same without the note; a right-click on Item # opens ItmDtlVu
+    // NOUPDATE for every line.
+    void lineNumberClicked(std::int64_t recno);
+    void lineNumberEnter(std::int64_t recno);
+    void itemNumberClicked(std::int64_t recno);
+
+    // The editable fields.
+    void setFollowUp(engine::Date date);
+    void setBillEmail(const std::string& address);
+    void setShipEmail(const std::string& address);
+    // New initials are written to the order and to every IvcRecap row of its invoice number, in
+    // one transaction; unchanged ones write nothing.
+    void salesmanEntered();
+    void salesmanLeft(const std::string& initials);
+    // The event-type list: opening it counts the working order as changed; a choice becomes the
+    // event type, an abandoned list leaves it.
+    void pickEventType();
+
+private:
+    engine::OpenTable& order() const;
+    void step(int direction);
+    void fillLines();
+    void write(std::string_view field, const engine::Value& value);
+    void openLine(std::int64_t recno, bool note);
+
+    shell::Globals& m_g;
+    OrderViewServices m_services;
+    bool m_cancelMode = false;
+    bool m_resetShown = false;
+    std::string m_keptSalesman;
+};
+
+} // namespace zentu::views

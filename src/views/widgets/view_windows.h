@@ -1,0 +1,227 @@
+// The windows of finding and viewing orders: the number dialogs GetOrder and GetOrdNo, the
+// customer's order list GetCusOr, the pickers OrdPkLst and OrdNumPk, the Order View Form with its
+// five pages, and the line views ItmDtlVu and XItmVu. Each lays out its controls and hands every
+// event to its controller (views/order_finding.h, views/order_pick_lists.h, views/ord_vu_frm.h,
+// views/line_views.h) through the action wrapper.
+#pragma once
+
+#include "ui/form_dialog.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QWidget;
+
+namespace zentu::shell {
+class Globals;
+class ProcedureRegistry;
+} // namespace zentu::shell
+namespace zentu::ui {
+struct Toolkit;
+class TableModel;
+} // namespace zentu::ui
+namespace zentu::engine {
+class OpenTable;
+}
+
+// The controllers are only named here: the meta-object compiler reads this header without the
+// program's C++20 headers.
+namespace zentu::views {
+
+class OrderNumberDialog;
+class GetCusOrController;
+class OrdPkLstController;
+class OrdNumPkController;
+class OrdVuFrmController;
+struct ViewServices;
+struct OrderViewServices;
+
+// Read-only boxes bound to fields of a table's current record, filled again by refresh().
+class ShownFields {
+public:
+    QLineEdit* add(QWidget* parent, const std::string& field);
+    void refresh(const engine::OpenTable& table) const;
+
+private:
+    std::vector<std::pair<QLineEdit*, std::string>> m_boxes;
+};
+
+// GetOrder "Get a Specific Order" and GetOrdNo "Enter Order #".
+class OrderNumberWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    OrderNumberWindow(OrderNumberDialog& dialog, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+    QLineEdit* box() const { return m_box; }
+    QPushButton* actionButton() const { return m_action; }
+    QPushButton* lastOrderButton() const { return m_last; }
+    QPushButton* quitButton() const { return m_quit; }
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void act(bool lastOrder);
+
+    OrderNumberDialog& m_dialog;
+    ui::Toolkit& m_toolkit;
+    QLineEdit* m_box;
+    QPushButton* m_action;
+    QPushButton* m_last;
+    QPushButton* m_quit;
+};
+
+// GetCusOr "Select an Order".
+class CustomerOrdersWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    CustomerOrdersWindow(GetCusOrController& list, shell::Globals& g, ui::Toolkit& toolkit,
+                         QWidget* parent = nullptr);
+    ~CustomerOrdersWindow() override;
+    QTableView* grid() const { return m_grid; }
+    QPushButton* printButton() const { return m_print; }
+
+protected:
+    void escape() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void select();
+
+    GetCusOrController& m_list;
+    shell::Globals& m_g;
+    ui::Toolkit& m_toolkit;
+    QStandardItemModel* m_model;
+    QTableView* m_grid;
+    QPushButton* m_print;
+};
+
+// OrdPkLst "Entries to Choose From".
+class OrdPkLstWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    OrdPkLstWindow(OrdPkLstController& list, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+    ~OrdPkLstWindow() override;
+    QTableView* grid() const { return m_grid; }
+    void reject() override;
+
+private:
+    OrdPkLstController& m_list;
+    ui::Toolkit& m_toolkit;
+    std::unique_ptr<ui::TableModel> m_model;
+    QTableView* m_grid;
+    bool m_chosen = false;
+};
+
+// OrdNumPk "Locate by Order Number".
+class OrdNumPkWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    OrdNumPkWindow(OrdNumPkController& picker, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+    QLineEdit* box() const { return m_box; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void getTheOrder();
+
+    OrdNumPkController& m_picker;
+    ui::Toolkit& m_toolkit;
+    QLineEdit* m_box;
+};
+
+// OrdVuFrm "Order View Form".
+class OrdVuFrmWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& services, ui::Toolkit& toolkit,
+                   QWidget* parent = nullptr);
+    ~OrdVuFrmWindow() override;
+
+    OrdVuFrmController& controller() const { return *m_controller; }
+    QTabWidget* pages() const { return m_pages; }
+    QTableView* lineGrid() const { return m_grid; }
+    QPushButton* button(const QString& caption) const;
+    QLineEdit* box(const std::string& field) const;
+    // Fills every page again from the order shown.
+    void refresh();
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* headerBlock();
+    QWidget* lineItemsPage();
+    QWidget* financialPage();
+    QWidget* details1Page();
+    QWidget* details2Page();
+    QWidget* switchesPage();
+    QLineEdit* editable(QWidget* parent, const std::string& field);
+    void editFinished(const std::string& field);
+
+    shell::Globals& m_g;
+    ui::Toolkit& m_toolkit;
+    std::unique_ptr<OrdVuFrmController> m_controller;
+    ShownFields m_shown;
+    std::vector<std::pair<QLineEdit*, std::string>> m_editable;
+    std::vector<std::pair<QWidget*, std::string>> m_switches;
+    QTabWidget* m_pages = nullptr;
+    QTableView* m_grid = nullptr;
+    QStandardItemModel* m_lines = nullptr;
+    QLineEdit* m_number = nullptr;
+    QLineEdit* m_card[3] = {};
+    QLabel* m_arLabels[2] = {};
+    QLineEdit* m_arBoxes[2] = {};
+    std::vector<QPushButton*> m_buttons;
+};
+
+// ItmDtlVu and ItmDtlPV over their line table.
+class ItemDetailWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    ItemDetailWindow(shell::Globals& g, const std::string& lineTable, bool noUpdate,
+                     ui::Toolkit& toolkit, QWidget* parent = nullptr);
+    QWidget* control(const std::string& field) const;
+
+protected:
+    void escape() override { reject(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    shell::Globals& m_g;
+    std::string m_lineTable;
+    bool m_noUpdate;
+    ui::Toolkit& m_toolkit;
+    ShownFields m_shown;
+};
+
+// XItmVu and XItmVuP over their line table.
+class XItemWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    XItemWindow(shell::Globals& g, const std::string& lineTable, ui::Toolkit& toolkit,
+                QWidget* parent = nullptr);
+
+protected:
+    void escape() override { reject(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The finders' services with these windows, the menu bar of `mainWindow` and the line views
+// over vuitems.
+ViewServices viewWindowServices(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
+                                const ViewServices& base);
+
+} // namespace zentu::views

@@ -1,0 +1,203 @@
+// The items window offscreen: an order keyed with the keyboard alone reaches the working lines,
+// the bookings and the save, and typing into a cell reads no line again.
+#include "../grid_fixture.h"
+#include "../../support/keyboard.h"
+
+#include "data/customers.h"
+#include "items/kyt_itm_fm.h"
+#include "orders/ord_place.h"
+#include "items/widgets/kyt_itm_fm_window.h"
+#include "shell/procedure_registry.h"
+#include "ui/key_trap_filter.h"
+#include "ui/table_model.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace zentu::items::test {
+namespace {
+
+class KytItmFmWindowTest : public GridFixture {
+public:
+    void SetUp() override {
+        GridFixture::SetUp();
+        qApp->installEventFilter(&trapFilter);
+        // The save itself: placing with its questions answered as confirmed.
+        namespace d = data;
+        company->createTable(d::Order::definition());
+        company->createTable(d::OrdItem::definition());
+        company->createTable(d::ChngLog::definition());
+        auto& areas = g->workAreas();
+        using engine::Buffering;
+        using engine::UseMode;
+        areas.use(company, d::Order::kTable, UseMode::Shared, Buffering::Row)
+            .append({{std::string(d::Order::ordernumbr), std::string("0000041")},
+                     {std::string(d::Order::status), std::string("PLACED")}});
+        areas.use(company, d::OrdItem::kTable, UseMode::Shared, Buffering::Row);
+        areas.use(company, d::ChngLog::kTable, UseMode::Shared, Buffering::Row)
+            .setOrder("ordnumdt");
+        areas.use(company, d::AvailDtl::kTable, UseMode::Shared, Buffering::Row);
+        g->gvUser = "PAT";
+        g->gvUserCd = "PT";
+        g->gvWsDate = engine::Date::fromYmd(2027, 5, 20);
+        auto& customer = table("acctinfo");
+        customer.replace({{d::AcctInfo::acctnum, engine::Value("000101")},
+                          {d::AcctInfo::company, engine::Value("Lakeside Hall")},
+                          {d::AcctInfo::salesman, engine::Value("JD")}});
+        customer.update();
+        orders::PlacingServices placing;
+        placing.working.procedures = &procedures;
+        orders::registerPlacingProcedures(procedures, *g, placing);
+        KytItmFmServices s;
+        s.keyTraps = &toolkit.keyTraps;
+        s.windows = &toolkit.windows;
+        s.procedures = &procedures;
+        s.booking = services;
+        s.picker.runList = [this](InvtPkList& list) {
+            shown += "list '" + list.key() + "'\n";
+            list.select();
+        };
+        s.picker.runSearch = [](InvtPkSearch& search) { search.abandon(); };
+        line(1); // a new order's lines stand on line 1
+        area.resize(1280, 1000);
+        window = new KytItmFmWindow(*g, s, toolkit, area);
+        keyboard::showActive(area);
+        window->show();
+        keyboard::settle();
+    }
+
+    void TearDown() override {
+        delete window;
+        qApp->removeEventFilter(&trapFilter);
+        GridFixture::TearDown();
+    }
+
+    // Enter until the cursor stands in `cell` of line n.
+    void enterTo(int n, GridCell cell) {
+        for (int i = 0; i < 12; ++i) {
+            if (window->controller().grid().line() == n &&
+                window->controller().grid().cell() == cell)
+                return;
+            keyboard::enter();
+        }
+        FAIL() << "the cursor never reached line " << n;
+    }
+
+    // The saved lines: "order/line item xqty".
+    std::string savedLines() {
+        auto& saved = table("orditem");
+        saved.setOrder("ordln");
+        std::string out;
+        for (saved.goTop(); !saved.eof(); saved.skip()) {
+            const std::string item(engine::trim(saved.text(Line::partnumbr)));
+            if (item.empty())
+                continue;
+            out += std::string(engine::trim(saved.text(Line::ordernumbr))) + "/" +
+                   std::to_string(saved.integer(Line::linenumbr)) + " " + item + " x" +
+                   orders::test::whole(saved.number(Line::orderqnty)) + "\n";
+        }
+        return out;
+    }
+
+    // "n item qty booked-qty" of the lines that hold an item.
+    std::string linesKeyed() {
+        std::string out;
+        for (int n = 1; n <= 8; ++n) {
+            const std::string item = lineText(n, Line::partnumbr);
+            if (item.empty())
+                continue;
+            out += std::to_string(n) + " " + item + " " +
+                   orders::test::whole(lineNumber(n, Line::orderqnty)) + " " +
+                   orders::test::whole(lineNumber(n, Line::lastoq)) + "\n";
+        }
+        return out;
+    }
+
+    ui::Toolkit toolkit;
+    ui::KeyTrapFilter trapFilter{toolkit};
+    shell::ProcedureRegistry procedures;
+    QMdiArea area;
+    KytItmFmWindow* window = nullptr;
+};
+
+TEST_F(KytItmFmWindowTest, OrderKeyedWithTheKeyboardAloneIsBookedAndSaved) {
+    ASSERT_EQ(keyboard::focusedName(), "cellEditor");
+    const std::int64_t readAtStart = window->model()->recordsRead();
+
+    // Typing reads nothing; leaving the cell books the item.
+    keyboard::type("plat");
+    EXPECT_EQ(window->model()->recordsRead(), readAtStart);
+    keyboard::type("e");
+    keyboard::enter();
+    EXPECT_EQ(window->controller().grid().cell(), GridCell::Order);
+    keyboard::type("3");
+    keyboard::enter();
+    EXPECT_EQ(itemValue("PLATE", data::Invt::committed), 3);
+
+    // A description through the picker, which hands on to the quantity.
+    enterTo(2, GridCell::Item);
+    keyboard::type("CAN");
+    keyboard::enter();
+    EXPECT_EQ(shown, "list 'CAN'\n");
+    EXPECT_EQ(window->controller().grid().cell(), GridCell::Order);
+    keyboard::type("2");
+    keyboard::enter();
+
+    // A rental with the quantity of the line above, then the item of the line above.
+    enterTo(3, GridCell::Item);
+    keyboard::type("chair");
+    keyboard::enter();
+    keyboard::type("'");
+    keyboard::enter();
+    enterTo(4, GridCell::Item);
+    keyboard::type("'");
+    keyboard::enter();
+    keyboard::type("1");
+    keyboard::enter();
+
+    // Alt+I opens a text line before line 4.
+    enterTo(5, GridCell::Item);
+    keyboard::press(Qt::Key_Up);
+    ASSERT_EQ(window->controller().grid().line(), 4);
+    keyboard::press(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(linesKeyed(), "1 PLATE 3 3\n2 CANDLE 2 2\n3 CHAIR 2 2\n4 X 0 0\n5 CHAIR 1 1\n");
+    EXPECT_EQ(bookings(), "06/01/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/01/2027 CHAIR [       |WS1] 3 sub 0/0\n"
+                          "06/02/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/02/2027 CHAIR [       |WS1] 3 sub 0/0\n"
+                          "06/03/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/03/2027 CHAIR [       |WS1] 3 sub 0/0\n");
+
+    // F12 goes to the Payment box; Ctrl+S saves from there.
+    keyboard::press(Qt::Key_F12);
+    EXPECT_EQ(keyboard::focusedName(), "Payment");
+    keyboard::press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(g->nochanges);
+    EXPECT_EQ(savedLines(), "0000042/1 PLATE x3\n0000042/2 CANDLE x2\n0000042/3 CHAIR x2\n"
+                            "0000042/4 X x0\n0000042/5 CHAIR x1\n");
+    EXPECT_EQ(bookings(), "06/01/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/01/2027 CHAIR [0000042|WS1] 3 sub 0/0\n"
+                          "06/02/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/02/2027 CHAIR [0000042|WS1] 3 sub 0/0\n"
+                          "06/03/2027 CHAIR 3/7 sub 0/0\n"
+                          "06/03/2027 CHAIR [0000042|WS1] 3 sub 0/0\n");
+
+    // The lines were read as they were shown and changed, never the whole table again.
+    EXPECT_LT(window->model()->recordsRead(), 200);
+}
+
+TEST_F(KytItmFmWindowTest, WindowShowsItsCaptionAndModeControls) {
+    EXPECT_EQ(window->subWindow()->windowTitle().toStdString(), kytItmFmCaption());
+    EXPECT_FALSE(window->subWindow()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(window->control("WaiverOvrd")->isVisible());
+    EXPECT_FALSE(window->control("Cash")->isVisible());
+    EXPECT_EQ(qobject_cast<QPushButton*>(window->control("FinalIvcCmd"))->text().toStdString(),
+              "Final Invoice");
+    EXPECT_FALSE(window->control("saveCmd")->isVisible());
+}
+
+} // namespace
+} // namespace zentu::items::test

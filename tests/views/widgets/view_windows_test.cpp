@@ -1,0 +1,80 @@
+#include "views/widgets/view_windows.h"
+
+#include "ui/toolkit.h"
+#include "views/ord_vu_frm.h"
+#include "views/order_finding.h"
+
+#include "../views_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace zentu::views::test {
+namespace {
+
+namespace Ln = data::OrdItem;
+
+class ViewWindows : public ViewsFixture {
+protected:
+    static void pressEnter(QWidget* box) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    }
+
+    ui::Toolkit toolkit;
+};
+
+// "Get A Specific Order Number" on a posted order: the view opens with the menu bar off, NEXT
+// shows the next order and its lines, and closing gives the menu bar back.
+TEST_F(ViewWindows, PostedOrderFromTheNumberDialogOpensTheViewAndSteps) {
+    saveOrder("0000101", {{std::string(Ord::status), "POSTED"}, {std::string(Ord::transfer), true}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}}});
+    saveOrder("0000102", {{std::string(Ord::status), "IN"}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}},
+               {{std::string(Ln::linenumbr), 2},
+                {std::string(Ln::partnumbr), "LINEN"},
+                {std::string(Ln::subcount), 1.0}}});
+    services.showView = {};
+    services = viewWindowServices(*g, toolkit, nullptr, services);
+    services.showOrderNumber = [this](OrderNumberDialog& dialog) {
+        OrderNumberWindow window(dialog, toolkit);
+        window.show();
+        EXPECT_EQ("Get a Specific Order", window.windowTitle().toStdString());
+        window.box()->setText("101");
+        pressEnter(window.box());
+        EXPECT_EQ(QDialog::Accepted, window.result());
+    };
+    services.showView = [this](shell::Globals& g) {
+        log.push_back("view opens");
+        OrderViewServices none;
+        OrdVuFrmWindow window(g, none, toolkit);
+        window.show();
+        EXPECT_EQ("Order View Form", window.windowTitle().toStdString());
+        EXPECT_EQ(5, window.pages()->count());
+        EXPECT_EQ("0000101", window.box(std::string(Ord::ordernumbr))->text().toStdString());
+        EXPECT_EQ(1, window.lineGrid()->model()->rowCount());
+        EXPECT_TRUE(window.button("NEXT")->isVisibleTo(&window));
+        EXPECT_FALSE(window.button("Make Active")->isVisibleTo(&window));
+        window.button("NEXT")->click();
+        EXPECT_EQ("0000102", window.box(std::string(Ord::ordernumbr))->text().toStdString());
+        EXPECT_EQ(2, window.lineGrid()->model()->rowCount());
+        EXPECT_EQ(QColor(255, 255, 128), window.lineGrid()
+                                             ->model()
+                                             ->index(1, 0)
+                                             .data(Qt::BackgroundRole)
+                                             .value<QBrush>()
+                                             .color());
+        window.reject();
+    };
+    GetOrderNumber(*g, services);
+    EXPECT_EQ("menu off\nview opens\nmenu on\n", logText());
+    EXPECT_EQ("0000102", number(table("order")));
+    EXPECT_EQ("", dialogs.transcript());
+}
+
+} // namespace
+} // namespace zentu::views::test
