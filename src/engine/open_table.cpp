@@ -18,7 +18,7 @@ namespace {
 // in use: long enough to ride out another program's own take-write-drop, short of a hang.
 constexpr std::chrono::milliseconds kWriteLockWait(250);
 // Rows read ahead at most, for a run of skips in one direction.
-constexpr int kMaxReadAhead = 64;
+constexpr int kMaxReadAhead = 256;
 // How long rows read ahead stand for the table outside a transaction. Asking the database
 // whether another program wrote since costs more than reading the row again, so rows read
 // ahead are trusted for a short while, as the record buffers of a shared file always were:
@@ -477,6 +477,12 @@ struct OpenTable::Impl final : WorkAreaLink {
                            std::string(field), "read");
     }
 
+    // A field of the current record as it reads now; valid until the next call of the table.
+    const Value& current(std::string_view field) {
+        sync();
+        return row.values[fieldIndexOrThrow(field)];
+    }
+
     void releaseUse() {
         locks().unlockAllRecords(table->id, holder());
         locks().releaseUse(table->id, holder());
@@ -778,8 +784,7 @@ Value OpenTable::currentKey() const {
 }
 
 Value OpenTable::value(std::string_view field) const {
-    m_impl->sync();
-    return m_impl->row.values[m_impl->fieldIndexOrThrow(field)];
+    return m_impl->current(field);
 }
 
 Value OpenTable::value(std::size_t index) const {
@@ -792,22 +797,22 @@ Value OpenTable::value(std::size_t index) const {
 }
 
 std::string OpenTable::text(std::string_view field) const {
-    return value(field).text();
+    return m_impl->current(field).text();
 }
 double OpenTable::number(std::string_view field) const {
-    return value(field).number();
+    return m_impl->current(field).number();
 }
 std::int64_t OpenTable::integer(std::string_view field) const {
-    return value(field).integer();
+    return m_impl->current(field).integer();
 }
 Date OpenTable::date(std::string_view field) const {
-    return value(field).date();
+    return m_impl->current(field).date();
 }
 DateTime OpenTable::dateTime(std::string_view field) const {
-    return value(field).dateTime();
+    return m_impl->current(field).dateTime();
 }
 bool OpenTable::logical(std::string_view field) const {
-    return value(field).logical();
+    return m_impl->current(field).logical();
 }
 
 bool OpenTable::isDeleted() const {
