@@ -415,8 +415,12 @@ struct OpenTable::Impl final : WorkAreaLink {
     // record is read again at the lock, so that the keys written are computed from the record
     // as it is, not as it was when this work area moved onto it.
     void refreshLockedRow() {
+        // Inside a transaction no other program writes: a record read in it, with no write of
+        // this program to the table since, is as the table holds it.
+        const bool current = s.transactionDepth > 0 && rowTransaction == s.transactionSerial &&
+                             rowSeen == table->writeCount;
         StoredRow fresh;
-        if (!modified && storage().readRow(row.recno, fresh)) {
+        if (!modified && !current && storage().readRow(row.recno, fresh)) {
             row = std::move(fresh);
             markRowRead();
         }
