@@ -666,6 +666,10 @@ SqliteBackend::SqliteBackend(const std::string& file, bool create) {
         exec(m_db, "PRAGMA journal_mode = " + mode);
         exec(m_db, mode == "WAL" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
         exec(m_db, "PRAGMA foreign_keys = OFF");
+        // Room for the pages of a whole-table step (a rebuild writes every row and key of two
+        // tables in one transaction): with SQLite's 2 MB the step spills half-written pages to
+        // the file and reads them back many times over. Pages are taken only as they are used.
+        exec(m_db, "PRAGMA cache_size = -65536");
         m_begin = Statement(m_db, "BEGIN IMMEDIATE");
         m_commit = Statement(m_db, "COMMIT");
         m_rollback = Statement(m_db, "ROLLBACK");
