@@ -79,6 +79,13 @@ struct OpenTable::Impl final : WorkAreaLink {
     std::uint64_t lockedIn = 0;
     std::vector<std::int64_t> lockedInTransaction;
 
+    // The record the pointer last left, for a procedure that looks up another record and goes
+    // back (go()): as current as the record was, so good again only inside the transaction it
+    // was read in and while this program wrote nothing to the table since.
+    StoredRow left;
+    std::uint64_t leftSeen = 0;
+    std::uint64_t leftTransaction = 0;
+
     // Rows read ahead in the current order, valid while nothing was written since.
     std::vector<StoredRow> ahead;
     std::size_t aheadNext = 0;
@@ -143,6 +150,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     void sync() {
         if (s.rollbackCount != rollbackSeen) {
             rollbackSeen = s.rollbackCount;
+            left.recno = 0;
             s.refreshCatalog();
             dropAhead();
             if (!modified)
@@ -152,6 +160,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             if (table->erased)
                 throw TableMissing("File does not exist", table->def.name, 0, {}, "use");
             structureSeen = table->structureVersion;
+            left.recno = 0;
             resolveOrder();
             endPending();
             autoLocked = false;
@@ -219,11 +228,26 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     void place(StoredRow&& next) {
+        if (onRecord && !modified) {
+            left = std::move(row);
+            leftSeen = rowSeen;
+            leftTransaction = rowTransaction;
+        }
         row = std::move(next);
         markRowRead();
         onRecord = true;
         atEof = false;
         atBof = false;
+    }
+
+    // Takes the record last left when it is `recno` and still as the table holds it.
+    bool takeLeft(std::int64_t recno, StoredRow& out) {
+        if (recno < 1 || left.recno != recno || s.transactionDepth == 0 ||
+            leftTransaction != s.transactionSerial || leftSeen != table->writeCount)
+            return false;
+        out = std::move(left);
+        left.recno = 0;
+        return true;
     }
 
     void dropAhead() {
@@ -690,7 +714,7 @@ void OpenTable::go(std::int64_t recno) {
     Impl& m = *m_impl;
     m.leaveRecord();
     StoredRow row;
-    if (recno < 1 || !m.storage().readRow(recno, row))
+    if (!m.takeLeft(recno, row) && (recno < 1 || !m.storage().readRow(recno, row)))
         throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
     m.dropAhead();
     m.place(std::move(row));
