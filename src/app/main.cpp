@@ -9,20 +9,31 @@
 #include "availability/widgets/overbooking_dialogs.h"
 #include "data/company.h"
 #include "data/installation.h"
+#include "data/shipped_layouts.h"
 #include "engine/text.h"
+#include "entry/customer_search.h"
+#include "entry/customer_window.h"
+#include "entry/widgets/customer_windows.h"
 #include "items/item_procedures.h"
 #include "items/widgets/invt_pk_windows.h"
+#include "orders/calc_chrg.h"
 #include "orders/clearing.h"
 #include "orders/kill_ord.h"
 #include "orders/line_restore.h"
 #include "orders/number_claims.h"
+#include "orders/ord_book.h"
 #include "orders/ord_place.h"
 #include "orders/ordrload.h"
 #include "orders/stat_updt.h"
 #include "orders/unsaved_leftovers.h"
 #include "orders/widgets/placing_prompt_dialogs.h"
 #include "orders/working_order.h"
+#include "platform/contact_manager.h"
 #include "platform/raw_print.h"
+#include "printing/print_order.h"
+#include "printing/printing_procedures.h"
+#include "printing/widgets/print_ord_dialog.h"
+#include "report/widgets/report_preview.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/login_dialog.h"
@@ -119,6 +130,12 @@ orders::PlacingServices placingServices(shell::Application& application,
 // Builds the application object with its procedures, runs start-up and then the event loop.
 int run(const std::filesystem::path& startIn, QApplication& app) {
     std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
+    // The program's one report writer and one set of printers, made once start-up has settled
+    // the folders and opened the workstation record.
+    std::optional<platform::Printers> printers;
+    std::optional<report::WidgetReportPresenter> presenter;
+    std::optional<report::ReportWriter> writer;
+    printing::PrintingServices printingServices;
     shell::Application application(startIn);
     shell::Globals& g = application.globals();
     shell::ProcedureRegistry& procedures = application.procedures();
@@ -137,13 +154,47 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     orders::registerOrderActionProcedures(procedures, g, working, booking);
     items::registerItemProcedures(
         procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
+    entry::CustomerWindowServices customerWindow;
+    customerWindow.working = working;
+    customerWindow.reprice.setTmpItemsMoney = orders::SetTmpItemsMoney;
+    customerWindow.reprice.calcChrg = [&application](shell::Globals& g) {
+        orders::CalcChrg(g, &application.toolkit().windows);
+    };
+    customerWindow.contactManager = [&g] {
+        return std::make_unique<platform::ContactManagerLink>(g.environment());
+    };
+    entry::CustomerSearchServices customerSearch;
+    customerSearch.booking = booking;
+    entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
+                                   customerWindow, customerSearch);
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
+    printingServices.rawPrinter = [](const std::string& queue) {
+        return std::make_unique<platform::CupsRawPrinter>(queue);
+    };
+    printing::registerPrintingProcedures(procedures, g, printingServices);
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
     };
     if (const std::optional<int> ended = application.start()) {
         return *ended; // start-up ended the program
     }
+    printers.emplace(std::make_shared<platform::CupsPrinterList>());
+    printing::configurePdfPrinter(g, *printers);
+    presenter.emplace(
+        [&application](const std::function<void()>& action) {
+            application.toolkit().actions.run(action);
+        },
+        &application.mainWindow());
+    const std::filesystem::path program = g.paths().resolve(g.tmppgmdir);
+    writer.emplace(std::vector<std::filesystem::path>{program / "appoe", program / "appsubs",
+                                                      program / "apputils",
+                                                      data::shippedLayoutFolder()},
+                   *printers, &*presenter);
+    printingServices.writer = &*writer;
+    printingServices.printers = &*printers;
+    printingServices.printOrd = printing::PrintOrdDialog::opener(
+        g, *printers, [&printingServices] { return static_cast<bool>(printingServices.email); },
+        application.toolkit(), &application.mainWindow());
     return app.exec();
 }
 

@@ -82,8 +82,9 @@ void bringStoreFiles(const fs::path& folder, Findings& findings) {
         bring(folder / name, kDataFileMode, findings, true);
 }
 
-// `top`, and below it every folder (links are not followed), store file and key file.
-void bringTree(const fs::path& top, Findings& findings) {
+// `top`, and below it every folder (links are not followed), store file and key file; with
+// `shipped`, every other file too, as a new installation ships it.
+void bringTree(const fs::path& top, Findings& findings, bool shipped = false) {
     bring(top, kInstallationFolderMode, findings, false);
     std::error_code error;
     for (fs::recursive_directory_iterator
@@ -97,6 +98,8 @@ void bringTree(const fs::path& top, Findings& findings) {
             bring(path, kDataFileMode, findings, true);
         else if (path.filename() == kSecretKeyFileName)
             bring(path, kKeyFileMode, findings, false);
+        else if (shipped && it->is_regular_file(error) && !it->is_symlink(error))
+            bring(path, kShippedFileMode, findings, false);
     }
     if (error && !findings.notInLine)
         findings.notInLine = top;
@@ -132,7 +135,7 @@ bool isStoreFile(const fs::path& file) {
 
 std::optional<fs::path> giveToGroup(const fs::path& top, gid_t group) {
     Findings findings{group, {}, {}};
-    bringTree(top, findings);
+    bringTree(top, findings, true);
     return findings.notInLine;
 }
 

@@ -9,7 +9,9 @@
 //   member makes later (a journal, a new store) belongs to the group too;
 // - every database, journal and lock file is 0660: the engine makes them so whatever the umask,
 //   and SQLite gives a database's journals the database file's mode;
-// - the key file is 0640 (data/secrets.h): written once by its owner, read by the group.
+// - the key file is 0640 (data/secrets.h): written once by its owner, read by the group;
+// - the other files a new installation ships (the report layouts) are 0640 too: read by the
+//   group, changed only by whoever installs the program.
 // A new installation is made so (data/installation.h); start-up brings the files of an older
 // one to these modes (bringAccessInLine). Links are never followed to change what they name.
 #pragma once
@@ -24,6 +26,7 @@ namespace zentu::data {
 
 inline constexpr mode_t kInstallationFolderMode = 02770;
 inline constexpr mode_t kDataFileMode = 0660; // databases, their journals, lock files
+inline constexpr mode_t kShippedFileMode = 0640; // the other files a new installation ships
 
 // The name of a group of users, or its number when it has none.
 std::string groupName(gid_t group);
@@ -32,8 +35,8 @@ std::string groupName(gid_t group);
 // and the lock file.
 bool isStoreFile(const std::filesystem::path& file);
 
-// Gives `top`, every folder below it and every store file and key file in them, all this
-// user's, to `group` with their modes. Returns the first one that could not be given; nullopt
+// Gives `top`, a new installation being made, every folder below it and every file in them,
+// all this user's, to `group` with their modes. Returns the first one that could not be given; nullopt
 // when all were.
 std::optional<std::filesystem::path> giveToGroup(const std::filesystem::path& top, gid_t group);
 

@@ -11,6 +11,7 @@
 #include "data/posting.h"
 #include "data/purchasing.h"
 #include "data/secrets.h"
+#include "data/shipped_layouts.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
@@ -42,7 +43,7 @@ InstallationLayout InstallationLayout::under(const fs::path& root) {
     layout.control = layout.company / "Control";
     layout.data = layout.company / "Data";
     layout.letters = layout.data / "Letters";
-    layout.history = layout.company / "History";
+    layout.history = layout.company.parent_path() / "History"; // beside Quillar
     layout.temp = root / "Temp" / "WS1";
     layout.keyFile = secretKeyFile(layout.data);
     return layout;
@@ -333,6 +334,7 @@ void makeParts(const InstallationLayout& layout, const InstallationLayout& inPla
                InstallationKind kind, const InstallationOptions& options) {
     step(options, "folders");
     makeFolders(layout);
+    copyShippedLayouts(layout.program / "appoe");
     step(options, "key");
     const SecretKey key = SecretKey::create(layout.keyFile);
 

@@ -36,7 +36,7 @@ struct InstallationLayout {
     std::filesystem::path control; // .../Control: the workstation record WS and its batches
     std::filesystem::path data;    // .../Data: the company's tables (also shared and inventory)
     std::filesystem::path letters; // .../Data/Letters
-    std::filesystem::path history; // .../History: saved versions of orders
+    std::filesystem::path history; // root/Company1/History: saved versions of orders
     std::filesystem::path temp;    // root/Temp/WS1: the workstation's scratch tables
     std::filesystem::path keyFile; // .../Quillar/zentu.key, read by the group, not by others
 

@@ -1057,8 +1057,11 @@ void OpenTable::zap() {
 std::vector<std::int64_t> OpenTable::recordNumbersInOrder() const {
     Impl& m = *m_impl;
     m.sync();
-    constexpr int kBatch = 512;
     const RowOrder order{m.orderSlot, true, !m.showDeleted};
+    // Without a filter no row needs reading: the numbers alone, in one statement.
+    if (!m.filter)
+        return m.storage().recordNumbers(order);
+    constexpr int kBatch = 512;
     std::vector<std::int64_t> recnos;
     std::vector<StoredRow> rows;
     std::optional<RowPosition> from;

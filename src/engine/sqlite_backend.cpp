@@ -573,6 +573,28 @@ public:
 
     void removeAll() override { exec(m_db, "DELETE FROM " + sqlName(m_name)); }
 
+    std::vector<std::int64_t> recordNumbers(const RowOrder& order) override {
+        assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
+        const std::string t = sqlName(m_name);
+        std::string where = "(?1 OR del = 0)";
+        std::string orderBy = "recno ASC";
+        if (order.tag >= 0) {
+            const TagDef& tag = m_def.tags[static_cast<std::size_t>(order.tag)];
+            const std::string k = "k" + std::to_string(order.tag);
+            where += " AND " + k + " IS NOT NULL";
+            orderBy = k + (tag.descending ? " DESC" : " ASC") + ", recno ASC";
+            if (tag.unique)
+                where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
+                         "." + k + " AND u.recno < " + t + ".recno)";
+        }
+        Statement s(m_db, "SELECT recno FROM " + t + " WHERE " + where + " ORDER BY " + orderBy);
+        s.bindInt(1, order.hideDeleted ? 0 : 1);
+        std::vector<std::int64_t> recnos;
+        while (s.step())
+            recnos.push_back(s.columnInt(0));
+        return recnos;
+    }
+
 private:
     // Where a read of a tag starts: at its first entry; after an entry, as the entry's later
     // ties and then the keys beyond it; or at the first entry of a key, read forward, as one

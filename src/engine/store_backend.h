@@ -60,6 +60,9 @@ public:
     // Every row in record order.
     virtual void scan(const std::function<void(const StoredRow&)>& each) = 0;
     virtual void removeAll() = 0;
+    // The record numbers of the whole of `order` (read forward), as fetch() would give its
+    // rows, without reading the rows.
+    virtual std::vector<std::int64_t> recordNumbers(const RowOrder& order) = 0;
 };
 
 class StoreBackend {

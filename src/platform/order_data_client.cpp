@@ -41,6 +41,15 @@ OrderDataClient::OrderDataClient(const std::filesystem::path& socket,
     }
 }
 
+std::optional<unsigned> OrderDataClient::peerUserId() const {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (m_fd < 0 || ::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+        return std::nullopt;
+    }
+    return credentials.uid;
+}
+
 OrderDataClient::~OrderDataClient() {
     if (m_fd >= 0) {
         ::close(m_fd);

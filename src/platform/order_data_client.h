@@ -36,6 +36,10 @@ public:
     // Closes the conversation; the connection is unusable afterwards.
     void terminate();
 
+    // The user id of the program that listens on the other end, as the host saw it when it
+    // made the socket (SO_PEERCRED); nullopt when the host does not say.
+    std::optional<unsigned> peerUserId() const;
+
 private:
     void expectOk(std::string_view line);
 

@@ -183,6 +183,8 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
             e.pen = reader.number(value);
         } else if (key == "from") {
             e.from = engine::lower(value);
+        } else if (key == "when") {
+            e.when = value;
         } else if (key == "field" && kind == ElementKind::Image) {
             e.imageField = value;
         } else if (key == "file" && kind == ElementKind::Image) {
@@ -200,6 +202,9 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
     for (const std::string& flag : s.flags) {
         if (flag == "bold") {
             e.bold = true;
+        } else if (flag == "grow" && (kind == ElementKind::Field || kind == ElementKind::Value ||
+                                      kind == ElementKind::Text)) {
+            e.grow = true;
         } else {
             reader.fail("unknown word " + flag);
         }

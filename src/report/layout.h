@@ -28,7 +28,10 @@
 //   box   x y w h
 //   image x y w h field=<field> | file=<bare file name beside the layout>
 // Options: picture="<format picture>" (see picture.h), align=left|right|center (numbers and
-// totals default to right), size=<points>, bold, pen=<points>, from=<alias of a related table>.
+// totals default to right), size=<points>, bold, pen=<points>, from=<alias of a related table>,
+// when=<logical expression of the element's record>: the element prints only where it holds,
+// grow (text elements): a text longer than the width wraps at its blanks onto further lines of
+// the element's height, and the band grows by them, moving down what stands below the element.
 #pragma once
 
 #include "engine/errors.h"
@@ -90,6 +93,8 @@ struct Element {
     double fontSize = 0; // 0: the layout's
     bool bold = false;
     double pen = 0.5;
+    std::string when; // empty: always
+    bool grow = false;
 };
 
 enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };

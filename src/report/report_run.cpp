@@ -159,6 +159,9 @@ private:
         }
         for (const Element& e : band->elements) {
             RecordSource& source = sourceFor(e);
+            if (!e.when.empty()) {
+                m_conditions.emplace(&e, Compiled(e.when, source, m_layout.name));
+            }
             if (e.kind == ElementKind::Field || (isTotal(e.kind) && e.kind != ElementKind::Count)) {
                 m_compiled.emplace(&e, Compiled(e.text, source, m_layout.name));
             } else if (e.kind == ElementKind::Value && !m_values.contains(engine::lower(e.text))) {
@@ -236,7 +239,8 @@ private:
     // A band of the body: on a new page when it does not fit below what the page holds,
     // together with `keepWith` points of what must follow it on the same page.
     void flow(const Band& band, bool fromSnapshot, double keepWith = 0) {
-        if (m_pageHasBody && m_y + band.height + keepWith > bodyBottom()) {
+        if (m_pageHasBody &&
+            m_y + band.height + growth(band, fromSnapshot) + keepWith > bodyBottom()) {
             breakPage();
         }
         place(band, fromSnapshot);
@@ -326,13 +330,75 @@ private:
         }
     }
 
+    bool shown(const Element& e) const {
+        const auto it = m_conditions.find(&e);
+        if (it == m_conditions.end()) {
+            return true;
+        }
+        const engine::Value holds = it->second.evaluate();
+        return holds.isLogical() && holds.logical();
+    }
+
+    // A growing text's lines: wrapped at the last blank that fits the element's width in the
+    // layout's fixed pitch font (a word longer than the width is cut at it).
+    std::vector<std::string> lines(const Element& e, bool fromSnapshot) {
+        const std::string text = textOf(e, fromSnapshot);
+        const double size = e.fontSize > 0 ? e.fontSize : m_layout.fontSize;
+        const std::size_t width =
+            std::max<std::size_t>(1, static_cast<std::size_t>(e.width / (size * 0.6)));
+        std::vector<std::string> out;
+        std::string_view rest = engine::trimRight(text);
+        while (rest.size() > width) {
+            std::size_t cut = rest.substr(0, width + 1).rfind(' ');
+            if (cut == std::string_view::npos || cut == 0) {
+                cut = width;
+            }
+            out.emplace_back(engine::trimRight(rest.substr(0, cut)));
+            rest = engine::trimLeft(rest.substr(cut));
+        }
+        out.emplace_back(rest);
+        return out;
+    }
+
+    // How far the growing texts of a band push what stands below them.
+    double growthAbove(const Band& band, double y, bool fromSnapshot) {
+        double extra = 0;
+        for (const Element& e : band.elements) {
+            if (e.grow && e.y < y && shown(e)) {
+                extra += (lines(e, fromSnapshot).size() - 1) * e.height;
+            }
+        }
+        return extra;
+    }
+    double growth(const Band& band, bool fromSnapshot) {
+        return growthAbove(band, std::numeric_limits<double>::infinity(), fromSnapshot);
+    }
+
     void place(const Band& band, bool fromSnapshot) {
         Page& page = m_document.pages.back();
         const double left = m_layout.marginLeft;
+        const double extra = growth(band, fromSnapshot);
         for (const Element& e : band.elements) {
+            if (!shown(e)) {
+                continue;
+            }
             PageItem item;
             item.x = left + e.x;
-            item.y = m_y + e.y;
+            item.y = m_y + e.y + (extra > 0 ? growthAbove(band, e.y, fromSnapshot) : 0);
+            if (e.grow) {
+                item.kind = PageItem::Kind::Text;
+                item.align = e.align;
+                item.fontSize = e.fontSize > 0 ? e.fontSize : m_layout.fontSize;
+                item.bold = e.bold;
+                item.width = e.width;
+                item.height = e.height;
+                for (const std::string& line : lines(e, fromSnapshot)) {
+                    item.text = line;
+                    page.items.push_back(item);
+                    item.y += e.height;
+                }
+                continue;
+            }
             item.width = e.width;
             item.height = e.height;
             item.pen = e.pen;
@@ -370,7 +436,7 @@ private:
             }
             page.items.push_back(std::move(item));
         }
-        m_y += band.height;
+        m_y += band.height + extra;
     }
 
     void numberPages() {
@@ -395,6 +461,7 @@ private:
     std::vector<std::pair<RecordSource*, Compiled>> m_relationKeys;
     std::vector<Compiled> m_groupKeys;
     std::map<const Element*, Compiled> m_compiled;
+    std::map<const Element*, Compiled> m_conditions;
     std::map<const Element*, QImage> m_images;
     std::vector<std::pair<const Element*, BandKind>> m_totals;
     std::map<const Element*, Accumulator> m_accumulators;

@@ -2,6 +2,8 @@
 
 #include "data/control.h"
 #include "engine/errors.h"
+#include "engine/text.h"
+#include "platform/host_path.h"
 
 #include <cassert>
 #include <cctype>
@@ -10,6 +12,8 @@
 #include <system_error>
 
 namespace zentu::shell {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -161,6 +165,28 @@ std::string folderOf(const Globals& g, data::Folder folder) {
         return g.tempdir;
     }
     return g.datadir;
+}
+
+fs::path companyFolder(const Globals& g) {
+    // The text up to the first folder named Quillar.
+    const std::string& text = g.datadir;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\\/", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (engine::sameInAnyCase(text.substr(start, end - start), "QUILLAR")) {
+            return start == 0 ? g.paths().startIn() : g.paths().resolve(text.substr(0, start));
+        }
+        start = end + 1;
+    }
+    const fs::path data = g.paths().resolve(g.datadir).lexically_normal();
+    return (data.has_filename() ? data : data.parent_path()).parent_path();
+}
+
+fs::path historyFolder(const Globals& g) {
+    return platform::HostPath::join(companyFolder(g), "History");
 }
 
 } // namespace zentu::shell

@@ -13,6 +13,8 @@
 #include "data/catalog.h"
 #include "shell/globals.h"
 
+#include <filesystem>
+
 namespace zentu::shell {
 
 // Sets the folder globals from the DirList record the selected work area stands on, makes
@@ -34,5 +36,11 @@ void applyInventoryFolderRule(Globals& g, bool shareInventory, bool multiSite);
 // inventory folder is the data folder until the inventory rule has set IDataDir, and the
 // start-in folder is the empty text (HostPath reads it as the start-in folder).
 std::string folderOf(const Globals& g, data::Folder folder);
+
+// The company folder: the data folder's text cut before its first folder named Quillar (any
+// case); with none, the folder holding the data folder. Its History folder holds the order
+// version snapshots.
+std::filesystem::path companyFolder(const Globals& g);
+std::filesystem::path historyFolder(const Globals& g);
 
 } // namespace zentu::shell

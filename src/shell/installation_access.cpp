@@ -2,6 +2,7 @@
 
 #include "data/file_access.h"
 #include "data/secrets.h"
+#include "shell/folders.h"
 #include "shell/shutdown.h"
 
 #include <filesystem>
@@ -15,6 +16,8 @@ void bringInstallationAccessInLine(Globals& g) {
          {&g.pgmdir, &g.ctrldir, &g.datadir, &g.tempdir, &g.shareddir, &g.LSharedDir}) {
         folders.push_back(g.paths().resolve(*folder));
     }
+    folders.push_back(historyFolder(g)); // the order snapshots
+
     const std::filesystem::path keyFile = data::secretKeyFile(g.paths().resolve(g.datadir));
     if (const std::optional<std::string> refused =
             data::bringAccessInLine(g.paths().startIn(), folders, keyFile)) {

@@ -55,6 +55,19 @@ bool WindowRegistry::open(std::string_view name) {
     return isOpen(name);
 }
 
+bool WindowRegistry::hasOpener(std::string_view name) const {
+    auto it = m_openers.find(upper(name));
+    return it != m_openers.end() && it->second;
+}
+
+bool WindowRegistry::enable(std::string_view name) {
+    ProgramWindow* window = find(name);
+    if (window) {
+        window->enable();
+    }
+    return window != nullptr;
+}
+
 bool WindowRegistry::show(std::string_view name) {
     ProgramWindow* window = find(name);
     if (window) {

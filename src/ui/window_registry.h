@@ -43,6 +43,9 @@ public:
     virtual bool isShown() const = 0;
     // Gives the focus to the control of that name; does nothing when it has none.
     virtual void focusControl(std::string_view name) = 0;
+    // Lets the user work in it again after it was shown greyed out. A window that is never
+    // greyed out has nothing to do.
+    virtual void enable() {}
     // The window's icon, a host path; a missing file leaves the icon as it was.
     virtual void setIcon(const std::string& iconFile) = 0;
     // Closes and destroys the window; it leaves the registry before this returns.
@@ -80,11 +83,14 @@ public:
     void setOpener(std::string_view name, std::function<void()> opener);
     // Opens the window when it is not open and an opener exists; true when it is open after.
     bool open(std::string_view name);
+    // Whether an opener of that name is registered (the window may exist yet or not).
+    bool hasOpener(std::string_view name) const;
 
     // Each does nothing and returns false when no window carries the name.
     bool show(std::string_view name);
     bool hide(std::string_view name);
     bool activate(std::string_view name);
+    bool enable(std::string_view name);
     bool refresh(std::string_view name);
     bool move(std::string_view name, WindowPosition position);
     bool focusControl(std::string_view name, std::string_view control);

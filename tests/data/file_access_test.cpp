@@ -62,7 +62,7 @@ std::string accessesIn(const fs::path& top, gid_t group) {
     return text;
 }
 
-const char* const kInLine = "folder 2770\nkey file 0640\nstore file 0660\n";
+const char* const kInLine = "file 0640\nfolder 2770\nkey file 0640\nstore file 0660\n";
 
 class FileAccess : public ::testing::Test {
 protected:
@@ -110,10 +110,12 @@ TEST_F(FileAccess, AnOlderInstallationIsBroughtToTheModesOfItsGroup) {
     engine::Store::open(shared, true);
     ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
 
-    // As an earlier version left it: open to all, in the maker's own group.
+    // As an earlier version left it: its folders, tables and key open to all, in the maker's
+    // own group (it shipped no other files).
     std::vector<fs::path> all{layout.startIn};
     for (const auto& entry : fs::recursive_directory_iterator(layout.startIn))
-        all.push_back(entry.path());
+        if (entry.is_directory() || isStoreFile(entry.path()) || entry.path() == layout.keyFile)
+            all.push_back(entry.path());
     for (const fs::path& path : all) {
         const bool folder = fs::is_directory(path);
         ASSERT_EQ(::chmod(path.c_str(), folder ? 0755 : path == layout.keyFile ? 0600 : 0644), 0);
@@ -123,7 +125,8 @@ TEST_F(FileAccess, AnOlderInstallationIsBroughtToTheModesOfItsGroup) {
     ASSERT_EQ(::chmod((shared / "zentu.db").c_str(), 0644), 0);
 
     EXPECT_EQ(bringAccessInLine(layout.startIn,
-                                {layout.program, layout.control, layout.data, layout.temp, shared},
+                                {layout.program, layout.control, layout.data, layout.temp,
+                                 layout.history, shared},
                                 layout.keyFile),
               std::nullopt);
     EXPECT_EQ(accessesIn(layout.startIn, otherGroup()), kInLine);

@@ -1,0 +1,226 @@
+// The customer search over 100,000 customers beside the same rows read with raw SQLite prepared
+// statements on a table of the same shape (a column per field shown, the company key column
+// with an index on key and record number). Each "Raw" benchmark is the yardstick of the
+// "Engine" one of the same name.
+//
+// CompanySearch: AcctPk's company search, a seek in tag CBCo for a prefix of a company name.
+// FirstScreen: the same search and the result list's first screen: the grid model made over the
+// tag at the record found and its first 20 rows of nine columns read as the grid shows them.
+#include "data/customers.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "entry/customer_search.h"
+#include "platform/scripted_dialogs.h"
+#include "shell/globals.h"
+#include "ui/table_model.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zentu::entry {
+namespace {
+
+namespace Cust = data::AcctInfo;
+
+constexpr int kCustomers = 100000;
+constexpr int kScreenRows = 20;
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+}
+
+std::string companyName(int n) {
+    static const char* const kWords[] = {"PARTY", "EVENTS", "TENTS", "CATERING", "HALL", "CLUB"};
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%s %05d %s", kWords[n % 6], (n * 7919) % 100000,
+                  kWords[(n / 6) % 6]);
+    return buffer;
+}
+
+std::string account(int n) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%06d", n);
+    return buffer;
+}
+
+// The prefix of the n-th search: a word and the first digits of a number.
+std::string prefix(int n) {
+    const std::string name = companyName((n * 104729) % kCustomers + 2);
+    return name.substr(0, name.find(' ') + 3);
+}
+
+// The customers, in the engine and in raw SQLite, built once.
+struct Installation {
+    std::filesystem::path root;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<shell::Globals> g;
+    std::shared_ptr<engine::Store> store;
+    sqlite3* raw = nullptr;
+
+    Installation() {
+        char pattern[] = "/tmp/zentu-entry-bench-XXXXXX";
+        root = ::mkdtemp(pattern);
+        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), root);
+        std::filesystem::create_directories(root / "data");
+        store = engine::Store::open(root / "data");
+        store->createTable(Cust::definition());
+        auto& customers = g->workAreas().use(store, Cust::kTable);
+        check(sqlite3_open((root / "raw.db").c_str(), &raw), raw);
+        exec(raw, "PRAGMA journal_mode=WAL");
+        exec(raw, "CREATE TABLE acctinfo (recno INTEGER PRIMARY KEY, acctnum TEXT, company TEXT, "
+                  "addr1 TEXT, city TEXT, lastname TEXT, firstname TEXT, phone TEXT, state TEXT, "
+                  "zip TEXT, cbco TEXT)");
+        exec(raw, "CREATE INDEX acctinfo_cbco ON acctinfo (cbco, recno)");
+
+        engine::StoreTransaction writes(*store);
+        exec(raw, "BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        check(sqlite3_prepare_v2(raw, "INSERT INTO acctinfo VALUES (?,?,?,?,?,?,?,?,?,?,?)", -1,
+                                 &insert, nullptr),
+              raw);
+        for (int n = 1; n <= kCustomers; ++n) {
+            const std::string company = n == 1 ? std::string() : companyName(n);
+            const std::string number = n == 1 ? std::string() : account(n - 1);
+            const std::string street = std::to_string(n % 900 + 1) + " MAIN ST";
+            const std::string last = "LAST" + std::to_string(n * 31 % 9973);
+            const std::string phone = "555-" + account(n).substr(2);
+            customers.append({{std::string(Cust::acctnum), number},
+                              {std::string(Cust::typeabbr), "CB"},
+                              {std::string(Cust::company), company},
+                              {std::string(Cust::addr1), street},
+                              {std::string(Cust::city), "FENNWICK"},
+                              {std::string(Cust::lastname), last},
+                              {std::string(Cust::firstname), "ANA"},
+                              {std::string(Cust::phone), phone},
+                              {std::string(Cust::state), "KS"},
+                              {std::string(Cust::zip), "66011"}});
+            const std::string values[] = {number, company, street, "FENNWICK", last,
+                                          "ANA",  phone,   "KS",   "66011",    company};
+            sqlite3_bind_int64(insert, 1, n);
+            for (int i = 0; i < 10; ++i) {
+                sqlite3_bind_text(insert, i + 2, values[i].c_str(), -1, SQLITE_TRANSIENT);
+            }
+            check(sqlite3_step(insert), raw);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec(raw, "COMMIT");
+        writes.commit();
+    }
+
+    ~Installation() {
+        sqlite3_close(raw);
+        g.reset();
+        store.reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
+Installation& installation() {
+    static Installation made;
+    return made;
+}
+
+void EngineCompanySearch(benchmark::State& state) {
+    Installation& at = installation();
+    CustomerSearchServices services;
+    services.showList = [](ResultListController& list) {
+        benchmark::DoNotOptimize(list.customers().recno());
+    };
+    int n = 0;
+    for (auto _ : state) {
+        CustomerSearchController search(*at.g, services);
+        search.chooseOption(SearchOption::Company);
+        search.setSearchText(prefix(n++));
+        benchmark::DoNotOptimize(search.search());
+    }
+}
+BENCHMARK(EngineCompanySearch);
+
+void RawCompanySearch(benchmark::State& state) {
+    Installation& at = installation();
+    sqlite3_stmt* seek = nullptr;
+    check(sqlite3_prepare_v2(at.raw,
+                             "SELECT recno FROM acctinfo WHERE cbco >= ?1 ORDER BY cbco, recno "
+                             "LIMIT 1",
+                             -1, &seek, nullptr),
+          at.raw);
+    int n = 0;
+    for (auto _ : state) {
+        const std::string key = prefix(n++);
+        sqlite3_bind_text(seek, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(seek), at.raw);
+        benchmark::DoNotOptimize(sqlite3_column_int64(seek, 0));
+        sqlite3_reset(seek);
+    }
+    sqlite3_finalize(seek);
+}
+BENCHMARK(RawCompanySearch);
+
+void EngineFirstScreen(benchmark::State& state) {
+    Installation& at = installation();
+    CustomerSearchServices services;
+    services.showList = [](ResultListController& list) {
+        std::vector<ui::TableColumn> columns;
+        for (const auto& column : list.columns()) {
+            columns.push_back({column.field, column.heading});
+        }
+        ui::TableModel model(list.customers(), std::move(columns));
+        const int first =
+            list.customers().eof() ? 0 : model.rowOf(list.customers().recno()).value_or(0);
+        for (int row = first; row < first + kScreenRows && row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+            }
+        }
+    };
+    int n = 0;
+    for (auto _ : state) {
+        CustomerSearchController search(*at.g, services);
+        search.chooseOption(SearchOption::Company);
+        search.setSearchText(prefix(n++));
+        benchmark::DoNotOptimize(search.search());
+    }
+}
+BENCHMARK(EngineFirstScreen)->Unit(benchmark::kMillisecond);
+
+void RawFirstScreen(benchmark::State& state) {
+    Installation& at = installation();
+    sqlite3_stmt* screen = nullptr;
+    check(sqlite3_prepare_v2(at.raw,
+                             "SELECT company, addr1, city, lastname, firstname, phone, acctnum, "
+                             "state, zip FROM acctinfo WHERE cbco >= ?1 ORDER BY cbco, recno "
+                             "LIMIT 20",
+                             -1, &screen, nullptr),
+          at.raw);
+    int n = 0;
+    for (auto _ : state) {
+        const std::string key = prefix(n++);
+        sqlite3_bind_text(screen, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(screen) == SQLITE_ROW) {
+            for (int column = 0; column < 9; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(screen, column));
+            }
+        }
+        sqlite3_reset(screen);
+    }
+    sqlite3_finalize(screen);
+}
+BENCHMARK(RawFirstScreen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zentu::entry
+
+BENCHMARK_MAIN();

@@ -1,0 +1,132 @@
+#include "printing/heading_lines.h"
+
+#include "printing/caller_place.h"
+
+#include "data/company.h"
+#include "data/orders.h"
+#include "data/settings.h"
+#include "engine/open_table.h"
+#include "engine/text.h"
+#include "engine/work_areas.h"
+
+#include <vector>
+
+namespace zentu::printing {
+
+using engine::OpenTable;
+using engine::Value;
+namespace d = zentu::data;
+
+namespace {
+
+// The rep's own heading values, when the rep is the working order's and AltPricing stands on
+// the rep's row.
+struct RepValues {
+    std::string phone, fax, web;
+};
+
+RepValues repValues(shell::Globals& g, const std::string& rep) {
+    RepValues values;
+    if (rep.empty()) {
+        return values;
+    }
+    const OpenTable* working = g.workAreas().find(d::TmpOrder::kTable);
+    const OpenTable* alt = g.workAreas().find(d::AltPricing::kTable);
+    if (working == nullptr || working->eof() || alt == nullptr || alt->eof() ||
+        trimmed(*working, d::Order::salesman) != rep ||
+        trimmed(*alt, d::AltPricing::altcode) != rep) {
+        return values;
+    }
+    if (!engine::isBlank(alt->text(d::AltPricing::altphone))) {
+        values.phone = "Phone " + alt->text(d::AltPricing::altphone);
+    }
+    if (!engine::isBlank(alt->text(d::AltPricing::altfax))) {
+        values.fax = "Fax " + alt->text(d::AltPricing::altfax);
+    }
+    if (!engine::isBlank(alt->text(d::AltPricing::altwebinfo))) {
+        values.web = alt->text(d::AltPricing::altwebinfo);
+    }
+    return values;
+}
+
+std::vector<std::string> headingLines(const OpenTable& co, const RepValues& rep) {
+    std::vector<std::string> lines;
+    const auto add = [&lines](std::string line) {
+        if (!engine::isBlank(line)) {
+            lines.push_back(std::move(line));
+        }
+    };
+    add(co.text(d::CoCtrl::co_name));
+    add(co.text(d::CoCtrl::addrline1));
+    add(co.text(d::CoCtrl::addrline2));
+    if (!engine::isBlank(co.text(d::CoCtrl::city) + co.text(d::CoCtrl::state) +
+                         co.text(d::CoCtrl::zip))) {
+        add(trimmed(co, d::CoCtrl::city) + " " + co.text(d::CoCtrl::state) + " " +
+            trimmed(co, d::CoCtrl::zip));
+    }
+    std::string fax = rep.fax;
+    if (fax.empty() && !engine::isBlank(co.text(d::CoCtrl::fax))) {
+        fax = "Fax " + trimmed(co, d::CoCtrl::fax);
+    }
+    const std::string phone =
+        rep.phone.empty() ? "Phone " + trimmed(co, d::CoCtrl::phone_1) : rep.phone;
+    lines.push_back(phone + " " + fax);
+    if (!rep.web.empty()) {
+        lines.push_back(rep.web);
+    } else if (!engine::isBlank(co.text(d::CoCtrl::emailaddr))) {
+        lines.push_back((co.logical(d::CoCtrl::urlxemail) ? "Web Site: " : "E-mail Address: ") +
+                        trimmed(co, d::CoCtrl::emailaddr));
+    }
+    return lines;
+}
+
+} // namespace
+
+void CoAddr(shell::Globals& g, std::string_view repCode) {
+    auto& areas = g.workAreas();
+    CallerSelection caller(g);
+    const std::string rep(engine::trim(repCode));
+
+    // The real company record, in the work area the company had.
+    const int area = areas.areaOf("co_ctrl");
+    areas.close("co_ctrl");
+    const auto data = engine::Store::open(g.paths().resolve(g.datadir));
+    OpenTable* co = &areas.use(data, d::CoCtrl::kTable, engine::UseMode::Shared,
+                               engine::Buffering::Row, "co_ctrl", area);
+    co->goTop();
+    g.gvUsingTmpCo = false;
+
+    // The rep's heading goes into a copy, never into the company record.
+    if (!rep.empty()) {
+        const auto temp = engine::Store::open(g.paths().resolve(g.tempdir));
+        if (temp->hasTable(kTmpCo)) {
+            temp->eraseTable(kTmpCo);
+        }
+        data->copyTable(d::CoCtrl::kTable, *temp, kTmpCo);
+        const int coArea = areas.areaOf("co_ctrl");
+        areas.close("co_ctrl");
+        co = &areas.use(temp, kTmpCo, engine::UseMode::Exclusive, engine::Buffering::Row, "co_ctrl",
+                        coArea);
+        co->goTop();
+        g.gvUsingTmpCo = true;
+    }
+
+    if (!co->eof()) {
+        const std::vector<std::string> lines = headingLines(*co, repValues(g, rep));
+        bool changed = false;
+        for (int n = 1; n <= 6; ++n) {
+            const std::string line =
+                n <= static_cast<int>(lines.size()) ? lines[n - 1] : std::string();
+            const std::string field = d::CoCtrl::ivccoln(n);
+            if (engine::trimRight(co->text(field)) != engine::trimRight(line)) {
+                co->replace(field, Value(line));
+                changed = true;
+            }
+        }
+        if (changed) {
+            co->update();
+        }
+    }
+}
+
+} // namespace zentu::printing

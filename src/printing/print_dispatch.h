@@ -1,0 +1,49 @@
+// The print dispatch: the one entry through which a single order is printed. The caller names
+// the order in MiscData.search7c and the kind of document by the first letter of
+// MiscData.search15c ("I" invoice, "P" pick list or addendum, "Q" quote, "C" card form, case
+// counts); gvTmpPrtr and gvTmpFrm name a printer and a layout for this print only.
+#pragma once
+
+#include "platform/printers.h"
+#include "platform/raw_print.h"
+#include "report/report_writer.h"
+#include "shell/globals.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zentu::printing {
+
+// What printing uses of the running program. The application gives its one report writer and
+// its printers; tests give a writer over a recording presenter and a fake printer list.
+struct PrintingServices {
+    report::ReportWriter* writer = nullptr;
+    platform::Printers* printers = nullptr;
+    // The raw receipt printer of that name (CUPS queues in the application).
+    std::function<std::unique_ptr<platform::RawPrinter>(const std::string& printer)> rawPrinter;
+    // Sends the order's PDF by e-mail; empty while the program has no e-mail, and then no
+    // e-mail is offered or asked about.
+    std::function<void(const std::string& pdfPath)> email;
+    // Opens the PrintOrd dialog modally; it answers through MiscData and the globals.
+    std::function<void()> printOrd;
+};
+
+// Runs layout `name` over the line copy TmpItmPk (its current order, from the top) with the
+// header copy related as "tmpordpk", the logo (the Pictures record it stands on) as
+// "pictures", the heading lines (ivccoln1 .. ivccoln6), the addendum
+// heading (gvAddendumMsg) and the card number masked to its last four digits (ccmasked) as
+// values, today as "today", and only the lines that `condition` passes.
+void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
+                 bool toPrinter, bool noConsole,
+                 std::function<bool(const report::RecordSource&)> condition = {});
+
+// Makes the print copy and prints it as MiscData names it; `nopreview` prints the paths that
+// allow it straight out. Afterwards the printer is the report printer (else the default),
+// gvTmpPrtr and gvTmpFrm are blank, gvWsIvcFrm is as before, the real company record is open
+// again when alternate pricing is on, and the caller's selection is restored. An unknown
+// order prints nothing (PrintitPrep's note).
+void PrintIt(shell::Globals& g, PrintingServices& services, bool nopreview = false);
+
+} // namespace zentu::printing

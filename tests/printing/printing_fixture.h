@@ -1,0 +1,301 @@
+// A small workstation for the printing procedures: the company's data folder (orders, lines,
+// company controls, alternate price sources, pictures, the workstation record) under
+// Company1/Quillar/Data, the temp folder beside it, and a set of saved orders that show the
+// cases the documents must handle. The report writer runs the shipped layouts over a recording
+// presenter and printers of a fixed list whose PDF printer writes into a temp folder.
+#pragma once
+
+#include "printing/print_copies.h"
+#include "printing/print_dispatch.h"
+
+#include "data/card_fields.h"
+#include "data/company.h"
+#include "data/control.h"
+#include "data/orders.h"
+#include "data/pictures.h"
+#include "data/settings.h"
+#include "engine/open_table.h"
+#include "engine/text.h"
+#include "platform/scripted_dialogs.h"
+#include "report/render.h"
+#include "report/report_writer.h"
+#include "shell/error_handler.h"
+#include "shell/globals.h"
+
+#include "platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentu::printing::test {
+
+namespace d = zentu::data;
+using engine::OpenTable;
+using engine::Value;
+using Fields = std::initializer_list<std::pair<std::string_view, Value>>;
+
+class FakePrinterList : public platform::PrinterList {
+public:
+    std::vector<std::string> installed() const override {
+        return {"Counter Receipt", "Front Desk", "Office Laser"};
+    }
+    std::string systemDefault() const override { return "Office Laser"; }
+};
+
+// What each run asked the windows to show, with the printer current at the time.
+class RecordingPresenter : public report::ReportPresenter {
+public:
+    explicit RecordingPresenter(platform::Printers& printers) : m_printers(printers) {}
+    void preview(const report::Document& document, report::ReportWriter&) override {
+        runs.push_back("preview " + document.name + " on " + m_printers.current());
+        documents.push_back(document);
+    }
+    void show(const report::Document& document) override {
+        runs.push_back("show " + document.name);
+        documents.push_back(document);
+    }
+    std::vector<std::string> runs;
+    std::vector<report::Document> documents;
+
+private:
+    platform::Printers& m_printers;
+};
+
+// A raw printer that keeps every job.
+class RecordingRawPrinter : public platform::RawPrinter {
+public:
+    explicit RecordingRawPrinter(std::vector<std::string>& jobs, std::string queue)
+        : m_jobs(jobs), m_queue(std::move(queue)) {}
+    void send(std::string_view bytes, std::string_view) override {
+        m_jobs.push_back(m_queue + ":" + std::string(bytes));
+    }
+
+private:
+    std::vector<std::string>& m_jobs;
+    std::string m_queue;
+};
+
+inline constexpr const char* kCardNumber = "4111 1111 1111 1234";
+
+class PrintingFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root.make("Company1/Quillar/Data");
+        m_root.make("Temp");
+        m_root.make("apppgms/appoe");
+        pdfFolder = m_root.make("pdf");
+        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), m_root.path());
+        g->KytOEGV();
+        g->datadir = "Company1\\Quillar\\Data\\";
+        g->tempdir = "Temp\\";
+        g->tmppgmdir = "apppgms\\";
+        g->gvStartMode = "RENT";
+        g->OEType = "RENTAL & STORE";
+        g->clock().set(engine::Date::fromYmd(2026, 6, 15));
+        g->errorHandler = [this](shell::Globals&, const shell::Failure& failure) {
+            failures.push_back(failure.message);
+            return shell::FailureOutcome::Continue;
+        };
+
+        data = engine::Store::open(g->paths().resolve(g->datadir));
+        temp = engine::Store::open(g->paths().resolve(g->tempdir));
+        for (const engine::TableDef& def :
+             {d::Order::definition(), d::OrdItem::definition(), d::CoCtrl::definition(),
+              d::AltPricing::definition(), d::Pictures::definition()}) {
+            data->createTable(def);
+        }
+        // The workstation record with the printer slots 4 to 6 that an upgrade adds.
+        engine::TableDef ws = d::WS::definition();
+        for (int n = 4; n <= 6; ++n) {
+            ws.fields.push_back(engine::charField(d::WS::knownas(n), 25));
+            ws.fields.push_back(engine::charField(d::WS::sysname(n), 75));
+            ws.fields.push_back(engine::charField(d::WS::formname(n), 8));
+        }
+        data->createTable(ws);
+        temp->createTable(d::MiscData::definition());
+        temp->createTable(d::TmpOrder::definition());
+
+        auto& areas = g->workAreas();
+        areas.use(data, d::Order::kTable);
+        areas.use(data, d::OrdItem::kTable);
+        areas
+            .use(data, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+                 "co_ctrl")
+            .appendBlank();
+        company().replace({{d::CoCtrl::co_name, Value("Fennwick Party Rentals")},
+                           {d::CoCtrl::addrline1, Value("2150 Industrial Pkwy")},
+                           {d::CoCtrl::city, Value("Fennwick")},
+                           {d::CoCtrl::state, Value("KS")},
+                           {d::CoCtrl::zip, Value("66011")},
+                           {d::CoCtrl::phone_1, Value("555-201-0000")},
+                           {d::CoCtrl::fax, Value("555-201-0001")}});
+        company().update();
+        areas.use(data, d::AltPricing::kTable);
+        areas.use(data, d::Pictures::kTable);
+        areas.use(data, d::WS::kTable).appendBlank();
+        areas.use(temp, d::TmpOrder::kTable, engine::UseMode::Exclusive).appendBlank();
+        areas.use(temp, d::MiscData::kTable).appendBlank();
+
+        printers = std::make_unique<platform::Printers>(std::make_shared<FakePrinterList>());
+        printers->setPdfPrinter("PDF995", pdfFolder);
+        presenter = std::make_unique<RecordingPresenter>(*printers);
+        writer = std::make_unique<report::ReportWriter>(
+            std::vector<std::filesystem::path>{m_root.path() / "apppgms/appoe", ZENTU_LAYOUTS},
+            *printers, presenter.get());
+        services.writer = writer.get();
+        services.printers = printers.get();
+        services.rawPrinter = [this](const std::string& queue) {
+            return std::make_unique<RecordingRawPrinter>(rawJobs, queue);
+        };
+    }
+
+    void TearDown() override {
+        g.reset();
+        data.reset();
+        temp.reset();
+    }
+
+    OpenTable& table(std::string_view alias) { return g->workAreas().required(alias); }
+    OpenTable& company() { return table("co_ctrl"); }
+
+    void set(std::string_view alias, Fields fields) {
+        OpenTable& t = table(alias);
+        if (t.eof()) {
+            t.goTop();
+        }
+        t.replace(fields);
+        t.update();
+    }
+
+    // A saved order: its header, then its lines in line order from 1.
+    struct Line {
+        std::string item;
+        double qty = 1;
+        Fields more = {};
+    };
+    void addOrder(const std::string& number, Fields header, const std::vector<Line>& lines = {}) {
+        OpenTable& order = table(d::Order::kTable);
+        order.appendBlank();
+        order.replace({{d::Order::ordernumbr, Value(number)}, {d::Order::ordversion, Value(1)}});
+        order.replace(header);
+        order.update();
+        OpenTable& items = table(d::OrdItem::kTable);
+        int n = 0;
+        for (const Line& line : lines) {
+            items.appendBlank();
+            items.replace({{d::OrdItem::ordernumbr, Value(number)},
+                           {d::OrdItem::linenumbr, Value(++n)},
+                           {d::OrdItem::partnumbr, Value(line.item)},
+                           {d::OrdItem::orderqnty, Value(line.qty)}});
+            items.replace(line.more);
+            items.update();
+        }
+    }
+
+    // The standard orders.
+    static constexpr const char* kRental = "0000101";
+    static constexpr const char* kQuote = "0000102";
+    static constexpr const char* kPosted = "0000103";
+    static constexpr const char* kNoLines = "0000104";
+    static constexpr const char* kNoCompany = "0000105";
+    static constexpr const char* kRepOrder = "0000106";
+
+    void addStandardOrders() {
+        d::CardFields cards(g->paths().resolve(g->datadir));
+        addOrder(
+            kRental,
+            {{d::Order::status, Value("PLACED")},
+             {d::Order::billco, Value("Maple Hall")},
+             {d::Order::billaddr1, Value("14 Elm St")},
+             {d::Order::billcity, Value("Fennwick")},
+             {d::Order::billstate, Value("KS")},
+             {d::Order::billzip, Value("66011")},
+             {d::Order::billemail, Value("events@maple.example")},
+             {d::Order::ccbrand, Value("VISA")},
+             {d::Order::ccnum, Value(cards.seal(kCardNumber))},
+             {d::Order::ccname, Value(cards.seal("Ann Maple"))},
+             {d::Order::itemtotal, Value(180.0)},
+             {d::Order::misc_chrg1, Value(12.6)},
+             {d::Order::ordtot, Value(192.6)},
+             {d::Order::payment, Value(100.0)},
+             {d::Order::balance, Value(92.6)},
+             {d::Order::typepay, Value("VISA")}},
+            {{"X", 0, {{d::OrdItem::xitmtxt, Value("Setup on the lawn")}}},
+             {"TENTKIT", 1, {{d::OrdItem::kit, Value(true)}, {d::OrdItem::addendum, Value(1)}}},
+             {"CHAIR",
+              2,
+              {{d::OrdItem::partdesc, Value("White folding chair")},
+               {d::OrdItem::price1, Value(2.0)},
+               {d::OrdItem::priceext, Value(4.0)},
+               {d::OrdItem::addendum, Value(2)}}},
+             {"TABLE",
+              1,
+              {{d::OrdItem::partdesc, Value("Round table 60in")},
+               {d::OrdItem::price1, Value(12.0)},
+               {d::OrdItem::priceext, Value(12.0)},
+               {d::OrdItem::addendum, Value(3)}}},
+             {"CHAIR", 3, {{d::OrdItem::addendum, Value(4)}}},
+             {"", 0},
+             {"CHAIR", 5, {{d::OrdItem::addendum, Value(5)}}}});
+        addOrder(kQuote,
+                 {{d::Order::status, Value("QUOTE")}, {d::Order::billco, Value("Quote Co")}},
+                 {{"TABLE", 4}});
+        addOrder(kPosted,
+                 {{d::Order::status, Value("POSTED")}, {d::Order::billco, Value("Posted Co")}},
+                 {{"CHAIR", 10}});
+        addOrder(kNoLines,
+                 {{d::Order::status, Value("PLACED")}, {d::Order::billco, Value("Empty Co")}});
+        addOrder(kNoCompany, {{d::Order::billfn, Value("Ann ")}, {d::Order::billln, Value("Lee")}},
+                 {{"CHAIR", 1}});
+        addOrder(kRepOrder,
+                 {{d::Order::salesman, Value("JD")}, {d::Order::billco, Value("Rep Co")}},
+                 {{"TABLE", 2}});
+        OpenTable& alt = table(d::AltPricing::kTable);
+        alt.appendBlank();
+        alt.replace({{d::AltPricing::alttype, Value("REP")},
+                     {d::AltPricing::altcode, Value("JD")},
+                     {d::AltPricing::altphone, Value("555-777-1000")},
+                     {d::AltPricing::altwebinfo, Value("www.jd-events.example")}});
+        alt.update();
+    }
+
+    // PrintitPrep of one order.
+    void prepare(const std::string& number) {
+        set(d::MiscData::kTable, {{d::MiscData::search7c, Value(number)}});
+        PrintitPrep(*g);
+    }
+
+    // The line copy in its current order: "line item qty note" per row.
+    std::string lineCopy() {
+        OpenTable& lines = table(kTmpItmPk);
+        std::string out;
+        for (lines.goTop(); !lines.eof(); lines.skip()) {
+            char qty[16];
+            std::snprintf(qty, sizeof qty, "%g", lines.number(d::OrdItem::orderqnty));
+            out += std::to_string(lines.integer(d::OrdItem::linenumbr)) + " " +
+                   std::string(engine::trimRight(lines.text(d::OrdItem::partnumbr))) + " " + qty +
+                   " " + std::string(engine::trimRight(lines.text(note1))) + "\n";
+        }
+        return out;
+    }
+
+    zentu::testing::TempFolder m_root; // first in, so that it goes last
+    std::filesystem::path pdfFolder;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<shell::Globals> g;
+    std::shared_ptr<engine::Store> data;
+    std::shared_ptr<engine::Store> temp;
+    std::unique_ptr<platform::Printers> printers;
+    std::unique_ptr<RecordingPresenter> presenter;
+    std::unique_ptr<report::ReportWriter> writer;
+    PrintingServices services;
+    std::vector<std::string> rawJobs;
+    std::vector<std::string> failures;
+};
+
+} // namespace zentu::printing::test
