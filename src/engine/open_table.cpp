@@ -86,6 +86,13 @@ struct OpenTable::Impl final : WorkAreaLink {
     std::uint64_t leftSeen = 0;
     std::uint64_t leftTransaction = 0;
 
+    // The record number this work area's last append took, for the next append of the same
+    // transaction: no other program appends meanwhile, and any write of this program to the
+    // table makes it count again.
+    std::int64_t appendedRecno = 0;
+    std::uint64_t appendedSeen = 0;
+    std::uint64_t appendedIn = 0;
+
     // Rows read ahead in the current order, valid while nothing was written since.
     std::vector<StoredRow> ahead;
     std::size_t aheadNext = 0;
@@ -151,6 +158,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         if (s.rollbackCount != rollbackSeen) {
             rollbackSeen = s.rollbackCount;
             left.recno = 0;
+            appendedRecno = 0;
             s.refreshCatalog();
             dropAhead();
             if (!modified)
@@ -161,6 +169,7 @@ struct OpenTable::Impl final : WorkAreaLink {
                 throw TableMissing("File does not exist", table->def.name, 0, {}, "use");
             structureSeen = table->structureVersion;
             left.recno = 0;
+            appendedRecno = 0;
             resolveOrder();
             endPending();
             autoLocked = false;
@@ -872,7 +881,9 @@ void OpenTable::append(const RecordValues& values) {
     {
         WriteScope scope(m.s);
         TableStorage& storage = m.storage();
-        row.recno = storage.recordCount() + 1;
+        const bool counted = m.appendedRecno > 0 && m.appendedIn == m.s.transactionSerial &&
+                             m.appendedSeen == m.table->writeCount;
+        row.recno = (counted ? m.appendedRecno : storage.recordCount()) + 1;
         for (const FieldDef& f : m.fields())
             row.values.push_back(emptyValue(f));
         for (const auto& [field, value] : values)
@@ -881,6 +892,9 @@ void OpenTable::append(const RecordValues& values) {
         computeKeys(*m.table, row);
         m.s.beforeWrite(*m.table, row.recno, "append");
         storage.insertRow(row);
+        m.appendedRecno = row.recno;
+        m.appendedSeen = m.table->writeCount;
+        m.appendedIn = m.s.transactionSerial;
         scope.commit();
     }
     m.place(std::move(row));

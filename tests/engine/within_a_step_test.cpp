@@ -1,7 +1,10 @@
-// A procedure that looks up another record and goes back to the one it was on (as a booking
-// looks up its item) must find that record as the table holds it, whoever changed it meanwhile.
+// What a work area keeps of the table between its calls inside a step: a procedure that looks up
+// another record and goes back to the one it was on (as a booking looks up its item) must find
+// that record as the table holds it, whoever changed it meanwhile, and appends take the next
+// record number whoever appended last.
 #include "child_process.h"
 #include "engine/open_table.h"
+#include "engine/text.h"
 #include "engine_test_support.h"
 
 #include <functional>
@@ -32,7 +35,7 @@ struct TwoItems {
     TwoItems() : store(Store::open(folder.path())) {
         store->createTable(itemTable());
         addItems(store);
-        items.emplace(store, "invt");
+        items.emplace(store, "invt", UseMode::Exclusive);
         other.emplace(store, "invt", UseMode::Shared, Buffering::None, "other");
         items->setOrder("itemnum");
     }
@@ -40,6 +43,15 @@ struct TwoItems {
     std::shared_ptr<Store> store;
     std::optional<OpenTable> items;
     std::optional<OpenTable> other;
+
+    // Every record as its number and item.
+    std::string rows() {
+        std::string out;
+        for (items->goTop(); !items->eof(); items->skip())
+            out += std::to_string(items->recno()) + " " +
+                   std::string(trimRight(items->text("partnumbr"))) + "\n";
+        return out;
+    }
 };
 
 // Inside a step: sits on item A, has `meanwhile` happen while it looks up item B, and goes back
@@ -127,6 +139,47 @@ TEST(GoingBackTest, SeesWhatAnotherProgramWroteBeforeTheStepBegan) {
     StoreTransaction step(*store);
     items.go(1);
     EXPECT_EQ(items.number("onhand"), 9);
+}
+
+TEST(AppendsInAStepTest, TakeTheNextNumberWhateverHappenedBetween) {
+    struct Case {
+        const char* name;
+        std::function<void(OpenTable& items, OpenTable& other)> between;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](OpenTable&, OpenTable&) {}, "1 C\n2 E\n"},
+        {"another work area appends",
+         [](OpenTable&, OpenTable& other) {
+             other.append({{"partnumbr", "D"}});
+         },
+         "1 C\n2 D\n3 E\n"},
+        {"the table is emptied", [](OpenTable& items, OpenTable&) { items.zap(); }, "1 E\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoItems t;
+        t.items->zap();
+        StoreTransaction step(*t.store);
+        t.items->append({{"partnumbr", "C"}});
+        c.between(*t.items, *t.other);
+        t.items->append({{"partnumbr", "E"}});
+        step.commit();
+        t.items->setOrder("");
+        EXPECT_EQ(t.rows(), c.expected);
+    }
+}
+
+TEST(AppendsInAStepTest, ARolledBackStepGivesItsNumbersBack) {
+    TwoItems t;
+    {
+        StoreTransaction failed(*t.store);
+        t.items->append({{"partnumbr", "X"}});
+        t.items->append({{"partnumbr", "Y"}});
+    }
+    t.items->append({{"partnumbr", "C"}});
+    t.items->setOrder("");
+    EXPECT_EQ(t.rows(), "1 A\n2 B\n3 C\n");
 }
 
 } // namespace
