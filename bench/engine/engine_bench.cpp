@@ -298,6 +298,21 @@ void RawAppend(benchmark::State& state) {
 }
 BENCHMARK(RawAppend);
 
+// The same record appended as one write, its values and keys in one statement; its yardstick
+// is RawAppend too. EngineAppend above is two writes: the blank record, then its values.
+void EngineAppendWithValues(benchmark::State& state) {
+    Data& data = Data::get();
+    OpenTable table(data.store, "IvcMas");
+    int serial = 0;
+    for (auto _ : state) {
+        ++serial;
+        table.append({{"custnumbr", custnumbr(serial)},
+                      {"invoicenbr", invoicenbr(3 * kRecords + serial)},
+                      {"balance", serial * 0.5}});
+    }
+}
+BENCHMARK(EngineAppendWithValues);
+
 // ---- key and filter evaluation, as every write of a tagged record does it ---------------------
 
 class BenchRecord final : public RecordView {
