@@ -11,9 +11,14 @@
 #include "data/installation.h"
 #include "data/shipped_layouts.h"
 #include "engine/text.h"
+#include "entry/order_holds.h"
+#include "entry/widgets/dt_change_dialog.h"
+#include "entry/widgets/kyt_ord_fm_window.h"
+#include "entry/widgets/new_tm_u_dialog.h"
 #include "entry/customer_search.h"
 #include "entry/customer_window.h"
 #include "entry/widgets/customer_windows.h"
+#include "entry/widgets/ship_windows.h"
 #include "items/item_procedures.h"
 #include "items/widgets/invt_pk_windows.h"
 #include "orders/calc_chrg.h"
@@ -34,9 +39,18 @@
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
 #include "report/widgets/report_preview.h"
+#include "settings/company_form.h"
+#include "settings/lookup_cursors.h"
+#include "settings/widgets/company_window.h"
+#include "settings/widgets/lookup_editor_window.h"
+#include "settings/widgets/user_master_window.h"
+#include "settings/widgets/workstation_window.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
+#include "shell/widgets/date_dialog_windows.h"
 #include "shell/widgets/login_dialog.h"
+#include "shell/widgets/pick_list_window.h"
+#include "shell/widgets/time_dialog_windows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -127,6 +141,38 @@ orders::PlacingServices placingServices(shell::Application& application,
     return services;
 }
 
+// The order header window and its dates and time unit dialogs, opened by name.
+void registerHeaderWindows(shell::Application& application,
+                           const orders::LineBookingServices& booking) {
+    shell::Globals& g = application.globals();
+    ui::Toolkit& toolkit = application.toolkit();
+    QWidget* main = &application.mainWindow();
+    auto calendar = [&g, &toolkit, main] { shell::CalendarDialog::run(g, toolkit, main); };
+    entry::HeaderServices header;
+    header.windows = &toolkit.windows;
+    header.booking = booking;
+    header.runPickList = [&toolkit, main](shell::PickList& list) {
+        shell::PickListWindow::run(list, toolkit, main);
+    };
+    header.calendar = calendar;
+    toolkit.windows.setOpener(entry::kKytOrdFm, [&application, header] {
+        new entry::KytOrdFmWindow(application.globals(), application.toolkit(),
+                                  *application.mainWindow().windowArea(), header);
+    });
+    entry::DtChangeServices dates;
+    dates.booking = booking;
+    dates.calendar = calendar;
+    dates.timeList = [&g, &toolkit, main] { shell::TimeSetDialog::run(g, toolkit, main); };
+    toolkit.windows.setOpener(entry::kDtChange, [&g, &toolkit, main, dates] {
+        entry::DtChangeDialog::run(g, toolkit, dates, main);
+    });
+    toolkit.windows.setOpener(entry::kNewTmU, [&application, main] {
+        shell::ProcedureRegistry& procedures = application.procedures();
+        entry::NewTmUDialog::run(application.globals(), application.toolkit(),
+                                 [&procedures] { procedures.run("LkupTmU"); }, main);
+    });
+}
+
 // Builds the application object with its procedures, runs start-up and then the event loop.
 int run(const std::filesystem::path& startIn, QApplication& app) {
     std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
@@ -136,6 +182,7 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     std::optional<report::WidgetReportPresenter> presenter;
     std::optional<report::ReportWriter> writer;
     printing::PrintingServices printingServices;
+    const platform::CupsPrinterList printQueues; // the queues the workstation form offers
     shell::Application application(startIn);
     shell::Globals& g = application.globals();
     shell::ProcedureRegistry& procedures = application.procedures();
@@ -167,11 +214,41 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     customerSearch.booking = booking;
     entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
                                    customerWindow, customerSearch);
+    entry::registerShipWindows(g, application.toolkit(), application.mainWindow());
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
+    entry::registerHeaderProcedures(procedures, g, booking);
+    registerHeaderWindows(application, booking);
     printingServices.rawPrinter = [](const std::string& queue) {
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
     printing::registerPrintingProcedures(procedures, g, printingServices);
+    procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
+    application.switchServices().MkLkVars = settings::MkLkVars;
+    procedures.add("EditUser", [&g, &application] {
+        settings::EditUser(g, [&] {
+            settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("_s0j08maol", [&g, &application, &presenter, &writer] {
+        settings::s0j08maol(g, [&] {
+            settings::CompanyWindow::run(
+                g, application.toolkit(),
+                [&](const report::Document& pages) { presenter->preview(pages, *writer); },
+                &application.mainWindow());
+        });
+    });
+    procedures.add("SetCoInfo", [&g] { settings::SetCoInfo(g); });
+    procedures.add("EditWS", [&g, &application, &printQueues] {
+        settings::EditWS(g, [&] {
+            settings::WsWindow::run(g, application.toolkit(), printQueues,
+                                    &application.mainWindow());
+        });
+    });
+    procedures.add("EditLkUp", [&g, &application] {
+        settings::EditLkUp(g, [&] {
+            settings::LkupEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
     };

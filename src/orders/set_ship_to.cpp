@@ -4,6 +4,7 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/text.h"
+#include "orders/ordrload.h"
 
 #include <array>
 #include <cmath>
@@ -84,7 +85,40 @@ bool isVenue(const OpenTable& ship) {
     return engine::trim(ship.text(d::ShipTo::acctnum)) == d::ShipTo::kVenueAccount;
 }
 
+std::string padded(std::string_view text, int width) {
+    std::string made(engine::trimRight(text));
+    if (made.size() < static_cast<std::size_t>(width)) {
+        made.append(static_cast<std::size_t>(width) - made.size(), ' ');
+    }
+    return made;
+}
+
+// The location TmpShip names, listed in shipto; none when the table is not open.
+std::optional<std::int64_t> savedLocation(shell::Globals& g, const OpenTable& ship) {
+    OpenTable* saved = g.workAreas().find(d::ShipTo::kTable);
+    if (saved == nullptr) {
+        return std::nullopt;
+    }
+    return listedLocation(*saved, ship.text(d::ShipTo::acctnum), ship.text(d::ShipTo::locatnum));
+}
+
 } // namespace
+
+std::optional<std::int64_t> listedLocation(OpenTable& shipTo, std::string_view acctnum,
+                                           std::string_view locatnum) {
+    const std::string key = padded(acctnum, shipTo.field(d::ShipTo::acctnum).width) +
+                            padded(locatnum, shipTo.field(d::ShipTo::locatnum).width);
+    const std::string before = shipTo.order();
+    shipTo.setOrder("csloc");
+    const bool found = shipTo.seek(Value(key), engine::SeekMode::Exact);
+    const std::int64_t recno = shipTo.recno();
+    shipTo.setOrder(before);
+    if (!found) {
+        return std::nullopt;
+    }
+    shipTo.go(recno);
+    return recno;
+}
 
 ShipToChange askShipTo(shell::Globals& g) {
     if (g.gvNaltoAcct) {
@@ -107,19 +141,30 @@ ShipToChange askShipTo(shell::Globals& g) {
     const OpenTable& company = area(g, "co_ctrl");
     const int option = static_cast<int>(
         std::lround(company.number(isVenue(ship) ? d::CoCtrl::newshipop1 : d::CoCtrl::newshipop2)));
+    bool saveBack = false;
     switch (option) {
     case 1:
-        return g.dialogs().ask("User decision needed.",
-                               {"Save Venue to file (the source)?",
-                                "  Answering NO will separate this order from the venue on "
-                                "file."}) == platform::Answer::Yes
-                   ? ShipToChange::SaveBack
-                   : ShipToChange::Detach;
+        saveBack = g.dialogs().ask("User decision needed.",
+                                   {"Save Venue to file (the source)?",
+                                    "  Answering NO will separate this order from the venue on "
+                                    "file."}) == platform::Answer::Yes;
+        break;
     case 2:
-        return ShipToChange::SaveBack;
+        saveBack = true;
+        break;
     default: // 3, and any value the company form should not have let through
+        break;
+    }
+    if (!saveBack) {
         return ShipToChange::Detach;
     }
+    // A location removed or lost since it was picked: the order keeps its own copy.
+    if (!savedLocation(g, ship)) {
+        g.dialogs().ok("Previously saved Delivery address cannot be found.",
+                       {"You may want to reindex files."});
+        return ShipToChange::Detach;
+    }
+    return ShipToChange::SaveBack;
 }
 
 void applyShipTo(shell::Globals& g, ShipToChange change, ui::WindowRegistry* windows) {
@@ -140,15 +185,23 @@ void applyShipTo(shell::Globals& g, ShipToChange change, ui::WindowRegistry* win
     order.replace(d::Order::shipextmem, Value(ship.text(d::ShipTo::extmemo)));
 
     if (change == ShipToChange::SaveBack) {
-        OpenTable* saved = g.workAreas().find(d::ShipTo::kTable);
-        if (saved != nullptr && !saved->eof() && !saved->bof() &&
-            saved->text(d::ShipTo::acctnum) == ship.text(d::ShipTo::acctnum) &&
-            saved->text(d::ShipTo::locatnum) == ship.text(d::ShipTo::locatnum)) {
-            saved->gather(ship.scatter());
-            saved->update();
-            saved->unlock();
+        // Found by its key, never by where shipto stands: a search since the location was
+        // picked may have moved the table onto another account's record.
+        if (savedLocation(g, ship)) {
+            OpenTable& saved = area(g, d::ShipTo::kTable);
+            saved.gather(ship.scatter());
+            saved.update();
+            saved.unlock();
+        } else {
+            logZentuErr(g, "Delivery location " +
+                               std::string(engine::trim(ship.text(d::ShipTo::acctnum))) + "/" +
+                               std::string(engine::trim(ship.text(d::ShipTo::locatnum))) +
+                               " went from the list while the order was saved; the order keeps "
+                               "its own copy of the address.");
+            change = ShipToChange::Detach;
         }
-    } else if (change == ShipToChange::Detach) {
+    }
+    if (change == ShipToChange::Detach) {
         order.replace({{d::Order::shiptonum, Value("")}, {d::Order::comvenue, Value(false)}});
         ship.replace({{d::ShipTo::acctnum, Value("")}, {d::ShipTo::locatnum, Value("")}});
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ public:
     // A choice from a list; the index chosen, or nullopt when the user cancelled.
     virtual std::optional<std::size_t> choose(const std::string& title,
                                               const std::vector<std::string>& entries) = 0;
+
+    // The choice of an existing file: `extension` (without the dot, empty: any) names the
+    // kind offered, `startIn` the folder shown first. The chosen file's full path, or nullopt
+    // when the user cancelled.
+    virtual std::optional<std::string> chooseFile(const std::string& title,
+                                                  const std::string& extension,
+                                                  const std::string& startIn) = 0;
 
     // Conveniences over message().
     Answer ok(const std::string& title, std::vector<std::string> lines) {

@@ -143,4 +143,18 @@ std::optional<std::size_t> ScriptedDialogs::choose(const std::string& title,
     return index;
 }
 
+std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title,
+                                                       const std::string& extension,
+                                                       const std::string& startIn) {
+    const std::string line = "file \"" + title + "\" *." + (extension.empty() ? "*" : extension) +
+                             " in " + startIn;
+    if (m_files.empty()) {
+        fail(line);
+    }
+    std::optional<std::string> path = m_files.front();
+    m_files.pop_front();
+    m_lines.push_back(line + " -> " + (path ? *path : "(cancelled)"));
+    return path;
+}
+
 } // namespace zentu::platform

@@ -34,6 +34,8 @@ public:
     void answer(Answer answer) { m_answers.push_back(answer); }
     void answerInput(std::optional<std::string> value) { m_inputs.push_back(std::move(value)); }
     void answerChoice(std::optional<std::size_t> index) { m_choices.push_back(index); }
+    // The path the next file choice returns; nullopt cancels it.
+    void answerFile(std::optional<std::string> path) { m_files.push_back(std::move(path)); }
     void pressKey(bool pressed = true) { m_keys.push_back(pressed); }
 
     // Everything shown so far, one line each, joined with "\n" (with a final "\n").
@@ -44,7 +46,8 @@ public:
     const std::vector<std::string>& unexpected() const { return m_unexpected; }
     // Whether every queued answer was used.
     bool allAnswersUsed() const {
-        return m_answers.empty() && m_inputs.empty() && m_choices.empty() && m_keys.empty();
+        return m_answers.empty() && m_inputs.empty() && m_choices.empty() && m_keys.empty() &&
+               m_files.empty();
     }
 
     Answer message(const MessageBox& box) override;
@@ -55,6 +58,9 @@ public:
                                      const std::string& initial = {}) override;
     std::optional<std::size_t> choose(const std::string& title,
                                       const std::vector<std::string>& entries) override;
+    // Recorded as: file "Title" *.doc in /start -> /start/a.doc
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& extension,
+                                          const std::string& startIn) override;
 
 private:
     [[noreturn]] void fail(const std::string& line);
@@ -63,6 +69,7 @@ private:
     std::deque<std::optional<std::string>> m_inputs;
     std::deque<std::optional<std::size_t>> m_choices;
     std::deque<bool> m_keys;
+    std::deque<std::optional<std::string>> m_files;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_unexpected;
 };

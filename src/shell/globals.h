@@ -185,6 +185,9 @@ struct GlobalValues {
     engine::Value initvalue;
     engine::Value gvGotFocusValue;
     engine::Value gvOriginalValue;
+    // The Out and In dates a spinner step of the dates dialog replaced; no value until then.
+    engine::Value gvOrigShipDt;
+    engine::Value gvOrigEstInDt;
     std::int64_t SavedShipToRN = 0;
 
     // Printing and production.

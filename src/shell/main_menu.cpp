@@ -309,7 +309,7 @@ MainMenu KytOEM1(const MainMenuInputs& in) {
             {19, "Make Sure Rental Inventory from Here is Available Company-Wide", multiSite,
              "ItemPub"},
             {2, "Edit Customer Data", always, "EditCustomers"},
-            {3, "Edit Company Control Data", always, "EditCompany"},
+            {3, "Edit Company Control Data", always, "_s0j08maol"},
             {7, "Edit User Data", always, "EditUser"},
             {8, "Edit Workstation Control Data", always, "EditWS"},
             {10, "Edit Valid Lookup Data", always, "EditLkUp"},

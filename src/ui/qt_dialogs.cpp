@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QInputDialog>
@@ -240,6 +241,20 @@ std::optional<std::size_t> QtUserDialogs::choose(const std::string& title,
         return std::nullopt;
     }
     return static_cast<std::size_t>(list->currentRow());
+}
+
+std::optional<std::string> QtUserDialogs::chooseFile(const std::string& title,
+                                                     const std::string& extension,
+                                                     const std::string& startIn) {
+    const QString filter =
+        extension.empty() ? QString("*") : QString("*.%1").arg(QString::fromStdString(extension));
+    const QString chosen =
+        QFileDialog::getOpenFileName(m_parent, QString::fromStdString(title),
+                                     QString::fromStdString(startIn), filter);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen.toStdString();
 }
 
 } // namespace zentu::ui

@@ -57,6 +57,8 @@ public:
                                      const std::string& initial = {}) override;
     std::optional<std::size_t> choose(const std::string& title,
                                       const std::vector<std::string>& entries) override;
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& extension,
+                                          const std::string& startIn) override;
 
     WaitWindow* waitWindow() const { return m_wait.get(); }
 

@@ -228,7 +228,9 @@ TEST_F(SetShipToTest, HandTypedAddressIsCopiedWithoutAskingAboutTheList) {
     EXPECT_EQ(savedLocations(), kUnchangedList);
 }
 
-TEST_F(SetShipToTest, SaveBackWritesNothingWhenTheListStandsOnAnotherLocation) {
+// The location is found by its key: standing on the common venue of the same number (a search
+// moved the list) neither skips the write nor writes over the venue.
+TEST_F(SetShipToTest, SaveBackFindsTheLocationByItsKeyWhereverTheListStands) {
     table("co_ctrl").replace(d::CoCtrl::newshipop2, Value(2));
     table("co_ctrl").update();
     chooseLocation("000010", "OAK BARN");
@@ -236,7 +238,7 @@ TEST_F(SetShipToTest, SaveBackWritesNothingWhenTheListStandsOnAnotherLocation) {
     dialogs.answer(Answer::Yes);
     SetShipTo(*g);
     EXPECT_EQ(orderShipTo(), "000004|own|OAK BARN|new gate code");
-    EXPECT_EQ(savedLocations(), kUnchangedList);
+    EXPECT_EQ(savedLocations(), "000010 OAK BARN\n-00001 HALL OF OAKS\n");
 }
 
 } // namespace

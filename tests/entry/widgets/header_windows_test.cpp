@@ -1,0 +1,155 @@
+// The order header's windows, offscreen: the dates dialog holds F4 while it is open.
+#include "../header_fixture.h"
+
+#include "data/customers.h"
+#include "entry/widgets/dt_change_dialog.h"
+#include "entry/widgets/kyt_ord_fm_window.h"
+#include "entry/widgets/new_tm_u_dialog.h"
+#include "orders/stat_updt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+
+namespace zentu::entry::test {
+namespace {
+
+class HeaderWindowsTest : public HeaderFixture {
+public:
+    DtChangeServices dialogServices() {
+        DtChangeServices s;
+        s.booking = services;
+        return s;
+    }
+
+    // The header window in a window area, driven through the toolkit's registry.
+    std::unique_ptr<KytOrdFmWindow> headerWindow() {
+        services.windows = &toolkit.windows;
+        HeaderServices s = headerServices();
+        s.windows = &toolkit.windows;
+        auto window = std::make_unique<KytOrdFmWindow>(*g, toolkit, area, s);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    void type(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(target, &press);
+    }
+
+    ui::Toolkit toolkit;
+    QMdiArea area;
+};
+
+TEST_F(HeaderWindowsTest, ChkCreditRedrawsTheHeadersHoldBoxes) {
+    customer({{data::AcctInfo::acctnum, "000123"}, {data::AcctInfo::lockedacct, "Y"}});
+    setHeader({{Hdr::whyhold(2), "CREDIT HOLD"}, {Hdr::status, "QUOTE"}});
+    auto window = headerWindow();
+    auto* check2 = qobject_cast<QCheckBox*>(window->control("Check2"));
+    ASSERT_NE(check2, nullptr);
+    EXPECT_FALSE(check2->isChecked());
+    EXPECT_EQ(window->control("Check2")->focusPolicy(), Qt::ClickFocus);
+
+    orders::ChkCredit(*g, services);
+    EXPECT_TRUE(check2->isChecked());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->control("statby2"))->text().trimmed().toStdString(), "ABC");
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(255, 128, 64));
+}
+
+TEST_F(HeaderWindowsTest, APlainKeyInACodeBoxOpensItsPickList) {
+    auto window = headerWindow();
+    QWidget* payBy = window->control("TypePayCd");
+    ASSERT_NE(payBy, nullptr);
+    type(payBy, Qt::Key_C, "C", Qt::ShiftModifier);
+    EXPECT_EQ(logText(), "");
+    pickAnswers = {"CREDITCARD,Card"};
+    type(payBy, Qt::Key_C, "c");
+    EXPECT_EQ(logText(), "pick CASH,Cash|CREDITCARD,Card|TERMS,On account\n");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(payBy)->text().trimmed().toStdString(), "CREDITCARD");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->control("TypePay"))->text().trimmed().toStdString(), "Card");
+}
+
+TEST_F(HeaderWindowsTest, TheDatesDialogTakesF4AndGivesItBackToTheWindowCycle) {
+    std::vector<std::string> cycled;
+    toolkit.keyTraps.set({ui::TrapKey::F4}, [&] { cycled.push_back("NextWin"); });
+    {
+        DtChangeDialog dialog(*g, toolkit, dialogServices());
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Enter Dates & Times");
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(dialog.outBox()->text().toStdString(), "06/01/2027");
+
+        // In before Out: refused, the dialog stays and keeps F4.
+        dialog.inBox()->setText("05/30/2027");
+        dialog.inBox()->setModified(true);
+        toolkit.keyTraps.press({ui::TrapKey::F4});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialogs.transcript(),
+                  "message \"Dates entered are Invalid.\" [Ok] Resetting dates. -> Ok\n");
+        EXPECT_TRUE(cycled.empty());
+
+        dialog.inBox()->setText("06/05/2027");
+        dialog.inBox()->setModified(true);
+        toolkit.keyTraps.press({ui::TrapKey::F4});
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(field(Hdr::instoredt), "06/05/2027");
+    }
+    toolkit.keyTraps.press({ui::TrapKey::F4});
+    EXPECT_EQ(cycled, std::vector<std::string>{"NextWin"});
+}
+
+TEST_F(HeaderWindowsTest, TheTimeUnitDialogsCloseBoxAppliesNothing) {
+    setLine(1, "CHAIR", 10, 1);
+    setLineFields(1, {{data::OrdItem::timeunit, "DAY"}});
+    setHeader({{Hdr::timeqty, 2.0}, {Hdr::timeunit, "DAY"}});
+    g->OriginalValue = engine::Value(1.0);
+    {
+        NewTmUDialog dialog(*g, toolkit, [this] { g->gvLkupVal = "WEEK"; });
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.message()->text().toStdString(),
+                  "Based on matching Original Time Quantities and Time Units, there are 1 out of "
+                  "1 items that will be changed.");
+        type(dialog.newUnit(), Qt::Key_W, "w");
+        EXPECT_EQ(dialog.newUnit()->text().toStdString(), "WEEK");
+        dialog.reject();
+    }
+    EXPECT_EQ(field(Hdr::timeqty) + " " + field(Hdr::timeunit), "2.00 DAY");
+    EXPECT_EQ(orders::test::money(line(1).number(data::OrdItem::timeqty)), "1.00");
+}
+
+TEST_F(HeaderWindowsTest, EnteringATypedBoxMarksTheOrderChangedButNotTheBillingTime) {
+    auto window = headerWindow();
+    const struct Case {
+        const char* box;
+        bool marks;
+    } cases[] = {{"ponum", true}, {"ConfirmedBy", true}, {"PrcntDscnt", true}, {"TimeQty", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        window->control("Ordernumbr")->setFocus();
+        g->nochanges = true;
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(window->control(c.box), &in);
+        EXPECT_EQ(!g->nochanges, c.marks);
+    }
+}
+
+TEST_F(HeaderWindowsTest, InLayoutTwoTheHiddenOutDateIgnoresAFocusRequest) {
+    control({{data::CoCtrl::layout, 2.0}});
+    auto window = headerWindow();
+    window->refresh();
+    EXPECT_FALSE(window->control("datetoship")->isVisibleTo(window.get()));
+    window->control("ponum")->setFocus();
+    toolkit.windows.focusControl("KytOrdFm", "datetoship");
+    EXPECT_EQ(logText(), "");
+    EXPECT_FALSE(window->control("datetoship")->hasFocus());
+}
+
+} // namespace
+} // namespace zentu::entry::test
