@@ -114,6 +114,7 @@ private:
         check(sqlite3_open((m_folder / "raw" / "raw.db").c_str(), &raw), raw);
         check(sqlite3_exec(raw,
                            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                           "PRAGMA cache_size = -65536;" // the engine's page cache
                            "CREATE TABLE ivcmas (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
                            "DEFAULT 0, c0 TEXT, c1 TEXT, c2 REAL, k0);"
                            "CREATE INDEX ivcmas_k0 ON ivcmas (k0, recno) WHERE k0 IS NOT NULL;",
@@ -296,6 +297,21 @@ void RawAppend(benchmark::State& state) {
     }
 }
 BENCHMARK(RawAppend);
+
+// The same record appended as one write, its values and keys in one statement; its yardstick
+// is RawAppend too. EngineAppend above is two writes: the blank record, then its values.
+void EngineAppendWithValues(benchmark::State& state) {
+    Data& data = Data::get();
+    OpenTable table(data.store, "IvcMas");
+    int serial = 0;
+    for (auto _ : state) {
+        ++serial;
+        table.append({{"custnumbr", custnumbr(serial)},
+                      {"invoicenbr", invoicenbr(3 * kRecords + serial)},
+                      {"balance", serial * 0.5}});
+    }
+}
+BENCHMARK(EngineAppendWithValues);
 
 // ---- key and filter evaluation, as every write of a tagged record does it ---------------------
 

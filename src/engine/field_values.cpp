@@ -26,6 +26,13 @@ bool isAsciiDigit(char c) {
 // Whether a rounded number fits a fixed-width field of `width` and `decimals`: the sign and the
 // decimal point take places of their own, a whole part of 0 takes none.
 bool fitsWidth(double rounded, int width, int decimals) {
+    // A number well inside the whole places fits without printing it: it stays below 10^n
+    // whichever way its last decimal prints.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const int wholePlaces = (decimals > 0 ? width - decimals - 1 : width) - (rounded < 0 ? 1 : 0);
+    if (wholePlaces >= 1 && wholePlaces <= 15 && std::fabs(rounded) < kPowersOfTen[wholePlaces] - 1)
+        return true;
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(rounded));
     std::string whole(buf);

@@ -18,7 +18,7 @@ namespace {
 // in use: long enough to ride out another program's own take-write-drop, short of a hang.
 constexpr std::chrono::milliseconds kWriteLockWait(250);
 // Rows read ahead at most, for a run of skips in one direction.
-constexpr int kMaxReadAhead = 64;
+constexpr int kMaxReadAhead = 256;
 // How long rows read ahead stand for the table outside a transaction. Asking the database
 // whether another program wrote since costs more than reading the row again, so rows read
 // ahead are trusted for a short while, as the record buffers of a shared file always were:
@@ -78,6 +78,20 @@ struct OpenTable::Impl final : WorkAreaLink {
     // The records lock() and lockRecord() took inside transaction `lockedIn`.
     std::uint64_t lockedIn = 0;
     std::vector<std::int64_t> lockedInTransaction;
+
+    // The record the pointer last left, for a procedure that looks up another record and goes
+    // back (go()): as current as the record was, so good again only inside the transaction it
+    // was read in and while this program wrote nothing to the table since.
+    StoredRow left;
+    std::uint64_t leftSeen = 0;
+    std::uint64_t leftTransaction = 0;
+
+    // The record number this work area's last append took, for the next append of the same
+    // transaction: no other program appends meanwhile, and any write of this program to the
+    // table makes it count again.
+    std::int64_t appendedRecno = 0;
+    std::uint64_t appendedSeen = 0;
+    std::uint64_t appendedIn = 0;
 
     // Rows read ahead in the current order, valid while nothing was written since.
     std::vector<StoredRow> ahead;
@@ -143,6 +157,8 @@ struct OpenTable::Impl final : WorkAreaLink {
     void sync() {
         if (s.rollbackCount != rollbackSeen) {
             rollbackSeen = s.rollbackCount;
+            left.recno = 0;
+            appendedRecno = 0;
             s.refreshCatalog();
             dropAhead();
             if (!modified)
@@ -152,6 +168,8 @@ struct OpenTable::Impl final : WorkAreaLink {
             if (table->erased)
                 throw TableMissing("File does not exist", table->def.name, 0, {}, "use");
             structureSeen = table->structureVersion;
+            left.recno = 0;
+            appendedRecno = 0;
             resolveOrder();
             endPending();
             autoLocked = false;
@@ -219,11 +237,26 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     void place(StoredRow&& next) {
+        if (onRecord && !modified) {
+            left = std::move(row);
+            leftSeen = rowSeen;
+            leftTransaction = rowTransaction;
+        }
         row = std::move(next);
         markRowRead();
         onRecord = true;
         atEof = false;
         atBof = false;
+    }
+
+    // Takes the record last left when it is `recno` and still as the table holds it.
+    bool takeLeft(std::int64_t recno, StoredRow& out) {
+        if (recno < 1 || left.recno != recno || s.transactionDepth == 0 ||
+            leftTransaction != s.transactionSerial || leftSeen != table->writeCount)
+            return false;
+        out = std::move(left);
+        left.recno = 0;
+        return true;
     }
 
     void dropAhead() {
@@ -415,8 +448,12 @@ struct OpenTable::Impl final : WorkAreaLink {
     // record is read again at the lock, so that the keys written are computed from the record
     // as it is, not as it was when this work area moved onto it.
     void refreshLockedRow() {
+        // Inside a transaction no other program writes: a record read in it, with no write of
+        // this program to the table since, is as the table holds it.
+        const bool current = s.transactionDepth > 0 && rowTransaction == s.transactionSerial &&
+                             rowSeen == table->writeCount;
         StoredRow fresh;
-        if (!modified && storage().readRow(row.recno, fresh)) {
+        if (!modified && !current && storage().readRow(row.recno, fresh)) {
             row = std::move(fresh);
             markRowRead();
         }
@@ -475,6 +512,12 @@ struct OpenTable::Impl final : WorkAreaLink {
             return *i;
         throw FieldMissing("Variable/field not found", table->def.name, row.recno,
                            std::string(field), "read");
+    }
+
+    // A field of the current record as it reads now; valid until the next call of the table.
+    const Value& current(std::string_view field) {
+        sync();
+        return row.values[fieldIndexOrThrow(field)];
     }
 
     void releaseUse() {
@@ -680,7 +723,7 @@ void OpenTable::go(std::int64_t recno) {
     Impl& m = *m_impl;
     m.leaveRecord();
     StoredRow row;
-    if (recno < 1 || !m.storage().readRow(recno, row))
+    if (!m.takeLeft(recno, row) && (recno < 1 || !m.storage().readRow(recno, row)))
         throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
     m.dropAhead();
     m.place(std::move(row));
@@ -778,8 +821,7 @@ Value OpenTable::currentKey() const {
 }
 
 Value OpenTable::value(std::string_view field) const {
-    m_impl->sync();
-    return m_impl->row.values[m_impl->fieldIndexOrThrow(field)];
+    return m_impl->current(field);
 }
 
 Value OpenTable::value(std::size_t index) const {
@@ -792,22 +834,22 @@ Value OpenTable::value(std::size_t index) const {
 }
 
 std::string OpenTable::text(std::string_view field) const {
-    return value(field).text();
+    return m_impl->current(field).text();
 }
 double OpenTable::number(std::string_view field) const {
-    return value(field).number();
+    return m_impl->current(field).number();
 }
 std::int64_t OpenTable::integer(std::string_view field) const {
-    return value(field).integer();
+    return m_impl->current(field).integer();
 }
 Date OpenTable::date(std::string_view field) const {
-    return value(field).date();
+    return m_impl->current(field).date();
 }
 DateTime OpenTable::dateTime(std::string_view field) const {
-    return value(field).dateTime();
+    return m_impl->current(field).dateTime();
 }
 bool OpenTable::logical(std::string_view field) const {
-    return value(field).logical();
+    return m_impl->current(field).logical();
 }
 
 bool OpenTable::isDeleted() const {
@@ -839,7 +881,9 @@ void OpenTable::append(const RecordValues& values) {
     {
         WriteScope scope(m.s);
         TableStorage& storage = m.storage();
-        row.recno = storage.recordCount() + 1;
+        const bool counted = m.appendedRecno > 0 && m.appendedIn == m.s.transactionSerial &&
+                             m.appendedSeen == m.table->writeCount;
+        row.recno = (counted ? m.appendedRecno : storage.recordCount()) + 1;
         for (const FieldDef& f : m.fields())
             row.values.push_back(emptyValue(f));
         for (const auto& [field, value] : values)
@@ -848,6 +892,9 @@ void OpenTable::append(const RecordValues& values) {
         computeKeys(*m.table, row);
         m.s.beforeWrite(*m.table, row.recno, "append");
         storage.insertRow(row);
+        m.appendedRecno = row.recno;
+        m.appendedSeen = m.table->writeCount;
+        m.appendedIn = m.s.transactionSerial;
         scope.commit();
     }
     m.place(std::move(row));

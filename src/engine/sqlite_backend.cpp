@@ -87,13 +87,18 @@ public:
     void bindText(int i, const std::string& v) {
         check(sqlite3_bind_text(m_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
     }
+    // Text that stays in place until the statement is reset, as a row's values do while the
+    // row is written or read on from: bound without a copy (reset() clears every binding).
+    void bindTextInPlace(int i, const std::string& v) {
+        check(sqlite3_bind_text(m_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC));
+    }
     void bindBlob(int i, const std::string& v) {
         check(sqlite3_bind_blob(m_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
     }
     // A key: Null, Text, Number or Integer.
     void bindKey(int i, const Value& key) {
-        if (key.isText())
-            bindText(i, key.text());
+        if (const auto* text = std::get_if<std::string>(&key.storage()))
+            bindTextInPlace(i, *text);
         else if (key.isInteger())
             bindInt(i, key.integer());
         else if (key.isNumber())
@@ -186,7 +191,10 @@ void bindField(Statement& s, int i, const FieldDef& field, const Value& v) {
     switch (field.type) {
     case FieldType::Character:
     case FieldType::Memo:
-        s.bindText(i, v.text());
+        if (const auto* text = std::get_if<std::string>(&v.storage()))
+            s.bindTextInPlace(i, *text);
+        else
+            s.bindText(i, v.text());
         break;
     case FieldType::Numeric:
     case FieldType::Currency:
@@ -560,6 +568,8 @@ public:
         } else if (from->key.isNull()) {
             // A record outside the tag has no place in it to read on from.
             return;
+        } else if (from->recno == 0 && order.forward) {
+            take(Phase::AtKey);
         } else {
             if (!m_def.tags[static_cast<std::size_t>(order.tag)].unique || from->recno == 0)
                 take(Phase::Ties);
@@ -601,7 +611,11 @@ public:
     }
 
 private:
-    enum class Phase { Start, Ties, Beyond };
+    // Where a read of a tag starts: at its first entry; after an entry, as the entry's later
+    // ties and then the keys beyond it; or at the first entry of a key, read forward, as one
+    // read (AtKey), which is what every seek asks.
+    enum class Phase { Start, Ties, Beyond, AtKey };
+    static constexpr int kPhases = 4;
 
     void readRow(const Statement& s, StoredRow& row) const {
         row.recno = s.columnInt(0);
@@ -619,7 +633,7 @@ private:
     // ?4: the recno read on from.
     Statement& navigation(const RowOrder& order, Phase phase) {
         const int slot = order.tag + 1;
-        const int index = (order.forward ? 0 : 3) + static_cast<int>(phase);
+        const int index = (order.forward ? 0 : kPhases) + static_cast<int>(phase);
         Statement& s = m_nav[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
         if (s.prepared())
             return s;
@@ -648,6 +662,10 @@ private:
                 where += " AND " + k + (keyAscending ? " > ?3" : " < ?3");
                 orderBy = k + (keyAscending ? " ASC" : " DESC") + ", recno " + recDir;
                 break;
+            case Phase::AtKey:
+                where += " AND " + k + (keyAscending ? " >= ?3" : " <= ?3");
+                orderBy = k + (keyAscending ? " ASC" : " DESC") + ", recno " + recDir;
+                break;
             }
             if (tag.unique)
                 where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
@@ -664,7 +682,7 @@ private:
     std::string m_columns;
     Statement m_count, m_read, m_insert;
     std::map<std::vector<int>, Statement> m_updates;
-    std::vector<std::array<Statement, 6>> m_nav;
+    std::vector<std::array<Statement, 2 * kPhases>> m_nav;
 };
 
 SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {
@@ -690,6 +708,10 @@ SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file
         }
         exec(m_db, "PRAGMA synchronous = FULL");
         exec(m_db, "PRAGMA foreign_keys = OFF");
+        // Room for the pages of a whole-table step (a rebuild writes every row and key of two
+        // tables in one transaction): with SQLite's 2 MB the step spills half-written pages to
+        // the file and reads them back many times over. Pages are taken only as they are used.
+        exec(m_db, "PRAGMA cache_size = -65536");
         m_begin = Statement(m_db, "BEGIN IMMEDIATE");
         m_commit = Statement(m_db, "COMMIT");
         m_rollback = Statement(m_db, "ROLLBACK");

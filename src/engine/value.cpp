@@ -288,10 +288,14 @@ double roundHalfAway(double value, int decimals) {
     if (std::fabs(scaled) >= 1e15)
         return value;
     // The nearest 15-digit decimal is the value the user meant: 2.675 is stored as
-    // 2.67499999..., and 267.49999... read back at 15 digits is 267.5.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", scaled);
-    const double rounded = std::round(std::strtod(buf, nullptr));
+    // 2.67499999..., and 267.49999... read back at 15 digits is 267.5. A whole number of the
+    // last places (a quantity, an amount in cents) is that decimal already.
+    double rounded = scaled;
+    if (scaled != std::trunc(scaled)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", scaled);
+        rounded = std::round(std::strtod(buf, nullptr));
+    }
     if (rounded == 0.0)
         return 0.0;
     return rounded / scale;
