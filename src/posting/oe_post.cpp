@@ -383,8 +383,11 @@ PostOutcome OEPost(shell::Globals& g, std::string_view trantype) {
                     n.salesper = salesman;
                     PostNIvc(t.ivcMas, n);
                 }
-                if (g.devmode && amount > Money())
-                    dialogs.note("PostIvc: Posting negative Invoice as refund.", {});
+                if (g.devmode && amount > Money()) {
+                    platform::MessageBox refund;
+                    refund.lines = {"PostIvc: Posting negative Invoice as refund."};
+                    after.notices.push_back(refund);
+                }
                 InvoiceChange paid;
                 paid.payment = amount;
                 PostIvc(t.ivcMas, custnum, number, date, paid);

@@ -458,3 +458,31 @@ TEST_F(OEPostTest, ARentedLineIsReleasedFromOutToInDateInTheSameStep) {
 
 } // namespace
 } // namespace zentu::posting::test
+
+namespace zentu::posting::test {
+namespace {
+
+// A discount override of 160 on items of 150: 10 of it is taken off the delivery charge. The
+// invoice row, the receivable and the recap all carry the order total, and the ledger balances.
+TEST_F(OEPostTest, ADiscountSpillingOntoTheChargesIsCountedOnce) {
+    setOrder({{Hdr::dscnttotal, true},
+              {Hdr::usetdscnt, 160.0},
+              {Hdr::orderdscnt, 160.0},
+              {Hdr::shipdscnt, 10.0},
+              {Hdr::subtotal, -10.0},
+              {Hdr::ordtot, 18.25}});
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+    namespace R = data::IvcRecap;
+    namespace L = data::Ledger;
+    EXPECT_EQ(rows(table(I::kTable), {I::cumnontax, I::cumship, I::invoicetot, I::balance}),
+              "1 cumnontax=-100.00 cumship=10.00 invoicetot=18.25 balance=18.25\n");
+    EXPECT_EQ(rows(table(R::kTable), {R::netsaleamt, R::shipping, R::dscntamt, R::total}),
+              "1 netsaleamt=0.00 shipping=10.00 dscntamt=150.00 total=18.25\n");
+    EXPECT_EQ(cell(table(data::ARTrns::kTable), data::ARTrns::transamnt), "18.25");
+    EXPECT_EQ(rows(table(L::kTable), {L::lc, L::amount}),
+              "1 lc=40000 amount=0.0000\n2 lc=41000 amount=0.0000\n3 lc=40500 amount=-10.0000\n"
+              "4 lc=21000 amount=-8.2500\n5 lc=12000 amount=18.2500\n");
+}
+
+} // namespace
+} // namespace zentu::posting::test
