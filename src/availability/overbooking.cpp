@@ -154,14 +154,11 @@ void adjavlsr(shell::Globals& g, const std::string& item, const std::string& ord
 
     bool metSubrent = false;
     {
-        std::vector<std::unique_ptr<engine::StoreTransaction>> writes;
         std::vector<engine::Store*> stores;
         for (const Tables& level : levels)
             for (OpenTable* t : {level.detail, level.days})
-                if (std::find(stores.begin(), stores.end(), &t->store()) == stores.end()) {
-                    stores.push_back(&t->store());
-                    writes.push_back(std::make_unique<engine::StoreTransaction>(t->store()));
-                }
+                stores.push_back(&t->store());
+        engine::StepTransaction writes(stores);
 
         for (const Tables& level : levels) {
             // The order's detail rows of the item; for an unsaved order only this
@@ -195,8 +192,7 @@ void adjavlsr(shell::Globals& g, const std::string& item, const std::string& ord
                     change.apply(days);
             }
         }
-        for (auto& w : writes)
-            w->commit();
+        writes.commit();
     }
 
     if (delta < 0 && metSubrent) {

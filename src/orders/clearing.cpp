@@ -117,15 +117,13 @@ OldOrder oldOrderClass(const engine::OpenTable& order, engine::Date oldest) {
 }
 
 // Order record `recno` as its lock reads it, cancelled when that reading still makes it an old
-// open order. The status and the stock it gives back are one step. With the inventory in a
-// file of its own the order commits first: a failure between the two commits leaves stock
-// committed to a cancelled order, never an open order uncommitted.
+// open order. The status and the stock it gives back are one step, committed as one whether or
+// not the inventory has a file of its own.
 OldOrder cancelUnderLock(shell::Globals& g, engine::OpenTable& order, engine::OpenTable& savedLines,
                          std::int64_t recno, engine::Date oldest) {
     auto& invt = lines::inventory(g);
     std::optional<RecordLock> held;
-    engine::StoreTransaction stockWrites(invt.store());
-    engine::StoreTransaction orderWrites(order.store());
+    engine::StepTransaction writes({&invt.store(), &order.store()});
     order.go(recno);
     held.emplace(order, "CanOld");
     const OldOrder now = oldOrderClass(order, oldest);
@@ -137,8 +135,7 @@ OldOrder cancelUnderLock(shell::Globals& g, engine::OpenTable& order, engine::Op
     }
     order.replace(Hdr::status, "CANCELLED");
     order.update();
-    orderWrites.commit();
-    stockWrites.commit();
+    writes.commit();
     return now;
 }
 

@@ -87,11 +87,7 @@ struct SavedHeader {
 bool blankSavedOrder(engine::OpenTable& order, engine::OpenTable& saved, const SavedHeader& asRead,
                      const std::string& number, engine::OpenTable* co) {
     std::optional<RecordLock> held;
-    engine::StoreTransaction orderWrites(order.store());
-    std::optional<engine::StoreTransaction> lineWrites;
-    if (&saved.store() != &order.store()) {
-        lineWrites.emplace(saved.store());
-    }
+    engine::StepTransaction writes({&order.store(), &saved.store()});
     order.go(asRead.recno);
     held.emplace(order, "KillOrd");
     if (order.scatter() != asRead.values) {
@@ -115,10 +111,7 @@ bool blankSavedOrder(engine::OpenTable& order, engine::OpenTable& saved, const S
         saved.update();
     }
     blankHeader(order, number, co);
-    if (lineWrites) {
-        lineWrites->commit();
-    }
-    orderWrites.commit();
+    writes.commit();
     return true;
 }
 

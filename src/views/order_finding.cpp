@@ -542,6 +542,8 @@ void registerViewProcedures(shell::ProcedureRegistry& procedures, shell::Globals
     using Bar = void (*)(shell::Globals&, const ViewServices&);
     const std::pair<std::string_view, Bar> bars[] = {{"GetCustomerOrder", GetCustomerOrder},
                                                      {"GetOrderNumber", GetOrderNumber},
+                                                     // the items window's Ctrl+A
+                                                     {"_s0j08mans", GetOrderNumber},
                                                      {"GetByDtOut", GetByDtOut},
                                                      {"GetCusLO", GetCusLO},
                                                      {"VuAccOrd", VuAccOrd},

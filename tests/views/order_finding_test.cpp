@@ -311,8 +311,17 @@ TEST_F(OrderFindingTest, RegisteredRecalculationPicksByNumberAndViewsInOrderNumb
         names += name + " ";
     }
     EXPECT_EQ("GetByDtOut GetCusLO GetCustomerOrder GetOrderNumber OrdRcalc ViewOpenOrders "
-              "ViewPickedOrders VuAccOrd VuOrders ",
+              "ViewPickedOrders VuAccOrd VuOrders _s0j08mans ",
               names);
+    // The items window's Ctrl+A opens the same number dialog, in order-number order.
+    bool numberDialog = false;
+    services.showOrderNumber = [&numberDialog](OrderNumberDialog&) { numberDialog = true; };
+    shell::ProcedureRegistry fromItemsWindow;
+    registerViewProcedures(fromItemsWindow, *g, services);
+    EXPECT_TRUE(fromItemsWindow.run("_s0j08mans"));
+    EXPECT_TRUE(numberDialog);
+    EXPECT_EQ("ordernumbr", g->workAreas().find("order")->order());
+
     ASSERT_TRUE(g->workAreas().select("acctinfo"));
     EXPECT_TRUE(procedures.run("OrdRcalc"));
     EXPECT_EQ("note You can get this order.  When you place it the totals will be reset "
