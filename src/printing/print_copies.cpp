@@ -49,7 +49,7 @@ void compactAddress(OpenTable& row, std::string_view line1, std::string_view lin
 engine::TableDef headerCopyDefinition(const engine::Store& data) {
     engine::TableDef def = data.definition(d::Order::kTable);
     def.name = std::string(kTmpOrdPk);
-    def.tags = {{"ordernumbr", "ordernumbr"}};
+    def.tags = {{"ordernumbr", "ordernumbr", ""}};
     return def;
 }
 
@@ -59,8 +59,8 @@ engine::TableDef lineCopyDefinition(const engine::Store& data) {
     if (!d::hasFieldLike(def.fields, note1)) {
         def.fields.push_back(engine::charField(std::string(note1), 20));
     }
-    def.tags = {{"ordlnnum", "ordernumbr + num(linenumbr, 4)"},
-                {"orditm", "ordernumbr + partnumbr"}};
+    def.tags = {{"ordlnnum", "ordernumbr + num(linenumbr, 4)", ""},
+                {"orditm", "ordernumbr + partnumbr", ""}};
     return def;
 }
 

@@ -102,8 +102,9 @@ TEST_F(InsertITest, OpensAFreeLineBeforeTheCurrentOne) {
         items.clearFilter();
         EXPECT_EQ(lines(), c.expected);
         EXPECT_EQ(g->nochanges, !c.inserted);
-        if (c.at != 0)
+        if (c.at != 0) {
             EXPECT_EQ(items.recno(), c.at);
+        }
     }
     // The last case refused in these words.
     EXPECT_EQ(dialogs.transcript(), "message \"Insert Line Aborted.\" [Ok] Focus on line before "

@@ -84,15 +84,6 @@ QString shownValue(const engine::OpenTable& table, const std::string& field) {
     }
 }
 
-QWidget* formPage(const std::vector<std::pair<QString, QWidget*>>& rows) {
-    auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
-    for (const auto& [caption, control] : rows) {
-        form->addRow(caption, control);
-    }
-    return page;
-}
-
 } // namespace
 
 QLineEdit* ShownFields::add(QWidget* parent, const std::string& field) {
