@@ -273,5 +273,38 @@ TEST_F(PostingProcesses, KilledAtAnyWriteOrAfterTheCommitLeavesEveryFileBeforeOr
     EXPECT_EQ(after, files());
 }
 
+TEST_F(PostingProcesses, TwoWorkstationsPostingOneOrderAtOncePostItOnce) {
+    ASSERT_FALSE(killedWhilePosting([](Workstation&) {}));
+    const std::string after = files();
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        startAgain();
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (int p = 1; p <= 2; ++p) {
+            children.push_back(std::make_unique<ChildProcess>([this, p](ParentChannel& parent) {
+                Workstation ws(m_root.path(), p);
+                ws.openAreas();
+                parent.send('R');
+                parent.receive();
+                const PostOutcome outcome = OEPost(*ws.g, "INVOICE");
+                parent.send(outcome == PostOutcome::Posted    ? 'P'
+                            : outcome == PostOutcome::Refused ? 'R'
+                                                              : 'F');
+            }));
+        }
+        for (const auto& child : children)
+            ASSERT_EQ(child->receive(), 'R');
+        for (const auto& child : children)
+            child->send('G');
+        std::string outcomes;
+        for (const auto& child : children) {
+            outcomes += child->receive(std::chrono::seconds(60));
+            EXPECT_EQ(child->wait(), 0);
+        }
+        EXPECT_TRUE(outcomes == "PR" || outcomes == "RP") << outcomes;
+        EXPECT_EQ(after, files());
+    }
+}
+
 } // namespace
 } // namespace zentu::posting::test
