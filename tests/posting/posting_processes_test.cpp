@@ -34,8 +34,8 @@ const engine::Date kOut = day(2026, 12, 10);
 const engine::Date kBack = day(2026, 12, 12); // the clean-up day included
 
 const std::vector<std::string_view> kDataTables = {
-    d::Order::kTable,    d::OrdItem::kTable,  d::AcctInfo::kTable, d::IvcMas::kTable,
-    d::IvcRecap::kTable, d::ARTrns::kTable,   d::ARRecap::kTable,  d::CashTrns::kTable,
+    d::Order::kTable,    d::OrdItem::kTable,  d::AcctInfo::kTable,   d::IvcMas::kTable,
+    d::IvcRecap::kTable, d::ARTrns::kTable,   d::ARRecap::kTable,    d::CashTrns::kTable,
     d::Ledger::kTable,   d::LdgrMstr::kTable, d::CommitWatch::kTable};
 const std::vector<std::string_view> kInventoryTables = {d::Invt::kTable, d::Avail::kTable,
                                                         d::AvailDtl::kTable};
@@ -99,8 +99,7 @@ protected:
                  {d::Order::definition(), d::OrdItem::definition(), d::AcctInfo::definition(),
                   d::IvcMas::definition(), d::IvcRecap::definition(), d::ARTrns::definition(),
                   d::ARRecap::definition(), d::CashTrns::definition(), d::Ledger::definition(),
-                  d::LdgrMstr::definition(), d::CommitWatch::definition(),
-                  d::CoCtrl::definition()})
+                  d::LdgrMstr::definition(), d::CommitWatch::definition(), d::CoCtrl::definition()})
                 ws.data->createTable(def);
             for (const engine::TableDef& def :
                  {d::Invt::definition(), d::Avail::definition(), d::AvailDtl::definition()})
