@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentu::posting::test {
@@ -275,33 +276,58 @@ TEST_F(PostingProcesses, KilledAtAnyWriteOrAfterTheCommitLeavesEveryFileBeforeOr
 TEST_F(PostingProcesses, TwoWorkstationsPostingOneOrderAtOncePostItOnce) {
     ASSERT_FALSE(killedWhilePosting([](Workstation&) {}));
     const std::string after = files();
-    for (int round = 1; round <= 4; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        startAgain();
-        std::vector<std::unique_ptr<ChildProcess>> children;
-        for (int p = 1; p <= 2; ++p) {
-            children.push_back(std::make_unique<ChildProcess>([this, p](ParentChannel& parent) {
-                Workstation ws(m_root.path(), p);
-                ws.openAreas();
-                parent.send('R');
-                parent.receive();
-                const PostOutcome outcome = OEPost(*ws.g, "INVOICE");
-                parent.send(outcome == PostOutcome::Posted    ? 'P'
-                            : outcome == PostOutcome::Refused ? 'R'
-                                                              : 'F');
-            }));
+    const struct {
+        const char* name;
+        int holdAt; // the first workstation's data write at which the second is let go; 0: at once
+    } cases[] = {{"both let go at once", 0},
+                 {"the second starts while the first is at its first write", 1},
+                 {"the second starts while the first is part way", 9}};
+    for (const auto& c : cases) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            startAgain();
+            std::vector<std::unique_ptr<ChildProcess>> children;
+            for (int p = 1; p <= 2; ++p) {
+                children.push_back(std::make_unique<ChildProcess>([&, p](ParentChannel& parent) {
+                    Workstation ws(m_root.path(), p);
+                    ws.openAreas();
+                    if (p == 1 && c.holdAt > 0)
+                        ws.data->atNthWrite(c.holdAt, [&parent] {
+                            parent.send('H');
+                            parent.receive();
+                        });
+                    parent.send('R');
+                    parent.receive();
+                    const PostOutcome outcome = OEPost(*ws.g, "INVOICE");
+                    parent.send(outcome == PostOutcome::Posted    ? 'P'
+                                : outcome == PostOutcome::Refused ? 'R'
+                                                                  : 'F');
+                }));
+            }
+            for (const auto& child : children)
+                ASSERT_EQ(child->receive(), 'R');
+            if (c.holdAt > 0) {
+                children[0]->send('G');
+                ASSERT_EQ(children[0]->receive(), 'H');
+                children[1]->send('G');
+                // Time for the second to pass its checks and meet the first's open step.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                children[0]->send('C');
+            } else {
+                for (const auto& child : children)
+                    child->send('G');
+            }
+            std::string outcomes;
+            for (const auto& child : children) {
+                outcomes += child->receive(std::chrono::seconds(60));
+                EXPECT_EQ(child->wait(), 0);
+            }
+            if (c.holdAt > 0)
+                EXPECT_EQ(outcomes, "PR");
+            else
+                EXPECT_TRUE(outcomes == "PR" || outcomes == "RP") << outcomes;
+            EXPECT_EQ(after, files());
         }
-        for (const auto& child : children)
-            ASSERT_EQ(child->receive(), 'R');
-        for (const auto& child : children)
-            child->send('G');
-        std::string outcomes;
-        for (const auto& child : children) {
-            outcomes += child->receive(std::chrono::seconds(60));
-            EXPECT_EQ(child->wait(), 0);
-        }
-        EXPECT_TRUE(outcomes == "PR" || outcomes == "RP") << outcomes;
-        EXPECT_EQ(after, files());
     }
 }
 
