@@ -25,7 +25,7 @@ using engine::OpenTable;
 
 constexpr std::string_view kTaxRates = "taxrates";
 
-const std::array<ShipBoxSpec, 22> kBoxes{{
+const std::array<ShipBoxRule, 22> kBoxes{{
     {ShipBox::Company, Ship::company, 29, false}, {ShipBox::FirstName, Ship::firstname, 15, false},
     {ShipBox::MiddleI, Ship::middlei, 1, true},   {ShipBox::LastName, Ship::lastname, 29, false},
     {ShipBox::Dear, Ship::dear, 10, false},       {ShipBox::JobTitle, Ship::jobtitle, 29, false},
@@ -157,7 +157,7 @@ std::optional<TaxChoice> splitTaxChoice(std::string_view picked) {
     return TaxChoice{std::string(picked.substr(0, comma)), std::strtod(rate.c_str(), nullptr)};
 }
 
-const ShipBoxSpec& boxSpec(ShipBox box) {
+const ShipBoxRule& boxRule(ShipBox box) {
     return kBoxes[static_cast<std::size_t>(box)];
 }
 
@@ -248,28 +248,28 @@ std::string ShipFrmController::boxEntered(ShipBox box) {
         m_g.gvDoingSubform = false;
     }
     return isPhone(box)
-               ? std::string(phoneMaskFor(engine::trimRight(ship.text(boxSpec(box).field))))
+               ? std::string(phoneMaskFor(engine::trimRight(ship.text(boxRule(box).field))))
                : std::string();
 }
 
 void ShipFrmController::boxLeft(ShipBox box, const std::string& text) {
-    const ShipBoxSpec& spec = boxSpec(box);
+    const ShipBoxRule& rule = boxRule(box);
     std::string value = text;
-    if (spec.entryWidth > 0 && value.size() > static_cast<std::size_t>(spec.entryWidth)) {
-        value.resize(static_cast<std::size_t>(spec.entryWidth));
+    if (rule.entryWidth > 0 && value.size() > static_cast<std::size_t>(rule.entryWidth)) {
+        value.resize(static_cast<std::size_t>(rule.entryWidth));
     }
-    if (spec.upperCased) {
+    if (rule.upperCased) {
         value = engine::upper(value);
     } else if (namesAProperNoun(box) && m_g.gvMkProper && !autoCapsOff) {
         value = properCase(value);
     }
     OpenTable& ship = area(m_g, data::TmpShip::kTable);
-    const engine::FieldDef& def = ship.field(spec.field);
+    const engine::FieldDef& def = ship.field(rule.field);
     if (def.type == engine::FieldType::Character &&
         value.size() > static_cast<std::size_t>(def.width)) {
         value.resize(static_cast<std::size_t>(def.width));
     }
-    ship.replace(spec.field, value);
+    ship.replace(rule.field, value);
     ship.update();
 }
 

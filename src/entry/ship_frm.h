@@ -85,13 +85,13 @@ enum class ShipBox {
 
 // A box's field of tmpship, the most a user may type into it (0: as wide as the field, or a
 // memo), and whether what is typed is upper-cased.
-struct ShipBoxSpec {
+struct ShipBoxRule {
     ShipBox box;
     std::string_view field;
     int entryWidth;
     bool upperCased;
 };
-const ShipBoxSpec& boxSpec(ShipBox box);
+const ShipBoxRule& boxRule(ShipBox box);
 
 struct ShipFrmServices {
     // The customer window and this one, by their public names.

@@ -450,7 +450,7 @@ TEST_F(ShipFrmRules, TypedNamesAreProperCasedUnlessAutoCapsIsOff) {
         SCOPED_TRACE(k.typed);
         c.autoCapsOff = k.capsOff;
         c.boxLeft(k.box, k.typed);
-        EXPECT_EQ(engine::trimRight(table("tmpship").text(boxSpec(k.box).field)), k.stored);
+        EXPECT_EQ(engine::trimRight(table("tmpship").text(boxRule(k.box).field)), k.stored);
     }
 }
 

@@ -115,7 +115,7 @@ ShipFrmWindow::ShipFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
 
     // The typed boxes.
     for (ShipBox box : kAllBoxes) {
-        const ShipBoxSpec& spec = boxSpec(box);
+        const ShipBoxRule& rule = boxRule(box);
         QWidget* made = nullptr;
         if (isMemo(box)) {
             auto* memo = new QPlainTextEdit(this);
@@ -124,14 +124,14 @@ ShipFrmWindow::ShipFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
             made = memo;
         } else {
             auto* line = new QLineEdit(this);
-            if (spec.entryWidth > 0) {
-                line->setMaxLength(spec.entryWidth);
+            if (rule.entryWidth > 0) {
+                line->setMaxLength(rule.entryWidth);
             }
             made = line;
         }
-        made->setObjectName(QString::fromStdString(std::string(spec.field)));
+        made->setObjectName(QString::fromStdString(std::string(rule.field)));
         made->installEventFilter(this);
-        m_controls[std::string(spec.field)] = made;
+        m_controls[std::string(rule.field)] = made;
         m_boxes[made] = static_cast<int>(box);
     }
     static_cast<QLineEdit*>(m_controls["taxcat"])->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -290,7 +290,7 @@ void ShipFrmWindow::showRecord() {
         for (const auto& [widget, box] : m_boxes) {
             auto* w = static_cast<QWidget*>(widget);
             if (!w->hasFocus()) {
-                setTextOf(w, shown(ship, boxSpec(static_cast<ShipBox>(box)).field));
+                setTextOf(w, shown(ship, boxRule(static_cast<ShipBox>(box)).field));
             }
         }
         for (std::string_view field : {Ship::accttype, Ship::acctnum, Ship::locatnum}) {

@@ -223,10 +223,10 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     auto* totals = new QGridLayout;
     int row = 0;
     int column = 0;
-    for (const TotalsBox& spec : kTotals) {
-        const std::string control = spec.control;
-        QLineEdit* edit = box(control, spec.typed);
-        edit->setToolTip(QString::fromUtf8(spec.tip));
+    for (const TotalsBox& entry : kTotals) {
+        const std::string control = entry.control;
+        QLineEdit* edit = box(control, entry.typed);
+        edit->setToolTip(QString::fromUtf8(entry.tip));
         // The two discount boxes share one place and one label; only one of them shows.
         if (control == "ItemDscnts") {
             totals->addWidget(edit, row == 0 ? 6 : row - 1, row == 0 ? column - 1 : column + 1);
@@ -235,9 +235,9 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
         if (control == "miscchrg2") {
             totals->addWidget(box("Chrg2Name", false), row, column);
         } else {
-            auto* label = new QLabel(QString::fromUtf8(spec.label), this);
-            label->setObjectName(spec.labelName);
-            m_controls[spec.labelName] = label;
+            auto* label = new QLabel(QString::fromUtf8(entry.label), this);
+            label->setObjectName(entry.labelName);
+            m_controls[entry.labelName] = label;
             totals->addWidget(label, row, column);
         }
         totals->addWidget(edit, row, column + 1);
@@ -447,12 +447,12 @@ void KytItmFmWindow::showState() {
     }
     const engine::OpenTable& order = orders::lines::workingHeader(m_g);
     const bool blanked = m_controller->totals().blanked();
-    for (const TotalsBox& spec : kTotals) {
-        auto* edit = qobject_cast<QLineEdit*>(control(spec.control));
+    for (const TotalsBox& entry : kTotals) {
+        auto* edit = qobject_cast<QLineEdit*>(control(entry.control));
         if (!edit || edit->hasFocus())
             continue;
-        const bool blank = blanked && clearedByClearTotals(spec.control);
-        edit->setText(blank ? QString() : QString::fromStdString(money(order.number(spec.field))));
+        const bool blank = blanked && clearedByClearTotals(entry.control);
+        edit->setText(blank ? QString() : QString::fromStdString(money(order.number(entry.field))));
     }
     if (auto* chrg2 = qobject_cast<QLineEdit*>(control("Chrg2Name")))
         chrg2->setText(QString::fromStdString(std::string(engine::trim(order.text(Hdr::chrg2name)))));
