@@ -19,6 +19,14 @@ FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
     m_sub->setObjectName(QString::fromStdString(m_name));
     m_sub->hide();
     m_toolkit.windows.add(m_name, *this);
+    connect(m_sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates now) {
+                const bool active = now.testFlag(Qt::WindowActive);
+                if (active != m_active) {
+                    m_active = active;
+                    onActivation(active);
+                }
+            });
 }
 
 FormWindow::~FormWindow() {

@@ -55,6 +55,9 @@ public:
 protected:
     // What the form shows beyond its bound controls; called by refresh().
     virtual void refreshForm() {}
+    // The window became the active one of the window area, or stopped being it; called once
+    // for each change.
+    virtual void onActivation(bool /*active*/) {}
     // The program's windows live until they are released: a close request (the close box,
     // Ctrl+F4) is ignored unless a form decides otherwise.
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +70,7 @@ private:
     QMdiSubWindow* m_sub;
     std::vector<BoundControl*> m_bound;
     bool m_registered = true;
+    bool m_active = false;
 };
 
 } // namespace zentu::ui

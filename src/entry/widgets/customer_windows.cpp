@@ -225,14 +225,6 @@ AcctFrmWindow::AcctFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
             [this] { action([this] { m_controller->showAging(); }); });
     connect(m_import, &QPushButton::clicked, this,
             [this] { action([this] { m_controller->importFromContactManager(); }); });
-    connect(subWindow(), &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates, Qt::WindowStates now) {
-                const bool active = now.testFlag(Qt::WindowActive);
-                if (active != m_active) {
-                    m_active = active;
-                    onActivation(active);
-                }
-            });
     subWindow()->adjustSize();
     subWindow()->setFixedSize(subWindow()->sizeHint());
 }

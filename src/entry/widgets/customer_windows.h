@@ -63,7 +63,7 @@ protected:
 
 private:
     QLineEdit* shownBox(const char* name, int width);
-    void onActivation(bool active);
+    void onActivation(bool active) override;
 
     shell::Globals& m_g;
     std::unique_ptr<CustomerWindowController> m_controller;
@@ -72,7 +72,6 @@ private:
     QPushButton* m_find;
     QPushButton* m_aging;
     QPushButton* m_import;
-    bool m_active = false;
 };
 
 class FinFrmWindow : public QDialog, public ui::ProgramWindow {

@@ -228,14 +228,6 @@ ShipFrmWindow::ShipFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     button(m_removeFromList, &ShipFrmController::removeFromList);
     connect(m_autoCapsOff, &QCheckBox::toggled, this,
             [this](bool on) { m_controller->autoCapsOff = on; });
-    connect(subWindow(), &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates, Qt::WindowStates now) {
-                const bool active = now.testFlag(Qt::WindowActive);
-                if (active != m_active) {
-                    m_active = active;
-                    onActivation(active);
-                }
-            });
     subWindow()->adjustSize();
     subWindow()->setFixedSize(subWindow()->sizeHint());
 }

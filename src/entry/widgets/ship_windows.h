@@ -63,7 +63,7 @@ protected:
 
 private:
     QLineEdit* shownBox(std::string_view field, const char* name);
-    void onActivation(bool active);
+    void onActivation(bool active) override;
     void showRecord();
     void button(QPushButton* pressed, void (ShipFrmController::*step)());
 
@@ -77,7 +77,6 @@ private:
     QPushButton* m_removeFromOrder;
     QPushButton* m_removeFromList;
     QCheckBox* m_autoCapsOff;
-    bool m_active = false;
 };
 
 class ShipPkDialog : public QDialog {
