@@ -150,7 +150,7 @@ Tables tablesOf(shell::Globals& g) {
 
 // What the posting shows and logs once it is committed.
 struct Afterwards {
-    std::vector<platform::MessageBox> notices;
+    std::vector<PostingNotice> notices;
     std::vector<std::string> zentuErr;
     engine::RecordValues header; // what the working header takes from the saved order
 };
@@ -212,7 +212,7 @@ std::vector<LedgerRow> invoiceLedger(shell::Globals& g, Tables& t, const std::st
 
 } // namespace
 
-PostOutcome OEPost(shell::Globals& g, std::string_view trantype) {
+PostOutcome OEPost(shell::Globals& g, std::string_view trantype, ui::WindowRegistry* windows) {
     assert(trantype == "INVOICE" || trantype == "PAYMENT");
     const bool invoicing = trantype == "INVOICE";
     Tables t = tablesOf(g);
@@ -453,8 +453,8 @@ PostOutcome OEPost(shell::Globals& g, std::string_view trantype) {
     t.header.go(1);
     t.header.gather(after.header);
     t.header.update();
-    for (const platform::MessageBox& notice : after.notices)
-        dialogs.message(notice);
+    for (const PostingNotice& notice : after.notices)
+        showNotice(g, windows, notice);
     for (const std::string& message : after.zentuErr)
         orders::logZentuErr(g, message);
     posting.resetAfterPosting();

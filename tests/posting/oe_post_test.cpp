@@ -6,7 +6,9 @@
 #include "data/inventory.h"
 #include "data/orders.h"
 #include "platform/scripted_dialogs.h"
+#include "posting/post_invt.h"
 #include "posting_fixture.h"
+#include "ui/window_registry.h"
 
 namespace zentu::posting::test {
 namespace {
@@ -401,8 +403,8 @@ TEST_F(OEPostTest, EachLineMovesTheStockOfItsItemByWhatItIs) {
     EXPECT_EQ(dialogs.transcript(),
               "message \"\" [Ok] resetting Inventory PTD Qty to zero for item CHAIR -> Ok\n"
               "message \"\" [Ok] resetting Inventory YTD Qty to zero for item CHAIR -> Ok\n"
-              "message \"\" [Ok] Selling item:TENT marked for RENT. Tracking entry being created "
-              "to adjust inventory. -> Ok\n"
+              "note Selling item:TENT marked for RENT. Tracking entry being created to adjust "
+              "inventory. (3000 ms) -> no key\n"
               "message \"Reservation status of item has not been altered.\" [Ok] TENTis marked "
               "for RENT  / but is a NON-RENT item or program is not in RENT mode. -> Ok\n"
               "message \"Posting change to inventory has been skipped.\" [Ok] TENTis marked for "
@@ -482,6 +484,91 @@ TEST_F(OEPostTest, ADiscountSpillingOntoTheChargesIsCountedOnce) {
     EXPECT_EQ(rows(table(L::kTable), {L::lc, L::amount}),
               "1 lc=40000 amount=0.0000\n2 lc=41000 amount=0.0000\n3 lc=40500 amount=-10.0000\n"
               "4 lc=21000 amount=-8.2500\n5 lc=12000 amount=18.2500\n");
+}
+
+} // namespace
+} // namespace zentu::posting::test
+
+namespace zentu::posting::test {
+namespace {
+
+// Each rental item sold opens the reduction dialog once the posting is kept, one line after
+// another in line order, right after its note, pre-filled with that line; nothing else opens it.
+TEST_F(OEPostTest, ARentalItemSoldOpensTheReductionDialogPrefilledOnceThePostingIsKept) {
+    namespace V = data::Invt;
+    namespace L = data::OrdItem;
+    const struct {
+        const char* part;
+        const char* category;
+        const char* desc;
+        bool nodeplete;
+    } items[] = {{"TENT", "RENT", "Frame tent 20x40", false},
+                 {"PLATE", "SALE", "Dinner plate", false},
+                 {"CANOPY", "RENT", "Pop-up canopy", false},
+                 {"URN", "RENT", "Coffee urn", true}};
+    for (const auto& i : items)
+        table(V::kTable).append({{std::string(V::part_numbr), i.part},
+                                 {std::string(V::salescat), i.category},
+                                 {std::string(V::desc), i.desc},
+                                 {std::string(V::nodeplete), i.nodeplete},
+                                 {std::string(V::on_hand), 5.0}});
+    const struct {
+        const char* part;
+        double qty, price1;
+    } sold[] = {{"TENT", 2, 150.5},  // a price: paid for
+                {"PLATE", 10, 1.25}, // not a rental item: depleted, no dialog
+                {"CANOPY", 1.5, 0},  // free: no reason
+                {"URN", 1, 12},      // not to deplete: no dialog
+                {"TENT", 1, 0.001}};
+    int n = 2;
+    for (const auto& s : sold)
+        table(L::kTable).append({{std::string(L::ordernumbr), "0004711"},
+                                 {std::string(L::linenumbr), ++n},
+                                 {std::string(L::partnumbr), s.part},
+                                 {std::string(L::salescat), "SALE"},
+                                 {std::string(L::orderqnty), s.qty},
+                                 {std::string(L::shipqnty), s.qty},
+                                 {std::string(L::price1), s.price1}});
+
+    // The dialog as a recording stand-in: what it is pre-filled with, what was shown just
+    // before it, and whether any posting file is inside a transaction while it is open.
+    std::string opened;
+    ui::WindowRegistry windows;
+    windows.setOpener(kInvtLoss, [&] {
+        const bool inStep =
+            engine::StoreTransaction::isOpen(*data) || engine::StoreTransaction::isOpen(*temp);
+        opened += g->gvItItemNum + "|" + g->gvItItemDesc + "|" + g->gvItAcctType + "|" +
+                  g->gvItAcctNum + "|" + g->gvItAcctNam + "|" + g->gvItOrdNum + "|" +
+                  Value(g->gvItQty).text() + "|" + g->gvItReason + "|" +
+                  (inStep ? "in a transaction" : "no transaction") +
+                  "\n  after: " + dialogs.lines().back() + "\n";
+    });
+
+    data->failNthWrite(6);
+    EXPECT_EQ(OEPost(*g, "INVOICE", &windows), PostOutcome::Failed);
+    EXPECT_EQ(opened, "");
+
+    dialogs.clearTranscript();
+    EXPECT_EQ(OEPost(*g, "INVOICE", &windows), PostOutcome::Posted);
+    const auto noteFor = [](const std::string& item) {
+        return "note Selling item:" + item +
+               " marked for RENT. Tracking entry being created to adjust inventory. (3000 ms) -> "
+               "no key";
+    };
+    EXPECT_EQ(opened, "TENT|Frame tent 20x40|C|000101|Party Co|0004711|2|PAID|no transaction\n"
+                      "  after: " +
+                          noteFor("TENT") + "\n" +
+                          "CANOPY|Pop-up canopy|C|000101|Party Co|0004711|1.5||no transaction\n"
+                          "  after: " +
+                          noteFor("CANOPY") + "\n" +
+                          "TENT|Frame tent 20x40|C|000101|Party Co|0004711|1|PAID|no transaction\n"
+                          "  after: " +
+                          noteFor("TENT") + "\n");
+    // Their stock is left to the dialog; the plate is depleted.
+    EXPECT_EQ(rows(table(V::kTable), {V::part_numbr, V::on_hand}),
+              "1 part_numbr=TENT on_hand=5\n2 part_numbr=PLATE on_hand=-5\n"
+              "3 part_numbr=CANOPY on_hand=5\n4 part_numbr=URN on_hand=5\n");
+    EXPECT_EQ(dialogs.lines().back(), "note Posting is DONE.");
 }
 
 } // namespace
