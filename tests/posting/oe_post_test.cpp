@@ -201,6 +201,7 @@ TEST_F(OEPostTest, AFailedWriteKeepsNothingAndTheOneTimeDateAndId) {
         EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Failed);
         data->failNthWrite(0);
         EXPECT_EQ(books() + orderState(), before);
+        EXPECT_FALSE(data->hasTable(data::CommitWatch::kTable)) << "the stock log is made anyway";
         EXPECT_EQ(dialogs.lines().front().substr(0, 33), "message \"\" [Ok] Order NOT POSTED!");
         EXPECT_EQ(g->gvOneTimePostDt, day(2026, 12, 18));
         EXPECT_EQ(g->gvOneTimeWsID, "BACK");
@@ -396,7 +397,9 @@ TEST_F(OEPostTest, EachLineMovesTheStockOfItsItemByWhatItIs) {
               // a rental item sold keeps its stock; rented outside RENT mode: the month only
               "3 part_numbr=TENT on_hand=2 onhand_l1=0 onhand_l2=2 committed=0 ptd_qty=1 "
               "ytd_qty=1 dec=2 last_sale=2026-12-20 contractno=0004711\n");
-    EXPECT_EQ(rows(table(data::CommitWatch::kTable), {data::CommitWatch::msg}),
+    // The stock log is made by this first posting, in the data folder.
+    engine::OpenTable stockLog(data, data::CommitWatch::kTable);
+    EXPECT_EQ(rows(stockLog, {data::CommitWatch::msg}),
               "1 msg=order 0004711 item number GLASS           committed did not get reduced "
               "properly.\n"
               "2 msg=order 0004711 item number GLASS          : item marked nodeplete\n");
