@@ -10,6 +10,13 @@
 #include "posting_fixture.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace zentu::posting::test {
 namespace {
 
@@ -572,6 +579,176 @@ TEST_F(OEPostTest, ARentalItemSoldOpensTheReductionDialogPrefilledOnceThePosting
               "1 part_numbr=TENT on_hand=5\n2 part_numbr=PLATE on_hand=-5\n"
               "3 part_numbr=CANOPY on_hand=5\n4 part_numbr=URN on_hand=5\n");
     EXPECT_EQ(dialogs.lines().back(), "note Posting is DONE.");
+}
+
+} // namespace
+} // namespace zentu::posting::test
+
+namespace zentu::posting::test {
+namespace {
+
+// The hand count below is in whole numbers: the order's amounts in cents, the lines' discounts
+// and the ledger's amounts in ten-thousandths.
+using Units = std::int64_t;
+
+// num / den rounded half away from zero, as the business rounds. Requires: den > 0.
+Units roundedHalfAway(__int128 num, __int128 den) {
+    const __int128 magnitude = num < 0 ? -num : num;
+    const auto q = static_cast<Units>((2 * magnitude + den) / (2 * den));
+    return num < 0 ? -q : q;
+}
+
+Units toCent(Units units) {
+    return roundedHalfAway(units, 100) * 100;
+}
+
+// Ten-thousandths as decimal text of 2 or 4 places.
+std::string decimal(Units units, int decimals) {
+    const Units step = decimals == 2 ? 100 : 1;
+    const Units scaled = std::llabs(units) / step;
+    const Units per = decimals == 2 ? 100 : 10000;
+    std::string fraction = std::to_string(scaled % per);
+    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    return (units < 0 ? "-" : "") + std::to_string(scaled / per) + "." + fraction;
+}
+
+// A 500-line order of awkward prices (thousandths), quantities, time quantities (a third of a
+// day) and discount percents (tenths) over six ledger codes, one of them 30500, posted in
+// full: what the books hold is worked out here in whole ten-thousandths, line by line.
+TEST_F(OEPostTest, A500LineOrderPostsToTheTenThousandthOfAHandCount) {
+    namespace L = data::OrdItem;
+    namespace R = data::IvcRecap;
+    namespace T = data::ARTrns;
+    for (const bool totalDiscount : {false, true}) {
+        SCOPED_TRACE(totalDiscount ? "one total discount" : "line discounts in the prices");
+        TearDown();
+        SetUp();
+        // The fixture's own order goes aside; this one is numbered 0004712.
+        table(data::TmpOrder::kTable).replace(Hdr::ordernumbr, Value("0004712"));
+        table(data::TmpOrder::kTable).update();
+
+        std::vector<std::string> codes; // in the order they first appear
+        std::map<std::string, Units> sales;
+        Units itemtotal = 0, taxed = 0; // cents
+        Units discounts = 0;            // the lines' discounts as the ledger forms them
+        for (int n = 1; n <= 500; ++n) {
+            const Units price = n * 104729 % 250000 + 1;               // thousandths
+            const Units qty = n % 5 == 0 ? 250 : (n % 9 + 1) * 100;    // hundredths
+            const Units time = n % 11 == 0 ? 333 : 1000 + n % 4 * 500; // thousandths
+            const Units percent = n * 37 % 300;                        // tenths
+            const std::string lc = n % 7 == 0    ? "30500"
+                                   : n % 13 == 0 ? "42" + std::to_string(100 + n % 3)
+                                                 : "";
+            const bool rent = n % 2 == 1;
+            const std::string code = !lc.empty() ? lc : rent ? "40000" : "41000";
+            // price x quantity x time in units of 10^-8; the extension in cents, undiscounted
+            // with a total discount, else less the line's discount.
+            const __int128 pqt = static_cast<__int128>(price) * qty * time;
+            Units priceext, lineSales;
+            if (totalDiscount) {
+                priceext = roundedHalfAway(pqt, 1000000);
+                const Units discount = roundedHalfAway(pqt * percent, 10000000);
+                discounts += discount;
+                lineSales = priceext * 100 - discount;
+            } else {
+                priceext = roundedHalfAway(pqt * (1000 - percent), 1000000000);
+                discounts += roundedHalfAway(pqt * percent, 1000000000) * 100;
+                lineSales = priceext * 100;
+            }
+            itemtotal += priceext;
+            if (!rent)
+                taxed += priceext;
+            if (!sales.count(code))
+                codes.push_back(code);
+            sales[code] += lineSales;
+            table(L::kTable).append(
+                {{std::string(L::ordernumbr), "0004712"},
+                 {std::string(L::linenumbr), n},
+                 {std::string(L::partnumbr), "ITEM" + std::to_string(n)},
+                 {std::string(L::salescat), rent ? "RENT" : "SALE"},
+                 {std::string(L::ledgercode), lc},
+                 {std::string(L::orderqnty), static_cast<double>(qty) / 100},
+                 {std::string(L::shipqnty), static_cast<double>(qty) / 100},
+                 {std::string(L::timeqty), static_cast<double>(time) / 1000},
+                 {std::string(L::price1), static_cast<double>(price) / 1000},
+                 {std::string(L::discount), static_cast<double>(percent) / 10},
+                 {std::string(L::priceext), static_cast<double>(priceext) / 100}});
+        }
+        // The order shows its summed discount less a ten-thousandth, rounded to the cent.
+        const Units orderdscnt = totalDiscount ? toCent(discounts - 1) / 100 : 0;
+        const Units tax = roundedHalfAway(static_cast<__int128>(taxed) * 8375, 100000);
+        const Units freight = 4713, payment = 100001;
+        const Units ordtot = itemtotal - orderdscnt + tax + freight;
+        const auto money = [](Units cents) { return static_cast<double>(cents) / 100; };
+        setOrder({{Hdr::ordernumbr, "0004712"},
+                  {Hdr::dscnttotal, totalDiscount},
+                  {Hdr::orderdscnt, money(orderdscnt)},
+                  {Hdr::itemdscnts, totalDiscount ? 0.0 : money(discounts / 100)},
+                  {Hdr::itemtotal, money(itemtotal)},
+                  {Hdr::subtotal, money(itemtotal - orderdscnt)},
+                  {Hdr::taxedamt, money(taxed)},
+                  {Hdr::misc_chrg1, money(tax)},
+                  {Hdr::freight, money(freight)},
+                  {Hdr::ordtot, money(ordtot)},
+                  {Hdr::payment, money(payment)}});
+        ASSERT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+
+        // The codes balanced to the cent: while their cents disagree with the total's, the
+        // first code not yet on a whole cent is rounded the other way.
+        std::vector<Units> entries;
+        for (const std::string& code : codes)
+            entries.push_back(sales[code]);
+        Units total = 0;
+        for (Units e : entries)
+            total += e;
+        for (;;) {
+            Units cents = 0;
+            for (Units e : entries)
+                cents += toCent(e);
+            const bool up = toCent(total) > cents;
+            auto it = std::find_if(entries.begin(), entries.end(),
+                                   [&](Units e) { return up ? e > toCent(e) : e < toCent(e); });
+            if (cents == toCent(total) || it == entries.end())
+                break;
+            *it = toCent(*it + (up ? 50 : -50));
+        }
+        // The fixed-code check: credits beyond the cash and receivable come off the 30500 row.
+        Units credits = freight * 100 + tax * 100;
+        for (Units e : entries)
+            credits += e;
+        const Units difference = credits - ordtot * 100;
+        std::string ledger;
+        int row = 0;
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const Units taken = codes[i] == "30500" && difference > 0 ? difference : 0;
+            ledger += std::to_string(++row) + " lc=" + codes[i] +
+                      " amount=" + decimal(-entries[i] + taken, 4) + "\n";
+        }
+        for (const auto& [lc, amount] : {std::pair{"40500", -freight * 100},
+                                         {"21000", -tax * 100},
+                                         {"11500", payment * 100},
+                                         {"12000", (ordtot - payment) * 100}})
+            ledger += std::to_string(++row) + " lc=" + lc + " amount=" + decimal(amount, 4) + "\n";
+
+        EXPECT_EQ(totalDiscount, difference != 0) << "a total discount leaves a difference";
+        EXPECT_EQ(rows(table(data::Ledger::kTable), {data::Ledger::lc, data::Ledger::amount}),
+                  ledger);
+        Money sum;
+        auto& rowsOf = table(data::Ledger::kTable);
+        for (rowsOf.goTop(); !rowsOf.eof(); rowsOf.skip())
+            sum += Money::read(rowsOf, data::Ledger::amount);
+        EXPECT_EQ(sum, Money());
+        // The invoice row, the receivable and the recap of the invoice all carry the total.
+        const auto first = [&](std::string_view alias, std::string_view field) {
+            engine::OpenTable& t = table(alias);
+            t.goTop();
+            return cell(t, field);
+        };
+        const std::string owed = decimal(ordtot * 100, 2);
+        EXPECT_EQ(first(I::kTable, I::invoicetot) + " " + first(T::kTable, T::transamnt) + " " +
+                      first(R::kTable, R::total),
+                  owed + " " + owed + " " + owed);
+    }
 }
 
 } // namespace
