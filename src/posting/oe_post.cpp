@@ -109,48 +109,68 @@ private:
 
 struct Tables {
     OpenTable &header, &order, &lines, &customer, &ivcMas, &ivcRecap, &arTrns, &arRecap, &cashTrns,
-        &ledger, &ldgrMstr, &company, &invt, &commitWatch;
+        &ledger, &ldgrMstr, &company, &invt;
+    OpenTable* stockLog; // null until a posting has opened it
     // Every file the posting writes, the releases' booking files included.
     std::vector<engine::Store*>
     stores(const std::vector<std::shared_ptr<engine::Store>>& bookings) const {
         std::vector<engine::Store*> all;
         for (const OpenTable* t : {&order, &lines, &customer, &ivcMas, &ivcRecap, &arTrns, &arRecap,
-                                   &cashTrns, &ledger, &invt, &commitWatch})
+                                   &cashTrns, &ledger, &invt})
             all.push_back(&t->store());
+        if (stockLog != nullptr)
+            all.push_back(&stockLog->store());
         for (const auto& store : bookings)
             all.push_back(store.get());
         return all;
     }
 };
 
-// The stock log, made in the order's folder by the first posting that needs it.
-OpenTable& commitWatch(shell::Globals& g, const OpenTable& order) {
-    auto& areas = g.workAreas();
-    if (OpenTable* open = areas.find(d::CommitWatch::kTable))
-        return *open;
-    const std::shared_ptr<engine::Store> folder = order.storePtr();
-    if (!folder->hasTable(d::CommitWatch::kTable))
-        folder->createTable(d::CommitWatch::definition());
-    return areas.use(folder, d::CommitWatch::kTable);
-}
-
 Tables tablesOf(shell::Globals& g) {
     auto& a = g.workAreas();
     const auto t = [&](std::string_view alias) -> OpenTable& {
         return a.required(alias, "OEPost");
     };
-    return {t(d::TmpOrder::kTable), t(d::Order::kTable),
-            t(d::OrdItem::kTable),  t(d::AcctInfo::kTable),
-            t(d::IvcMas::kTable),   t(d::IvcRecap::kTable),
-            t(d::ARTrns::kTable),   t(d::ARRecap::kTable),
-            t(d::CashTrns::kTable), t(d::Ledger::kTable),
-            t(d::LdgrMstr::kTable), t("co_ctrl"),
-            t(d::Invt::kTable),     commitWatch(g, t(d::Order::kTable))};
+    return {t(d::TmpOrder::kTable), t(d::Order::kTable),           t(d::OrdItem::kTable),
+            t(d::AcctInfo::kTable), t(d::IvcMas::kTable),          t(d::IvcRecap::kTable),
+            t(d::ARTrns::kTable),   t(d::ARRecap::kTable),         t(d::CashTrns::kTable),
+            t(d::Ledger::kTable),   t(d::LdgrMstr::kTable),        t("co_ctrl"),
+            t(d::Invt::kTable),     a.find(d::CommitWatch::kTable)};
 }
+
+// The stock log's work area for the stock step, in the order's folder. The first posting that
+// needs the log makes it, inside its step, so that a posting that is not kept (failed, refused
+// inside the step, killed) leaves no log behind. A work area on a log made in the step is
+// closed again before the step ends, kept or not: after a rollback it would stand on a table
+// that is no more. The next posting opens it again.
+class StockLog {
+public:
+    StockLog(engine::WorkAreas& areas, const OpenTable& order) : m_areas(areas) {
+        namespace W = d::CommitWatch;
+        if (areas.find(W::kTable))
+            return;
+        const std::shared_ptr<engine::Store> folder = order.storePtr();
+        m_made = !folder->hasTable(W::kTable);
+        if (m_made)
+            folder->createTable(W::definition());
+        engine::SelectionGuard selection(areas);
+        areas.use(folder, W::kTable);
+    }
+    ~StockLog() {
+        if (m_made)
+            m_areas.close(d::CommitWatch::kTable);
+    }
+    StockLog(const StockLog&) = delete;
+    StockLog& operator=(const StockLog&) = delete;
+
+private:
+    engine::WorkAreas& m_areas;
+    bool m_made = false;
+};
 
 // What the posting shows and logs once it is committed.
 struct Afterwards {
-    std::vector<platform::MessageBox> notices;
+    std::vector<PostingNotice> notices;
     std::vector<std::string> zentuErr;
     engine::RecordValues header; // what the working header takes from the saved order
 };
@@ -189,6 +209,7 @@ std::vector<LedgerRow> invoiceLedger(shell::Globals& g, Tables& t, const std::st
     const Money discountShown =
         rules.dscnttotal ? amountOf(o, Hdr::orderdscnt) : amountOf(o, Hdr::itemdscnts);
 
+    const StockLog log(g.workAreas(), t.order);
     InventoryPosting stock = PostInvt(g, number, g.gvWsDate, rules);
     CodeTable& codes = stock.codes;
     after.notices.insert(after.notices.end(), stock.notices.begin(), stock.notices.end());
@@ -212,7 +233,7 @@ std::vector<LedgerRow> invoiceLedger(shell::Globals& g, Tables& t, const std::st
 
 } // namespace
 
-PostOutcome OEPost(shell::Globals& g, std::string_view trantype) {
+PostOutcome OEPost(shell::Globals& g, std::string_view trantype, ui::WindowRegistry* windows) {
     assert(trantype == "INVOICE" || trantype == "PAYMENT");
     const bool invoicing = trantype == "INVOICE";
     Tables t = tablesOf(g);
@@ -453,8 +474,8 @@ PostOutcome OEPost(shell::Globals& g, std::string_view trantype) {
     t.header.go(1);
     t.header.gather(after.header);
     t.header.update();
-    for (const platform::MessageBox& notice : after.notices)
-        dialogs.message(notice);
+    for (const PostingNotice& notice : after.notices)
+        showNotice(g, windows, notice);
     for (const std::string& message : after.zentuErr)
         orders::logZentuErr(g, message);
     posting.resetAfterPosting();

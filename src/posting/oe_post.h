@@ -16,12 +16,19 @@
 // are shown only once the posting is committed.
 //
 // The stock of the lines (rented days released, sold stock depleted) moves in the same step
-// (PostInvt); the inventory-loss entry of a rental item sold is not made yet.
+// (PostInvt). A rental item sold is reduced by the user in the reduction dialog InvtLoss,
+// opened for each such line in turn, in line order, with the notes once the posting is
+// committed: the dialog records on its own and waits on the user, so it never runs inside the
+// step, and a posting that is not kept asks for no reduction.
 #pragma once
 
 #include "shell/globals.h"
 
 #include <string_view>
+
+namespace zentu::ui {
+class WindowRegistry;
+}
 
 namespace zentu::posting {
 
@@ -35,7 +42,9 @@ enum class PostOutcome {
 // customer file, the posting tables and co_ctrl are open. After a posting IvcMas stands on
 // the order's invoice row. The one-time posting date goes back to the workstation date after
 // a posting or a refusal, and the one-time workstation id is cleared after a posting; both
-// stay after a failure, for the posting to be tried again.
-PostOutcome OEPost(shell::Globals& g, std::string_view trantype);
+// stay after a failure, for the posting to be tried again. `windows` opens the reduction
+// dialog; null (a batch without windows): its hand-over values are set and nothing opens.
+PostOutcome OEPost(shell::Globals& g, std::string_view trantype,
+                   ui::WindowRegistry* windows = nullptr);
 
 } // namespace zentu::posting

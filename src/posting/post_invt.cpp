@@ -5,8 +5,10 @@
 #include "data/orders.h"
 #include "data/posting.h"
 #include "engine/text.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -47,6 +49,8 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
     OpenTable& watch = areas.required(d::CommitWatch::kTable, "PostInvt");
     const bool rentMode = engine::startsWith(g.gvStartMode, "RENT");
     const std::string month = V::month(date.month());
+    const std::string custnum(engine::trim(order.text(d::Order::custnumbr)));
+    const std::string billco(engine::trim(order.text(d::Order::billco)));
     InventoryPosting out;
     const auto log = [&](const std::string& msg) {
         watch.append({{std::string(d::CommitWatch::timestamp), Value(g.clock().now())},
@@ -83,10 +87,12 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                     release.oldIn = order.value(d::Order::instoredt);
                     release.oldQty = orderqnty;
                     release.longTerm = order.logical(d::Order::longterm);
-                    release.heldMessages = &out.notices;
+                    std::vector<platform::MessageBox> held;
+                    release.heldMessages = &held;
                     g.gvTransfer = order.logical(d::Order::transfer);
                     availability::SetAvail(g, release);
                     g.gvTransfer = false;
+                    out.notices.insert(out.notices.end(), held.begin(), held.end());
                 } else {
                     out.notices.push_back(
                         box("Reservation status of item has not been altered.", notRental));
@@ -99,6 +105,7 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                      "please make a note and let tech support know about this message.",
                      "Order: " + invoice, "LINE: " + std::to_string(lines.integer(L::linenumbr)),
                      "Item: " + item, "Amount: " + Value(shipqnty).text()}));
+            const std::string desc(engine::trimRight(invt.text(V::desc)));
             const bool counters = !rentedLine || rentMode;
             const bool deplete = !rentedLine && !nodeplete && !rentalItem;
             double committedBefore = 0;
@@ -144,10 +151,15 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                 out.notices.push_back(
                     box("Posting change to inventory has been skipped.", notRental));
             if (!rentedLine) {
-                if (!nodeplete && rentalItem)
-                    out.notices.push_back(box("", {"Selling item:" + item +
-                                                   " marked for RENT. Tracking entry being "
-                                                   "created to adjust inventory."}));
+                if (!nodeplete && rentalItem) {
+                    out.notices.push_back(platform::WaitNote{
+                        "Selling item:" + item +
+                            " marked for RENT. Tracking entry being created to adjust inventory.",
+                        std::chrono::seconds(3)});
+                    out.notices.push_back(
+                        StockReduction{item, desc, custnum, billco, invoice, orderqnty,
+                                       lines.number(L::price1) != 0 ? "PAID" : ""});
+                }
                 const double expected = committedBefore - orderqnty;
                 if (expected <= 0 && committedAfter != 0)
                     log("order " + invoice + " item number " + part +
@@ -176,6 +188,26 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
         out.codes.add(line, rules);
     }
     return out;
+}
+
+void showNotice(shell::Globals& g, ui::WindowRegistry* windows, const PostingNotice& notice) {
+    if (const auto* shown = std::get_if<platform::MessageBox>(&notice)) {
+        g.dialogs().message(*shown);
+    } else if (const auto* note = std::get_if<platform::WaitNote>(&notice)) {
+        g.dialogs().wait(*note);
+    } else {
+        const auto& r = std::get<StockReduction>(notice);
+        g.gvItItemNum = r.itemNum;
+        g.gvItItemDesc = r.itemDesc;
+        g.gvItAcctType = "C";
+        g.gvItAcctNum = r.acctNum;
+        g.gvItAcctNam = r.acctNam;
+        g.gvItOrdNum = r.ordNum;
+        g.gvItQty = r.qty;
+        g.gvItReason = r.reason;
+        if (windows != nullptr)
+            windows->open(kInvtLoss);
+    }
 }
 
 } // namespace zentu::posting

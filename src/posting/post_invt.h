@@ -8,6 +8,12 @@
 // replaceLocked, from the record as it stands under its lock: a change another workstation
 // made meanwhile is added to, never overwritten, so the old re-check finds nothing to correct.
 // What it has to tell the user is held and shown once the posting is committed.
+//
+// A rental item sold is not depleted here: the user records its reduction in the reduction
+// dialog InvtLoss. That dialog writes on its own and waits on the user, so it is opened only
+// once the posting is committed (showNotice), never inside the step: a reduction is then
+// recorded only for a sale that is kept, and a posting that fails and is tried again does not
+// ask for the same reduction twice.
 #pragma once
 
 #include "platform/dialogs.h"
@@ -15,14 +21,42 @@
 #include "shell/globals.h"
 
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
+
+namespace zentu::ui {
+class WindowRegistry;
+}
 
 namespace zentu::posting {
 
-struct InventoryPosting {
-    CodeTable codes;                           // the lines summed per ledger code, cent-balanced
-    std::vector<platform::MessageBox> notices; // to show after the commit, in order
+// The reduction dialog's public name.
+inline constexpr std::string_view kInvtLoss = "InvtLoss";
+
+// A rental item sold: what the reduction dialog is pre-filled with (the gvIt hand-over
+// values; the account type is always "C", a customer).
+struct StockReduction {
+    std::string itemNum;          // trimmed
+    std::string itemDesc;         // the item's description
+    std::string acctNum, acctNam; // the invoice's customer number and bill-to name
+    std::string ordNum;           // the invoice number
+    double qty = 0;               // the line's order quantity
+    std::string reason;           // "PAID" for a line with a price, else blank
 };
+
+// What a posting shows once it is committed, in the order it was met.
+using PostingNotice = std::variant<platform::MessageBox, platform::WaitNote, StockReduction>;
+
+struct InventoryPosting {
+    CodeTable codes;                    // the lines summed per ledger code, cent-balanced
+    std::vector<PostingNotice> notices; // to show after the commit, in order
+};
+
+// Shows one held notice. A reduction sets the gvIt hand-over values and opens InvtLoss by
+// name through `windows`, returning once the dialog is closed; without `windows`, or while no
+// opener of that name is registered, only the values are set. For after the commit only.
+void showNotice(shell::Globals& g, ui::WindowRegistry* windows, const PostingNotice& notice);
 
 // Requires: the work areas order (on the order being posted), orditem, invt and commitwatch
 // are open, and a step transaction over their stores and the booking stores is open.

@@ -6,7 +6,16 @@
 #include "data/inventory.h"
 #include "data/orders.h"
 #include "platform/scripted_dialogs.h"
+#include "posting/post_invt.h"
 #include "posting_fixture.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace zentu::posting::test {
 namespace {
@@ -199,6 +208,7 @@ TEST_F(OEPostTest, AFailedWriteKeepsNothingAndTheOneTimeDateAndId) {
         EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Failed);
         data->failNthWrite(0);
         EXPECT_EQ(books() + orderState(), before);
+        EXPECT_FALSE(data->hasTable(data::CommitWatch::kTable)) << "the stock log is made anyway";
         EXPECT_EQ(dialogs.lines().front().substr(0, 33), "message \"\" [Ok] Order NOT POSTED!");
         EXPECT_EQ(g->gvOneTimePostDt, day(2026, 12, 18));
         EXPECT_EQ(g->gvOneTimeWsID, "BACK");
@@ -394,15 +404,17 @@ TEST_F(OEPostTest, EachLineMovesTheStockOfItsItemByWhatItIs) {
               // a rental item sold keeps its stock; rented outside RENT mode: the month only
               "3 part_numbr=TENT on_hand=2 onhand_l1=0 onhand_l2=2 committed=0 ptd_qty=1 "
               "ytd_qty=1 dec=2 last_sale=2026-12-20 contractno=0004711\n");
-    EXPECT_EQ(rows(table(data::CommitWatch::kTable), {data::CommitWatch::msg}),
+    // The stock log is made by this first posting, in the data folder.
+    engine::OpenTable stockLog(data, data::CommitWatch::kTable);
+    EXPECT_EQ(rows(stockLog, {data::CommitWatch::msg}),
               "1 msg=order 0004711 item number GLASS           committed did not get reduced "
               "properly.\n"
               "2 msg=order 0004711 item number GLASS          : item marked nodeplete\n");
     EXPECT_EQ(dialogs.transcript(),
               "message \"\" [Ok] resetting Inventory PTD Qty to zero for item CHAIR -> Ok\n"
               "message \"\" [Ok] resetting Inventory YTD Qty to zero for item CHAIR -> Ok\n"
-              "message \"\" [Ok] Selling item:TENT marked for RENT. Tracking entry being created "
-              "to adjust inventory. -> Ok\n"
+              "note Selling item:TENT marked for RENT. Tracking entry being created to adjust "
+              "inventory. (3000 ms) -> no key\n"
               "message \"Reservation status of item has not been altered.\" [Ok] TENTis marked "
               "for RENT  / but is a NON-RENT item or program is not in RENT mode. -> Ok\n"
               "message \"Posting change to inventory has been skipped.\" [Ok] TENTis marked for "
@@ -482,6 +494,261 @@ TEST_F(OEPostTest, ADiscountSpillingOntoTheChargesIsCountedOnce) {
     EXPECT_EQ(rows(table(L::kTable), {L::lc, L::amount}),
               "1 lc=40000 amount=0.0000\n2 lc=41000 amount=0.0000\n3 lc=40500 amount=-10.0000\n"
               "4 lc=21000 amount=-8.2500\n5 lc=12000 amount=18.2500\n");
+}
+
+} // namespace
+} // namespace zentu::posting::test
+
+namespace zentu::posting::test {
+namespace {
+
+// Each rental item sold opens the reduction dialog once the posting is kept, one line after
+// another in line order, right after its note, pre-filled with that line; nothing else opens it.
+TEST_F(OEPostTest, ARentalItemSoldOpensTheReductionDialogPrefilledOnceThePostingIsKept) {
+    namespace V = data::Invt;
+    namespace L = data::OrdItem;
+    const struct {
+        const char* part;
+        const char* category;
+        const char* desc;
+        bool nodeplete;
+    } items[] = {{"TENT", "RENT", "Frame tent 20x40", false},
+                 {"PLATE", "SALE", "Dinner plate", false},
+                 {"CANOPY", "RENT", "Pop-up canopy", false},
+                 {"URN", "RENT", "Coffee urn", true}};
+    for (const auto& i : items)
+        table(V::kTable).append({{std::string(V::part_numbr), i.part},
+                                 {std::string(V::salescat), i.category},
+                                 {std::string(V::desc), i.desc},
+                                 {std::string(V::nodeplete), i.nodeplete},
+                                 {std::string(V::on_hand), 5.0}});
+    const struct {
+        const char* part;
+        double qty, price1;
+    } sold[] = {{"TENT", 2, 150.5},  // a price: paid for
+                {"PLATE", 10, 1.25}, // not a rental item: depleted, no dialog
+                {"CANOPY", 1.5, 0},  // free: no reason
+                {"URN", 1, 12},      // not to deplete: no dialog
+                {"TENT", 1, 0.001}};
+    int n = 2;
+    for (const auto& s : sold)
+        table(L::kTable).append({{std::string(L::ordernumbr), "0004711"},
+                                 {std::string(L::linenumbr), ++n},
+                                 {std::string(L::partnumbr), s.part},
+                                 {std::string(L::salescat), "SALE"},
+                                 {std::string(L::orderqnty), s.qty},
+                                 {std::string(L::shipqnty), s.qty},
+                                 {std::string(L::price1), s.price1}});
+
+    // The dialog as a recording stand-in: what it is pre-filled with, what was shown just
+    // before it, and whether any posting file is inside a transaction while it is open.
+    std::string opened;
+    ui::WindowRegistry windows;
+    windows.setOpener(kInvtLoss, [&] {
+        const bool inStep =
+            engine::StoreTransaction::isOpen(*data) || engine::StoreTransaction::isOpen(*temp);
+        opened += g->gvItItemNum + "|" + g->gvItItemDesc + "|" + g->gvItAcctType + "|" +
+                  g->gvItAcctNum + "|" + g->gvItAcctNam + "|" + g->gvItOrdNum + "|" +
+                  Value(g->gvItQty).text() + "|" + g->gvItReason + "|" +
+                  (inStep ? "in a transaction" : "no transaction") +
+                  "\n  after: " + dialogs.lines().back() + "\n";
+    });
+
+    data->failNthWrite(6);
+    EXPECT_EQ(OEPost(*g, "INVOICE", &windows), PostOutcome::Failed);
+    EXPECT_EQ(opened, "");
+
+    dialogs.clearTranscript();
+    EXPECT_EQ(OEPost(*g, "INVOICE", &windows), PostOutcome::Posted);
+    const auto noteFor = [](const std::string& item) {
+        return "note Selling item:" + item +
+               " marked for RENT. Tracking entry being created to adjust inventory. (3000 ms) -> "
+               "no key";
+    };
+    EXPECT_EQ(opened, "TENT|Frame tent 20x40|C|000101|Party Co|0004711|2|PAID|no transaction\n"
+                      "  after: " +
+                          noteFor("TENT") + "\n" +
+                          "CANOPY|Pop-up canopy|C|000101|Party Co|0004711|1.5||no transaction\n"
+                          "  after: " +
+                          noteFor("CANOPY") + "\n" +
+                          "TENT|Frame tent 20x40|C|000101|Party Co|0004711|1|PAID|no transaction\n"
+                          "  after: " +
+                          noteFor("TENT") + "\n");
+    // Their stock is left to the dialog; the plate is depleted.
+    EXPECT_EQ(rows(table(V::kTable), {V::part_numbr, V::on_hand}),
+              "1 part_numbr=TENT on_hand=5\n2 part_numbr=PLATE on_hand=-5\n"
+              "3 part_numbr=CANOPY on_hand=5\n4 part_numbr=URN on_hand=5\n");
+    EXPECT_EQ(dialogs.lines().back(), "note Posting is DONE.");
+}
+
+} // namespace
+} // namespace zentu::posting::test
+
+namespace zentu::posting::test {
+namespace {
+
+// The hand count below is in whole numbers: the order's amounts in cents, the lines' discounts
+// and the ledger's amounts in ten-thousandths.
+using Units = std::int64_t;
+
+// num / den rounded half away from zero, as the business rounds. Requires: den > 0.
+Units roundedHalfAway(__int128 num, __int128 den) {
+    const __int128 magnitude = num < 0 ? -num : num;
+    const auto q = static_cast<Units>((2 * magnitude + den) / (2 * den));
+    return num < 0 ? -q : q;
+}
+
+Units toCent(Units units) {
+    return roundedHalfAway(units, 100) * 100;
+}
+
+// Ten-thousandths as decimal text of 2 or 4 places.
+std::string decimal(Units units, int decimals) {
+    const Units step = decimals == 2 ? 100 : 1;
+    const Units scaled = std::llabs(units) / step;
+    const Units per = decimals == 2 ? 100 : 10000;
+    std::string fraction = std::to_string(scaled % per);
+    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    return (units < 0 ? "-" : "") + std::to_string(scaled / per) + "." + fraction;
+}
+
+// A 500-line order of awkward prices (thousandths), quantities, time quantities (a third of a
+// day) and discount percents (tenths) over six ledger codes, one of them 30500, posted in
+// full: what the books hold is worked out here in whole ten-thousandths, line by line.
+TEST_F(OEPostTest, A500LineOrderPostsToTheTenThousandthOfAHandCount) {
+    namespace L = data::OrdItem;
+    namespace R = data::IvcRecap;
+    namespace T = data::ARTrns;
+    for (const bool totalDiscount : {false, true}) {
+        SCOPED_TRACE(totalDiscount ? "one total discount" : "line discounts in the prices");
+        TearDown();
+        SetUp();
+        // The fixture's own order goes aside; this one is numbered 0004712.
+        table(data::TmpOrder::kTable).replace(Hdr::ordernumbr, Value("0004712"));
+        table(data::TmpOrder::kTable).update();
+
+        std::vector<std::string> codes; // in the order they first appear
+        std::map<std::string, Units> sales;
+        Units itemtotal = 0, taxed = 0; // cents
+        Units discounts = 0;            // the lines' discounts as the ledger forms them
+        for (int n = 1; n <= 500; ++n) {
+            const Units price = n * 104729 % 250000 + 1;               // thousandths
+            const Units qty = n % 5 == 0 ? 250 : (n % 9 + 1) * 100;    // hundredths
+            const Units time = n % 11 == 0 ? 333 : 1000 + n % 4 * 500; // thousandths
+            const Units percent = n * 37 % 300;                        // tenths
+            const std::string lc = n % 7 == 0    ? "30500"
+                                   : n % 13 == 0 ? "42" + std::to_string(100 + n % 3)
+                                                 : "";
+            const bool rent = n % 2 == 1;
+            const std::string code = !lc.empty() ? lc : rent ? "40000" : "41000";
+            // price x quantity x time in units of 10^-8; the extension in cents, undiscounted
+            // with a total discount, else less the line's discount.
+            const __int128 pqt = static_cast<__int128>(price) * qty * time;
+            Units priceext, lineSales;
+            if (totalDiscount) {
+                priceext = roundedHalfAway(pqt, 1000000);
+                const Units discount = roundedHalfAway(pqt * percent, 10000000);
+                discounts += discount;
+                lineSales = priceext * 100 - discount;
+            } else {
+                priceext = roundedHalfAway(pqt * (1000 - percent), 1000000000);
+                discounts += roundedHalfAway(pqt * percent, 1000000000) * 100;
+                lineSales = priceext * 100;
+            }
+            itemtotal += priceext;
+            if (!rent)
+                taxed += priceext;
+            if (!sales.count(code))
+                codes.push_back(code);
+            sales[code] += lineSales;
+            table(L::kTable).append(
+                {{std::string(L::ordernumbr), "0004712"},
+                 {std::string(L::linenumbr), n},
+                 {std::string(L::partnumbr), "ITEM" + std::to_string(n)},
+                 {std::string(L::salescat), rent ? "RENT" : "SALE"},
+                 {std::string(L::ledgercode), lc},
+                 {std::string(L::orderqnty), static_cast<double>(qty) / 100},
+                 {std::string(L::shipqnty), static_cast<double>(qty) / 100},
+                 {std::string(L::timeqty), static_cast<double>(time) / 1000},
+                 {std::string(L::price1), static_cast<double>(price) / 1000},
+                 {std::string(L::discount), static_cast<double>(percent) / 10},
+                 {std::string(L::priceext), static_cast<double>(priceext) / 100}});
+        }
+        // The order shows its summed discount less a ten-thousandth, rounded to the cent.
+        const Units orderdscnt = totalDiscount ? toCent(discounts - 1) / 100 : 0;
+        const Units tax = roundedHalfAway(static_cast<__int128>(taxed) * 8375, 100000);
+        const Units freight = 4713, payment = 100001;
+        const Units ordtot = itemtotal - orderdscnt + tax + freight;
+        const auto money = [](Units cents) { return static_cast<double>(cents) / 100; };
+        setOrder({{Hdr::ordernumbr, "0004712"},
+                  {Hdr::dscnttotal, totalDiscount},
+                  {Hdr::orderdscnt, money(orderdscnt)},
+                  {Hdr::itemdscnts, totalDiscount ? 0.0 : money(discounts / 100)},
+                  {Hdr::itemtotal, money(itemtotal)},
+                  {Hdr::subtotal, money(itemtotal - orderdscnt)},
+                  {Hdr::taxedamt, money(taxed)},
+                  {Hdr::misc_chrg1, money(tax)},
+                  {Hdr::freight, money(freight)},
+                  {Hdr::ordtot, money(ordtot)},
+                  {Hdr::payment, money(payment)}});
+        ASSERT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+
+        // The codes balanced to the cent: while their cents disagree with the total's, the
+        // first code not yet on a whole cent is rounded the other way.
+        std::vector<Units> entries;
+        for (const std::string& code : codes)
+            entries.push_back(sales[code]);
+        Units total = 0;
+        for (Units e : entries)
+            total += e;
+        for (;;) {
+            Units cents = 0;
+            for (Units e : entries)
+                cents += toCent(e);
+            const bool up = toCent(total) > cents;
+            auto it = std::find_if(entries.begin(), entries.end(),
+                                   [&](Units e) { return up ? e > toCent(e) : e < toCent(e); });
+            if (cents == toCent(total) || it == entries.end())
+                break;
+            *it = toCent(*it + (up ? 50 : -50));
+        }
+        // The fixed-code check: credits beyond the cash and receivable come off the 30500 row.
+        Units credits = freight * 100 + tax * 100;
+        for (Units e : entries)
+            credits += e;
+        const Units difference = credits - ordtot * 100;
+        std::string ledger;
+        int row = 0;
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const Units taken = codes[i] == "30500" && difference > 0 ? difference : 0;
+            ledger += std::to_string(++row) + " lc=" + codes[i] +
+                      " amount=" + decimal(-entries[i] + taken, 4) + "\n";
+        }
+        for (const auto& [lc, amount] : {std::pair{"40500", -freight * 100},
+                                         {"21000", -tax * 100},
+                                         {"11500", payment * 100},
+                                         {"12000", (ordtot - payment) * 100}})
+            ledger += std::to_string(++row) + " lc=" + lc + " amount=" + decimal(amount, 4) + "\n";
+
+        EXPECT_EQ(totalDiscount, difference != 0) << "a total discount leaves a difference";
+        EXPECT_EQ(rows(table(data::Ledger::kTable), {data::Ledger::lc, data::Ledger::amount}),
+                  ledger);
+        Money sum;
+        auto& rowsOf = table(data::Ledger::kTable);
+        for (rowsOf.goTop(); !rowsOf.eof(); rowsOf.skip())
+            sum += Money::read(rowsOf, data::Ledger::amount);
+        EXPECT_EQ(sum, Money());
+        // The invoice row, the receivable and the recap of the invoice all carry the total.
+        const auto first = [&](std::string_view alias, std::string_view field) {
+            engine::OpenTable& t = table(alias);
+            t.goTop();
+            return cell(t, field);
+        };
+        const std::string owed = decimal(ordtot * 100, 2);
+        EXPECT_EQ(first(I::kTable, I::invoicetot) + " " + first(T::kTable, T::transamnt) + " " +
+                      first(R::kTable, R::total),
+                  owed + " " + owed + " " + owed);
+    }
 }
 
 } // namespace

@@ -35,9 +35,9 @@ const engine::Date kOut = day(2026, 12, 10);
 const engine::Date kBack = day(2026, 12, 12); // the clean-up day included
 
 const std::vector<std::string_view> kDataTables = {
-    d::Order::kTable,    d::OrdItem::kTable,  d::AcctInfo::kTable,   d::IvcMas::kTable,
-    d::IvcRecap::kTable, d::ARTrns::kTable,   d::ARRecap::kTable,    d::CashTrns::kTable,
-    d::Ledger::kTable,   d::LdgrMstr::kTable, d::CommitWatch::kTable};
+    d::Order::kTable,    d::OrdItem::kTable, d::AcctInfo::kTable, d::IvcMas::kTable,
+    d::IvcRecap::kTable, d::ARTrns::kTable,  d::ARRecap::kTable,  d::CashTrns::kTable,
+    d::Ledger::kTable,   d::LdgrMstr::kTable};
 const std::vector<std::string_view> kInventoryTables = {d::Invt::kTable, d::Avail::kTable,
                                                         d::AvailDtl::kTable};
 
@@ -100,7 +100,7 @@ protected:
                  {d::Order::definition(), d::OrdItem::definition(), d::AcctInfo::definition(),
                   d::IvcMas::definition(), d::IvcRecap::definition(), d::ARTrns::definition(),
                   d::ARRecap::definition(), d::CashTrns::definition(), d::Ledger::definition(),
-                  d::LdgrMstr::definition(), d::CommitWatch::definition(), d::CoCtrl::definition()})
+                  d::LdgrMstr::definition(), d::CoCtrl::definition()})
                 ws.data->createTable(def);
             for (const engine::TableDef& def :
                  {d::Invt::definition(), d::Avail::definition(), d::AvailDtl::definition()})
@@ -205,6 +205,10 @@ protected:
         const auto show = [&](const char* folder, const std::vector<std::string_view>& tables) {
             const auto store = engine::Store::open(m_root.path() / folder);
             for (std::string_view table : tables) {
+                if (!store->hasTable(table)) {
+                    out += std::string(table) + " not made\n";
+                    continue;
+                }
                 engine::OpenTable t(store, table);
                 std::vector<std::string_view> fields;
                 for (const engine::FieldDef& f : t.fields())
@@ -213,6 +217,7 @@ protected:
             }
         };
         show("data", kDataTables);
+        show("data", {d::CommitWatch::kTable}); // the stock log, made by the first posting
         show("inventory", kInventoryTables);
         return out;
     }
