@@ -52,6 +52,8 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
     const std::string custnum(engine::trim(order.text(d::Order::custnumbr)));
     const std::string billco(engine::trim(order.text(d::Order::billco)));
     InventoryPosting out;
+    out.notices.push_back(platform::WaitNote{"Invoice number for ledger posting is: " + invoice,
+                                             std::chrono::seconds(4)});
     const auto log = [&](const std::string& msg) {
         watch.append({{std::string(d::CommitWatch::timestamp), Value(g.clock().now())},
                       {std::string(d::CommitWatch::msg), Value(msg)}});
@@ -146,7 +148,7 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                 return values;
             });
             for (const std::string& reset : resets)
-                out.notices.push_back(box("", {reset}));
+                out.notices.push_back(platform::WaitNote{reset, {}, false, true});
             if (rentedLine && !rentMode)
                 out.notices.push_back(
                     box("Posting change to inventory has been skipped.", notRental));

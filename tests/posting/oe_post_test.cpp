@@ -181,7 +181,9 @@ TEST_F(OEPostTest, AnInvoicePaidInFullPostsEveryRecordOnceAndMarksTheOrderPosted
     EXPECT_EQ(orderState(), "1 status=POSTED invoicedt=2026-12-20 typepay=credit card "
                             "payment=200.00 change=21.75 priorpmt=0.00\n");
     EXPECT_EQ(table(data::TmpOrder::kTable).text(Hdr::status).substr(0, 6), "POSTED");
-    EXPECT_EQ(dialogs.transcript(), "note Posting is DONE.\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "note Invoice number for ledger posting is: 0004711 (4000 ms) -> no key\n"
+              "note Posting is DONE.\n");
     // The receivable note carries the system's date and time, not the posting date.
     EXPECT_EQ(engine::trimRight(table(data::ARTrns::kTable).text(data::ARTrns::note)),
               "Posted via app OEPost on 12/21/2026 at 10:30:05");
@@ -219,8 +221,10 @@ TEST_F(OEPostTest, AFailedWriteKeepsNothingAndTheOneTimeDateAndId) {
     EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
     EXPECT_EQ(rows(table(data::CashTrns::kTable), {data::CashTrns::wsid}), "1 wsid=BACK\n");
     EXPECT_EQ(cell(table(I::kTable), I::invoicedt), "2026-12-18");
-    EXPECT_EQ(dialogs.transcript(), "note Posting is Done.  Resetting one time posting date to "
-                                    "date specified at startup.\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "note Invoice number for ledger posting is: 0004711 (4000 ms) -> no key\n"
+              "note Posting is Done.  Resetting one time posting date to "
+              "date specified at startup.\n");
     EXPECT_EQ(g->gvOneTimePostDt, day(2026, 12, 20));
     EXPECT_EQ(g->gvOneTimeWsID, "");
 }
@@ -411,8 +415,9 @@ TEST_F(OEPostTest, EachLineMovesTheStockOfItsItemByWhatItIs) {
               "properly.\n"
               "2 msg=order 0004711 item number GLASS          : item marked nodeplete\n");
     EXPECT_EQ(dialogs.transcript(),
-              "message \"\" [Ok] resetting Inventory PTD Qty to zero for item CHAIR -> Ok\n"
-              "message \"\" [Ok] resetting Inventory YTD Qty to zero for item CHAIR -> Ok\n"
+              "note Invoice number for ledger posting is: 0004711 (4000 ms) -> no key\n"
+              "note resetting Inventory PTD Qty to zero for item CHAIR (kept shown)\n"
+              "note resetting Inventory YTD Qty to zero for item CHAIR (kept shown)\n"
               "note Selling item:TENT marked for RENT. Tracking entry being created to adjust "
               "inventory. (3000 ms) -> no key\n"
               "message \"Reservation status of item has not been altered.\" [Ok] TENTis marked "
