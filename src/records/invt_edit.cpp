@@ -643,16 +643,21 @@ void InvtEdit::appendNewItem() {
     items.update();
 }
 
+// The user types the new record's number, after `prefix` when there is one.
+void InvtEdit::typeNumber(const std::string& prefix) {
+    m_prefix = prefix;
+    m_g.gvInvtAddInProgress = true;
+    m_itemEnabled = true;
+    refresh();
+    m_focus = Invt::part_numbr;
+}
+
 void InvtEdit::addNewItem() {
     OpenTable& items = invt();
     OpenTable* categories = m_categories ? area(InvtCat::kTable) : nullptr;
     if (!m_categories) {
         appendNewItem();
-        m_prefix.clear();
-        m_g.gvInvtAddInProgress = true;
-        m_itemEnabled = true;
-        refresh();
-        m_focus = Invt::part_numbr;
+        typeNumber("");
         return;
     }
 
@@ -676,11 +681,7 @@ void InvtEdit::addNewItem() {
     appendNewItem();
     if (chosen.empty()) {
         items.setOrder(order);
-        m_prefix.clear();
-        m_g.gvInvtAddInProgress = true;
-        m_itemEnabled = true;
-        refresh();
-        m_focus = Invt::part_numbr;
+        typeNumber("");
         return;
     }
     const std::size_t comma = chosen.rfind(',');
@@ -703,19 +704,15 @@ void InvtEdit::numberFromCategory() {
         const CategoryNumbering numbering =
             scanCategory(items, category.text(InvtCat::prefix), category.text(InvtCat::separator),
                          category.number(InvtCat::loval), category.number(InvtCat::hival));
-        m_prefix = numbering.prefix;
         ItmNumOp dialog(m_g, numbering);
         if (m_services.runItmNumOp)
             m_services.runItmNumOp(dialog);
         const std::int64_t answer = m_g.selectedrn;
         items.go(self);
         if (answer <= 0) {
-            write(Invt::part_numbr, Value(m_prefix));
+            write(Invt::part_numbr, Value(numbering.prefix));
             items.update();
-            m_itemEnabled = true;
-            m_g.gvInvtAddInProgress = true;
-            refresh();
-            m_focus = Invt::part_numbr;
+            typeNumber(numbering.prefix);
             return;
         }
         m_byDescription = false;

@@ -116,6 +116,8 @@ public:
     const std::string& addQtyText() const { return m_addQty; }
     // Which box should have the focus after the last action; empty when the focus may go on.
     const std::string& focusRequest() const { return m_focus; }
+    // The prefix of the number being typed for a new item; the cursor goes after it.
+    const std::string& numberPrefix() const { return m_prefix; }
     bool closed() const { return m_closed; }
 
     // A box gets the focus: its value is remembered for the checks.
@@ -178,6 +180,7 @@ private:
     bool leaveItemNumber(const std::string& typed);
     void appendNewItem();
     void numberFromCategory();
+    void typeNumber(const std::string& prefix);
     void openByName(std::string_view name);
     std::optional<std::string> linkedItem(const char* refusal);
     void openOnSearchText(std::string_view window, const std::string& number);

@@ -162,8 +162,7 @@ protected:
                 out += " *";
             for (std::string_view f : fields) {
                 const engine::Value v = view.value(f);
-                out += " " + std::string(f) + "=" +
-                       (v.isText() ? std::string(engine::trimRight(v.text())) : v.text());
+                out += " " + std::string(f) + "=" + std::string(engine::trimRight(v.text()));
             }
             out += "\n";
         }
