@@ -187,8 +187,10 @@ bool InvtEdit::isRental() const {
     return trimmed(invt().text(Invt::salescat)) == "RENT";
 }
 
+// Past the last record no item is shown, so there is nothing to write to.
 void InvtEdit::write(std::string_view field, const Value& value) {
-    invt().replace(field, value);
+    if (!invt().eof())
+        invt().replace(field, value);
 }
 
 void InvtEdit::note(const std::string& text) {

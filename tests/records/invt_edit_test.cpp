@@ -481,6 +481,62 @@ TEST_F(InvtEditTest, DoneWritesTheRecordLeftInTheBuffer) {
               "1 'CHAIR' desc=Folding chair sizecat=LG shoitmmsg=B taxable=Y taxsw=T\n");
 }
 
+TEST_F(InvtEditTest, NotDepletableOnlyAfterTheWarningIsAnsweredYes) {
+    addItem("TENT");
+    auto editor = open();
+    dialogs().answer(Answer::No);
+    editor->setNotDepletable(true);
+    EXPECT_EQ(editor->shown("nodeplete"), "0");
+    dialogs().answer(Answer::Yes);
+    editor->setNotDepletable(true);
+    EXPECT_EQ(editor->shown("nodeplete"), "1");
+    editor->setNotDepletable(false);
+    EXPECT_EQ(editor->shown("nodeplete"), "0");
+    EXPECT_EQ(dialogs().transcript(),
+              "message \"Warning!\" [YesNo] Respond yes and this item will not be reserved. / "
+                  "No matter how many you rent it will appear there are always more available. / "
+                  "Are you sure you want to make this item not depletable? -> No\n"
+                  "message \"Warning!\" [YesNo] Respond yes and this item will not be reserved. / "
+                  "No matter how many you rent it will appear there are always more available. / "
+                  "Are you sure you want to make this item not depletable? -> Yes\n");
+}
+
+TEST_F(InvtEditTest, TrackingDataNeedsTheCompanyPasswordWhileOnHandIsLocked) {
+    const struct {
+        const char* name;
+        bool locked;
+        std::int64_t password; // what GetPswd1 answers
+        bool opens;
+    } cases[] = {{"unlocked", false, 0, true},
+                 {"locked, refused", true, 0, false},
+                 {"locked, matched", true, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        opened.clear();
+        addItem("TENT", {{"desc", Value("Frame tent")}});
+        ws->setCompany(d::CoCtrl::lockonhand, Value(c.locked));
+        g().gvItItemNum = "OLD";
+        g().gvItQty = 3;
+        InvtEditServices s = services();
+        int asked = 0;
+        s.getPswd1 = [&] {
+            ++asked;
+            g().selectedrn = c.password;
+        };
+        InvtEdit editor(g(), s);
+        editor.leaveField("desc", "Pole tent");
+        editor.trackingData();
+        EXPECT_EQ(asked, c.locked ? 1 : 0);
+        EXPECT_EQ(opened, c.opens ? "InvtTrkM " : "");
+        EXPECT_EQ(editor.closed(), c.opens);
+        EXPECT_EQ(g().gvItItemNum + "/" + std::to_string(static_cast<int>(g().gvItQty)),
+                  c.opens ? "/0" : "OLD/3");
+        if (c.opens)
+            EXPECT_EQ(items({"desc"}), "1 'TENT' desc=Pole tent\n");
+    }
+}
+
 // ---- Numbering --------------------------------------------------------------------------------
 
 TEST_F(InvtEditTest, TheScanOffersTheLowestFreeAndTheNumberAfterTheHighest) {

@@ -180,6 +180,9 @@ InvtEditWindow::InvtEditWindow(InvtEdit& editor, ui::Toolkit& toolkit, QWidget* 
         act([this] { m_editor.salesCatList(); });
         return true;
     };
+    sales->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sales, &QLineEdit::customContextMenuRequested, this,
+            [this] { act([this] { m_editor.salesCatList(); }); });
     labelled(ig, 1, 0, "Sales", sales, std::string(Invt::salescat));
     auto* codes = new QWidget(this);
     auto* cl = new QHBoxLayout(codes);
@@ -268,6 +271,9 @@ InvtEditWindow::InvtEditWindow(InvtEdit& editor, ui::Toolkit& toolkit, QWidget* 
             act([this, n] { m_editor.timeUnitList(n); });
             return true;
         };
+        unit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(unit, &QLineEdit::customContextMenuRequested, this,
+                [this, n] { act([this, n] { m_editor.timeUnitList(n); }); });
         tg->addWidget(unit, n, 0);
         tg->addWidget(field(Invt::tmuprice(n), 0), n, 1);
     }
