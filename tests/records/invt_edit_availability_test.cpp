@@ -3,8 +3,10 @@
 // still release them.
 #include "invt_fixture.h"
 
+#include "availability/reset_avail.h"
 #include "availability/set_avail.h"
 #include "data/availability.h"
+#include "data/orders.h"
 #include "records/invt_edit.h"
 
 namespace zentu::records::test {
@@ -39,6 +41,16 @@ protected:
         (book ? m.newIn : m.oldIn) = in;
         (book ? m.newQty : m.oldQty) = qty;
         return m;
+    }
+    // Each day's ordered quantity, in date order.
+    std::string ordered() {
+        engine::OpenTable days(ws->data, d::Avail::kTable);
+        days.setOrder("dtpart");
+        std::string out;
+        for (days.goTop(); !days.eof(); days.skip())
+            out += std::to_string(days.date(d::Avail::date).day()) + ":" +
+                   std::to_string(static_cast<int>(days.number(d::Avail::ordered))) + " ";
+        return out;
     }
 };
 
@@ -84,6 +96,53 @@ TEST_F(InvtEditAvailabilityTest, EditingErasingAndPackingABookedItemLeaveItsBook
     for (details.goTop(); !details.eof(); details.skip())
         held += details.number(d::AvailDtl::orderqty);
     EXPECT_EQ(held, 0);
+}
+
+TEST_F(InvtEditAvailabilityTest, ARebuildAfterAnOnHandChangeBooksTheSameQuantities) {
+    ws->data->createTable(d::Avail::definition());
+    ws->data->createTable(d::AvailDtl::definition());
+    ws->data->createTable(d::Order::definition());
+    ws->data->createTable(d::OrdItem::definition());
+    g().clock().set(Date::fromYmd(2027, 3, 1));
+    addItem("TENT", {{"salescat", Value("RENT")}, {"on_hand", Value(4.0)}});
+    const Date d4 = Date::fromYmd(2027, 3, 4), d5 = Date::fromYmd(2027, 3, 5),
+               d6 = Date::fromYmd(2027, 3, 6);
+    const struct {
+        const char* number;
+        Date out;
+        Date in;
+        double qty;
+    } orders[] = {{"0000101", d4, d5, 2}, {"0000102", d5, d6, 1}};
+    for (const auto& o : orders) {
+        engine::OpenTable saved(ws->data, d::Order::kTable);
+        saved.append({{std::string(d::Order::ordernumbr), Value(o.number)},
+                      {std::string(d::Order::cleared), Value("Y")},
+                      {std::string(d::Order::status), Value("PLACED")},
+                      {std::string(d::Order::toshipdt), Value(o.out)},
+                      {std::string(d::Order::instoredt), Value(o.in)}});
+        engine::OpenTable lines(ws->data, d::OrdItem::kTable);
+        lines.append({{std::string(d::OrdItem::ordernumbr), Value(o.number)},
+                      {std::string(d::OrdItem::linenumbr), Value(1)},
+                      {std::string(d::OrdItem::partnumbr), Value("TENT")},
+                      {std::string(d::OrdItem::orderqnty), Value(o.qty)},
+                      {std::string(d::OrdItem::salescat), Value("RENT")}});
+        availability::SetAvail(g(), move(o.number, o.out, o.in, o.qty, true));
+    }
+    const std::string booked = ordered();
+    EXPECT_EQ(booked, "4:2 5:3 6:1 ");
+
+    go("TENT");
+    {
+        InvtEdit editor(g(), InvtEditServices{});
+        editor.enterField("on_hand");
+        editor.leaveField("on_hand", "9");
+        editor.leaveAddQty("3");
+        editor.done();
+    }
+    availability::ReAvailOptions quiet;
+    quiet.showMsgs = false;
+    EXPECT_EQ(availability::ReAvail(g(), quiet), availability::RebuildOutcome::Rebuilt);
+    EXPECT_EQ(ordered(), booked);
 }
 
 } // namespace

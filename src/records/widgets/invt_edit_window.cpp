@@ -112,9 +112,11 @@ bool ItemForm::eventFilter(QObject* watched, QEvent* event) {
         const auto leave = m_leaves.find(watched);
         if (leave != m_leaves.end() && leave->second && reason != Qt::PopupFocusReason &&
             reason != Qt::ActiveWindowFocusReason) {
-            auto* edit = static_cast<QLineEdit*>(watched);
+            auto* edit = static_cast<QWidget*>(watched);
             bool accepted = true;
-            const std::string typed = edit->text().toStdString();
+            // The memo boxes and the kit box read their own value.
+            const auto* line = qobject_cast<QLineEdit*>(watched);
+            const std::string typed = line ? line->text().toStdString() : std::string();
             m_toolkit.actions.run([&] { accepted = leave->second(typed); });
             showRecord();
             if (!accepted) {
