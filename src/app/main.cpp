@@ -42,6 +42,7 @@
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
+#include "records/widgets/invt_edit_window.h"
 #include "report/widgets/report_preview.h"
 #include "settings/company_form.h"
 #include "settings/lookup_cursors.h"
@@ -208,6 +209,9 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     orders::registerOrderActionProcedures(procedures, g, working, booking);
     items::registerItemProcedures(
         procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
+    records::registerItemEditor(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
     entry::CustomerWindowServices customerWindow;
     customerWindow.working = working;
     customerWindow.reprice.setTmpItemsMoney = orders::SetTmpItemsMoney;
