@@ -94,7 +94,7 @@ void EditPNs(shell::Globals& g, const MultiEditServices& services) {
 InvtPkBy::InvtPkBy(shell::Globals& g) : m_g(g), m_style(items::styleMode(g)) {
     OpenTable& misc = miscData(g);
     const std::string_view field = m_style ? data::MiscData::search4c : data::MiscData::search15c;
-    m_text = engine::upper(misc.text(field));
+    m_text = engine::upper(engine::trimRight(misc.text(field)));
     misc.replace(field, Value(m_text));
 }
 

@@ -58,7 +58,10 @@ struct TestItem {
 class InvtListsFixture : public ::testing::Test {
 public:
     void SetUp() override {
+        // A fresh installation for every run, so that a table of cases starts each case afresh.
         m_root.emplace();
+        dialogs.clearTranscript();
+        presenter.documents.clear();
         m_root->make("data/temp");
         m_root->make("pdf");
         g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), m_root->path());
