@@ -53,25 +53,26 @@ void InvtDupChk(shell::Globals& g, const DupChkServices& services) {
     // 1. A fresh DUPS.
     OpenTable& dups = freshDups(g);
 
-    // 2. The walk in item-number order: each record against the live one before it.
+    // 2. The walk in item-number order: each record against the live one before it, read
+    // through a reader of its own so that the item table stays where the user left it.
     OpenTable& invt = openItems(g);
     {
-        orders::lines::TablePlace place(&invt);
-        invt.setOrder("itemnum");
+        OpenTable walk(invt.storePtr(), invt.tableName(), engine::UseMode::Shared,
+                       engine::Buffering::None, "dupchk");
+        walk.setOrder("itemnum");
+        walk.setShowDeleted(false);
         engine::StoreTransaction writing(dups.store());
         std::string previous;
         std::int64_t previousRecno = 0;
-        for (invt.goTop(); !invt.eof(); invt.skip()) {
-            if (invt.isDeleted())
-                continue;
-            const std::string number(engine::trim(invt.text(Item::part_numbr)));
+        for (walk.goTop(); !walk.eof(); walk.skip()) {
+            const std::string number(engine::trim(walk.text(Item::part_numbr)));
             if (!previous.empty() && number == previous) {
                 dups.append({{std::string(Dups::item), Value(previous)},
                              {std::string(Dups::rn1), Value(previousRecno)},
-                             {std::string(Dups::rn2), Value(invt.recno())}});
+                             {std::string(Dups::rn2), Value(walk.recno())}});
             }
             previous = number;
-            previousRecno = invt.recno();
+            previousRecno = walk.recno();
         }
         writing.commit();
     }
