@@ -38,7 +38,8 @@ bool isEnter(int key) {
 }
 
 QPushButton* makeButton(const char* text, QWidget* parent, Qt::FocusPolicy focus) {
-    auto* made = new QPushButton(text, parent);
+    // An "&" of a caption is shown, not taken as a keyboard shortcut.
+    auto* made = new QPushButton(QString::fromUtf8(text).replace("&", "&&"), parent);
     made->setAutoDefault(false);
     made->setFocusPolicy(focus);
     return made;
@@ -302,7 +303,10 @@ InvtEdLsDialog::InvtEdLsDialog(InvtEdLs& grid, engine::OpenTable& invt, ui::Tool
     m_key->setFocusPolicy(Qt::NoFocus);
     m_grid->setObjectName("grid");
     setUpGrid(*m_grid, *m_model);
-    m_grid->setColumnWidth(3, 300); // the description is what the items are known by
+    // All nine columns in view, the description widest: it is what the items are known by.
+    const int widths[] = {110, 50, 70, 300, 70, 80, 60, 60, 70};
+    for (int column = 0; column < 9; ++column)
+        m_grid->setColumnWidth(column, widths[column]);
     m_grid->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
