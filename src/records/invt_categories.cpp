@@ -69,7 +69,9 @@ void InvtCatEd(shell::Globals& g, ui::WindowRegistry& windows) {
     OpenTable& categories = g.workAreas().required(Cat::kTable, "InvtCatEd");
     g.workAreas().select(Cat::kTable);
     categories.setOrder("prefix");
-    windows.open(kInvtCatE);
+    // A window already open comes to the front rather than a second one.
+    if (windows.open(kInvtCatE))
+        windows.activate(kInvtCatE);
 }
 
 std::string categoryPickText(std::string_view shortdesc, std::string_view prefix) {

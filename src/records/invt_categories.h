@@ -33,8 +33,8 @@ inline constexpr const char* kInvtCatCaption = "Inventory Category Form";
 inline constexpr const char* kInvtCatsLayout = "invtcats";
 
 // The menu procedure: remembers the selected work area and its order, selects InvtCat in the
-// order "prefix", opens InvtCatE by name and selects the remembered area and order again. The
-// window stays open beside the others; this returns at once.
+// order "prefix", opens InvtCatE by name (or brings the open one to the front) and selects the
+// remembered area and order again. The window stays open beside the others; this returns at once.
 void InvtCatEd(shell::Globals& g, ui::WindowRegistry& windows);
 
 enum class CategorySort { Prefix, ShortDesc, LongDesc };
