@@ -43,6 +43,7 @@
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
 #include "records/widgets/invt_edit_window.h"
+#include "records/widgets/invt_list_windows.h"
 #include "report/widgets/report_preview.h"
 #include "settings/company_form.h"
 #include "settings/lookup_cursors.h"
@@ -268,6 +269,9 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
                                                                &application.mainWindow());
                               }});
     });
+    records::registerItemLists(procedures, g, application.toolkit(),
+                               *application.mainWindow().windowArea(), &application.mainWindow(),
+                               [&writer] { return writer ? &*writer : nullptr; });
     procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
     application.switchServices().MkLkVars = settings::MkLkVars;
     procedures.add("EditUser", [&g, &application] {

@@ -1,0 +1,299 @@
+// The multi-item grid and the duplicate report over a 10,000-item inventory, each beside the same
+// work done with raw SQLite prepared statements on a table of the same shape (a column per field,
+// a key column with an index on key and record number). Each "Raw" benchmark is the yardstick of
+// the "Engine" one of the same name.
+//
+// Grid: the search by number positions the item table, the grid opens on the first match (the
+// record numbers of the tag read once) and 500 rows of its nine columns are read as the grid
+// shows them, from the match on.
+// DupChk: DUPS made anew and filled from a walk of the whole table in item-number order, deleted
+// records skipped; one number in 50 is carried twice, one record in 100 is deleted.
+#include "data/control.h"
+#include "data/inventory.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "engine/text.h"
+#include "platform/scripted_dialogs.h"
+#include "records/invt_checks.h"
+#include "records/invt_multi_edit.h"
+#include "shell/globals.h"
+#include "ui/table_model.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zentu::records {
+namespace {
+
+constexpr int kItems = 10000;
+constexpr int kPage = 500;
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+class RawStatement {
+public:
+    RawStatement(sqlite3* db, const std::string& sql) : m_db(db) {
+        check(sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_s, nullptr),
+              db);
+    }
+    ~RawStatement() { sqlite3_finalize(m_s); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    sqlite3_stmt* get() const { return m_s; }
+    bool step() {
+        const int rc = sqlite3_step(m_s);
+        check(rc, m_db);
+        return rc == SQLITE_ROW;
+    }
+    void reset() { sqlite3_reset(m_s); }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_s = nullptr;
+};
+
+void exec(sqlite3* db, const std::string& sql) {
+    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+}
+
+// Every 50th item carries the number of the one before it.
+std::string itemNumber(int n) {
+    const int m = n % 50 == 0 ? n - 1 : n;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%05d-%d", (m * 7919) % 100000, m % 7);
+    return buffer;
+}
+
+std::string description(int n) {
+    static const char* const kWords[] = {"CHAIR", "TABLE", "TENT", "LINEN", "LIGHT", "STAGE"};
+    return std::string(kWords[n % 6]) + " " + std::to_string(n * 31 % 9973);
+}
+
+bool deleted(int n) {
+    return n % 100 == 37;
+}
+
+class Data {
+public:
+    static Data& get() {
+        static Data data;
+        return data;
+    }
+
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<shell::Globals> g;
+    std::shared_ptr<engine::Store> store;
+    std::shared_ptr<engine::Store> temp;
+    sqlite3* raw = nullptr;
+
+    ~Data() {
+        g.reset();
+        store.reset();
+        temp.reset();
+        sqlite3_close(raw);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    Data() {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("zentu-records-bench-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(m_folder / "data" / "temp");
+        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), m_folder);
+        g->KytOEGV();
+        g->datadir = "data\\";
+        g->IDataDir = "data\\";
+        g->tempdir = "data\\temp\\";
+        g->OEType = "RENTAL & STORE";
+        buildEngine();
+        buildRaw();
+    }
+
+    void buildEngine() {
+        store = engine::Store::open(g->paths().resolve(g->IDataDir));
+        temp = engine::Store::open(g->paths().resolve(g->tempdir));
+        store->createTable(data::Invt::definition());
+        temp->createTable(data::MiscData::definition());
+        g->workAreas()
+            .use(temp, data::MiscData::kTable, engine::UseMode::Exclusive,
+                 engine::Buffering::None, "miscdata")
+            .appendBlank();
+        auto& invt = g->workAreas().use(store, data::Invt::kTable, engine::UseMode::Shared,
+                                        engine::Buffering::Row);
+        engine::StoreTransaction load(*store);
+        for (int n = 1; n <= kItems; ++n) {
+            invt.append({{std::string(data::Invt::part_numbr), itemNumber(n)},
+                         {std::string(data::Invt::desc), description(n)},
+                         {std::string(data::Invt::salescat), std::string("RENT")},
+                         {std::string(data::Invt::price), n * 0.5},
+                         {std::string(data::Invt::on_hand), n % 40}});
+            if (deleted(n))
+                invt.deleteRecord();
+        }
+        invt.update();
+        load.commit();
+        invt.setOrder("itemnum");
+    }
+
+    void buildRaw() {
+        check(sqlite3_open((m_folder / "raw.db").c_str(), &raw), raw);
+        exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                  "CREATE TABLE invt (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
+                  " part_numbr TEXT, abbrcat TEXT, salescat TEXT, desc TEXT, weight REAL,"
+                  " price REAL, per_qty REAL, taxable TEXT, on_hand REAL, k_itemnum);"
+                  "CREATE INDEX invt_itemnum ON invt (k_itemnum, recno);");
+        exec(raw, "BEGIN");
+        {
+            RawStatement insert(raw, "INSERT INTO invt VALUES (?1, ?2, ?3, '', 'RENT', ?4, 0, "
+                                     "?5, 0, '', ?6, ?3)");
+            for (int n = 1; n <= kItems; ++n) {
+                const std::string number = itemNumber(n);
+                const std::string desc = description(n);
+                sqlite3_bind_int64(insert.get(), 1, n);
+                sqlite3_bind_int(insert.get(), 2, deleted(n) ? 1 : 0);
+                sqlite3_bind_text(insert.get(), 3, number.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert.get(), 4, desc.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(insert.get(), 5, n * 0.5);
+                sqlite3_bind_double(insert.get(), 6, n % 40);
+                insert.step();
+                insert.reset();
+            }
+        }
+        exec(raw, "COMMIT");
+    }
+
+    std::filesystem::path m_folder;
+};
+
+const std::vector<ui::TableColumn>& gridColumns() {
+    static const std::vector<ui::TableColumn> columns = [] {
+        std::vector<ui::TableColumn> out;
+        for (const auto& [field, heading] : InvtEdLs::columns())
+            out.push_back({field, heading});
+        return out;
+    }();
+    return columns;
+}
+
+// ---- the grid ----------------------------------------------------------------------------------
+
+void BM_GridPagedEngine(benchmark::State& state) {
+    Data& d = Data::get();
+    engine::OpenTable& invt = d.g->workAreas().required("invt");
+    for (auto _ : state) {
+        InvtPkBy search(*d.g);
+        search.typeText("5");
+        search.searchBy(MultiSearch::PartNumber);
+        InvtEdLs grid(*d.g, *search.gridKey());
+        ui::TableModel model(invt, gridColumns());
+        const int first = grid.current() ? model.rowOf(*grid.current()).value_or(0) : 0;
+        const int last = std::min(model.rowCount(), first + kPage);
+        for (int row = first; row < last; ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+    }
+    state.SetItemsProcessed(state.iterations() * kPage);
+}
+
+void BM_GridPagedRaw(benchmark::State& state) {
+    Data& d = Data::get();
+    RawStatement order(d.raw, "SELECT recno FROM invt ORDER BY k_itemnum, recno");
+    RawStatement seek(d.raw, "SELECT recno FROM invt WHERE k_itemnum >= ?1 "
+                             "ORDER BY k_itemnum, recno LIMIT 1");
+    RawStatement read(d.raw, "SELECT part_numbr, abbrcat, salescat, desc, weight, price, "
+                             "per_qty, taxable, on_hand FROM invt WHERE recno = ?1");
+    for (auto _ : state) {
+        sqlite3_bind_text(seek.get(), 1, "5", -1, SQLITE_STATIC);
+        const std::int64_t at = seek.step() ? sqlite3_column_int64(seek.get(), 0) : 0;
+        seek.reset();
+        std::vector<std::int64_t> recnos;
+        std::size_t first = 0;
+        while (order.step()) {
+            recnos.push_back(sqlite3_column_int64(order.get(), 0));
+            if (recnos.back() == at)
+                first = recnos.size() - 1;
+        }
+        order.reset();
+        const std::size_t last = std::min(recnos.size(), first + kPage);
+        for (std::size_t row = first; row < last; ++row) {
+            sqlite3_bind_int64(read.get(), 1, recnos[row]);
+            read.step();
+            for (int column = 0; column < 9; ++column)
+                benchmark::DoNotOptimize(std::string(
+                    reinterpret_cast<const char*>(sqlite3_column_text(read.get(), column))));
+            read.reset();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPage);
+}
+
+BENCHMARK(BM_GridPagedEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPagedRaw)->Unit(benchmark::kMillisecond);
+
+// ---- the duplicate report ---------------------------------------------------------------------
+
+void BM_DupChkEngine(benchmark::State& state) {
+    Data& d = Data::get();
+    DupChkServices services;
+    services.browse = [](engine::OpenTable& dups) { benchmark::DoNotOptimize(dups.recordCount()); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.dialogs.clearTranscript();
+        d.dialogs.answer(platform::Answer::No); // "Print info?"
+        state.ResumeTiming();
+        InvtDupChk(*d.g, services);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+void BM_DupChkRaw(benchmark::State& state) {
+    Data& d = Data::get();
+    RawStatement walk(d.raw, "SELECT part_numbr, recno FROM invt WHERE del = 0 "
+                             "ORDER BY k_itemnum, recno");
+    for (auto _ : state) {
+        exec(d.raw, "DROP TABLE IF EXISTS dups;"
+                    "CREATE TABLE dups (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
+                    " item TEXT, rn1 REAL, rn2 REAL)");
+        RawStatement insert(d.raw, "INSERT INTO dups (item, rn1, rn2) VALUES (?1, ?2, ?3)");
+        exec(d.raw, "BEGIN");
+        std::string previous;
+        std::int64_t previousRecno = 0;
+        while (walk.step()) {
+            const std::string number(engine::trim(
+                reinterpret_cast<const char*>(sqlite3_column_text(walk.get(), 0))));
+            const std::int64_t recno = sqlite3_column_int64(walk.get(), 1);
+            if (!previous.empty() && number == previous) {
+                sqlite3_bind_text(insert.get(), 1, previous.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(insert.get(), 2, previousRecno);
+                sqlite3_bind_int64(insert.get(), 3, recno);
+                insert.step();
+                insert.reset();
+            }
+            previous = number;
+            previousRecno = recno;
+        }
+        walk.reset();
+        exec(d.raw, "COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+BENCHMARK(BM_DupChkEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DupChkRaw)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zentu::records
+
+BENCHMARK_MAIN();
