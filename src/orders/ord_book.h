@@ -28,6 +28,18 @@ namespace zentu::orders {
 // messages and is told about when IdTimeBooked finds its unit taken in the order's times (once
 // per item and call).
 //
+// The writes of all lines are one step over every folder they touch (the inventory folder's
+// and, in multi-site operation, the shared and transfer folders' bookings, the items'
+// committed quantities, the working lines): kept in every folder or in none, and seen by other
+// workstations only whole. The step is split only where the booking asks the user (the
+// subrental authorisation, the store overbooking acknowledgement): what was booked before the
+// question is kept first, so that no transaction waits on the user, and the lines after it
+// are the next part; a rejected subrental books its line again through ItmChng between the
+// parts. The notes of a part (overbookings, freed subrentals, unit conflicts, warnings) are
+// shown and the charges worked out (CalcChrg) once the part is kept. On an engine failure the
+// open part keeps nothing and the error passes on; parts kept before a question stay kept.
+// Requires: no transaction open on the stores it writes.
+//
 // Order, orditem and invt keep their tag and record, tmpitems its line, and the caller's work
 // area stays selected.
 void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::string& ordernumbr,
