@@ -72,7 +72,8 @@ public:
         m_held.push_back([](platform::UserDialogs& user) { user.removeNote(); });
     }
     void showText(const std::string& title, const std::string& text) override {
-        m_held.push_back([title, text](platform::UserDialogs& user) { user.showText(title, text); });
+        m_held.push_back(
+            [title, text](platform::UserDialogs& user) { user.showText(title, text); });
     }
     std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                      const std::string& initial) override {
