@@ -48,6 +48,41 @@ std::string whole(double value) {
     return std::to_string(std::llround(value));
 }
 
+// SetSubRent's pieces, for OrdBook to keep its part before the authorisation.
+bool subrentDeepened(const shell::Globals& g) {
+    return g.gvCoWideOvBkDelta > 0 && !g.gvResetSubRent;
+}
+
+bool asksSubRentForm(shell::Globals& g, const LineBookingServices& services) {
+    auto* co = g.workAreas().find(data::CoCtrl::kAlias);
+    return services.windows &&
+           (g.gvMultiSite || (co && !co->eof() && co->logical(data::CoCtrl::subrentfrm)));
+}
+
+void openSubRentForm(shell::Globals& g, const LineBookingServices& services) {
+    struct SubformScope {
+        shell::Globals& g;
+        ~SubformScope() { g.gvDoingSubform = false; }
+    } scope{g};
+    g.gvDoingSubform = true;
+    services.windows->open("SubRent");
+}
+
+// The line subrents the growth, never more than the whole overbooking nor than it orders, and
+// its rows carry what it subrents.
+void recordSubRent(shell::Globals& g) {
+    auto& line = lines::workingLines(g);
+    const double delta = g.gvCoWideOvBkDelta;
+    const double subcount = line.number(Line::subcount);
+    double count = subcount <= -delta ? 0.0 : subcount + delta;
+    count = std::min(count, g.gvCoWideOvBk);
+    count = lines::subcountWithinQuantity(count, line.number(Line::orderqnty));
+    g.availchange = true;
+    lines::setLineSubcount(g, count, static_cast<int>(std::lround(g.gvCleanUpDays)));
+}
+
+} // namespace
+
 // What the user is told while a part of the booking is open, kept until the part is: a box
 // with an OK button or a note waits on nobody's answer, so it can come once the writes are
 // kept (and not at all for writes rolled back). A question cannot wait; none is asked inside a
@@ -97,132 +132,76 @@ public:
         }
         m_held.clear();
     }
-    void forget() { m_held.clear(); }
 
 private:
     platform::UserDialogs& m_user;
     std::vector<std::function<void(platform::UserDialogs&)>> m_held;
 };
 
-// ONE ORDER, ONE STEP. Every write of a run of lines (the bookings in every folder, the items'
-// committed quantities, the lines' dates and subrent counts) goes into one StepTransaction
-// over every store a booking may write, so that a workstation killed part way leaves the
-// whole order booked or not at all, and another workstation never sees it half booked. A step
-// never waits on the user, since other workstations wait on its stores: where the booking must
-// ask (the subrental authorisation, the store overbooking acknowledgement), what was booked so
-// far is kept first, and the lines after the question go into a new part. The notes of a part
-// are shown and the charges worked out once the part is kept.
-class WholeOrderStep {
-public:
-    WholeOrderStep(shell::Globals& g, const LineBookingServices& services)
-        : m_g(g), m_services(services), m_notes(g.dialogs()) {}
-    ~WholeOrderStep() {
-        if (m_part) {
-            m_g.setDialogs(*m_user);
-            m_notes.forget();
-        }
-    }
-    WholeOrderStep(const WholeOrderStep&) = delete;
-    WholeOrderStep& operator=(const WholeOrderStep&) = delete;
+WholeOrderStep::WholeOrderStep(shell::Globals& g, const LineBookingServices& services)
+    : m_g(g), m_services(services), m_notes(std::make_unique<HeldNotes>(g.dialogs())) {}
 
-    // Opens a part unless one is open: takes every store in before its first write.
-    // Requires: no transaction open on those stores (the step commits on its own).
-    void open() {
-        if (m_part) {
-            return;
-        }
-        if (m_bookings.empty()) {
-            m_bookings = availability::bookingStores(m_g);
-        }
-        std::vector<engine::Store*> stores;
-        for (const auto& store : m_bookings) {
-            stores.push_back(store.get());
-        }
-        stores.push_back(&lines::inventory(m_g).store());
-        stores.push_back(&lines::workingLines(m_g).store());
-        stores.push_back(&lines::workingHeader(m_g).store());
-        assert(!engine::StoreTransaction::isOpen(*stores.front()));
-        m_part.emplace(stores);
-        m_user = &m_g.dialogs();
-        m_g.setDialogs(m_notes);
-    }
-
-    // The booked lines' charges are worked out again once the part is kept.
-    void chargesDue() { m_charges = true; }
-
-    // Commits the open part, if any, then tells its notes and works out the charges.
-    void keep() {
-        if (!m_part) {
-            return;
-        }
-        m_part->commit();
-        m_part.reset();
+WholeOrderStep::~WholeOrderStep() {
+    if (m_part) {
         m_g.setDialogs(*m_user);
-        m_notes.tell();
-        if (std::exchange(m_charges, false)) {
-            CalcChrg(m_g, m_services.windows);
-        }
     }
+}
 
-    // The store overbooking acknowledgement, asked between two parts.
-    availability::StoreOvbOpener storeOvb() {
-        if (!m_services.storeOvb) {
-            return {};
-        }
-        return [this](shell::Globals& g, engine::Date out, engine::Date in) {
-            keep();
-            m_services.storeOvb(g, out, in);
-            open();
-        };
+void WholeOrderStep::open() {
+    if (m_part) {
+        return;
     }
-
-private:
-    shell::Globals& m_g;
-    const LineBookingServices& m_services;
-    HeldNotes m_notes;
-    platform::UserDialogs* m_user = nullptr;
-    std::vector<std::shared_ptr<engine::Store>> m_bookings; // kept open for the run
-    std::optional<engine::StepTransaction> m_part;
-    bool m_charges = false;
-};
-
-// SetSubRent's pieces, for OrdBook to keep its part before the authorisation.
-bool subrentDeepened(const shell::Globals& g) {
-    return g.gvCoWideOvBkDelta > 0 && !g.gvResetSubRent;
+    if (m_bookings.empty()) {
+        m_bookings = availability::bookingStores(m_g);
+    }
+    std::vector<engine::Store*> stores;
+    for (const auto& store : m_bookings) {
+        stores.push_back(store.get());
+    }
+    stores.push_back(&lines::inventory(m_g).store());
+    stores.push_back(&lines::workingLines(m_g).store());
+    stores.push_back(&lines::workingHeader(m_g).store());
+    assert(!engine::StoreTransaction::isOpen(*stores.front()));
+    m_part.emplace(stores);
+    m_user = &m_g.dialogs();
+    m_g.setDialogs(*m_notes);
 }
 
-bool asksSubRentForm(shell::Globals& g, const LineBookingServices& services) {
-    auto* co = g.workAreas().find(data::CoCtrl::kAlias);
-    return services.windows &&
-           (g.gvMultiSite || (co && !co->eof() && co->logical(data::CoCtrl::subrentfrm)));
+void WholeOrderStep::keep() {
+    if (!m_part) {
+        return;
+    }
+    m_part->commit();
+    m_part.reset();
+    m_g.setDialogs(*m_user);
+    m_notes->tell();
+    if (std::exchange(m_charges, false)) {
+        CalcChrg(m_g, m_services.windows);
+    }
 }
 
-void openSubRentForm(shell::Globals& g, const LineBookingServices& services) {
-    struct SubformScope {
-        shell::Globals& g;
-        ~SubformScope() { g.gvDoingSubform = false; }
-    } scope{g};
-    g.gvDoingSubform = true;
-    services.windows->open("SubRent");
+availability::StoreOvbOpener WholeOrderStep::storeOvb() {
+    if (!m_services.storeOvb) {
+        return {};
+    }
+    return [this](shell::Globals& g, engine::Date out, engine::Date in) {
+        keep();
+        m_services.storeOvb(g, out, in);
+        open();
+    };
 }
-
-// The line subrents the growth, never more than the whole overbooking nor than it orders, and
-// its rows carry what it subrents.
-void recordSubRent(shell::Globals& g) {
-    auto& line = lines::workingLines(g);
-    const double delta = g.gvCoWideOvBkDelta;
-    const double subcount = line.number(Line::subcount);
-    double count = subcount <= -delta ? 0.0 : subcount + delta;
-    count = std::min(count, g.gvCoWideOvBk);
-    count = lines::subcountWithinQuantity(count, line.number(Line::orderqnty));
-    g.availchange = true;
-    lines::setLineSubcount(g, count, static_cast<int>(std::lround(g.gvCleanUpDays)));
-}
-
-} // namespace
 
 void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::string& ordernumbr,
              std::string_view op, const engine::Value& start, const engine::Value& end) {
+    WholeOrderStep step(g, services);
+    OrdBook(step, ordernumbr, op, start, end);
+    step.keep();
+}
+
+void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_view op,
+             const engine::Value& start, const engine::Value& end) {
+    shell::Globals& g = step.m_g;
+    const LineBookingServices& services = step.m_services;
     auto& header = lines::workingHeader(g);
 
     // 1-2. The window.
@@ -260,7 +239,6 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
     std::string lastReported; // the item whose unit conflict was told last in this call
 
     // 5. Every line that books, in as few parts as the questions allow.
-    WholeOrderStep step(g, services);
     const availability::StoreOvbOpener storeOvb = step.storeOvb();
     int rentalLines = 0;
     const std::int64_t count = line.recordCount();
@@ -370,7 +348,6 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
             }
         }
     }
-    step.keep();
 }
 
 void SetSubRent(shell::Globals& g, const LineBookingServices& services) {

@@ -48,7 +48,23 @@ struct Workstation : test::FoldersWorkstation {
         services.windows = &windows;
     }
 
-    void book(std::string_view op) { OrdBook(*g, services, "0000301", op); }
+    void book(std::string_view op) {
+        if (op != "MOVE") {
+            OrdBook(*g, services, "0000301", op);
+            return;
+        }
+        // As the date dialogs move an order.
+        const engine::Date out = engine::Date::fromYmd(2027, 6, 10);
+        const engine::Date in = engine::Date::fromYmd(2027, 6, 12);
+        WholeOrderStep step(*g, services);
+        OrdBook(step, "0000301", "REMOVE");
+        auto& header = table("tmporder");
+        header.go(1);
+        header.replace({{d::Order::toshipdt, Value(out)}, {d::Order::instoredt, Value(in)}});
+        header.update();
+        OrdBook(step, "0000301", "ADD", Value(out), Value(in));
+        step.keep();
+    }
 
     ui::WindowRegistry windows;
     LineBookingServices services;
@@ -57,28 +73,33 @@ struct Workstation : test::FoldersWorkstation {
 struct BookingCase {
     const char* name;
     bool bookedBefore;  // the order's lines hold their bookings when the call starts
-    const char* op;     // "ADD" or "REMOVE"
+    const char* op;     // "ADD", "REMOVE", or "MOVE": both in one step, to 6/10 to 6/12
     double tents;       // 2 tents are owned: more is a subrental, asked for
     const char* before; // files() before the call
     const char* asked;  // files() while the subrental is asked for; empty: nothing is asked
     const char* after;  // files() after it
 };
 
-const char* const kUnbooked = "inventory: | committed: | shared: | lines: - - -";
+const char* const kUnbooked =
+    "inventory: | committed: | shared: | order: 06/01/2027 | lines: - - -";
 const char* const kBooked =
     "inventory: CHAIR 9/9 LINEN 6/6 TENT 6/6 | committed: PLATE 4 | shared: CHAIR 9/9 LINEN 6/6 "
-    "TENT 6/6 | lines: 06/01/2027 06/01/2027 06/01/2027";
+    "TENT 6/6 | order: 06/01/2027 | lines: 06/01/2027 06/01/2027 06/01/2027";
 const char* const kReleased =
-    "inventory: | committed: | shared: | lines: 06/01/2027 06/01/2027 06/01/2027";
+    "inventory: | committed: | shared: | order: 06/01/2027 | lines: 06/01/2027 06/01/2027 "
+    "06/01/2027";
 
 const BookingCase kCases[] = {
     {"booking", false, "ADD", 2, kUnbooked, "", kBooked},
     {"releasing", true, "REMOVE", 2, kBooked, "", kReleased},
     {"booking that asks for a subrental", false, "ADD", 3, kUnbooked,
-     "inventory: CHAIR 9/9 TENT 9/9 | committed: | shared: CHAIR 9/9 TENT 9/9 | lines: "
-     "06/01/2027 06/01/2027 -",
+     "inventory: CHAIR 9/9 TENT 9/9 | committed: | shared: CHAIR 9/9 TENT 9/9 | order: "
+     "06/01/2027 | lines: 06/01/2027 06/01/2027 -",
      "inventory: CHAIR 9/9 LINEN 6/6 TENT 9/9 sub 3 | committed: PLATE 4 | shared: CHAIR 9/9 "
-     "LINEN 6/6 TENT 9/9 sub 3 | lines: 06/01/2027 06/01/2027 06/01/2027"},
+     "LINEN 6/6 TENT 9/9 sub 3 | order: 06/01/2027 | lines: 06/01/2027 06/01/2027 06/01/2027"},
+    {"moving the dates", true, "MOVE", 2, kBooked, "",
+     "inventory: CHAIR 9/9 LINEN 6/6 TENT 6/6 | committed: PLATE 4 | shared: CHAIR 9/9 LINEN 6/6 "
+     "TENT 6/6 | order: 06/10/2027 | lines: 06/10/2027 06/10/2027 06/10/2027"},
 };
 
 class WholeOrderAcrossFolders : public test::FoldersFixture {
@@ -152,7 +173,8 @@ protected:
 
     // Every file a booking writes, as its own program reads it: per item what the detail rows
     // and the day rows of a level hold (units over all days, and the units subrented), the
-    // committed quantities in the inventory folder, and the rental lines' out dates.
+    // committed quantities in the inventory folder, the working order's and its rental lines' out
+    // dates.
     std::string files() const {
         const auto level = [&](const char* folder, std::string_view detailTable,
                                std::string_view dayTable) {
@@ -194,6 +216,9 @@ protected:
         }
         std::string dates;
         {
+            engine::OpenTable header(engine::Store::open(m_root.path() / "temp1"),
+                                     d::TmpOrder::kTable);
+            dates = platform::formatDate(header.date(d::Order::toshipdt)) + " | lines:";
             engine::OpenTable lines(engine::Store::open(m_root.path() / "temp1"),
                                     d::TmpItems::kTable);
             for (lines.goTop(); !lines.eof(); lines.skip()) {
@@ -206,7 +231,7 @@ protected:
         return "inventory:" + level("inventory", d::AvailDtl::kTable, d::Avail::kTable) +
                " | committed:" + committed +
                " | shared:" + level("shared", d::CmAvlDtl::kTable, d::CmAvail::kTable) +
-               " | lines:" + dates;
+               " | order: " + dates;
     }
 
     static std::string whole(double value) { return std::to_string(std::llround(value)); }
@@ -274,7 +299,7 @@ TEST_F(WholeOrderAcrossFolders, KilledAtAnyWriteOfTheBookingLeavesEveryFolderWho
             }
             EXPECT_EQ(c.after, files()) << c.name << ", " << names[store];
             // A release leaves the lines' dates as they are.
-            if (store != 3 || std::string_view(c.op) == "ADD") {
+            if (store != 3 || std::string_view(c.op) != "REMOVE") {
                 EXPECT_GT(n, 1) << names[store] << " is written by the " << c.name;
             }
         }
@@ -282,7 +307,7 @@ TEST_F(WholeOrderAcrossFolders, KilledAtAnyWriteOfTheBookingLeavesEveryFolderWho
 }
 
 TEST_F(WholeOrderAcrossFolders, KilledAtAnyFileOperationOfTheBookingLeavesEveryFolderWhole) {
-    for (const BookingCase& c : {kCases[0], kCases[2]}) {
+    for (const BookingCase& c : {kCases[0], kCases[2], kCases[3]}) {
         install(c);
         int left = 0;
         constexpr int kUncounted = 1 << 30;
