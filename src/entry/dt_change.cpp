@@ -263,8 +263,7 @@ bool DtChangeController::useDates() {
         }
         const std::int64_t span = m_out.daysUntil(m_in);
         if (span > 731) {
-            m_g.dialogs().ok("Use repeat bookings method.",
-                             {"Dates cannot span more than two years."});
+            m_g.dialogs().ok("Use repeat bookings method.", {"Dates cannot span more than two years."});
             return false;
         }
         // 2. The month warning.
