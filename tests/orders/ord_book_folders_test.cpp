@@ -342,38 +342,71 @@ TEST_F(WholeOrderAcrossFolders, AWriteFailingPartWayKeepsNothingAndTellsNothing)
     EXPECT_EQ(kCases[2].before, files());
 }
 
-TEST_F(WholeOrderAcrossFolders, TheSubrentalIsAskedWithNothingOpenAndWhatWasBookedKept) {
-    install(kCases[2]);
-    Workstation ws(m_root.path());
-    std::string seen;
-    const auto openStores = [&] {
-        std::string open;
-        for (std::size_t s = 0; s < ws.stores.size(); ++s) {
-            if (engine::StoreTransaction::isOpen(*ws.stores[s])) {
-                open += std::string(" ") + kFolders[s];
-            }
-        }
-        return "(open:" + open + ")";
+TEST_F(WholeOrderAcrossFolders, AQuestionIsAskedWithNothingOpenAndWhatWasBookedKept) {
+    using Ask = std::function<void()>;
+    struct Case {
+        const char* name;
+        std::function<void(Workstation&, const Ask&)> arm; // makes the tents' booking ask
+        const char* seen;
+        const char* after;
     };
-    ws.dialogs.whenShown("ITEM OVERBOOKED",
-                         [&] { seen += "overbooking told " + openStores() + "\n"; });
-    ws.windows.setOpener("SubRent", [&] {
-        seen += "subrental asked " + openStores() + ",";
-        // Another program reads the booking files while the question is open.
-        for (std::size_t s : {1, 2}) {
-            const char* table = s == 1 ? "availdtl" : "cmavldtl";
-            double units = 0;
-            for (const std::string& qty :
-                 zentu::testing::rawColumn(*ws.stores[s], table, "orderqty")) {
-                units += qty.empty() ? 0 : std::stod(qty);
+    const Case cases[] = {
+        {"the subrental authorisation",
+         [](Workstation& ws, const Ask& ask) { ws.windows.setOpener("SubRent", ask); },
+         "overbooking told (open:)\nasked (open:), inventory 18 shared 18\n", kCases[2].after},
+        {"the store overbooking acknowledgement",
+         [](Workstation& ws, const Ask& ask) {
+             // The company has tents to spare; this store asks for its shortage to be seen.
+             engine::OpenTable company(ws.stores[2], d::CmInvt::kTable);
+             company.setOrder("itemnum");
+             ASSERT_TRUE(company.seek(Value("TENT")));
+             company.replace(d::Invt::on_hand, 5.0);
+             engine::OpenTable local(ws.stores[1], d::Invt::kTable);
+             local.setOrder("itemnum");
+             ASSERT_TRUE(local.seek(Value("TENT")));
+             local.replace(d::Invt::invtovback, true);
+             ws.g->clock().set(engine::Date::fromYmd(2027, 5, 30));
+             ws.services.storeOvb = [ask](shell::Globals&, engine::Date, engine::Date) { ask(); };
+         },
+         "asked (open:), inventory 18 shared 18\noverbooking told (open:)\n",
+         "inventory: CHAIR 9/9 LINEN 6/6 TENT 9/9 | committed: PLATE 4 | shared: CHAIR 9/9 LINEN "
+         "6/6 TENT 9/9 | order: 06/01/2027 | lines: 06/01/2027 06/01/2027 06/01/2027"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install(kCases[2]);
+        Workstation ws(m_root.path());
+        std::string seen;
+        const auto openStores = [&] {
+            std::string open;
+            for (std::size_t s = 0; s < ws.stores.size(); ++s) {
+                if (engine::StoreTransaction::isOpen(*ws.stores[s])) {
+                    open += std::string(" ") + kFolders[s];
+                }
             }
-            seen += std::string(" ") + kFolders[s] + " " + whole(units);
-        }
-        seen += "\n";
-    });
-    ws.book("ADD");
-    // Chairs 3 and tents 3 over three days were booked before the question, the linen after.
-    EXPECT_EQ("overbooking told (open:)\nsubrental asked (open:), inventory 18 shared 18\n", seen);
+            return "(open:" + open + ")";
+        };
+        ws.dialogs.whenShown("ITEM OVERBOOKED",
+                             [&] { seen += "overbooking told " + openStores() + "\n"; });
+        c.arm(ws, [&] {
+            seen += "asked " + openStores() + ",";
+            // Another program reads the booking files while the question is open.
+            for (std::size_t s : {1, 2}) {
+                const char* table = s == 1 ? "availdtl" : "cmavldtl";
+                double units = 0;
+                for (const std::string& qty :
+                     zentu::testing::rawColumn(*ws.stores[s], table, "orderqty")) {
+                    units += qty.empty() ? 0 : std::stod(qty);
+                }
+                seen += std::string(" ") + kFolders[s] + " " + whole(units);
+            }
+            seen += "\n";
+        });
+        ws.book("ADD");
+        // Chairs 3 and tents 3 over three days were booked before the question, the rest after.
+        EXPECT_EQ(c.seen, seen);
+        EXPECT_EQ(c.after, files());
+    }
 }
 
 } // namespace
