@@ -277,13 +277,15 @@ bool DtChangeController::useDates() {
             m_g.nochanges = false;
             m_g.availchange = true;
             const std::string ordernumbr = order.text(Hdr::ordernumbr);
+            orders::WholeOrderStep step(m_g, m_services.booking);
             if (!isCopiedOrderDate(oldOut)) {
-                orders::OrdBook(m_g, m_services.booking, ordernumbr, "REMOVE", oldOut, oldIn);
+                orders::OrdBook(step, ordernumbr, "REMOVE", oldOut, oldIn);
             }
             engine::OpenTable& written = header();
             written.replace({{Hdr::toshipdt, m_out}, {Hdr::instoredt, m_in}});
             written.update();
-            orders::OrdBook(m_g, m_services.booking, ordernumbr, "ADD", m_out, m_in);
+            orders::OrdBook(step, ordernumbr, "ADD", m_out, m_in);
+            step.keep();
         }
     }
 

@@ -3,10 +3,11 @@
 //
 // ONE BOOKING, ONE COMMIT. Every reservation move of a line is one SetAvail call, which commits
 // its own rows, and every change of an item's committed quantity is written to the shared Invt
-// record at once. A procedure that moves many lines (OrdBook, RmvAll, the restore at clearing)
-// therefore leaves the lines before a failure moved and the rest as they were; another
-// workstation sees an order half booked while it runs. No procedure here holds a transaction
-// while it asks the user something.
+// record at once, unless the caller holds a step over their stores, which then takes them in.
+// OrdBook does, so a whole order books as one (see ord_book.h); the other procedures that move
+// many lines (RmvAll, the restore at clearing) leave the lines before a failure moved and the
+// rest as they were, and another workstation sees such an order half moved while they run. No
+// procedure here holds a transaction while it asks the user something.
 #pragma once
 
 #include "availability/set_avail.h"

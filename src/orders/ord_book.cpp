@@ -6,14 +6,21 @@
 #include "data/company.h"
 #include "data/inventory.h"
 #include "data/orders.h"
+#include "engine/store.h"
 #include "engine/text.h"
+#include "orders/calc_chrg.h"
 #include "orders/order_rules.h"
 #include "orders/sub_rent_check.h"
 #include "platform/dates.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zentu::orders {
 
@@ -41,10 +48,160 @@ std::string whole(double value) {
     return std::to_string(std::llround(value));
 }
 
+// SetSubRent's pieces, for OrdBook to keep its part before the authorisation.
+bool subrentDeepened(const shell::Globals& g) {
+    return g.gvCoWideOvBkDelta > 0 && !g.gvResetSubRent;
+}
+
+bool asksSubRentForm(shell::Globals& g, const LineBookingServices& services) {
+    auto* co = g.workAreas().find(data::CoCtrl::kAlias);
+    return services.windows &&
+           (g.gvMultiSite || (co && !co->eof() && co->logical(data::CoCtrl::subrentfrm)));
+}
+
+void openSubRentForm(shell::Globals& g, const LineBookingServices& services) {
+    struct SubformScope {
+        shell::Globals& g;
+        ~SubformScope() { g.gvDoingSubform = false; }
+    } scope{g};
+    g.gvDoingSubform = true;
+    services.windows->open("SubRent");
+}
+
+// The line subrents the growth, never more than the whole overbooking nor than it orders, and
+// its rows carry what it subrents.
+void recordSubRent(shell::Globals& g) {
+    auto& line = lines::workingLines(g);
+    const double delta = g.gvCoWideOvBkDelta;
+    const double subcount = line.number(Line::subcount);
+    double count = subcount <= -delta ? 0.0 : subcount + delta;
+    count = std::min(count, g.gvCoWideOvBk);
+    count = lines::subcountWithinQuantity(count, line.number(Line::orderqnty));
+    g.availchange = true;
+    lines::setLineSubcount(g, count, static_cast<int>(std::lround(g.gvCleanUpDays)));
+}
+
 } // namespace
+
+// What the user is told while a part of the booking is open, kept until the part is: a box
+// with an OK button or a note waits on nobody's answer, so it can come once the writes are
+// kept (and not at all for writes rolled back). A question cannot wait; none is asked inside a
+// part, and one that is all the same goes to the user at once.
+class HeldNotes : public platform::UserDialogs {
+public:
+    explicit HeldNotes(platform::UserDialogs& user) : m_user(user) {}
+
+    platform::Answer message(const platform::MessageBox& box) override {
+        if (box.buttons != platform::Buttons::Ok) {
+            assert(!"a question asked inside a part of a whole-order booking");
+            return m_user.message(box);
+        }
+        m_held.push_back([box](platform::UserDialogs& user) { user.message(box); });
+        return platform::Answer::Ok;
+    }
+    bool wait(const platform::WaitNote& note) override {
+        m_held.push_back([note](platform::UserDialogs& user) { user.wait(note); });
+        return false;
+    }
+    void removeNote() override {
+        m_held.push_back([](platform::UserDialogs& user) { user.removeNote(); });
+    }
+    void showText(const std::string& title, const std::string& text) override {
+        m_held.push_back(
+            [title, text](platform::UserDialogs& user) { user.showText(title, text); });
+    }
+    std::optional<std::string> input(const std::string& title, const std::string& prompt,
+                                     const std::string& initial) override {
+        assert(!"an input asked inside a part of a whole-order booking");
+        return m_user.input(title, prompt, initial);
+    }
+    std::optional<std::size_t> choose(const std::string& title,
+                                      const std::vector<std::string>& entries) override {
+        assert(!"a choice asked inside a part of a whole-order booking");
+        return m_user.choose(title, entries);
+    }
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& extension,
+                                          const std::string& startIn) override {
+        assert(!"a file asked inside a part of a whole-order booking");
+        return m_user.chooseFile(title, extension, startIn);
+    }
+
+    void tell() {
+        for (const auto& shown : m_held) {
+            shown(m_user);
+        }
+        m_held.clear();
+    }
+
+private:
+    platform::UserDialogs& m_user;
+    std::vector<std::function<void(platform::UserDialogs&)>> m_held;
+};
+
+WholeOrderStep::WholeOrderStep(shell::Globals& g, const LineBookingServices& services)
+    : m_g(g), m_services(services), m_notes(std::make_unique<HeldNotes>(g.dialogs())) {}
+
+WholeOrderStep::~WholeOrderStep() {
+    if (m_part) {
+        m_g.setDialogs(*m_user);
+    }
+}
+
+void WholeOrderStep::open() {
+    if (m_part) {
+        return;
+    }
+    if (m_bookings.empty()) {
+        m_bookings = availability::bookingStores(m_g);
+    }
+    std::vector<engine::Store*> stores;
+    for (const auto& store : m_bookings) {
+        stores.push_back(store.get());
+    }
+    stores.push_back(&lines::inventory(m_g).store());
+    stores.push_back(&lines::workingLines(m_g).store());
+    stores.push_back(&lines::workingHeader(m_g).store());
+    assert(!engine::StoreTransaction::isOpen(*stores.front()));
+    m_part.emplace(stores);
+    m_user = &m_g.dialogs();
+    m_g.setDialogs(*m_notes);
+}
+
+void WholeOrderStep::keep() {
+    if (!m_part) {
+        return;
+    }
+    m_part->commit();
+    m_part.reset();
+    m_g.setDialogs(*m_user);
+    m_notes->tell();
+    if (std::exchange(m_charges, false)) {
+        CalcChrg(m_g, m_services.windows);
+    }
+}
+
+availability::StoreOvbOpener WholeOrderStep::storeOvb() {
+    if (!m_services.storeOvb) {
+        return {};
+    }
+    return [this](shell::Globals& g, engine::Date out, engine::Date in) {
+        keep();
+        m_services.storeOvb(g, out, in);
+        open();
+    };
+}
 
 void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::string& ordernumbr,
              std::string_view op, const engine::Value& start, const engine::Value& end) {
+    WholeOrderStep step(g, services);
+    OrdBook(step, ordernumbr, op, start, end);
+    step.keep();
+}
+
+void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_view op,
+             const engine::Value& start, const engine::Value& end) {
+    shell::Globals& g = step.m_g;
+    const LineBookingServices& services = step.m_services;
     auto& header = lines::workingHeader(g);
 
     // 1-2. The window.
@@ -81,7 +238,8 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
     };
     std::string lastReported; // the item whose unit conflict was told last in this call
 
-    // 5. Every line that books.
+    // 5. Every line that books, in as few parts as the questions allow.
+    const availability::StoreOvbOpener storeOvb = step.storeOvb();
     int rentalLines = 0;
     const std::int64_t count = line.recordCount();
     for (std::int64_t n = 1; n <= count; ++n) {
@@ -91,6 +249,7 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
             line.logical(Line::nodeplete)) {
             continue;
         }
+        step.open();
         if (!lines::isRentCategory(line.text(Line::salescat))) {
             if (holdsBookings && lines::findItem(invt, item) && !invt.logical(Item::nodeplete)) {
                 if (booking) {
@@ -135,11 +294,29 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
             move.longTerm = rentalLines == 1 ? header.logical(Hdr::longterm) : true;
             move.newSubrent = subcount;
             move.newSubbooked = booked;
-            lines::moveReservation(g, transfer, move, services.storeOvb);
+            lines::moveReservation(g, transfer, move, storeOvb);
             g.gvCoWideOvBkDelta = g.gvCoWideOvBk - g.gvCoWideOrigOvBk;
             g.gvResetSubRent = false;
-            SetSubRent(g, services);
-            SubRentChk(g, services);
+            // SetSubRent and SubRentChk, with what is booked so far kept before the
+            // authorisation. A rejected subrental books the line again through ItmChng, which
+            // asks what it must and keeps each of its moves whole, between the parts.
+            const bool deepened = subrentDeepened(g);
+            const bool asks = deepened && asksSubRentForm(g, services);
+            if (asks) {
+                step.keep();
+                openSubRentForm(g, services);
+                line.go(n);
+            }
+            if (g.gvResetSubRent) {
+                recordSubRent(g);
+                SubRentChk(g, services);
+            } else {
+                step.open();
+                if (deepened) {
+                    recordSubRent(g);
+                }
+                step.chargesDue();
+            }
             line.go(n);
             // (e)
             if (unitTest && availability::IdTimeBooked(
@@ -158,7 +335,7 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
             move.longTerm = true;
             move.oldSubrent = subcount;
             move.oldSubbooked = booked;
-            lines::moveReservation(g, transfer, move, services.storeOvb);
+            lines::moveReservation(g, transfer, move);
             const double freed = g.gvCoWideOvBkRmvd;
             if (freed != 0) {
                 g.dialogs().ok("Note", {std::string(engine::trim(line.text(Line::partdesc))) +
@@ -174,33 +351,13 @@ void OrdBook(shell::Globals& g, const LineBookingServices& services, const std::
 }
 
 void SetSubRent(shell::Globals& g, const LineBookingServices& services) {
-    const double delta = g.gvCoWideOvBkDelta;
-    if (delta <= 0 || g.gvResetSubRent) {
+    if (!subrentDeepened(g)) {
         return;
     }
-    auto& line = lines::workingLines(g);
-
-    // 1. The authorisation, where it is asked for.
-    auto* co = g.workAreas().find(data::CoCtrl::kAlias);
-    const bool askForm =
-        g.gvMultiSite || (co && !co->eof() && co->logical(data::CoCtrl::subrentfrm));
-    if (askForm && services.windows) {
-        struct SubformScope {
-            shell::Globals& g;
-            ~SubformScope() { g.gvDoingSubform = false; }
-        } scope{g};
-        g.gvDoingSubform = true;
-        services.windows->open("SubRent");
+    if (asksSubRentForm(g, services)) {
+        openSubRentForm(g, services);
     }
-
-    // 2-3. The line subrents the growth, never more than the whole overbooking nor than it
-    // orders, and its rows carry what it subrents.
-    const double subcount = line.number(Line::subcount);
-    double count = subcount <= -delta ? 0.0 : subcount + delta;
-    count = std::min(count, g.gvCoWideOvBk);
-    count = lines::subcountWithinQuantity(count, line.number(Line::orderqnty));
-    g.availchange = true;
-    lines::setLineSubcount(g, count, static_cast<int>(std::lround(g.gvCleanUpDays)));
+    recordSubRent(g);
 }
 
 void SetTmpItemsMoney(shell::Globals& g) {

@@ -3,6 +3,7 @@
 
 #include "orders/ord_book.h"
 #include "orders/sub_rent_check.h"
+#include "ui/window_registry.h"
 
 #include <functional>
 
@@ -217,6 +218,48 @@ TEST_F(OrderBookingTest, ARejectedSubrentalCutsTheQuantityToWhatStockCovers) {
         EXPECT_EQ(std::string(c.expected) == "0" ? "" : "06/01/2027 CHAIR 7/3 sub 0/0\n",
                   held.substr(0, held.find('\n') + (held.empty() ? 0 : 1)));
     }
+}
+
+TEST_F(OrderBookingTest, ASubrentalRejectedPartWayCutsItsLineAndTheOrderBooksOn) {
+    setHeader({{data::Order::ordernumbr, "0000201"}});
+    enter(1, "TENT", 5);
+    enter(2, "CHAIR", 3);
+    enter(3, "PLATE", 4);
+    OrdBook(*g, services, "0000201", "REMOVE");
+    auto& co = table("co_ctrl");
+    co.replace(data::CoCtrl::subrentfrm, true);
+    co.update();
+    ui::WindowRegistry windows;
+    std::string asked;
+    windows.setOpener("SubRent", [&] {
+        asked += dialogs.transcript() + "SubRent for " +
+                 std::string(engine::trim(line(1).text(Line::partnumbr))) + "\n";
+        g->gvResetSubRent = true;
+    });
+    services.windows = &windows;
+    dialogs.clearTranscript();
+    OrdBook(*g, services, "0000201", "ADD");
+
+    // The overbooking is told before the question; the 2 tents in stock stay on the order, and
+    // the lines after it are booked all the same.
+    const std::string overbooked =
+        "message \"ITEM OVERBOOKED\" [Ok] TENT: TENT desc / 5 wanted from 06/01/2027 to "
+        "06/03/2027 / 2 owned 5 ordered 3 overbooked IN STORE. -> Ok\n";
+    EXPECT_EQ(overbooked + "SubRent for TENT\n", asked);
+    EXPECT_EQ("2 0", test::whole(line(1).number(Line::orderqnty)) + " " +
+                         test::whole(line(1).number(Line::subcount)));
+    EXPECT_EQ("06/01/2027 CHAIR 3/7 sub 0/0\n06/01/2027 CHAIR [0000201|WS1] 3 sub 0/0\n"
+              "06/01/2027 TENT 2/0 sub 0/0\n06/01/2027 TENT [0000201|WS1] 2 sub 0/0\n"
+              "06/02/2027 CHAIR 3/7 sub 0/0\n06/02/2027 CHAIR [0000201|WS1] 3 sub 0/0\n"
+              "06/02/2027 TENT 2/0 sub 0/0\n06/02/2027 TENT [0000201|WS1] 2 sub 0/0\n"
+              "06/03/2027 CHAIR 3/7 sub 0/0\n06/03/2027 CHAIR [0000201|WS1] 3 sub 0/0\n"
+              "06/03/2027 TENT 2/0 sub 0/0\n06/03/2027 TENT [0000201|WS1] 2 sub 0/0\n"
+              "committed CANDLE 0\ncommitted CHAIR 0\ncommitted LINEN 0\ncommitted PLATE 4\n"
+              "committed TENT 0\n",
+              holdings());
+    EXPECT_EQ(overbooked + "message \"TENT desc(TENT) subrental has been reduced in this order.\" "
+                           "[Ok] by 2 unit(s). -> Ok\n",
+              dialogs.transcript());
 }
 
 TEST_F(OrderBookingTest, WithoutARejectionSubRentChkOnlyWorksOutTheCharges) {

@@ -4,9 +4,7 @@
 // every folder's file as before the save or every one as after it.
 #include "orders/ord_place.h"
 
-#include "../engine/child_process.h"
-#include "../engine/crash_vfs.h"
-#include "../platform/temp_folder.h"
+#include "folders_fixture.h"
 
 #include "data/availability.h"
 #include "data/company.h"
@@ -15,18 +13,14 @@
 #include "data/posting.h"
 #include "engine/store.h"
 #include "engine/text.h"
-#include "platform/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace zentu::orders {
 namespace {
@@ -35,32 +29,15 @@ namespace d = data;
 using engine::Buffering;
 using engine::UseMode;
 using engine::Value;
-using engine::testing::ChildProcess;
-using engine::testing::ParentChannel;
+using test::kFolders;
 
 const engine::Date kOut = engine::Date::fromYmd(2027, 6, 1);
-const char* const kFolders[] = {"data", "inventory", "shared", "temp1"};
 
-// The workstation WS1 of store NORTH with a new order of one tent line, booked while it was
-// entered (its day rows are unsaved, under no order number, in both booking files).
-struct Workstation {
-    explicit Workstation(const std::filesystem::path& root) {
-        g = std::make_unique<shell::Globals>(dialogs, platform::Environment(), root);
-        g->KytOEGV();
-        g->datadir = "data\\";
-        g->IDataDir = "inventory\\";
-        g->shareddir = "shared\\";
-        g->tempdir = "temp1\\";
-        g->gvMultiSite = true;
-        g->gvStoreCd = "NORTH";
-        g->gvStartMode = "RENT";
-        g->gvWsId = "WS1";
-        g->gvUser = "USER1";
-        for (const char* folder : kFolders) {
-            stores.push_back(engine::Store::open(root / folder));
-        }
+// The workstation with a new order of one tent line, booked while it was entered (its day rows
+// are unsaved, under no order number, in both booking files).
+struct Workstation : test::FoldersWorkstation {
+    explicit Workstation(const std::filesystem::path& root) : FoldersWorkstation(root) {
         auto& areas = g->workAreas();
-        areas.use(stores[0], d::CoCtrl::kTable, UseMode::Shared, Buffering::None, "co_ctrl");
         for (std::string_view table : {d::AcctInfo::kTable, d::ShipTo::kTable, d::IvcMas::kTable,
                                        d::Order::kTable, d::OrdItem::kTable, d::ChngLog::kTable}) {
             areas.use(stores[0], table, UseMode::Shared, Buffering::Row);
@@ -74,18 +51,9 @@ struct Workstation {
         areas.use(stores[3], d::TmpOrder::kTable, UseMode::Exclusive);
         g->nochanges = false;
     }
-    ~Workstation() {
-        g.reset();
-        stores.clear();
-    }
-    engine::OpenTable& table(std::string_view alias) { return *g->workAreas().find(alias); }
-
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<shell::Globals> g;
-    std::vector<std::shared_ptr<engine::Store>> stores; // data, inventory, shared, temp
 };
 
-class PlacingAcrossFolders : public ::testing::Test {
+class PlacingAcrossFolders : public test::FoldersFixture {
 protected:
     void SetUp() override {
         for (const char* folder : kFolders) {
@@ -138,19 +106,7 @@ protected:
             writes.commit();
         }
         // Every store is closed again before a child is forked.
-        m_backup.make("copy");
-        for (const char* folder : kFolders) {
-            std::filesystem::copy(m_root.path() / folder, m_backup.path() / "copy" / folder,
-                                  std::filesystem::copy_options::recursive);
-        }
-    }
-
-    void startAgain() {
-        for (const char* folder : kFolders) {
-            std::filesystem::remove_all(m_root.path() / folder);
-            std::filesystem::copy(m_backup.path() / "copy" / folder, m_root.path() / folder,
-                                  std::filesystem::copy_options::recursive);
-        }
+        keepCopy();
     }
 
     // Every file the save writes, read by a program of its own: the placed orders (number and
@@ -185,41 +141,15 @@ protected:
     }
 
     // Places the order in a child that `arm` may make end part way. True when it was killed.
-    // `left`, when given, receives what was left of the file-operation countdown.
     bool killedWhilePlacing(const std::function<void(Workstation&)>& arm, int* left = nullptr) {
-        const auto leftFile = m_backup.path() / "left";
-        ChildProcess child([&](ParentChannel& parent) {
-            engine::testing::installCrashVfs();
-            Workstation ws(m_root.path());
-            arm(ws);
-            const bool placed = OrdPlace(*ws.g, {});
-            std::ofstream(leftFile) << engine::testing::g_crashCountdown;
-            engine::testing::g_crashCountdown = 0;
-            parent.send(placed ? 'P' : 'N');
-        });
-        const char answer = child.receive();
-        const int status = child.wait();
-        EXPECT_TRUE((answer == 'P' && status == 0) || (answer == 'X' && status == -1))
-            << answer << " " << status;
-        if (left != nullptr) {
-            std::ifstream(leftFile) >> *left;
-        }
-        return status != 0;
+        return killedWhile(
+            [&] {
+                Workstation ws(m_root.path());
+                arm(ws);
+                return OrdPlace(*ws.g, {});
+            },
+            left);
     }
-
-    // The kill points of a step of `count` operations: every one of the last `densely` (where
-    // the commit is), and a spread of the ones before, so that a run of the whole table stays
-    // short however many lines the working order holds.
-    static std::vector<int> killPoints(int count, int densely) {
-        std::vector<int> points;
-        for (int n = 1; n <= count; n += n < count - densely ? std::max(1, n / 6) : 1) {
-            points.push_back(n);
-        }
-        return points;
-    }
-
-    zentu::testing::TempFolder m_root;
-    zentu::testing::TempFolder m_backup;
 };
 
 const char* const kBefore = "order: | lines: | inventory: - | shared: - | working: -";
