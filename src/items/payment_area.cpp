@@ -397,7 +397,7 @@ bool PaymentArea::cashCustomer(const std::string& title) {
     OpenTable* customer = m_g.workAreas().find(data::AcctInfo::kTable);
     if (customer) {
         customer->setOrder("cbacctnum");
-        if (customer->seek(Value(std::string("000001")), engine::SeekMode::Exact) &&
+        if (customer->seek(Value(std::string(data::AcctInfo::kCashAccount)), engine::SeekMode::Exact) &&
             engine::numberValue(customer->text(data::AcctInfo::acctnum)) == 1) {
             return true;
         }
