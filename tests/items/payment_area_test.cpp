@@ -459,6 +459,18 @@ TEST_F(PaymentAreaTest, FinalInvoiceRefusalsByMode) {
     }
 }
 
+TEST_F(PaymentAreaTest, ARefundNotOnTermsPaysOutTheWholeRefund) {
+    g->gvStartMode = "SERVICE";
+    setLine(1, {{Line::priceext, Value(-40.0)}, {Line::price1, Value(-40.0)}});
+    pay(-10);
+    area().tick("Cash", true);
+    dialogs.answer(Answer::Yes); // "Okay to conitnue?"
+    area().FinalIvcCmd();
+    EXPECT_EQ(log, "place(IN about nowarn) post(INVOICE) print(Invoice) place(IN nowarn) ");
+    EXPECT_EQ(table(data::IvcMas::kTable).number(data::IvcMas::cumpaymnts), 40);
+    EXPECT_EQ(header(Hdr::priorpmt), -40);
+}
+
 TEST_F(PaymentAreaTest, RecordSaleGoesToTheCashCustomerPrintsShowsChangeAndClears) {
     g->gvStartMode = "STORE";
     noCustomer();

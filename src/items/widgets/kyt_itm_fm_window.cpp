@@ -317,6 +317,9 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
         ++b;
     }
     qobject_cast<QPushButton*>(m_controls["cleartots"])->setFocusPolicy(Qt::ClickFocus);
+    // The pay-type boxes and the finishing button stand out while they have the focus.
+    for (const char* highlighted : {"Cash", "CC", "Check", "FinalIvcCmd"})
+        m_controls[highlighted]->setStyleSheet(":focus { background-color: #ffff80; }");
     // The hidden buttons of the keys, which the traps run through the same commands.
     const std::vector<std::pair<const char*, std::function<void()>>> keyButtons = {
         {"F2Cmd", [&c] { c.F2Cmd(); }},   {"F3Cmd", [&c] { c.F3Cmd(); }},
