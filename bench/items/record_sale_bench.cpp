@@ -1,6 +1,8 @@
 // RECORD SALE of a 500-line counter sale paid in cash on the demonstration installation as
 // start-up opens it: the ledger-code pass over every line, the save marking it IN, the posting,
 // the receipt to a file, the second save and the clearing for the next customer.
+#include "../../tests/support/demo_startup.h"
+
 #include "data/company.h"
 #include "data/customers.h"
 #include "data/installation.h"
@@ -11,16 +13,12 @@
 #include "items/payment_services.h"
 #include "orders/clearing.h"
 #include "orders/line_restore.h"
-#include "orders/number_claims.h"
 #include "orders/ord_place.h"
 #include "orders/ordrload.h"
 #include "platform/raw_print.h"
 #include "platform/scripted_dialogs.h"
 #include "report/report_writer.h"
-#include "shell/daily_setup.h"
-#include "shell/login.h"
 #include "shell/procedure_registry.h"
-#include "shell/startup.h"
 #include "shell/startup_services.h"
 #include "ui/window_registry.h"
 
@@ -72,23 +70,7 @@ public:
         placing.working = working;
         orders::registerPlacingProcedures(procedures, *g, placing);
         orders::registerClearingProcedures(procedures, *g, working, {});
-        startup.procedures = &procedures;
-        startup.OrderFileOK = orders::OrderFileOK;
-        startup.AcctFileOK = orders::AcctFileOK;
-        startup.runLogin = [this] {
-            shell::Login login(*g);
-            login.open();
-            login.passwordLeft("KB7");
-            login.okay();
-        };
-        startup.runDailySetup = [this] {
-            shell::DailySetup setup(*g);
-            setup.open();
-            setup.okay();
-            return setup.outcome();
-        };
-        startup.showMainMenu = [](const shell::MainMenu&) {};
-        shell::runStartup(*g, startup);
+        zentu::testing::startAsFirstUser(*g, procedures, startup);
 
         auto& co = *g->workAreas().find("co_ctrl");
         co.replace(d::CoCtrl::checklc, Value(true));

@@ -1,6 +1,7 @@
 // A sale at a STORE counter, offscreen on the demonstration installation as start-up opens it:
 // an item keyed, paid in CASH and recorded with RECORD SALE, with the real save, posting and
 // receipt; the receipt printer and the pole display are files.
+#include "../../support/demo_startup.h"
 #include "../../support/keyboard.h"
 #include "../../platform/temp_folder.h"
 
@@ -16,17 +17,13 @@
 #include "items/widgets/kyt_itm_fm_window.h"
 #include "orders/clearing.h"
 #include "orders/line_restore.h"
-#include "orders/number_claims.h"
 #include "orders/ord_place.h"
 #include "orders/ordrload.h"
 #include "orders/pole_display.h"
 #include "platform/raw_print.h"
 #include "platform/scripted_dialogs.h"
 #include "report/report_writer.h"
-#include "shell/daily_setup.h"
-#include "shell/login.h"
 #include "shell/procedure_registry.h"
-#include "shell/startup.h"
 #include "shell/startup_services.h"
 #include "ui/key_trap_filter.h"
 
@@ -100,23 +97,7 @@ protected:
         orders::registerPlacingProcedures(procedures, *g, placing);
         orders::registerClearingProcedures(procedures, *g, working, {});
 
-        startup.procedures = &procedures;
-        startup.OrderFileOK = orders::OrderFileOK;
-        startup.AcctFileOK = orders::AcctFileOK;
-        startup.runLogin = [this] {
-            shell::Login login(*g);
-            login.open();
-            login.passwordLeft("KB7");
-            login.okay();
-        };
-        startup.runDailySetup = [this] {
-            shell::DailySetup setup(*g);
-            setup.open();
-            setup.okay();
-            return setup.outcome();
-        };
-        startup.showMainMenu = [](const shell::MainMenu&) {};
-        shell::runStartup(*g, startup);
+        zentu::testing::startAsFirstUser(*g, procedures, startup);
         ASSERT_EQ(g->gvStartMode, "STORE");
         ASSERT_TRUE(g->gvUsePolePtr);
 
