@@ -87,28 +87,29 @@ std::string DepositController::editStart(std::string_view field) const {
 bool DepositController::accept(std::string_view field, const std::string& typed) {
     OpenTable& order = header(m_g);
     data::CardFields cards(m_g.paths().resolve(m_g.datadir));
+    // Everything that can refuse comes before the first write, so a refusal keeps nothing.
     try {
-        bool changed = false;
+        Value value;
         if (isCard(field)) {
-            if (!engine::isBlank(typed)) {
-                order.replace(field, Value(cards.seal(typed)));
-                changed = true;
-            }
+            if (engine::isBlank(typed))
+                return true;
+            value = Value(cards.seal(typed));
         } else if (field == Hdr::deposit) {
             const double amount = std::atof(typed.c_str());
-            changed = amount != order.number(field);
-            order.replace(field, Value(amount));
+            if (amount == order.number(field))
+                return true;
+            value = Value(amount);
         } else {
-            changed = trimmed(typed) != trimmed(order.text(field));
-            order.replace(field, Value(typed));
+            if (trimmed(typed) == trimmed(order.text(field)))
+                return true;
+            value = Value(typed);
         }
-        if (changed) {
+        if (data::holdsClearCardValue(order))
             cards.sealRecord(order); // the clear values an older installation left
-            m_g.nochanges = false;
-        }
+        order.replace(field, value);
         order.update();
+        m_g.nochanges = false;
     } catch (const data::SecretError& refused) {
-        order.revert();
         m_g.dialogs().ok("Card data not kept.",
                          {"The card data cannot be protected: " + std::string(refused.what())});
         return false;

@@ -88,6 +88,12 @@ TEST_F(PaymentDialogsTest, WithoutAUsableKeyTheCardEntryIsRefused) {
     EXPECT_FALSE(deposit.accept(Hdr::depccnum, "4111111111111111"));
     EXPECT_EQ(stored(Hdr::depccnum), before);
     EXPECT_NE(dialogs.transcript().find("message \"Card data not kept.\""), std::string::npos);
+
+    // An older clear card beside it cannot be sealed either: the other box keeps nothing.
+    header().replace(Hdr::depccnum, Value(std::string("5500000000000004")));
+    header().update();
+    EXPECT_FALSE(deposit.accept(Hdr::deptype, "CASH"));
+    EXPECT_EQ(std::string(engine::trim(stored(Hdr::deptype))), "");
 }
 
 TEST_F(PaymentDialogsTest, SpecialPaymentTypeChoice) {
