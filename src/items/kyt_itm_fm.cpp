@@ -92,6 +92,10 @@ KytItmFm::KytItmFm(shell::Globals& g, KytItmFmServices services)
 
 KytItmFm::~KytItmFm() = default;
 
+
+
+
+
 bool KytItmFm::isStoreMode() const {
     return engine::upper(m_g.gvStartMode).find("STORE") != std::string::npos;
 }
