@@ -15,12 +15,15 @@
 #include "entry/widgets/dt_change_dialog.h"
 #include "entry/widgets/kyt_ord_fm_window.h"
 #include "entry/widgets/new_tm_u_dialog.h"
+#include "entry/widgets/payment_dialogs.h"
 #include "entry/customer_search.h"
 #include "entry/customer_window.h"
 #include "entry/widgets/customer_windows.h"
 #include "entry/widgets/ship_windows.h"
 #include "items/item_procedures.h"
 #include "items/kyt_itm_fm.h"
+#include "items/payment_services.h"
+#include "items/widgets/drawer_key_dialog.h"
 #include "items/widgets/kyt_itm_fm_window.h"
 #include "items/widgets/invt_pk_windows.h"
 #include "orders/calc_chrg.h"
@@ -31,6 +34,7 @@
 #include "orders/ord_book.h"
 #include "orders/ord_place.h"
 #include "orders/ordrload.h"
+#include "orders/pole_display.h"
 #include "orders/stat_updt.h"
 #include "orders/unsaved_leftovers.h"
 #include "orders/widgets/placing_prompt_dialogs.h"
@@ -83,34 +87,6 @@ int usage() {
     return 2;
 }
 
-// The customer display on the counter: the workstation names it as a printer or as a port.
-// A display that does not answer is reported and the work goes on without it. A display on a
-// port is kept in `port` for the program's run, so that one that stopped taking text is
-// reported and waited for once, not at every message.
-void sendToPoleDisplay(shell::Globals& g, std::optional<platform::PoleDisplay>& port,
-                       const std::string& bytes) {
-    engine::OpenTable* ws = g.workAreas().find(data::WS::kTable);
-    if (!ws || ws->eof()) {
-        return;
-    }
-    try {
-        if (g.gvUsePoleName) {
-            platform::CupsRawPrinter(std::string(engine::trim(ws->text(data::WS::poleptrnam))))
-                .send(bytes, "pole display");
-        } else if (auto device =
-                       platform::portDevice(engine::trim(ws->text(data::WS::poleptrpor)))) {
-            if (!port || port->device() != *device) {
-                port.emplace(*device, [](const std::string& problem) {
-                    std::cerr << "The pole display did not answer: " << problem << "\n";
-                });
-            }
-            port->show(bytes);
-        }
-    } catch (const std::exception& failure) {
-        std::cerr << "The pole display did not answer: " << failure.what() << "\n";
-    }
-}
-
 // How the order procedures book lines in the running program.
 orders::LineBookingServices lineBookingServices(shell::Application& application) {
     orders::LineBookingServices services;
@@ -122,20 +98,18 @@ orders::LineBookingServices lineBookingServices(shell::Application& application)
 
 // What the working order's procedures use of the running program.
 orders::WorkingOrderServices workingOrderServices(shell::Application& application,
-                                                  std::optional<platform::PoleDisplay>& pole) {
+                                                  std::optional<orders::PoleSender>& pole) {
     orders::WorkingOrderServices services;
     services.windows = &application.toolkit().windows;
     services.procedures = &application.procedures();
     services.restoreLine = orders::restoreLine;
-    services.poleDisplay = [&application, &pole](const std::string& bytes) {
-        sendToPoleDisplay(application.globals(), pole, bytes);
-    };
+    services.poleDisplay = [&pole](const std::string& bytes) { pole->send(bytes); };
     return orders::withLoading(services, lineBookingServices(application));
 }
 
 // Placing with the program's dialogs.
 orders::PlacingServices placingServices(shell::Application& application,
-                                        std::optional<platform::PoleDisplay>& pole) {
+                                        std::optional<orders::PoleSender>& pole) {
     orders::PlacingServices services;
     services.working = workingOrderServices(application, pole);
     services.getUser = [&application](shell::Globals& g) {
@@ -184,7 +158,7 @@ void registerHeaderWindows(shell::Application& application,
 
 // Builds the application object with its procedures, runs start-up and then the event loop.
 int run(const std::filesystem::path& startIn, QApplication& app) {
-    std::optional<platform::PoleDisplay> pole; // outlives the procedures that write to it
+    std::optional<orders::PoleSender> pole; // outlives the procedures that write to it
     // The program's one report writer and one set of printers, made once start-up has settled
     // the folders and opened the workstation record.
     std::optional<platform::Printers> printers;
@@ -195,6 +169,7 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     shell::Application application(startIn);
     shell::Globals& g = application.globals();
     shell::ProcedureRegistry& procedures = application.procedures();
+    pole.emplace(g, orders::PoleOutlets::host());
     const orders::WorkingOrderServices working = workingOrderServices(application, pole);
     const orders::LineBookingServices booking = lineBookingServices(application);
     // Start-up's tests of the order and customer number tags.
@@ -234,6 +209,15 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     itemsWindow.booking = booking;
     itemsWindow.working = working;
     itemsWindow.picker = items::invtPkServices(g, application.toolkit(), &application.mainWindow());
+    itemsWindow.payment =
+        items::paymentServices(g, placingServices(application, pole), printingServices,
+                               procedures, application.toolkit().windows);
+    itemsWindow.payment.drawerKey = items::drawerKeyReader(&application.mainWindow());
+    entry::registerPaymentDialogs(g, application.toolkit(), &application.mainWindow(),
+                                  [&application](shell::PickList& list) {
+                                      shell::PickListWindow::run(list, application.toolkit(),
+                                                                 &application.mainWindow());
+                                  });
     application.toolkit().windows.setOpener(
         items::kKytItmFm, items::kytItmFmOpener(g, itemsWindow, application.toolkit(),
                                                 *application.mainWindow().windowArea()));

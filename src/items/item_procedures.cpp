@@ -1,6 +1,7 @@
 #include "items/item_procedures.h"
 
 #include "items/line_utilities.h"
+#include "items/payment_area.h"
 #include "shell/procedure_registry.h"
 
 namespace zentu::items {
@@ -10,6 +11,7 @@ void registerItemProcedures(shell::ProcedureRegistry& registry, shell::Globals& 
     registry.add("InvtPk", [&g, services] { InvtPk(g, services); });
     registry.add("InsertI", [&g] { InsertI(g); });
     registry.add("LkupTmU", [&g, services] { LkupTmU(g, services.runPickList); });
+    registry.add("OpenDraw", [] { OpenDraw(); });
 }
 
 } // namespace zentu::items

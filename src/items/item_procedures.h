@@ -11,7 +11,7 @@ class ProcedureRegistry;
 namespace zentu::items {
 
 // Registers "InvtPk" (on selectedrn as the caller set it), "InsertI" and "LkupTmU" (their
-// answers in the globals). The registry, globals and services must outlive it.
+// answers in the globals), and the drawer kick "OpenDraw". The registry, globals and services must outlive it.
 void registerItemProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
                             const InvtPkServices& services);
 

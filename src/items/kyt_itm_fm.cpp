@@ -77,6 +77,17 @@ KytItmFm::KytItmFm(shell::Globals& g, KytItmFmServices services)
     totals.working = m_services.working;
     totals.refreshWindow = [this] { refreshWindow(); };
     m_totals = std::make_unique<TotalsBlock>(m_g, totals);
+    PaymentHost payment;
+    payment.state = &m_state;
+    payment.calculate = [this] { m_totals->CalcCmd(); };
+    payment.calcChrg = [this] {
+        orders::CalcChrg(m_g, m_services.windows);
+        m_totals->calculated();
+    };
+    payment.refresh = [this] { refreshWindow(); };
+    payment.onTop = [this] { return onTop(); };
+    payment.pole = [this](const std::string& bytes) { poleDisplay(bytes); };
+    m_payment = std::make_unique<PaymentArea>(m_g, payment, m_services.payment);
 }
 
 KytItmFm::~KytItmFm() = default;

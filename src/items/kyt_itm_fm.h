@@ -19,6 +19,7 @@
 
 #include "items/invt_pk.h"
 #include "items/ln_itm_grid.h"
+#include "items/payment_area.h"
 #include "items/totals_block.h"
 #include "orders/line_booking.h"
 #include "orders/working_order.h"
@@ -52,6 +53,7 @@ struct KytItmFmServices {
     orders::LineBookingServices booking;
     orders::WorkingOrderServices working;
     InvtPkServices picker;
+    PaymentServices payment;
 };
 
 // What the window shows beyond its bound boxes: which controls are visible, the captions that
@@ -77,6 +79,7 @@ public:
 
     LnItmGrid& grid() { return *m_grid; }
     TotalsBlock& totals() { return *m_totals; }
+    PaymentArea& payment() { return *m_payment; }
     KytItmFmState& state() { return m_state; }
     // The focus the last action asked for; taking it empties it.
     std::string takeFocus();
@@ -174,6 +177,7 @@ private:
     KytItmFmState m_state;
     std::unique_ptr<LnItmGrid> m_grid;
     std::unique_ptr<TotalsBlock> m_totals;
+    std::unique_ptr<PaymentArea> m_payment;
     bool m_saveIsPrePlace = false;
     bool m_pickToolsTrapped = false;
 };

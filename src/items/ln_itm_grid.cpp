@@ -10,6 +10,7 @@
 #include "orders/calc_chrg.h"
 #include "orders/itm_chng.h"
 #include "orders/ord_book.h"
+#include "orders/pole_display.h"
 #include "orders/sub_rent_check.h"
 
 #include <array>
@@ -86,14 +87,6 @@ RowColour rowColour(bool lk4NoNewPrices, const OpenTable& line) {
         return kWhite;
     const std::string vendor(engine::trim(line.text(Line::subvendnum)));
     return std::atof(vendor.c_str()) > 0 ? kLightGreen : kLightYellow;
-}
-
-std::string poleLine(std::string_view description, double extension) {
-    std::string text(description.substr(0, std::min<std::size_t>(30, description.size())));
-    text.resize(30, ' ');
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%8.2f", extension);
-    return std::string("\x1F\x11") + text + "  " + amount;
 }
 
 LnItmGrid::LnItmGrid(shell::Globals& g, GridHost& host, LnItmGridServices services)
@@ -640,7 +633,7 @@ void LnItmGrid::sendPoleLine() {
     const std::string desc = items.text(Line::partdesc);
     if (engine::trim(desc).empty())
         return;
-    m_host.poleDisplay(poleLine(desc, items.number(Line::priceext)));
+    m_host.poleDisplay(orders::poleLine(desc, items.number(Line::priceext)));
 }
 
 void LnItmGrid::leaveRules(CellExit exit) {

@@ -53,10 +53,6 @@ inline constexpr RowColour kLightYellow{255, 255, 128};
 // The colour of the line that `line` stands on, under gvLk4NoNewPrices as it is now.
 RowColour rowColour(bool lk4NoNewPrices, const engine::OpenTable& line);
 
-// The line message of the pole display: 0x1F 0x11, the description cut or padded to 30, two
-// blanks and the extension in 8 characters with two decimals.
-std::string poleLine(std::string_view description, double extension);
-
 // What the grid asks of its window: the commands its cells run and the window's own steps.
 class GridHost {
 public:

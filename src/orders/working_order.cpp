@@ -95,22 +95,6 @@ bool lineChanged(const engine::OpenTable& t) {
 
 } // namespace
 
-std::vector<std::string> poleGreeting(const std::string& companyTop,
-                                      const std::string& companyBottom,
-                                      const std::string& workstationTop,
-                                      const std::string& workstationBottom) {
-    std::vector<std::string> outputs{std::string("\x1f\x11")};
-    const std::string top = isBlank(workstationTop) ? companyTop : workstationTop;
-    const std::string bottom = isBlank(workstationBottom) ? companyBottom : workstationBottom;
-    if (!isBlank(top)) {
-        outputs.push_back(top + '\x14');
-    }
-    if (!isBlank(bottom)) {
-        outputs.push_back(std::string("\x1b\x06") + bottom + '\r');
-    }
-    return outputs;
-}
-
 void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
     auto& areas = g.workAreas();
     auto& tmpOrder = g.workAreas().required(data::TmpOrder::kTable, "working order");

@@ -7,6 +7,7 @@
 // steps are skipped and the data steps run all the same.
 #pragma once
 
+#include "orders/pole_display.h"
 #include "shell/globals.h"
 
 #include <cstdint>
@@ -60,12 +61,5 @@ void LnItmInit(shell::Globals& g, const WorkingOrderServices& services);
 // OrdInit, after a changed saved order was booked again as saved); false when the user keeps
 // it, with everything as it was.
 bool SafeExit(shell::Globals& g, const WorkingOrderServices& services);
-
-// The bytes that greet a customer on the pole display, one output after another: the
-// display reset, then the top and bottom messages when there are any. The workstation's
-// messages win over the company's.
-std::vector<std::string> poleGreeting(const std::string& companyTop, const std::string& companyBottom,
-                                      const std::string& workstationTop,
-                                      const std::string& workstationBottom);
 
 } // namespace zentu::orders

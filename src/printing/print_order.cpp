@@ -66,7 +66,8 @@ void emailOrder(shell::Globals& g, PrintingServices& services, bool needAddress)
     services.email(path);
 }
 
-// The lines that pass the company's item filter, in the Filtered layout.
+} // namespace
+
 void filteredReport(shell::Globals& g, PrintingServices& services) {
     PrintitPrep(g);
     if (!copiesReady(g)) {
@@ -86,8 +87,6 @@ void filteredReport(shell::Globals& g, PrintingServices& services) {
         g, services, "Filtered", d::flagOf(co, d::CoCtrl::prevufiltr), false, false,
         [filter = *filter](const report::RecordSource& line) { return filter.passes(line); });
 }
-
-} // namespace
 
 PdfFolder pdfFolder(shell::Globals& g) {
     const std::string text = wsText(g, d::WS::pdffolder);

@@ -31,6 +31,11 @@ PdfFolder pdfFolder(shell::Globals& g);
 // does not exist, the workstation names no PDF printer, or that printer is not available.
 std::string MakePDF(shell::Globals& g, PrintingServices& services);
 
+// The report of the lines that pass the company's item filter (Co-Ctrl itemfilter), in the
+// layout Filtered, previewed when Co-Ctrl prevufiltr says so: makes the print copy of the order
+// in MiscData.search7c first. A filter that cannot be read is told and nothing is printed.
+void filteredReport(shell::Globals& g, PrintingServices& services);
+
 // Order Actions bar 1: opens PrintOrd; prints the order it names through PrintIt, with the
 // second copy and the filtered report the company controls ask for (questions before
 // printing), then offers the e-mail (after printing). With e-mail chosen in the dialog only

@@ -1,5 +1,7 @@
 #include "grid_fixture.h"
 
+#include "orders/pole_display.h"
+
 #include <vector>
 
 namespace zentu::items::test {
@@ -333,15 +335,15 @@ TEST_F(LnItmGridTest, ItemCellKeysAndClicks) {
 }
 
 TEST_F(LnItmGridTest, PoleLineIsTheDescriptionAndTheExtension) {
-    EXPECT_EQ(poleLine("Chair, white folding, with a padded seat", 12.5),
+    EXPECT_EQ(orders::poleLine("Chair, white folding, with a padded seat", 12.5),
               "\x1F\x11" "Chair, white folding, with a p  " "   12.50");
-    EXPECT_EQ(poleLine("Tent", -3), "\x1F\x11" "Tent" + std::string(26, ' ') + "  " + "   -3.00");
+    EXPECT_EQ(orders::poleLine("Tent", -3), "\x1F\x11" "Tent" + std::string(26, ' ') + "  " + "   -3.00");
 
     g->gvUsePolePtr = true;
     typeInto(1, GridCell::Item, "PLATE");
     typeInto(1, GridCell::Order, "2");
     ASSERT_EQ(host->pole.size(), 2u);
-    EXPECT_EQ(host->pole[1], poleLine("PLATE desc", 4));
+    EXPECT_EQ(host->pole[1], orders::poleLine("PLATE desc", 4));
 }
 
 } // namespace

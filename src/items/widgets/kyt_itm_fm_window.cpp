@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -98,10 +99,14 @@ const TotalsBox kTotals[] = {
      "Allows you to arbitrarily set shipping and overrides any automatic calculation."},
     {"usetComAmt", "Commission Override ", "CommORLbl", Hdr::usetcomamt, true,
      "Allows you to set the commission amount and override the normal calculation."},
-    {"Payment", "Payment", "PaymentLbl", Hdr::payment, true, ""},
-    {"PriorPmt", "Prior Payments", "PriorPmtLbl", Hdr::priorpmt, false, ""},
-    {"Balance", "Balance", "BalanceLbl", Hdr::balance, false, ""},
-    {"Change", "Change", "ChangeLbl", Hdr::change, false, ""},
+    {"Payment", "Payment ", "PaymentLbl", Hdr::payment, true,
+     "A payment NOT yet posted or from UNPOSTING."},
+    {"PriorPmt", "Prior Payment", "PriorPmtLbl", Hdr::priorpmt, false,
+     "The total of previous payments posted from below.  "},
+    {"Balance", "Balance ", "BalanceLbl", Hdr::balance, false,
+     "Balance after payments are entered."},
+    {"Change", "Change ", "ChangeLbl", Hdr::change, false,
+     "Overpayment amount to be returned to customer."},
 };
 
 // The boxes Clear Totals blanks.
@@ -119,7 +124,7 @@ std::string money(double value) {
 
 KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& services,
                                ui::Toolkit& toolkit, QMdiArea& area)
-    : FormWindow(toolkit, area, kKytItmFm), m_g(g), m_procedures(services.procedures),
+    : FormWindow(toolkit, area, kKytItmFm), m_g(g),
       m_controller(std::make_unique<KytItmFm>(g, services)) {
     subWindow()->setWindowTitle(QString::fromStdString(kytItmFmCaption()));
     subWindow()->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -251,12 +256,8 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
              {"Cash", "CASH"}, {"CC", "CC"}, {"Check", "CHECK"}}) {
         auto* tick = new QCheckBox(caption, this);
         tick->setObjectName(QString::fromStdString(name));
-        connect(tick, &QCheckBox::clicked, this, [this, name](bool on) {
-            act([&] {
-                m_controller->state().ticked[name] = on;
-                m_controller->refresh();
-            });
-        });
+        connect(tick, &QCheckBox::clicked, this,
+                [this, name](bool on) { act([&] { m_controller->payment().tick(name, on); }); });
         m_controls[name] = tick;
         checks->addWidget(tick);
     }
@@ -272,12 +273,7 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     auto* buttons = new QGridLayout;
     TotalsBlock& block = m_controller->totals();
     KytItmFm& c = *m_controller;
-    const auto byName = [this](const char* procedure) {
-        return [this, procedure] {
-            if (m_procedures)
-                m_procedures->run(procedure);
-        };
-    };
+    PaymentArea& pay = m_controller->payment();
     const std::vector<std::pair<QPushButton*, const char*>> shown = {
         {button("DelItmCmd", "Delete Item", [&c] { c.DelItmCmd(); }),
          "Deletes the line item you are focused on and replaces inventory."},
@@ -299,11 +295,15 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
         {button("Command1", "Security Deposit", [&block] { block.Command1(); }),
          "Shows you a window to record information about a security deposit."},
         {button("MSOrdBtn", "Get Mstr. Sched. Order", [&block] { block.MSOrdBtn(); }), ""},
-        {button("ResetCrBal", "Reset Balance/Change", byName("ResetCrBal")), ""},
-        {button("PmtCmd", "Record Payment", byName("PmtCmd")), ""},
-        {button("OpenDrawerCmd", "Open", byName("OpenDrawerCmd")), ""},
-        {button("FinalIvcCmd", "Final Invoice", byName("FinalIvcCmd")), ""},
-        {button("AdvanceIvcCmd", "Advance Invoice", byName("AdvanceIvcCmd")), ""},
+        {button("ResetCrBal", "Reset Balance/Change", [&pay] { pay.ResetCrBal(); }), ""},
+        {button("PmtCmd", "Record Payment", [&pay] { pay.PmtCmd(); }),
+         "If payment has been entered into payment field on this screen, this will record the "
+         "payment in Accounts Receivable."},
+        {button("OpenDrawerCmd", "Open", [&pay] { pay.OpenDrawerCmd(); }), ""},
+        {button("FinalIvcCmd", "Final Invoice", [&pay] { pay.FinalIvcCmd(); }),
+         "Prints the final invoice and records all of the financial activity."},
+        {button("AdvanceIvcCmd", "Advance Invoice", [&pay] { pay.AdvanceIvcCmd(); }),
+         "Produces an invoice to be used when order is delivered."},
         {button("ClearOrdCmd",
                 "Clear Screen for Next Order     (allow  save if needed)        ",
                 [&c] { c.ClearOrdCmd(); }),
@@ -317,6 +317,9 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
         ++b;
     }
     qobject_cast<QPushButton*>(m_controls["cleartots"])->setFocusPolicy(Qt::ClickFocus);
+    // The pay-type boxes and the finishing button stand out while they have the focus.
+    for (const char* highlighted : {"Cash", "CC", "Check", "FinalIvcCmd"})
+        m_controls[highlighted]->setStyleSheet(":focus { background-color: #ffff80; }");
     // The hidden buttons of the keys, which the traps run through the same commands.
     const std::vector<std::pair<const char*, std::function<void()>>> keyButtons = {
         {"F2Cmd", [&c] { c.F2Cmd(); }},   {"F3Cmd", [&c] { c.F3Cmd(); }},
@@ -461,6 +464,8 @@ void KytItmFmWindow::showState() {
     for (const char* tick : {"Cash", "CC", "Check"})
         if (auto* box = qobject_cast<QCheckBox*>(control(tick)))
             box->setChecked(state.isTicked(tick));
+    if (auto* number = qobject_cast<QLineEdit*>(control("ChkNum")); number && !number->hasFocus())
+        number->setText(QString::fromStdString(std::string(engine::trim(order.text(Hdr::cnum)))));
     placeEditor();
 }
 
@@ -564,12 +569,27 @@ bool KytItmFmWindow::eventFilter(QObject* watched, QEvent* event) {
             act([&] { m_controller->hintFrameClicked(frame.toString().toStdString()); });
         return false;
     }
+    if (auto* tick = qobject_cast<QCheckBox*>(watched);
+        tick && event->type() == QEvent::FocusOut) {
+        const std::string box = tick->objectName().toStdString();
+        if (box == "Cash" || box == "CC" || box == "Check") {
+            act([&] { m_controller->payment().leaveTicked(box); });
+            return false;
+        }
+    }
+    if (watched == control("Payment") && event->type() == QEvent::ContextMenu) {
+        act([this] { m_controller->payment().paymentHelp(); });
+        return true;
+    }
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit || edit == m_editor ||
         (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return FormWindow::eventFilter(watched, event);
     const std::string name = edit->objectName().toStdString();
     TotalsBlock& totals = m_controller->totals();
+    // Typing into Payment replaces the whole amount.
+    if (name == "Payment" && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     const bool entering = event->type() == QEvent::FocusIn;
     const double value = std::atof(edit->text().toStdString().c_str());
     act([&] {
@@ -585,6 +605,12 @@ bool KytItmFmWindow::eventFilter(QObject* watched, QEvent* event) {
             entering ? totals.enterUsetComAmt() : totals.leaveUsetComAmt(value);
         else if (name == "CommAmt" && entering)
             totals.enterCommAmt();
+        else if (name == "Payment" && entering)
+            m_controller->payment().enterPayment();
+        else if (name == "Payment")
+            m_controller->payment().leavePayment(value);
+        else if (name == "ChkNum" && !entering)
+            m_controller->payment().leaveChkNum(edit->text().toStdString());
     });
     return false;
 }

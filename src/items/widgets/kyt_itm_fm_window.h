@@ -4,8 +4,8 @@
 // goes through the toolkit's action wrapper to the KytItmFm controller; after each the window
 // shows what the controller's state says and puts the editor where the grid's cursor now is.
 //
-// The payment, Final Invoice, Advance Invoice, drawer and balance buttons run the procedures of
-// their own names; until those are registered they do nothing.
+// The payment boxes, the pay-type boxes and the payment and invoicing buttons go to the
+// controller's payment area (items/payment_area.h).
 #pragma once
 
 #include "ui/form_window.h"
@@ -75,7 +75,6 @@ private:
                         const std::function<void()>& onClick);
 
     shell::Globals& m_g;
-    shell::ProcedureRegistry* m_procedures;
     std::unique_ptr<KytItmFm> m_controller;
     std::unique_ptr<ui::TableModel> m_model;
     QTableView* m_grid = nullptr;
