@@ -13,8 +13,9 @@ PaymentServices paymentServices(shell::Globals& g, const orders::PlacingServices
                                 shell::ProcedureRegistry& procedures, ui::WindowRegistry& windows) {
     PaymentServices services;
     services.place = [&g, placing] { return orders::OrdPlace(g, placing); };
-    services.post = [&g](std::string_view trantype) {
-        return posting::OEPost(g, trantype) == posting::PostOutcome::Posted;
+    // The windows let a posting open the stock reduction of a rental item sold.
+    services.post = [&g, &windows](std::string_view trantype) {
+        return posting::OEPost(g, trantype, &windows) == posting::PostOutcome::Posted;
     };
     services.print = [&g, &printing](bool nopreview) { printing::PrintIt(g, printing, nopreview); };
     services.printCopy = [&g] {
