@@ -113,8 +113,8 @@ private:
     void buildRaw() {
         check(sqlite3_open((m_folder / "raw" / "raw.db").c_str(), &raw), raw);
         check(sqlite3_exec(raw,
-                           "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                           "PRAGMA cache_size = -65536;" // the engine's page cache
+                           "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+                           "PRAGMA cache_size = -65536;" // the engine's journal and page cache
                            "CREATE TABLE ivcmas (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
                            "DEFAULT 0, c0 TEXT, c1 TEXT, c2 REAL, k0);"
                            "CREATE INDEX ivcmas_k0 ON ivcmas (k0, recno) WHERE k0 IS NOT NULL;",
