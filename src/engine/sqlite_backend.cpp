@@ -544,22 +544,29 @@ public:
                std::vector<StoredRow>& out) override {
         assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
         const std::size_t before = out.size();
-        const auto take = [&](Phase phase) {
-            const int wanted = limit - static_cast<int>(out.size() - before);
-            if (wanted <= 0)
-                return;
-            Statement& s = navigation(order, phase);
-            ResetOnExit r(s);
+        const auto bind = [&](Statement& s, int wanted) {
             s.bindInt(1, order.hideDeleted ? 0 : 1);
             s.bindInt(2, wanted);
             if (from && s.parameterCount() >= 3)
                 s.bindKey(3, from->key);
             if (from && s.parameterCount() >= 4)
                 s.bindInt(4, from->recno);
-            while (s.step()) {
+        };
+        // Reads the rows of `s` from the one it stands on (when `more`) up to the limit.
+        const auto collect = [&](Statement& s, bool more) {
+            for (; more && static_cast<int>(out.size() - before) < limit; more = s.step()) {
                 out.emplace_back();
                 readRow(s, out.back());
             }
+        };
+        const auto take = [&](Phase phase) {
+            const int wanted = limit - static_cast<int>(out.size() - before);
+            if (wanted <= 0)
+                return;
+            Statement& s = navigation(order, phase);
+            ResetOnExit r(s);
+            bind(s, wanted);
+            collect(s, s.step());
         };
         if (!from) {
             take(Phase::Start);
@@ -570,10 +577,17 @@ public:
             return;
         } else if (from->recno == 0 && order.forward) {
             take(Phase::AtKey);
-        } else {
-            if (!m_def.tags[static_cast<std::size_t>(order.tag)].unique || from->recno == 0)
-                take(Phase::Ties);
+        } else if (m_def.tags[static_cast<std::size_t>(order.tag)].unique && from->recno != 0) {
             take(Phase::Beyond);
+        } else {
+            // The keys beyond are opened before the ties are read, so that both come from one
+            // read of the file: outside a transaction each read takes the file's lock anew.
+            Statement& beyond = navigation(order, Phase::Beyond);
+            ResetOnExit r(beyond);
+            bind(beyond, limit);
+            const bool more = beyond.step();
+            take(Phase::Ties);
+            collect(beyond, more);
         }
     }
 
