@@ -1,6 +1,7 @@
 // The baseline of the availability benchmarks: the same day and detail rows kept by raw SQLite
-// prepared statements, with the engine's columns, one index per tag and the engine's page cache,
-// and the row changes of booking and releasing an order's lines there.
+// prepared statements, with the engine's columns, one index per tag, the engine's rollback journal
+// and full syncing at each commit and its page cache, and the row changes of booking and
+// releasing an order's lines there.
 #pragma once
 
 #include "bench_location.h"
@@ -20,7 +21,7 @@ inline void check(int rc, sqlite3* db) {
 }
 
 inline const char* const kRawSchema =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536;"
+    "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA cache_size = -65536;"
     "CREATE TABLE avail (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0, date TEXT,"
     " partnumbr TEXT, owned REAL, ordered REAL, available REAL, prioravail REAL, subrent REAL,"
     " subbooked REAL, k_dtpart TEXT, k_partdt TEXT);"

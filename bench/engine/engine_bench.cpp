@@ -113,8 +113,8 @@ private:
     void buildRaw() {
         check(sqlite3_open((m_folder / "raw" / "raw.db").c_str(), &raw), raw);
         check(sqlite3_exec(raw,
-                           "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                           "PRAGMA cache_size = -65536;" // the engine's page cache
+                           "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+                           "PRAGMA cache_size = -65536;" // the engine's journal and page cache
                            "CREATE TABLE ivcmas (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
                            "DEFAULT 0, c0 TEXT, c1 TEXT, c2 REAL, k0);"
                            "CREATE INDEX ivcmas_k0 ON ivcmas (k0, recno) WHERE k0 IS NOT NULL;",
@@ -297,6 +297,37 @@ void RawAppend(benchmark::State& state) {
     }
 }
 BENCHMARK(RawAppend);
+
+// The record written as EngineAppend writes it: the blank record first, claiming its number in
+// a commit of its own, then its values in a second. Beside RawAppend it shows what writing each
+// change at once costs without buffering, whoever writes it.
+void RawAppendBlankThenFill(benchmark::State& state) {
+    Data& data = Data::get();
+    RawStatement insert(data.raw, "INSERT INTO ivcmas (recno, del, c0, c1, c2, k0) "
+                                  "VALUES ((SELECT coalesce(max(recno), 0) + 1 FROM ivcmas), 0, "
+                                  "?1, ?1, 0, ?1 || ?1)");
+    RawStatement fill(data.raw, "UPDATE ivcmas SET c0 = ?1, c1 = ?2, c2 = ?3, k0 = ?4 "
+                                "WHERE recno = ?5");
+    const std::string blank(6, ' ');
+    int serial = 0;
+    for (auto _ : state) {
+        ++serial;
+        sqlite3_bind_text(insert.get(), 1, blank.c_str(), -1, SQLITE_STATIC);
+        insert.step();
+        insert.reset();
+        const std::string c = custnumbr(serial);
+        const std::string n = invoicenbr(4 * kRecords + serial);
+        const std::string k = c + n;
+        sqlite3_bind_text(fill.get(), 1, c.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(fill.get(), 2, n.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(fill.get(), 3, serial * 0.5);
+        sqlite3_bind_text(fill.get(), 4, k.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(fill.get(), 5, sqlite3_last_insert_rowid(data.raw));
+        fill.step();
+        fill.reset();
+    }
+}
+BENCHMARK(RawAppendBlankThenFill);
 
 // The same record appended as one write, its values and keys in one statement; its yardstick
 // is RawAppend too. EngineAppend above is two writes: the blank record, then its values.

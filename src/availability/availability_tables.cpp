@@ -149,11 +149,20 @@ ItemOnHand lookUpItem(OpenTable* items, std::string_view item) {
     return info;
 }
 
-BookingTables openBookingTables(shell::Globals& g, std::string_view item) {
+BookingTables openBookingTables(shell::Globals& g, std::string_view item,
+                                KnownItems* knownItems) {
     BookingTables tables;
     const std::string inventory = inventoryFolder(g);
 
-    tables.localItem = lookUpItem(itemTable(g, "invt", inventory, data::Invt::kTable), item);
+    OpenTable* items = itemTable(g, "invt", inventory, data::Invt::kTable);
+    if (!knownItems) {
+        tables.localItem = lookUpItem(items, item);
+    } else {
+        auto known = knownItems->byNumber.find(std::string(item));
+        if (known == knownItems->byNumber.end())
+            known = knownItems->byNumber.emplace(std::string(item), lookUpItem(items, item)).first;
+        tables.localItem = known->second;
+    }
     Level local;
     local.kind = Level::Kind::Local;
     local.detail = &useArea(g, "availdtl", inventory, data::AvailDtl::kTable, "dtpartord");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zentu::availability {
@@ -52,6 +53,13 @@ struct ItemOnHand {
 // or a missing item gives found false.
 ItemOnHand lookUpItem(engine::OpenTable* items, std::string_view item);
 
+// The location's items that one step has looked up, each read once, for a step that holds the
+// location's item table for exclusive use and writes none of it (the rebuild): no program can
+// change an item while the step lasts. Keyed by the item number as looked up.
+struct KnownItems {
+    std::unordered_map<std::string, ItemOnHand> byNumber;
+};
+
 // One level of the booking: a detail table and its day table (the location's, the transfer
 // account's or the company's).
 struct Level {
@@ -81,8 +89,10 @@ struct BookingTables {
 };
 
 // Opens (and, for transfer files, makes) every table a booking of `item` needs, by the
-// program's globals. Throws what opening throws.
-BookingTables openBookingTables(shell::Globals& g, std::string_view item);
+// program's globals, taking the location's item from `knownItems` when given (and keeping it
+// there). Throws what opening throws.
+BookingTables openBookingTables(shell::Globals& g, std::string_view item,
+                                KnownItems* knownItems = nullptr);
 
 // One transaction over every store the tables live in, committed as one (a StepTransaction):
 // every store keeps the booking or none does. Leaving without commit rolls it back.

@@ -144,7 +144,7 @@ private:
 // Books one rented line inside the rebuild's transaction; what SetAvail would show is kept in
 // `held` for after the commit.
 void bookLine(shell::Globals& g, const ReAvailOptions& options, OrderPass pass, OpenTable& orders,
-              OpenTable& lines, std::vector<platform::MessageBox>& held) {
+              OpenTable& lines, std::vector<platform::MessageBox>& held, KnownItems& items) {
     // Long-term flag and clean-up days.
     const bool longTerm = options.showMsgs ? orders.logical(data::Order::longterm) : true;
     int cleanUp = 0;
@@ -194,6 +194,7 @@ void bookLine(shell::Globals& g, const ReAvailOptions& options, OrderPass pass, 
     move.newSubrent = subcount;
     move.newSubbooked = subbooked;
     move.heldMessages = &held;
+    move.knownItems = &items;
     g.gvOrderFileName = "ORDER";
     SetAvail(g, move);
 }
@@ -258,6 +259,8 @@ RebuildOutcome ReAvail(shell::Globals& g, const ReAvailOptions& options,
     std::vector<platform::MessageBox> warnings;
     {
         RebuildTransaction transaction({&days, &detail, &lines, areas.find("invt")});
+        // Invt is held for exclusive use and the rebuild writes none of it: each item is read once.
+        KnownItems items;
         long count = 0;
         forEachOpenOrderLine(orders, lines, includeHeld, [&](OrderPass pass) {
             if (++count % 10 == 0)
@@ -265,7 +268,7 @@ RebuildOutcome ReAvail(shell::Globals& g, const ReAvailOptions& options,
             if (isBookableItem(lines.text(data::OrdItem::partnumbr)) &&
                 upper(lines.text(data::OrdItem::salescat)).starts_with("RENT") &&
                 !lines.logical(data::OrdItem::nodeplete))
-                bookLine(g, options, pass, orders, lines, warnings);
+                bookLine(g, options, pass, orders, lines, warnings, items);
         });
         transaction.commit();
     }

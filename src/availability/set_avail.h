@@ -45,6 +45,8 @@
 
 namespace zentu::availability {
 
+struct KnownItems;
+
 // One line's reservation move: what to release and what to book. A side with a blank date, or
 // the date 1/1/1990, has no window. Dates may be dates or date-times (the date counts); a
 // value of any other kind is refused with a note and that side does nothing.
@@ -66,6 +68,8 @@ struct ReservationMove {
     // Not null: the call's message boxes are added here instead of shown, for a caller that
     // shows them after its own commit.
     std::vector<platform::MessageBox>* heldMessages = nullptr;
+    // Not null: the location's items as the caller's step has looked them up (see KnownItems).
+    KnownItems* knownItems = nullptr;
 };
 
 // Opens the store overbooking acknowledgement for the current working line (tmpitems) over

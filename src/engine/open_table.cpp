@@ -266,6 +266,16 @@ struct OpenTable::Impl final : WorkAreaLink {
         batch = 1;
     }
 
+    // The record was read alone in `order`: skips on from it read ahead as after a read of
+    // one row there.
+    void readAheadFrom(const RowOrder& order) {
+        dropAhead();
+        aheadOrder = order;
+        aheadAfter = row.recno;
+        aheadWrites = table->writeCount;
+        aheadTransaction = s.transactionDepth > 0 ? s.transactionSerial : 0;
+    }
+
     RowPosition positionOfRow() const {
         return {orderSlot >= 0 ? row.keys[static_cast<std::size_t>(orderSlot)] : Value(),
                 row.recno};
@@ -780,20 +790,34 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
         from.key = key.number();
         break;
     }
+    const auto matches = [&](const Value& found) {
+        if (tag.keyType != KeyType::Text)
+            return found.number() == from.key.number();
+        const std::string text = found.text();
+        return mode == SeekMode::Prefix ? text.starts_with(soughtText)
+                                        : trimRight(text) == trimRight(soughtText);
+    };
+
+    // Without a filter the first entry decides: its record is read only when it is kept.
+    if (!m.filter) {
+        const RowOrder order{m.orderSlot, true, !m.showDeleted};
+        StoredRow row;
+        const auto found = m.storage().seekRow(
+            order, from.key, [&](const Value& key) { return soft || matches(key); }, row);
+        if (found != TableStorage::Found::Row) {
+            m.setEof();
+            return false;
+        }
+        m.place(std::move(row));
+        m.readAheadFrom(order);
+        return matches(m.row.keys[static_cast<std::size_t>(m.orderSlot)]);
+    }
+
     if (!m.step(true, &from)) {
         m.setEof();
         return false;
     }
-
-    const Value& found = m.row.keys[static_cast<std::size_t>(m.orderSlot)];
-    bool match = false;
-    if (tag.keyType == KeyType::Text) {
-        const std::string text = found.text();
-        match = mode == SeekMode::Prefix ? text.starts_with(soughtText)
-                                         : trimRight(text) == trimRight(soughtText);
-    } else {
-        match = found.number() == from.key.number();
-    }
+    const bool match = matches(m.row.keys[static_cast<std::size_t>(m.orderSlot)]);
     if (!match && !soft)
         m.setEof();
     return match;

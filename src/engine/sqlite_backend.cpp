@@ -544,22 +544,29 @@ public:
                std::vector<StoredRow>& out) override {
         assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
         const std::size_t before = out.size();
-        const auto take = [&](Phase phase) {
-            const int wanted = limit - static_cast<int>(out.size() - before);
-            if (wanted <= 0)
-                return;
-            Statement& s = navigation(order, phase);
-            ResetOnExit r(s);
+        const auto bind = [&](Statement& s, int wanted) {
             s.bindInt(1, order.hideDeleted ? 0 : 1);
             s.bindInt(2, wanted);
             if (from && s.parameterCount() >= 3)
                 s.bindKey(3, from->key);
             if (from && s.parameterCount() >= 4)
                 s.bindInt(4, from->recno);
-            while (s.step()) {
+        };
+        // Reads the rows of `s` from the one it stands on (when `more`) up to the limit.
+        const auto collect = [&](Statement& s, bool more) {
+            for (; more && static_cast<int>(out.size() - before) < limit; more = s.step()) {
                 out.emplace_back();
                 readRow(s, out.back());
             }
+        };
+        const auto take = [&](Phase phase) {
+            const int wanted = limit - static_cast<int>(out.size() - before);
+            if (wanted <= 0)
+                return;
+            Statement& s = navigation(order, phase);
+            ResetOnExit r(s);
+            bind(s, wanted);
+            collect(s, s.step());
         };
         if (!from) {
             take(Phase::Start);
@@ -570,11 +577,34 @@ public:
             return;
         } else if (from->recno == 0 && order.forward) {
             take(Phase::AtKey);
-        } else {
-            if (!m_def.tags[static_cast<std::size_t>(order.tag)].unique || from->recno == 0)
-                take(Phase::Ties);
+        } else if (m_def.tags[static_cast<std::size_t>(order.tag)].unique && from->recno != 0) {
             take(Phase::Beyond);
+        } else {
+            // The keys beyond are opened before the ties are read, so that both come from one
+            // read of the file: outside a transaction each read takes the file's lock anew.
+            Statement& beyond = navigation(order, Phase::Beyond);
+            ResetOnExit r(beyond);
+            bind(beyond, limit);
+            const bool more = beyond.step();
+            take(Phase::Ties);
+            collect(beyond, more);
         }
+    }
+
+    Found seekRow(const RowOrder& order, const Value& key,
+                  const std::function<bool(const Value&)>& wanted, StoredRow& row) override {
+        assert(order.tag >= 0 && order.tag < static_cast<int>(m_def.tags.size()) && order.forward);
+        Statement& s = navigation(order, Phase::AtKey, true);
+        // Reset only once the record is read, so that the record read is the entry's.
+        ResetOnExit r(s);
+        s.bindInt(1, order.hideDeleted ? 0 : 1);
+        s.bindInt(2, 1);
+        s.bindKey(3, key);
+        if (!s.step())
+            return Found::Nothing;
+        if (!wanted(readKey(s, 1)))
+            return Found::NotWanted;
+        return readRow(s.columnInt(0), row) ? Found::Row : Found::Nothing;
     }
 
     void scan(const std::function<void(const StoredRow&)>& each) override {
@@ -630,10 +660,12 @@ private:
     }
 
     // ?1: show deleted records (1) or not (0); ?2: the row limit; ?3: the key read on from;
-    // ?4: the recno read on from.
-    Statement& navigation(const RowOrder& order, Phase phase) {
+    // ?4: the recno read on from. With `keyOnly` the rows are the record number and the tag's
+    // key alone, which the tag's index holds without reading the record.
+    Statement& navigation(const RowOrder& order, Phase phase, bool keyOnly = false) {
         const int slot = order.tag + 1;
-        const int index = (order.forward ? 0 : kPhases) + static_cast<int>(phase);
+        const int index = (keyOnly ? 2 * kPhases : 0) + (order.forward ? 0 : kPhases) +
+                          static_cast<int>(phase);
         Statement& s = m_nav[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
         if (s.prepared())
             return s;
@@ -671,8 +703,10 @@ private:
                 where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
                          "." + k + " AND u.recno < " + t + ".recno)";
         }
-        s = Statement(m_db, "SELECT " + m_columns + " FROM " + t + " WHERE " + where +
-                                " ORDER BY " + orderBy + " LIMIT ?2");
+        const std::string columns =
+            keyOnly ? "recno, k" + std::to_string(order.tag) : m_columns;
+        s = Statement(m_db, "SELECT " + columns + " FROM " + t + " WHERE " + where + " ORDER BY " +
+                                orderBy + " LIMIT ?2");
         return s;
     }
 
@@ -682,7 +716,7 @@ private:
     std::string m_columns;
     Statement m_count, m_read, m_insert;
     std::map<std::vector<int>, Statement> m_updates;
-    std::vector<std::array<Statement, 2 * kPhases>> m_nav;
+    std::vector<std::array<Statement, 4 * kPhases>> m_nav;
 };
 
 SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {

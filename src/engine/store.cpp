@@ -68,7 +68,10 @@ void writePendingOf(TableState& table) {
 // ---- table state ------------------------------------------------------------------------------
 
 std::optional<std::size_t> TableState::fieldIndex(std::string_view name) const {
-    const auto it = fieldByLowerName.find(lower(name));
+    // Every name kept is lower case, so a name found as given is its own lower case.
+    auto it = fieldByLowerName.find(name);
+    if (it == fieldByLowerName.end())
+        it = fieldByLowerName.find(lower(name));
     if (it == fieldByLowerName.end())
         return std::nullopt;
     return it->second;

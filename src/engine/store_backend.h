@@ -57,6 +57,12 @@ public:
     // when null), unique tags holding only the first record of each key.
     virtual void fetch(const RowOrder& order, const RowPosition* from, int limit,
                        std::vector<StoredRow>& out) = 0;
+    // The first entry of `order` (a tag, read forward) at or after `key`, as fetch() from
+    // {key, 0} finds it. Its record is read into `row` only when `wanted` holds for the entry's
+    // key, in the same read of the file: a seek that misses reads no record.
+    enum class Found { Nothing, NotWanted, Row };
+    virtual Found seekRow(const RowOrder& order, const Value& key,
+                          const std::function<bool(const Value&)>& wanted, StoredRow& row) = 0;
     // Every row in record order.
     virtual void scan(const std::function<void(const StoredRow&)>& each) = 0;
     virtual void removeAll() = 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +44,15 @@ struct TableState {
     TableDef def; // name as created
     std::string lowerName;
     std::vector<TagState> tags;
-    std::unordered_map<std::string, std::size_t> fieldByLowerName;
+    // Looked up by a name as the caller spells it, without a copy: the program names its
+    // fields in lower case, so most look-ups find the name as given.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> fieldByLowerName;
     DateTime reindexed;
     // Raised by every change of structure; work areas compare it at each call.
     std::uint64_t structureVersion = 0;

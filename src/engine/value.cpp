@@ -152,10 +152,16 @@ std::int64_t Date::daysUntil(Date later) const {
 std::string Date::ymd8() const {
     if (isEmpty())
         return std::string(8, ' ');
+    // Written digit by digit: every tag key on a date and every day of a booking prints one.
     const Ymd ymd = civilFromDays(m_day + kEpochOffset);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", ymd.year, ymd.month, ymd.day);
-    return buf;
+    std::string text(8, '0');
+    for (int i = 3, year = ymd.year; i >= 0; --i, year /= 10)
+        text[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
+    text[4] = static_cast<char>('0' + ymd.month / 10);
+    text[5] = static_cast<char>('0' + ymd.month % 10);
+    text[6] = static_cast<char>('0' + ymd.day / 10);
+    text[7] = static_cast<char>('0' + ymd.day % 10);
+    return text;
 }
 
 Date Date::fromYmd8(std::string_view text) {

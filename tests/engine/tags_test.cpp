@@ -1,6 +1,9 @@
 #include "engine/open_table.h"
 #include "engine_test_support.h"
 
+#include <functional>
+#include <optional>
+
 namespace zentu::engine {
 namespace {
 
@@ -198,6 +201,54 @@ TEST_F(OrderTableTest, NavigationHonoursTheWorkAreaFilter) {
     m_table->clearFilter();
     m_table->goTop();
     EXPECT_EQ(m_table->recno(), 2);
+}
+
+// A seek reads the record it lands on alone; the skips on from it must still see every write
+// made since, outside a step and inside one.
+TEST_F(OrderTableTest, SkipsOnFromASeekSeeWhatWasWrittenSince) {
+    struct Case {
+        const char* name;
+        std::function<void(OpenTable& other)> meanwhile;
+        const char* visited;
+    };
+    const Case cases[] = {
+        {"nothing", [](OpenTable&) {}, "2 4 1"},
+        {"the next record moves away",
+         [](OpenTable& other) {
+             other.go(4);
+             other.replace("custnumbr", "000009");
+         },
+         "2 1 3"},
+        {"a record comes between",
+         [](OpenTable& other) {
+             other.append({{"ordernumbr", "0000003"}, {"custnumbr", "000001"}});
+         },
+         "2 6 4"},
+    };
+    for (const bool inStep : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inStep ? " inside a step" : ""));
+            {
+                OpenTable other(m_store, "order", UseMode::Shared, Buffering::None, "other");
+                std::optional<StoreTransaction> step;
+                if (inStep)
+                    step.emplace(*m_store);
+                m_table->setOrder("custord");
+                ASSERT_TRUE(m_table->seek("000001"));
+                std::string visited = std::to_string(m_table->recno());
+                c.meanwhile(other);
+                for (int n = 0; n < 2; ++n) {
+                    m_table->skip();
+                    visited += " " + std::to_string(m_table->recno());
+                }
+                EXPECT_EQ(visited, c.visited);
+            }
+            // The five orders afresh for the next case.
+            m_table.reset();
+            m_store->eraseTable("order");
+            SetUp();
+        }
+    }
 }
 
 } // namespace
