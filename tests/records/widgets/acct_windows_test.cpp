@@ -1,0 +1,3 @@
+#include "records/widgets/acct_windows.h"
+
+#include <gtest/gtest.h>
