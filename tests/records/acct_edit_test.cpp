@@ -431,6 +431,21 @@ TEST_F(AcctEdit, DoneCommitsAndGoesBackToTheSavedCustomer) {
     EXPECT_EQ(table("acctinfo").recno(), opened);
 }
 
+TEST_F(AcctEdit, ACommitThatFailsLeavesTheEditorOnItsRecord) {
+    const std::int64_t other = addCustomer({"000124", "BETA"});
+    const std::int64_t opened = focusOn({"000123", "ACME"}, {{Cust::typepaycd, "CASH"}});
+    services.openSearch = [&] { table("acctinfo").go(other); };
+    AcctEditController edit = editor();
+    edit.getCustomerRecord();
+    edit.boxLeft(AcctBox::Dear, "Bea");
+    company->failNthWrite(1);
+    EXPECT_THROW(edit.done(), engine::GeneralFailure);
+    company->failNthWrite(0);
+    EXPECT_EQ(table("acctinfo").recno(), other);
+    EXPECT_EQ(dialogs.transcript(), "");
+    EXPECT_EQ(g->SavedAcctInfoRN, opened);
+}
+
 TEST_F(AcctEdit, TheCardIsKeptSealedAndShownMasked) {
     const std::int64_t recno = focusOn({"000123", "ACME"});
     AcctEditController edit = editor();

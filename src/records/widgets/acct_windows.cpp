@@ -609,9 +609,7 @@ void AccNotesWindow::store(QObject* box) {
 void AccNotesWindow::closeEvent(QCloseEvent* event) {
     for (QObject* box : {static_cast<QObject*>(m_int), static_cast<QObject*>(m_ext),
                          static_cast<QObject*>(m_company)}) {
-        if (static_cast<QWidget*>(box)->hasFocus()) {
-            store(box);
-        }
+        store(box);
     }
     FormDialog::closeEvent(event);
 }
