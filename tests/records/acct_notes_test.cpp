@@ -1,5 +1,10 @@
 #include "records/acct_notes.h"
 
+#include "data/orders.h"
+#include "orders/ord_place.h"
+#include "shell/procedure_registry.h"
+
+#include "../orders/line_booking_fixture.h"
 #include "acct_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +36,46 @@ TEST_F(CustomerNotes, EnteringAMemoMarksTheOrderChangedAndLeavingItStoresIt) {
     notes.boxLeft(NotesBox::ExtMemo, "left on the placeholder");
     EXPECT_EQ(stored(1, Cust::extmemo), "left on the placeholder");
     EXPECT_EQ(stored(recno, Cust::extmemo), "Thank you!");
+}
+
+// A rental workstation that places orders, for the memos' way onto an order.
+class NotesOnAnOrder : public orders::test::LineBookingFixture {
+protected:
+    void SetUp() override {
+        LineBookingFixture::SetUp();
+        for (const engine::TableDef& def :
+             {data::Order::definition(), data::OrdItem::definition(), data::ChngLog::definition()}) {
+            company->createTable(def);
+            g->workAreas().use(company, def.name, engine::UseMode::Shared, engine::Buffering::Row);
+        }
+        table("chnglog").setOrder("ordnumdt");
+        g->workAreas().use(company, data::AvailDtl::kTable, engine::UseMode::Shared,
+                           engine::Buffering::Row);
+        auto& customer = table("acctinfo");
+        customer.reopen(engine::UseMode::Shared, engine::Buffering::Row);
+        customer.replace({{Cust::acctnum, "000101"}, {Cust::company, "Lakeside Hall"}});
+        customer.update();
+        placing.working.procedures = &procedures;
+        g->gvUser = "PAT";
+        g->gvWsDate = engine::Date::fromYmd(2027, 5, 20);
+        g->workAreas().select("tmpitems");
+    }
+
+    orders::PlacingServices placing;
+    shell::ProcedureRegistry procedures;
+};
+
+TEST_F(NotesOnAnOrder, NotesTypedForTheCustomerRideIntoTheOrdersBillingMemos) {
+    AccNotesController notes(*g, nullptr);
+    notes.boxEntered(NotesBox::IntMemo);
+    notes.boxLeft(NotesBox::IntMemo, "ring the side bell");
+    notes.boxLeft(NotesBox::ExtMemo, "Thank you for your order");
+    enter(1, "CHAIR", 2);
+    ASSERT_TRUE(orders::OrdPlace(*g, placing));
+    auto& order = table("tmporder");
+    EXPECT_EQ(std::string(engine::trim(order.text(data::Order::billintmem))) + " / " +
+                  std::string(engine::trim(order.text(data::Order::billextmem))),
+              "ring the side bell / Thank you for your order");
 }
 
 } // namespace

@@ -255,27 +255,30 @@ AcctEditWindow::AcctEditWindow(shell::Globals& g, ui::Toolkit& toolkit,
         store->setVisible(layout.storeCodeShown);
     }
 
-    // Sales history.
+    // Sales history: a year a block, January to June over July to December and the total.
     auto* sales = new QGridLayout;
-    sales->addWidget(label("Last Year"), 0, 0);
-    sales->addWidget(label("Current Year"), 0, 14);
-    for (int month = 0; month < 12; ++month) {
-        for (const auto& [column, field] : {std::pair{0, kLastYearSales[month]},
-                                            std::pair{14, kThisYearSales[month]}}) {
-            auto* figure = box(std::string(field), 80);
-            figure->setReadOnly(true);
-            figure->setFocusPolicy(Qt::NoFocus);
-            sales->addWidget(label(kMonthCaptions[month]), month + 1, column);
-            sales->addWidget(figure, month + 1, column + 1);
+    const auto figure = [this](const std::string& name) {
+        QLineEdit* made = box(name, 80);
+        made->setMaximumWidth(90);
+        made->setAlignment(Qt::AlignRight);
+        made->setReadOnly(true);
+        made->setFocusPolicy(Qt::NoFocus);
+        return made;
+    };
+    int salesRow = 0;
+    for (const auto& [caption, months, total] :
+         {std::tuple{"Last Year", &kLastYearSales, "pytotal"},
+          std::tuple{"Current Year", &kThisYearSales, "total"}}) {
+        sales->addWidget(label(caption), salesRow++, 0, 1, 4);
+        for (int month = 0; month < 12; ++month) {
+            const int column = (month % 6) * 2;
+            const int at = salesRow + month / 6;
+            sales->addWidget(label(kMonthCaptions[month]), at, column);
+            sales->addWidget(figure(std::string((*months)[month])), at, column + 1);
         }
-    }
-    sales->addWidget(label("Total"), 13, 0);
-    sales->addWidget(box("pytotal", 80), 13, 1);
-    sales->addWidget(label("Total"), 13, 14);
-    sales->addWidget(box("total", 80), 13, 15);
-    for (const char* total : {"pytotal", "total"}) {
-        static_cast<QLineEdit*>(m_controls[total])->setReadOnly(true);
-        m_controls[total]->setFocusPolicy(Qt::NoFocus);
+        sales->addWidget(label("Total"), salesRow + 1, 12);
+        sales->addWidget(figure(total), salesRow + 1, 13);
+        salesRow += 2;
     }
 
     // Buttons.
@@ -365,6 +368,9 @@ QLineEdit* AcctEditWindow::box(const std::string& name, int width) {
     auto* made = new QLineEdit(this);
     made->setObjectName(QString::fromStdString(name));
     made->setMinimumWidth(width);
+    if (width <= 50) {
+        made->setMaximumWidth(width);
+    }
     made->installEventFilter(this);
     m_controls[name] = made;
     return made;
