@@ -332,11 +332,7 @@ AcctDisplay AcctEditController::display() {
     }
 
     data::CardFields cards(m_g.paths().resolve(m_g.datadir));
-    if (const std::optional<std::string> number = cards.open(c.text(Cust::ccnum))) {
-        shownNow.cardNumber = data::maskedCardNumber(*number);
-    } else {
-        shownNow.cardNumber = std::string(kUnreadable);
-    }
+    shownNow.cardNumber = shownCardNumber(cards);
     shownNow.cardName = cards.open(c.text(Cust::ccname)).value_or(std::string(kUnreadable));
     if (const std::optional<std::string> expires = cards.open(c.text(Cust::ccexpires))) {
         shownNow.cardExpires = mdy(engine::Date::fromYmd8(*expires));
@@ -344,6 +340,11 @@ AcctDisplay AcctEditController::display() {
         shownNow.cardExpires = std::string(kUnreadable);
     }
     return shownNow;
+}
+
+std::string AcctEditController::shownCardNumber(data::CardFields& cards) const {
+    const std::optional<std::string> number = cards.open(customer().text(Cust::ccnum));
+    return number ? data::maskedCardNumber(*number) : std::string(kUnreadable);
 }
 
 void AcctEditController::refreshCustomerWindow() {
@@ -473,7 +474,9 @@ void AcctEditController::boxLeft(AcctBox box, const std::string& text) {
         }
         break;
     case AcctBox::TaxYN:
-        c.replace(Cust::taxsw, upperTrimmed(c.text(Cust::taxblswtch)) == "Y");
+        if (c.fieldIndex(Cust::taxsw)) {
+            c.replace(Cust::taxsw, upperTrimmed(c.text(Cust::taxblswtch)) == "Y");
+        }
         break;
     case AcctBox::Zip:
         if (m_g.gvUseZips) {
@@ -518,11 +521,10 @@ void AcctEditController::cardNumberLeft(const std::string& text) {
         return;
     }
     const std::string typed(engine::trim(text));
-    const AcctDisplay now = display();
-    if (typed == now.cardNumber) {
+    data::CardFields cards(m_g.paths().resolve(m_g.datadir));
+    if (typed == shownCardNumber(cards)) {
         return; // the number shown, untouched
     }
-    data::CardFields cards(m_g.paths().resolve(m_g.datadir));
     const bool unreadable = !cards.open(c.text(Cust::ccnum));
     if (typed.empty() && unreadable) {
         return;

@@ -30,6 +30,9 @@
 #include <string_view>
 #include <vector>
 
+namespace zentu::data {
+class CardFields;
+}
 namespace zentu::engine {
 class OpenTable;
 }
@@ -224,6 +227,8 @@ private:
     bool offerZipEntries(engine::OpenTable& zips, const std::vector<std::int64_t>& entries);
     bool writable(AcctBox box) const;
     void refreshCustomerWindow();
+    // The card number as the window shows it: masked, or "(unreadable)".
+    std::string shownCardNumber(data::CardFields& cards) const;
 
     shell::Globals& m_g;
     AcctEditServices m_services;

@@ -46,18 +46,13 @@ void AccNotesController::boxEntered(NotesBox box) {
 
 void AccNotesController::boxLeft(NotesBox box, const std::string& text) {
     engine::OpenTable& c = m_g.workAreas().required(Cust::kTable, "AccNotes");
-    if (c.eof()) {
+    // The company name is the editor's to change; here it only says whose notes these are.
+    if (c.eof() || box == NotesBox::Company) {
         return;
     }
     const std::string_view field = fieldOf(box);
-    std::string value = text;
-    if (const engine::FieldDef& def = c.field(field);
-        def.type == engine::FieldType::Character &&
-        value.size() > static_cast<std::size_t>(def.width)) {
-        value.resize(static_cast<std::size_t>(def.width));
-    }
-    if (engine::trimRight(c.text(field)) != engine::trimRight(value)) {
-        c.replace(field, value);
+    if (engine::trimRight(c.text(field)) != engine::trimRight(text)) {
+        c.replace(field, text);
     }
     c.update();
     if (m_windows) {

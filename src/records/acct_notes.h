@@ -33,7 +33,7 @@ public:
     std::string shown(NotesBox box) const;
     // Entering a memo box marks the working order changed, typed into or not.
     void boxEntered(NotesBox box);
-    // The box's text, stored at once into the record in focus.
+    // A memo's text, stored at once into the record in focus. The company box stores nothing.
     void boxLeft(NotesBox box, const std::string& text);
 
 private:

@@ -210,8 +210,12 @@ TEST_F(AcctEdit, NamesTakeProperCaseUnlessAutoCapsIsOff) {
     edit.setAutoCapsOff(true);
     edit.boxLeft(AcctBox::City, "new YORK");
     edit.boxLeft(AcctBox::MiddleI, "r");
-    EXPECT_EQ(field(Cust::company) + "|" + field(Cust::city) + "|" + field(Cust::middlei),
-              "Mcdonald Party Rentals|new YORK|R");
+    // An empty state takes the company's.
+    g->gvHomeState = "ny";
+    edit.boxEntered(AcctBox::State);
+    EXPECT_EQ(field(Cust::company) + "|" + field(Cust::city) + "|" + field(Cust::middlei) + "|" +
+                  field(Cust::state),
+              "Mcdonald Party Rentals|new YORK|R|NY");
     g->gvMkProper = false;
     AcctEditController plain = editor();
     EXPECT_FALSE(plain.layout().autoCapsShown);

@@ -11,6 +11,7 @@
 #include "shell/widgets/pick_list_window.h"
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -340,8 +342,24 @@ AcctEditWindow::AcctEditWindow(shell::Globals& g, ui::Toolkit& toolkit,
             }
         }
     }
-    // The client edition's tab order.
-    if (!layout.tabOrder.empty()) {
+    // The tab order: the groups top to bottom, or the client edition's own.
+    if (layout.tabOrder.empty()) {
+        QWidget* previous = nullptr;
+        for (const char* name :
+             {"Company", "dear", "firstname", "middlei", "lastname", "JobTitle", "addr1", "addr2",
+              "city", "state", "zip", "crossst", "MapPage", "phone", "ext", "Phone2", "Ext2",
+              "fax", "emailaddr", "typepaycd", "termscd", "ccbrand", "ccnum", "ccname",
+              "ccexpires", "crlimit", "Locked", "pctdiscnt", "Taxable", "TaxCat", "nowaiver",
+              "caterer", "caterprcnt", "comonlystk", "AcctCat", "agecat", "salesman", "nolkup",
+              "noarbatch", "AutoCapsOff", "GetCust", "AddNext", "ViewNotes", "Charge2", "Done"}) {
+            if (QWidget* next = control(name)) {
+                if (previous) {
+                    setTabOrder(previous, next);
+                }
+                previous = next;
+            }
+        }
+    } else {
         for (auto& [name, widget] : m_controls) {
             widget->setFocusPolicy(Qt::ClickFocus);
         }
@@ -483,10 +501,14 @@ bool AcctEditWindow::eventFilter(QObject* watched, QEvent* event) {
     if (list != m_lists.end()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
+            // A double-click begins with this press, a right click ends in its context menu.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                openList();
+            }
+            break;
         case QEvent::ContextMenu:
             openList();
-            return event->type() == QEvent::ContextMenu;
+            return true;
         case QEvent::KeyPress:
             if (entry::opensPickList(*static_cast<QKeyEvent*>(event)) &&
                 m_controller->keyOpensList(static_cast<AcctList>(list->second))) {
@@ -564,7 +586,7 @@ AccNotesWindow::AccNotesWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget*
         memo->installEventFilter(this);
     }
     m_company->setFocusPolicy(Qt::ClickFocus);
-    m_company->installEventFilter(this);
+    m_company->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_company);
     layout->addWidget(new QLabel("Memo for Internal Use Only", this));
@@ -579,6 +601,10 @@ AccNotesWindow::AccNotesWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget*
 }
 
 AccNotesWindow::~AccNotesWindow() {
+    if (isVisible()) {
+        store(m_int);
+        store(m_ext);
+    }
     m_toolkit.windows.remove(kAccNotes, *this);
 }
 
@@ -602,32 +628,25 @@ void AccNotesWindow::refresh() {
     });
 }
 
-void AccNotesWindow::store(QObject* box) {
-    const NotesBox which = box == m_int   ? NotesBox::IntMemo
-                           : box == m_ext ? NotesBox::ExtMemo
-                                          : NotesBox::Company;
-    const std::string text = which == NotesBox::Company
-                                 ? m_company->text().toStdString()
-                                 : static_cast<QPlainTextEdit*>(box)->toPlainText().toStdString();
+void AccNotesWindow::store(QPlainTextEdit* memo) {
+    const NotesBox which = memo == m_int ? NotesBox::IntMemo : NotesBox::ExtMemo;
+    const std::string text = memo->toPlainText().toStdString();
     m_toolkit.actions.run([this, which, text] { m_controller->boxLeft(which, text); });
 }
 
 void AccNotesWindow::closeEvent(QCloseEvent* event) {
-    for (QObject* box : {static_cast<QObject*>(m_int), static_cast<QObject*>(m_ext),
-                         static_cast<QObject*>(m_company)}) {
-        store(box);
-    }
+    store(m_int);
+    store(m_ext);
     FormDialog::closeEvent(event);
 }
 
 bool AccNotesWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* memo = static_cast<QPlainTextEdit*>(watched);
     if (event->type() == QEvent::FocusIn) {
-        const NotesBox which = watched == m_int   ? NotesBox::IntMemo
-                               : watched == m_ext ? NotesBox::ExtMemo
-                                                  : NotesBox::Company;
+        const NotesBox which = memo == m_int ? NotesBox::IntMemo : NotesBox::ExtMemo;
         m_toolkit.actions.run([this, which] { m_controller->boxEntered(which); });
     } else if (event->type() == QEvent::FocusOut) {
-        store(watched);
+        store(memo);
     }
     return FormDialog::eventFilter(watched, event);
 }
@@ -645,12 +664,15 @@ void registerCustomerRecords(shell::Globals& g, ui::Toolkit& toolkit, ui::MainWi
     services.openSearch = [&procedures] { procedures.run("AcctPk"); };
     const auto run = [&g, &toolkit, parent, services](bool view) {
         AcctEditWindow window(g, toolkit, services, view, parent);
-        window.exec();
+        if (window.ready()) {
+            window.exec();
+        }
     };
     toolkit.windows.setOpener(kAcctEdit, [run] { run(false); });
     toolkit.windows.setOpener(kAcctVu, [run] { run(true); });
     toolkit.windows.setOpener(kAccNotes, [&g, &toolkit, parent] {
-        (new AccNotesWindow(g, toolkit, parent))->show();
+        QWidget* modal = QApplication::activeModalWidget();
+        (new AccNotesWindow(g, toolkit, modal ? modal : parent))->show();
     });
     procedures.add(kEditCustomers, [&g, run] { EditCustomers(g, [run] { run(false); }); });
 }

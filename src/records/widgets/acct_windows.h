@@ -42,6 +42,8 @@ public:
     ~AcctEditWindow() override;
 
     AcctEditController& controller() const { return *m_controller; }
+    // False when the set-up failed (reported by the error handler): nothing to show.
+    bool ready() const { return m_controller != nullptr; }
     // A control by its name ("Company", "typepaycd", "ccnum", "Done", ...); null for none.
     QWidget* control(const std::string& name) const;
 
@@ -82,6 +84,8 @@ private:
     bool m_refreshing = false;
 };
 
+// Opened from a modal editor it is that editor's child, so that it takes input while the editor
+// is open; it then closes with the editor, storing what it shows.
 class AccNotesWindow : public ui::FormDialog, public ui::ProgramWindow {
     Q_OBJECT
 public:
@@ -110,7 +114,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void store(QObject* box);
+    void store(QPlainTextEdit* memo);
 
     ui::Toolkit& m_toolkit;
     std::unique_ptr<AccNotesController> m_controller;
