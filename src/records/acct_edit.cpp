@@ -503,7 +503,7 @@ void AcctEditController::checkClicked(std::string_view field, bool isTicked) {
 
 void AcctEditController::taxableClicked(bool isTicked) {
     engine::OpenTable& c = customer();
-    if (!writable(AcctBox::TaxYN) || c.eof()) {
+    if (m_form == AcctForm::View || c.eof()) {
         return;
     }
     if (!isTicked && m_g.dialogs().ask("You are about to make this customer nontaxable.",

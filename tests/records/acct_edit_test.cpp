@@ -78,12 +78,14 @@ TEST_F(AcctEdit, PlaceholderKeepsItsIdentityButTheOtherControlsWork) {
     edit.openList(AcctList::AcctCat);
     edit.boxLeft(AcctBox::MapPage, "b7");
     edit.charge2Clicked();
+    edit.taxableClicked(true);
+    edit.boxLeft(AcctBox::TaxYN, "N"); // the older switch is the placeholder's own
     EXPECT_EQ(listsSeen.size(), 3u);
     EXPECT_EQ(field(Cust::company) + "|" + field(Cust::typepaycd) + "|" + field(Cust::ccnum) +
                   "|" + field(Cust::taxcat) + " " + field(Cust::taxrate) + "|" +
                   field(Cust::agecat) + "|" + field(Cust::acctcat) + "|" + field(Cust::mappage) +
-                  "|" + field(Cust::nochrg2),
-              "|||COUNTY 7.25|RETAIL|TEMP|B7|T");
+                  "|" + field(Cust::nochrg2) + "|" + field(Cust::taxsw) + field(Cust::taxblswtch),
+              "|||COUNTY 7.25|RETAIL|TEMP|B7|T|TY");
 }
 
 TEST_F(AcctEdit, PayByAndTermsDefaultsWhenTheEditorGetsTheFocus) {

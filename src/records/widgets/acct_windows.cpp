@@ -477,7 +477,7 @@ void AcctEditWindow::refreshForm() {
         }
         static_cast<QCheckBox*>(m_controls["storcdlock"])->setChecked(edit.ticked(Cust::storcdlock));
         static_cast<QCheckBox*>(m_controls["Taxable"])->setChecked(shownNow.taxableTicked);
-        m_controls["Taxable"]->setEnabled(!view && !shownNow.placeholder);
+
         auto* charge2 = static_cast<QPushButton*>(m_controls["Charge2"]);
         charge2->setVisible(shownNow.charge2Shown);
         charge2->setText(QString::fromStdString(shownNow.charge2Caption));
