@@ -46,6 +46,7 @@
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
+#include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
 #include "records/widgets/invt_list_windows.h"
 #include "report/widgets/report_preview.h"
@@ -202,6 +203,7 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
                                    customerWindow, customerSearch);
     entry::registerShipWindows(g, application.toolkit(), application.mainWindow());
+    records::registerCustomerRecords(g, application.toolkit(), application.mainWindow(), procedures);
     items::KytItmFmServices itemsWindow;
     itemsWindow.keyTraps = &application.toolkit().keyTraps;
     itemsWindow.windows = &application.toolkit().windows;

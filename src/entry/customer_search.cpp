@@ -250,6 +250,18 @@ After CustomerSearchController::search() {
     return showList();
 }
 
+void giveNewCustomerDefaults(shell::Globals& g, engine::OpenTable& customers, bool withNoarbatch) {
+    const engine::OpenTable* co = companyControls(g);
+    const bool taxable = co && co->logical(data::CoCtrl::taxnewacct);
+    customers.replace({{Cust::acctcat, co ? co->text(data::CoCtrl::acctcat) : std::string()},
+                       {Cust::taxsw, taxable},
+                       {Cust::taxblswtch, taxable ? "Y" : "N"}});
+    if (withNoarbatch) {
+        customers.replace(Cust::noarbatch, co && co->logical(data::CoCtrl::noarbatch));
+    }
+    customers.update();
+}
+
 namespace {
 
 // Add New Customer of both search dialogs: the claim, the company's defaults stored at once,
@@ -268,16 +280,7 @@ bool addCustomer(shell::Globals& g, const CustomerSearchServices& services,
         orders::NumUpdt(g, "Customer", acctnum);
     }
 
-    // The company's defaults.
-    const engine::OpenTable* co = companyControls(g);
-    const bool taxable = co && co->logical(data::CoCtrl::taxnewacct);
-    customers.replace({{Cust::acctcat, co ? co->text(data::CoCtrl::acctcat) : std::string()},
-                       {Cust::taxsw, taxable},
-                       {Cust::taxblswtch, taxable ? "Y" : "N"}});
-    if (withSharedNumber) {
-        customers.replace(Cust::noarbatch, co && co->logical(data::CoCtrl::noarbatch));
-    }
-    customers.update();
+    giveNewCustomerDefaults(g, customers, withSharedNumber);
 
     // The editor names and completes the customer. The in-dialog search shows the new
     // customer in the customer window first and always opens the editor anew.

@@ -216,6 +216,11 @@ private:
     engine::OpenTable& m_lookup;
 };
 
+// The company's defaults of a customer just numbered, stored at once: acctcat from AcctCat,
+// taxsw from TaxNewAcct with taxblswtch "Y" or "N" to match, and with `withNoarbatch` the
+// noarbatch default.
+void giveNewCustomerDefaults(shell::Globals& g, engine::OpenTable& customers, bool withNoarbatch);
+
 // The picker procedures "AcctPk" and "CaterPk" for other subsystems: each shows its dialog
 // modally through `run` and leaves the answer in selectedrn.
 void registerSearchProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,

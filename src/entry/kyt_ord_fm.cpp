@@ -389,23 +389,31 @@ void KytOrdFmController::removeCaterer() {
 }
 
 void KytOrdFmController::showCaterer() {
-    const std::string account = header().text(Hdr::cateraccno);
-    if (engine::numberValue(account) < 1) {
-        m_g.dialogs().ok("Warning", {std::string(kNoCaterer)});
-        return;
-    }
+    const orders::lines::CallerPlace caller(m_g);
     engine::OpenTable& cust = customer();
-    orders::lines::TablePlace place(&cust);
-    cust.setOrder("cbacctnum");
-    const engine::FieldDef& width = cust.field(Cust::acctnum);
-    std::string key(engine::trim(account));
-    key.resize(static_cast<std::size_t>(width.width), ' ');
-    if (!cust.seek(engine::Value(key), engine::SeekMode::Exact)) {
-        m_g.dialogs().ok("Warning", {std::string(kNoCaterer)});
-        return;
+    {
+        const orders::lines::TablePlace place(&cust);
+        m_g.workAreas().select(cust.alias());
+        const std::string account = header().text(Hdr::cateraccno);
+        if (engine::numberValue(account) < 1) {
+            m_g.dialogs().ok("Warning", {std::string(kNoCaterer)});
+            return;
+        }
+        cust.setOrder("cbacctnum");
+        const engine::FieldDef& width = cust.field(Cust::acctnum);
+        std::string key(engine::trim(account));
+        key.resize(static_cast<std::size_t>(width.width), ' ');
+        if (!cust.seek(engine::Value(key), engine::SeekMode::Exact)) {
+            m_g.dialogs().ok("Warning", {std::string(kNoCaterer)});
+            return;
+        }
+        if (m_services.windows) {
+            m_services.windows->open("AcctVu");
+        }
     }
+    // The view left the customer window on the caterer; it shows the order's customer again.
     if (m_services.windows) {
-        m_services.windows->open("AcctVu");
+        m_services.windows->refresh("AcctFrm");
     }
 }
 
