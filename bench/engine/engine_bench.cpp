@@ -6,7 +6,9 @@
 #include "engine/open_table.h"
 #include "engine/store.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,6 +23,9 @@
 namespace zentu::engine {
 namespace {
 
+using rawsql::check;
+using rawsql::RawStatement;
+
 constexpr int kRecords = 100000;
 constexpr int kSkips = 1000;
 
@@ -34,32 +39,6 @@ std::string invoicenbr(int i) {
     std::snprintf(buf, sizeof buf, "%06d", i);
     return buf;
 }
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-class RawStatement {
-public:
-    RawStatement(sqlite3* db, const char* sql) : m_db(db) {
-        check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_s, nullptr), db);
-    }
-    ~RawStatement() { sqlite3_finalize(m_s); }
-    RawStatement(const RawStatement&) = delete;
-    RawStatement& operator=(const RawStatement&) = delete;
-    sqlite3_stmt* get() const { return m_s; }
-    bool step() {
-        const int rc = sqlite3_step(m_s);
-        check(rc, m_db);
-        return rc == SQLITE_ROW;
-    }
-    void reset() { sqlite3_reset(m_s); }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_s = nullptr;
-};
 
 // The two copies of the data, built once for all benchmarks in a temporary folder.
 class Data {
@@ -112,9 +91,8 @@ private:
 
     void buildRaw() {
         check(sqlite3_open((m_folder / "raw" / "raw.db").c_str(), &raw), raw);
+        check(sqlite3_exec(raw, rawsql::kStoreSettings, nullptr, nullptr, nullptr), raw);
         check(sqlite3_exec(raw,
-                           "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
-                           "PRAGMA cache_size = -65536;" // the engine's journal and page cache
                            "CREATE TABLE ivcmas (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
                            "DEFAULT 0, c0 TEXT, c1 TEXT, c2 REAL, k0);"
                            "CREATE INDEX ivcmas_k0 ON ivcmas (k0, recno) WHERE k0 IS NOT NULL;",

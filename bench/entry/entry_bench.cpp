@@ -14,7 +14,9 @@
 #include "shell/globals.h"
 #include "ui/table_model.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -27,19 +29,13 @@
 namespace zentu::entry {
 namespace {
 
+using rawsql::check;
+using rawsql::exec;
+
 namespace Cust = data::AcctInfo;
 
 constexpr int kCustomers = 100000;
 constexpr int kScreenRows = 20;
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-void exec(sqlite3* db, const std::string& sql) {
-    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
-}
 
 std::string companyName(int n) {
     static const char* const kWords[] = {"PARTY", "EVENTS", "TENTS", "CATERING", "HALL", "CLUB"};
@@ -78,7 +74,7 @@ struct Installation {
         store->createTable(Cust::definition());
         auto& customers = g->workAreas().use(store, Cust::kTable);
         check(sqlite3_open((root / "raw.db").c_str(), &raw), raw);
-        exec(raw, "PRAGMA journal_mode=WAL");
+        exec(raw, rawsql::kStoreSettings);
         exec(raw, "CREATE TABLE acctinfo (recno INTEGER PRIMARY KEY, acctnum TEXT, company TEXT, "
                   "addr1 TEXT, city TEXT, lastname TEXT, firstname TEXT, phone TEXT, state TEXT, "
                   "zip TEXT, cbco TEXT)");

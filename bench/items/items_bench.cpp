@@ -18,7 +18,9 @@
 #include "shell/globals.h"
 #include "ui/table_model.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -32,39 +34,12 @@
 namespace zentu::items {
 namespace {
 
+using rawsql::check;
+using rawsql::exec;
+using rawsql::RawStatement;
+
 constexpr int kItems = 10000;
 constexpr int kLines = 499;
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-class RawStatement {
-public:
-    RawStatement(sqlite3* db, const std::string& sql) : m_db(db) {
-        check(sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_s, nullptr),
-              db);
-    }
-    ~RawStatement() { sqlite3_finalize(m_s); }
-    RawStatement(const RawStatement&) = delete;
-    RawStatement& operator=(const RawStatement&) = delete;
-    sqlite3_stmt* get() const { return m_s; }
-    bool step() {
-        const int rc = sqlite3_step(m_s);
-        check(rc, m_db);
-        return rc == SQLITE_ROW;
-    }
-    void reset() { sqlite3_reset(m_s); }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_s = nullptr;
-};
-
-void exec(sqlite3* db, const std::string& sql) {
-    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
-}
 
 std::string itemNumber(int n) {
     char buffer[16];
@@ -131,8 +106,7 @@ private:
                              {std::string(data::Invt::on_hand), n % 40}});
             load.commit();
         }
-        auto& lines =
-            g->workAreas().use(temp, data::TmpItems::kTable, engine::UseMode::Exclusive);
+        auto& lines = g->workAreas().use(temp, data::TmpItems::kTable, engine::UseMode::Exclusive);
         engine::StoreTransaction load(*temp);
         for (int n = 1; n <= data::TmpItems::kLines; ++n)
             lines.append({{std::string(data::OrdItem::linenumbr), n},
@@ -145,8 +119,8 @@ private:
 
     void buildRaw() {
         check(sqlite3_open((m_folder / "raw.db").c_str(), &raw), raw);
-        exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                  "CREATE TABLE invt (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
+        exec(raw, rawsql::kStoreSettings);
+        exec(raw, "CREATE TABLE invt (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
                   " part_numbr TEXT, status TEXT, salescat TEXT, desc TEXT, weight REAL,"
                   " price REAL, per_qty REAL, taxable TEXT, on_hand REAL, k_itemnum, k_desc);"
                   "CREATE INDEX invt_itemnum ON invt (k_itemnum, recno);"
@@ -230,8 +204,8 @@ void listRaw(benchmark::State& state, const char* tag, const char* key) {
         order.reset();
         sqlite3_bind_text(seek.get(), 1, key, -1, SQLITE_STATIC);
         if (seek.step())
-            benchmark::DoNotOptimize(std::string(
-                reinterpret_cast<const char*>(sqlite3_column_text(seek.get(), 1))));
+            benchmark::DoNotOptimize(
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(seek.get(), 1))));
         seek.reset();
         for (const std::int64_t recno : recnos) {
             sqlite3_bind_int64(read.get(), 1, recno);

@@ -18,7 +18,9 @@
 #include "shell/procedure_registry.h"
 #include "ui/table_model.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -37,14 +39,11 @@
 namespace zentu::items {
 namespace {
 
+using rawsql::check;
+
 namespace Line = data::OrdItem;
 
 constexpr int kLines = 500;
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
 
 // A workstation with a 500-line rental order out 6/1/2027 and in 6/3/2027, and the same lines
 // in a raw SQLite table of nine columns.
@@ -87,16 +86,17 @@ private:
         g->clock().set(engine::Date::fromYmd(2027, 5, 20));
         company = engine::Store::open(g->paths().resolve(g->datadir));
         temp = engine::Store::open(g->paths().resolve(g->tempdir));
-        for (const auto& def : {data::CoCtrl::definition(), data::AcctInfo::definition(),
-                                data::Invt::definition(), data::Avail::definition(),
-                                data::AvailDtl::definition()})
+        for (const auto& def :
+             {data::CoCtrl::definition(), data::AcctInfo::definition(), data::Invt::definition(),
+              data::Avail::definition(), data::AvailDtl::definition()})
             company->createTable(def);
         for (const auto& def : {data::TmpOrder::definition(), data::TmpItems::definition(),
                                 data::TmpShip::definition(), data::MiscData::definition()})
             temp->createTable(def);
         auto& areas = g->workAreas();
-        areas.use(company, data::CoCtrl::kTable, engine::UseMode::Shared,
-                  engine::Buffering::None, "co_ctrl")
+        areas
+            .use(company, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::None,
+                 "co_ctrl")
             .appendBlank();
         areas.use(company, data::AcctInfo::kTable).appendBlank();
         auto& invt = areas.use(company, data::Invt::kTable);
@@ -107,8 +107,9 @@ private:
                      {std::string(data::Invt::price), 2.5}});
         areas.close("invt");
         areas.use(temp, data::TmpShip::kTable, engine::UseMode::Exclusive).appendBlank();
-        areas.use(temp, data::MiscData::kTable, engine::UseMode::Exclusive,
-                  engine::Buffering::None, "miscdata")
+        areas
+            .use(temp, data::MiscData::kTable, engine::UseMode::Exclusive, engine::Buffering::None,
+                 "miscdata")
             .appendBlank();
         auto& header = areas.use(temp, data::TmpOrder::kTable, engine::UseMode::Exclusive);
         header.append({{std::string(data::Order::toshipdt), engine::Date::fromYmd(2027, 6, 1)},
@@ -138,8 +139,9 @@ private:
 
     void buildRaw() {
         check(sqlite3_open((m_folder / "raw.db").c_str(), &raw), raw);
+        check(sqlite3_exec(raw, rawsql::kStoreSettings, nullptr, nullptr, nullptr), raw);
         check(sqlite3_exec(raw,
-                           "PRAGMA journal_mode = WAL; CREATE TABLE lines (recno INTEGER PRIMARY "
+                           "CREATE TABLE lines (recno INTEGER PRIMARY "
                            "KEY, linenumbr, partnumbr, orderqnty, timeqty, timeunit, partdesc, "
                            "unitid, price1, priceext); BEGIN;",
                            nullptr, nullptr, nullptr),
@@ -211,8 +213,8 @@ void BM_ScrollPageByPageEngine(benchmark::State& state) {
         grid->viewport()->repaint();
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    state.counters["rows read"] =
-        static_cast<double>(w.window->model()->recordsRead()) / static_cast<double>(state.iterations());
+    state.counters["rows read"] = static_cast<double>(w.window->model()->recordsRead()) /
+                                  static_cast<double>(state.iterations());
     state.counters["pages"] = bar->maximum() / std::max(1, bar->pageStep()) + 1;
 }
 BENCHMARK(BM_ScrollPageByPageEngine)->Unit(benchmark::kMillisecond);
@@ -247,8 +249,8 @@ void BM_ScrollPageByPageRaw(benchmark::State& state) {
             sqlite3_bind_int(read, 1, n);
             check(sqlite3_step(read), order.raw);
             for (int c = 0; c < 9; ++c)
-                benchmark::DoNotOptimize(std::string(
-                    reinterpret_cast<const char*>(sqlite3_column_text(read, c))));
+                benchmark::DoNotOptimize(
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(read, c))));
             sqlite3_reset(read);
         }
     }

@@ -13,7 +13,9 @@
 
 #include <QGuiApplication>
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -139,7 +141,7 @@ void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
     std::filesystem::remove(file);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, rawsql::kStoreSettings, nullptr, nullptr, nullptr);
     const std::size_t width = d::OrdItem::definition().fields.size() + 1;
     std::string columns, marks;
     for (std::size_t i = 0; i < width; ++i) {

@@ -19,7 +19,9 @@
 #include "shell/globals.h"
 #include "ui/table_model.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -33,39 +35,12 @@
 namespace zentu::records {
 namespace {
 
+using rawsql::check;
+using rawsql::exec;
+using rawsql::RawStatement;
+
 constexpr int kItems = 10000;
 constexpr int kPage = 500;
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-class RawStatement {
-public:
-    RawStatement(sqlite3* db, const std::string& sql) : m_db(db) {
-        check(sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_s, nullptr),
-              db);
-    }
-    ~RawStatement() { sqlite3_finalize(m_s); }
-    RawStatement(const RawStatement&) = delete;
-    RawStatement& operator=(const RawStatement&) = delete;
-    sqlite3_stmt* get() const { return m_s; }
-    bool step() {
-        const int rc = sqlite3_step(m_s);
-        check(rc, m_db);
-        return rc == SQLITE_ROW;
-    }
-    void reset() { sqlite3_reset(m_s); }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_s = nullptr;
-};
-
-void exec(sqlite3* db, const std::string& sql) {
-    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
-}
 
 // Every 50th item carries the number of the one before it.
 std::string itemNumber(int n) {
@@ -127,8 +102,8 @@ private:
         store->createTable(data::Invt::definition());
         temp->createTable(data::MiscData::definition());
         g->workAreas()
-            .use(temp, data::MiscData::kTable, engine::UseMode::Exclusive,
-                 engine::Buffering::None, "miscdata")
+            .use(temp, data::MiscData::kTable, engine::UseMode::Exclusive, engine::Buffering::None,
+                 "miscdata")
             .appendBlank();
         auto& invt = g->workAreas().use(store, data::Invt::kTable, engine::UseMode::Shared,
                                         engine::Buffering::Row);
@@ -149,8 +124,8 @@ private:
 
     void buildRaw() {
         check(sqlite3_open((m_folder / "raw.db").c_str(), &raw), raw);
-        exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                  "CREATE TABLE invt (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
+        exec(raw, rawsql::kStoreSettings);
+        exec(raw, "CREATE TABLE invt (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
                   " part_numbr TEXT, abbrcat TEXT, salescat TEXT, desc TEXT, weight REAL,"
                   " price REAL, per_qty REAL, taxable TEXT, on_hand REAL, k_itemnum);"
                   "CREATE INDEX invt_itemnum ON invt (k_itemnum, recno);");
@@ -271,8 +246,8 @@ void BM_DupChkRaw(benchmark::State& state) {
         std::string previous;
         std::int64_t previousRecno = 0;
         while (walk.step()) {
-            const std::string number(engine::trim(
-                reinterpret_cast<const char*>(sqlite3_column_text(walk.get(), 0))));
+            const std::string number(
+                engine::trim(reinterpret_cast<const char*>(sqlite3_column_text(walk.get(), 0))));
             const std::int64_t recno = sqlite3_column_int64(walk.get(), 1);
             if (!previous.empty() && number == previous) {
                 sqlite3_bind_text(insert.get(), 1, previous.c_str(), -1, SQLITE_TRANSIENT);

@@ -10,7 +10,9 @@
 #include "settings/lookup_cursors.h"
 #include "shell/globals.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -34,7 +36,8 @@ struct Entry {
 std::vector<Entry> entries() {
     std::vector<Entry> all;
     for (int i = 0; i < kEntries; ++i) {
-        const LookupCursor& cursor = kLookupCursors[static_cast<std::size_t>(i) % kLookupCursors.size()];
+        const LookupCursor& cursor =
+            kLookupCursors[static_cast<std::size_t>(i) % kLookupCursors.size()];
         all.push_back({std::string(cursor.category).substr(0, 10), "C" + std::to_string(i),
                        "Description of entry " + std::to_string(i)});
     }
@@ -108,7 +111,7 @@ void BM_RawSqliteCursors(benchmark::State& state) {
     if (sqlite3_open((location.root() / "raw.db").string().c_str(), &db) != SQLITE_OK) {
         throw std::runtime_error("cannot open the yardstick database");
     }
-    exec(db, "PRAGMA journal_mode=WAL");
+    exec(db, rawsql::kStoreSettings);
     for (auto _ : state) {
         exec(db, "BEGIN");
         for (const LookupCursor& cursor : kLookupCursors) {

@@ -20,7 +20,9 @@
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -33,6 +35,9 @@
 namespace zentu::views {
 namespace {
 
+using rawsql::check;
+using rawsql::exec;
+
 namespace Ord = data::Order;
 namespace Ln = data::OrdItem;
 
@@ -40,15 +45,6 @@ constexpr int kOrders = 100000;
 constexpr int kCustomers = 5000;
 constexpr int kScreenRows = 20;
 constexpr int kBigOrder = kOrders + 1;
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-void exec(sqlite3* db, const std::string& sql) {
-    check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
-}
 
 std::string digits(int n, int width) {
     char buffer[16];
@@ -86,7 +82,7 @@ struct Installation {
         areas.use(temp, data::VuItems::kTable, engine::UseMode::Exclusive);
 
         check(sqlite3_open((root / "raw.db").c_str(), &raw), raw);
-        exec(raw, "PRAGMA journal_mode=WAL");
+        exec(raw, rawsql::kStoreSettings);
         exec(raw, "CREATE TABLE ord (recno INTEGER PRIMARY KEY, ordernumbr TEXT, custnumbr TEXT, "
                   "status TEXT, toshipdt TEXT, billco TEXT, ordtot REAL, orderdt TEXT, "
                   "placer1 TEXT, ponumbr TEXT, invoicedt TEXT, shipco TEXT, dtoutl1 TEXT, "
