@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -65,8 +66,19 @@ public:
         return rc == SQLITE_ROW;
     }
     void reset() { sqlite3_reset(m_s); }
+    // Steps a statement that returns no rows and makes it ready for the next binding.
+    void run() {
+        step();
+        reset();
+    }
+    sqlite3_stmt* get() const { return m_s; }
     sqlite3_int64 columnInteger(int i) const { return sqlite3_column_int64(m_s, i); }
     double columnNumber(int i) const { return sqlite3_column_double(m_s, i); }
+    std::string columnText(int i) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_s, i));
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_s, i)))
+                    : std::string();
+    }
 
 private:
     sqlite3* m_db;
