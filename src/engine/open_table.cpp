@@ -381,6 +381,8 @@ struct OpenTable::Impl final : WorkAreaLink {
                     break;
                 }
         }
+        if (s.transactionDepth > 0)
+            s.keepLockForStep(table->id, row.recno);
         WriteScope scope(s);
         s.beforeWrite(*table, row.recno, operation);
         storage().updateRow(row, fieldList, keys, mark);

@@ -19,7 +19,9 @@
 // change it with add() or replaceLocked(), which read it under the lock, or hold a RecordLock
 // from the reads to the writes of a procedure that changes several fields from what it read.
 // Inside a StoreTransaction no other program can write, and a record read before the
-// transaction began is read again at the first look inside it.
+// transaction began is read again at the first look inside it. A record written inside a
+// transaction stays locked until the outermost transaction ends (see StoreTransaction), so no
+// other workstation reads the figure before the step's change to it is committed.
 #pragma once
 
 #include "engine/errors.h"
@@ -130,7 +132,8 @@ public:
     // Writing. Each throws GeneralFailure at eof or for a read-only table, NumericOverflow
     // for a number that does not fit its field, RecordInUse when another program holds the
     // record. Without buffering each write goes to the table at once (taking and dropping the
-    // record lock around it unless this work area holds it).
+    // record lock around it unless this work area holds it; inside a transaction the record
+    // stays locked until the transaction ends).
     // A new record at the end; the pointer goes to it. The blank record is written at once,
     // also with row buffering (so that its number is claimed); revert() then drops only the
     // changes made after it.
@@ -150,7 +153,8 @@ public:
     // the record's lock (waiting as a write does), reads the record again, and writes what
     // `change` returns for it (fields by name; FieldMissing for a name the table lacks; none
     // writes nothing) at once, with row buffering too, together with a pending change of the
-    // record. The lock is released again unless the work area held it. `change` sees a deleted
+    // record. The lock is released again unless the work area held it (inside a transaction,
+    // once the transaction ends). `change` sees a deleted
     // record like any other (isDeleted() tells). Inside a transaction the read and the write
     // are part of it. Throws as replace() does; RecordInUse and NumericOverflow leave the
     // record unchanged.
@@ -167,7 +171,9 @@ public:
 
     // Record locks: the current record, or a given one. False when another program holds it
     // (after at most `wait`). This program's work areas never block each other. A lock taken
-    // inside a transaction that rolls back is released with it (see StoreTransaction).
+    // inside a transaction that rolls back is released with it, and a record written inside
+    // a transaction stays locked after unlock() until the transaction ends (see
+    // StoreTransaction).
     bool lock(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     bool lockRecord(std::int64_t recno, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     void unlock(); // the current record
@@ -196,7 +202,8 @@ private:
 // them (see the lost-update trap above): taken at construction, waiting as a write does, with
 // the record read again under it, and released when this goes out of scope unless the work
 // area held it already (a buffered change of the record still pending keeps it until it is
-// written). Throws RecordInUse, holding nothing, when another program keeps the record past
+// written; a record written inside a transaction stays locked until the transaction ends).
+// Throws RecordInUse, holding nothing, when another program keeps the record past
 // the wait, and GeneralFailure at eof. The record pointer must stay on the record meanwhile.
 class RecordLock {
 public:

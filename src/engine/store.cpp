@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <ctime>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -213,6 +214,25 @@ void Store::Impl::beforeWrite(TableState& table, std::int64_t recno, const std::
         throw GeneralFailure("Write failed (test hook)", table.def.name, recno, {}, operation);
 }
 
+void Store::Impl::keepLockForStep(std::int64_t tableId, std::int64_t recno) {
+    if (!locks->holdsRecord(tableId, recno, stepLockHolder()) &&
+        locks->lockRecord(tableId, recno, stepLockHolder()))
+        stepLocks.emplace_back(tableId, recno);
+}
+
+void Store::Impl::releaseStepLocks() noexcept {
+    for (const auto& [tableId, recno] : stepLocks) {
+        try {
+            locks->unlockRecord(tableId, recno, stepLockHolder());
+        } catch (const std::exception& e) {
+            // Called as a step ends, also while a rollback unwinds: say so where it can be seen.
+            std::cerr << "zentu: the lock of record " << recno << " of table " << tableId
+                      << " could not be let go after its step: " << e.what() << '\n';
+        }
+    }
+    stepLocks.clear();
+}
+
 void Store::Impl::beginTransaction() {
     backend->begin();
     ++transactionSerial;
@@ -230,6 +250,7 @@ void Store::Impl::afterRollback() {
     for (const auto& table : tables)
         for (WorkAreaLink* area : table->workAreas)
             area->rolledBack(transactionSerial);
+    releaseStepLocks();
 }
 
 WriteScope::WriteScope(Store::Impl& store) : m_store(store) {
@@ -260,6 +281,7 @@ void WriteScope::commit() {
             m_store.afterRollback();
             throw;
         }
+        m_store.releaseStepLocks();
     }
     m_done = true;
 }
@@ -872,6 +894,7 @@ void StepTransaction::commit() {
     for (Store* store : m_stores) {
         Store::Impl& s = *store->m_impl;
         --s.transactionDepth;
+        s.releaseStepLocks();
         for (auto& action : s.afterCommit)
             actions.push_back(std::move(action));
         s.afterCommit.clear();

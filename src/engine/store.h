@@ -175,6 +175,15 @@ private:
 // that lock() and lockRecord() took inside it are released. A change pending before the
 // transaction is written by update() or a move like any other; once written inside the
 // transaction it is part of it, and a rollback takes it back with the rest.
+//
+// Every record written inside it stays locked against other programs until the outermost
+// transaction ends, committed, rolled back or failed, in each store of a step: the lock a
+// write takes and drops, the one of add(), replaceLocked() and RecordLock, the automatic lock
+// of a buffered change and a caller's unlock() let go of the record only then, and so does
+// closing the work area that wrote it. Another workstation that would change the record waits
+// for the step's end or, past its bounded wait, gets RecordInUse; it never reads the record
+// as last committed while this step's change to it is still open. Locks a work area still
+// holds when the transaction ends stay held as before.
 class StoreTransaction {
 public:
     explicit StoreTransaction(Store& store);

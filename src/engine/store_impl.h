@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zentu::engine {
@@ -102,6 +103,16 @@ struct Store::Impl {
     // change and lock records in, so that its rollback can take exactly those back.
     std::uint64_t transactionSerial = 0;
     std::vector<std::function<void()>> afterCommit;
+    // LOST-UPDATE TRAP OF A STEP. A record written inside a transaction must stay locked until
+    // the transaction ends. The write's own lock (a write's take-and-drop, add(), RecordLock,
+    // the automatic lock of a buffered change, a caller's unlock()) would otherwise be dropped
+    // while the change is not yet committed: another workstation then locks the record, reads
+    // the figure as last committed, waits for this step's commit and writes its change over
+    // this one. So every record written inside a transaction is also locked in the name of the
+    // transaction itself (stepLockHolder()), which lets go only when the outermost transaction
+    // commits or rolls back, whatever the work areas did with their own locks meanwhile.
+    std::vector<std::pair<std::int64_t, std::int64_t>> stepLocks; // (table, recno), each once
+    LockFile::Holder stepLockHolder() const { return &stepLocks; }
     // Raised by every rollback: work areas read their record again.
     std::uint64_t rollbackCount = 0;
 
@@ -119,6 +130,13 @@ struct Store::Impl {
 
     // Every row write passes here first: the write-failure hook.
     void beforeWrite(TableState& table, std::int64_t recno, const std::string& operation);
+    // Inside a transaction: keeps the record's lock for the transaction (see stepLocks). The
+    // writer holds the lock already, so this never waits; a write whose work area let its lock
+    // go before writing tries once and otherwise goes on as it did without the lock.
+    void keepLockForStep(std::int64_t tableId, std::int64_t recno);
+    // The outermost transaction ended (committed, rolled back or failed): its records are let
+    // go, each unless a work area still holds it. Never throws.
+    void releaseStepLocks() noexcept;
 
     // Begins an outermost transaction.
     void beginTransaction();
