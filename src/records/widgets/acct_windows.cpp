@@ -292,13 +292,13 @@ AcctEditWindow::AcctEditWindow(shell::Globals& g, ui::Toolkit& toolkit,
     connect(autoCaps, &QCheckBox::toggled, this,
             [this](bool off) { m_controller->setAutoCapsOff(off); });
     buttons->addWidget(autoCaps);
-    struct ButtonSpec {
+    struct RowButton {
         const char* caption;
         const char* name;
         bool shown;
         std::function<void()> press;
     };
-    const std::vector<ButtonSpec> specs = {
+    const std::vector<RowButton> rowButtons = {
         {"Get Customer Record", "GetCust", layout.getCustomerShown,
          [this] { m_controller->getCustomerRecord(); }},
         {"Add Next Customer", "AddNext", layout.addNextShown,
@@ -310,11 +310,11 @@ AcctEditWindow::AcctEditWindow(shell::Globals& g, ui::Toolkit& toolkit,
         {"View Notes", "ViewNotes", true, [this] { m_controller->viewNotes(); }},
         {"", "Charge2", layout.charge2Possible, [this] { m_controller->charge2Clicked(); }},
     };
-    for (const ButtonSpec& spec : specs) {
-        QPushButton* made = button(spec.caption, spec.name, this);
-        made->setVisible(spec.shown);
-        m_controls[spec.name] = made;
-        connect(made, &QPushButton::clicked, this, [this, press = spec.press] {
+    for (const RowButton& one : rowButtons) {
+        QPushButton* made = button(one.caption, one.name, this);
+        made->setVisible(one.shown);
+        m_controls[one.name] = made;
+        connect(made, &QPushButton::clicked, this, [this, press = one.press] {
             action(press);
             refreshForm();
         });
