@@ -540,10 +540,11 @@ public:
         s.step();
     }
 
-    void fetch(const RowOrder& order, const RowPosition* from, int limit,
-               std::vector<StoredRow>& out) override {
+    std::size_t fetch(const RowOrder& order, const RowPosition* from, int limit,
+                      std::vector<StoredRow>& rows) override {
         assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
-        const std::size_t before = out.size();
+        const auto wantedAll = static_cast<std::size_t>(std::max(limit, 0));
+        std::size_t count = 0;
         const auto bind = [&](Statement& s, int wanted) {
             s.bindInt(1, order.hideDeleted ? 0 : 1);
             s.bindInt(2, wanted);
@@ -554,13 +555,14 @@ public:
         };
         // Reads the rows of `s` from the one it stands on (when `more`) up to the limit.
         const auto collect = [&](Statement& s, bool more) {
-            for (; more && static_cast<int>(out.size() - before) < limit; more = s.step()) {
-                out.emplace_back();
-                readRow(s, out.back());
+            for (; more && count < wantedAll; more = s.step()) {
+                if (count == rows.size())
+                    rows.emplace_back();
+                readRow(s, rows[count++]);
             }
         };
         const auto take = [&](Phase phase) {
-            const int wanted = limit - static_cast<int>(out.size() - before);
+            const int wanted = static_cast<int>(wantedAll - count);
             if (wanted <= 0)
                 return;
             Statement& s = navigation(order, phase);
@@ -574,7 +576,7 @@ public:
             take(Phase::Beyond);
         } else if (from->key.isNull()) {
             // A record outside the tag has no place in it to read on from.
-            return;
+            return 0;
         } else if (from->recno == 0 && order.forward) {
             take(Phase::AtKey);
         } else if (m_def.tags[static_cast<std::size_t>(order.tag)].unique && from->recno != 0) {
@@ -589,6 +591,7 @@ public:
             take(Phase::Ties);
             collect(beyond, more);
         }
+        return count;
     }
 
     Found seekRow(const RowOrder& order, const Value& key,
