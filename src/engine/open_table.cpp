@@ -6,6 +6,7 @@
 #include "engine/text.h"
 
 #include <cassert>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -24,6 +25,49 @@ constexpr int kMaxReadAhead = 256;
 // ahead are trusted for a short while, as the record buffers of a shared file always were:
 // long enough for a loop over the table, far shorter than any question to the user.
 constexpr std::chrono::milliseconds kReadAheadFreshness(100);
+
+// The clock rows read ahead are timed on, read at every skip outside a transaction: the coarse
+// monotonic clock where there is one, which costs a fraction of the precise clock. It lags the
+// true time by up to its resolution, so that much is taken off the window: a row is never
+// trusted for longer than the window.
+struct AheadClock {
+    std::chrono::nanoseconds lag{0};
+#if defined(CLOCK_MONOTONIC_COARSE)
+    bool coarse = false;
+    AheadClock() {
+        timespec resolution{};
+        if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0) {
+            const auto r = std::chrono::seconds(resolution.tv_sec) +
+                           std::chrono::nanoseconds(resolution.tv_nsec);
+            // A clock as coarse as the window itself would leave nothing to trust rows for.
+            if (r <= kReadAheadFreshness / 10) {
+                coarse = true;
+                lag = r;
+            }
+        }
+    }
+    std::chrono::nanoseconds now() const {
+        if (!coarse)
+            return std::chrono::steady_clock::now().time_since_epoch();
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+#else
+    std::chrono::nanoseconds now() const {
+        return std::chrono::steady_clock::now().time_since_epoch();
+    }
+#endif
+    // Whether rows read when the clock read `readAt` are certainly still within the window.
+    bool fresh(std::chrono::nanoseconds readAt) const {
+        return now() - readAt + lag < kReadAheadFreshness;
+    }
+};
+
+const AheadClock& aheadClock() {
+    static const AheadClock clock;
+    return clock;
+}
 
 } // namespace
 
@@ -93,13 +137,17 @@ struct OpenTable::Impl final : WorkAreaLink {
     std::uint64_t appendedSeen = 0;
     std::uint64_t appendedIn = 0;
 
-    // Rows read ahead in the current order, valid while nothing was written since.
+    // Rows read ahead in the current order, valid while nothing was written since: the first
+    // `aheadCount` of `ahead`; the rest, like `spare`, only lend their storage to the next read,
+    // so that a run of skips reads into the same rows rather than making new ones.
     std::vector<StoredRow> ahead;
+    std::size_t aheadCount = 0;
     std::size_t aheadNext = 0;
+    StoredRow spare;
     RowOrder aheadOrder;
     std::int64_t aheadAfter = -1; // recno the next row of `ahead` follows
     std::uint64_t aheadWrites = 0;
-    std::chrono::steady_clock::time_point aheadRead;
+    std::chrono::nanoseconds aheadRead{0}; // on aheadClock(), taken before they were read
     std::uint64_t aheadTransaction = 0; // the transaction they were read in (0: none)
     int batch = 1;
 
@@ -236,13 +284,16 @@ struct OpenTable::Impl final : WorkAreaLink {
         setEmpty();
     }
 
+    // Makes `next` the current record. `next` is left holding storage of a record no longer
+    // kept, to be read into again.
     void place(StoredRow&& next) {
+        using std::swap;
         if (onRecord && !modified) {
-            left = std::move(row);
+            swap(left, row);
             leftSeen = rowSeen;
             leftTransaction = rowTransaction;
         }
-        row = std::move(next);
+        swap(row, next);
         markRowRead();
         onRecord = true;
         atEof = false;
@@ -260,7 +311,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     void dropAhead() {
-        ahead.clear();
+        aheadCount = 0;
         aheadNext = 0;
         aheadAfter = -1;
         batch = 1;
@@ -282,7 +333,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     // The next row of `order` after `from` (the start when null), from the rows read ahead
-    // when they are still good.
+    // when they are still good, swapped into `out` (whose storage the rows read ahead keep).
     bool nextRow(const RowOrder& order, const RowPosition* from, StoredRow& out) {
         const bool continues = from && aheadAfter == from->recno &&
                                aheadWrites == table->writeCount && aheadOrder.tag == order.tag &&
@@ -290,29 +341,28 @@ struct OpenTable::Impl final : WorkAreaLink {
                                aheadOrder.hideDeleted == order.hideDeleted;
         // Inside a transaction this program holds the write lock: no other program can write,
         // so rows read in it stay good while it lasts, and rows read before it never are.
-        const bool fresh =
-            s.transactionDepth > 0
-                ? aheadTransaction == s.transactionSerial
-                : std::chrono::steady_clock::now() - aheadRead < kReadAheadFreshness;
-        if (continues && aheadNext < ahead.size() && fresh) {
-            out = std::move(ahead[aheadNext++]);
+        const auto fresh = [&] {
+            return s.transactionDepth > 0 ? aheadTransaction == s.transactionSerial
+                                          : aheadClock().fresh(aheadRead);
+        };
+        if (continues && aheadNext < aheadCount && fresh()) {
+            swap(out, ahead[aheadNext++]);
             aheadAfter = out.recno;
             return true;
         }
         batch = continues ? std::min(batch * 2, kMaxReadAhead) : 1;
-        ahead.clear();
         aheadNext = 0;
-        storage().fetch(order, from, batch, ahead);
+        if (batch > 1 && s.transactionDepth == 0)
+            aheadRead = aheadClock().now();
+        aheadCount = storage().fetch(order, from, batch, ahead);
         aheadOrder = order;
         aheadWrites = table->writeCount;
         aheadTransaction = s.transactionDepth > 0 ? s.transactionSerial : 0;
-        if (batch > 1 && s.transactionDepth == 0)
-            aheadRead = std::chrono::steady_clock::now();
-        if (ahead.empty()) {
+        if (aheadCount == 0) {
             aheadAfter = -1;
             return false;
         }
-        out = std::move(ahead[aheadNext++]);
+        swap(out, ahead[aheadNext++]);
         aheadAfter = out.recno;
         return true;
     }
@@ -324,11 +374,10 @@ struct OpenTable::Impl final : WorkAreaLink {
         const RowOrder order{orderSlot, forward, !showDeleted};
         if (from && orderSlot >= 0 && from->key.isNull())
             from = nullptr; // a record outside the tag: read the tag from its start
-        StoredRow next;
         if (!filter) {
-            if (!nextRow(order, from, next))
+            if (!nextRow(order, from, spare))
                 return false;
-            place(std::move(next));
+            place(std::move(spare));
             return true;
         }
         // The filter reads the candidate as the current record, so the record is put back
@@ -341,8 +390,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         if (from)
             pos = *from;
         const RowPosition* at = from ? &pos : nullptr;
-        while (nextRow(order, at, next)) {
-            place(std::move(next));
+        while (nextRow(order, at, spare)) {
+            place(std::move(spare));
             if (!filter || filter(*self))
                 return true;
             pos = positionOfRow();
@@ -1127,9 +1176,9 @@ std::vector<std::int64_t> OpenTable::recordNumbersInOrder() const {
     if (m.filter)
         current.emplace(m);
     for (;;) {
-        rows.clear();
-        m.storage().fetch(order, from ? &*from : nullptr, kBatch, rows);
-        for (StoredRow& row : rows) {
+        const std::size_t count = m.storage().fetch(order, from ? &*from : nullptr, kBatch, rows);
+        for (std::size_t i = 0; i < count; ++i) {
+            StoredRow& row = rows[i];
             from = RowPosition{m.orderSlot >= 0 ? row.keys[static_cast<std::size_t>(m.orderSlot)]
                                                 : Value(),
                                row.recno};
@@ -1143,7 +1192,7 @@ std::vector<std::int64_t> OpenTable::recordNumbersInOrder() const {
             }
             recnos.push_back(from->recno);
         }
-        if (rows.size() < static_cast<std::size_t>(kBatch))
+        if (count < static_cast<std::size_t>(kBatch))
             return recnos;
     }
 }

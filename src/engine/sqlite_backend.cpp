@@ -129,10 +129,12 @@ public:
     std::int64_t columnInt(int c) const { return sqlite3_column_int64(m_stmt, c); }
     double columnDouble(int c) const { return sqlite3_column_double(m_stmt, c); }
     bool columnIsNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
-    std::string columnText(int c) const {
+    std::string columnText(int c) const { return std::string(columnTextView(c)); }
+    // Valid until the statement steps on or is reset.
+    std::string_view columnTextView(int c) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)))
-                 : std::string();
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)))
+                 : std::string_view();
     }
     std::string columnBlob(int c) const {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
@@ -228,41 +230,61 @@ void bindField(Statement& s, int i, const FieldDef& field, const Value& v) {
     }
 }
 
-Value readField(const Statement& s, int c, const FieldDef& field) {
+// Reads column `c` into `into`, a value of a row read into again (texts keep their storage).
+void readField(const Statement& s, int c, const FieldDef& field, Value& into) {
     switch (field.type) {
     case FieldType::Character:
-        return s.columnIsNull(c) ? std::string(static_cast<std::size_t>(field.width), ' ')
-                                 : s.columnText(c);
+        if (s.columnIsNull(c))
+            into = std::string(static_cast<std::size_t>(field.width), ' ');
+        else
+            into.assignText(s.columnTextView(c));
+        return;
     case FieldType::Memo:
-        return s.columnText(c);
+        into.assignText(s.columnTextView(c));
+        return;
     case FieldType::Numeric:
     case FieldType::Currency:
-        return s.columnDouble(c);
+        into = s.columnDouble(c);
+        return;
     case FieldType::Integer:
-        return s.columnInt(c);
+        into = s.columnInt(c);
+        return;
     case FieldType::Date:
-        return s.columnIsNull(c) ? Date() : Date::fromDayNumber(s.columnInt(c));
+        into = s.columnIsNull(c) ? Date() : Date::fromDayNumber(s.columnInt(c));
+        return;
     case FieldType::DateTime:
-        return s.columnIsNull(c) ? DateTime() : DateTime::fromStamp14(s.columnText(c));
+        into = s.columnIsNull(c) ? DateTime() : DateTime::fromStamp14(s.columnTextView(c));
+        return;
     case FieldType::Logical:
-        return s.columnInt(c) != 0;
+        into = s.columnInt(c) != 0;
+        return;
     case FieldType::Binary:
-        return Value::Bytes{s.columnBlob(c)};
+        into = Value::Bytes{s.columnBlob(c)};
+        return;
     }
-    return {};
+}
+
+void readKey(const Statement& s, int c, Value& into) {
+    switch (sqlite3_column_type(s.get(), c)) {
+    case SQLITE_NULL:
+        into = Value();
+        return;
+    case SQLITE_INTEGER:
+        into = s.columnInt(c);
+        return;
+    case SQLITE_FLOAT:
+        into = s.columnDouble(c);
+        return;
+    default:
+        into.assignText(s.columnTextView(c));
+        return;
+    }
 }
 
 Value readKey(const Statement& s, int c) {
-    switch (sqlite3_column_type(s.get(), c)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return s.columnInt(c);
-    case SQLITE_FLOAT:
-        return s.columnDouble(c);
-    default:
-        return s.columnText(c);
-    }
+    Value key;
+    readKey(s, c, key);
+    return key;
 }
 
 // Every store keeps a rollback journal, on a local disk as on a network share. A business step
@@ -540,10 +562,11 @@ public:
         s.step();
     }
 
-    void fetch(const RowOrder& order, const RowPosition* from, int limit,
-               std::vector<StoredRow>& out) override {
+    std::size_t fetch(const RowOrder& order, const RowPosition* from, int limit,
+                      std::vector<StoredRow>& rows) override {
         assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
-        const std::size_t before = out.size();
+        const auto wantedAll = static_cast<std::size_t>(std::max(limit, 0));
+        std::size_t count = 0;
         const auto bind = [&](Statement& s, int wanted) {
             s.bindInt(1, order.hideDeleted ? 0 : 1);
             s.bindInt(2, wanted);
@@ -554,13 +577,14 @@ public:
         };
         // Reads the rows of `s` from the one it stands on (when `more`) up to the limit.
         const auto collect = [&](Statement& s, bool more) {
-            for (; more && static_cast<int>(out.size() - before) < limit; more = s.step()) {
-                out.emplace_back();
-                readRow(s, out.back());
+            for (; more && count < wantedAll; more = s.step()) {
+                if (count == rows.size())
+                    rows.emplace_back();
+                readRow(s, rows[count++]);
             }
         };
         const auto take = [&](Phase phase) {
-            const int wanted = limit - static_cast<int>(out.size() - before);
+            const int wanted = static_cast<int>(wantedAll - count);
             if (wanted <= 0)
                 return;
             Statement& s = navigation(order, phase);
@@ -574,7 +598,7 @@ public:
             take(Phase::Beyond);
         } else if (from->key.isNull()) {
             // A record outside the tag has no place in it to read on from.
-            return;
+            return 0;
         } else if (from->recno == 0 && order.forward) {
             take(Phase::AtKey);
         } else if (m_def.tags[static_cast<std::size_t>(order.tag)].unique && from->recno != 0) {
@@ -589,6 +613,7 @@ public:
             take(Phase::Ties);
             collect(beyond, more);
         }
+        return count;
     }
 
     Found seekRow(const RowOrder& order, const Value& key,
@@ -653,10 +678,10 @@ private:
         const std::size_t n = m_def.fields.size();
         row.values.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            row.values[i] = readField(s, static_cast<int>(2 + i), m_def.fields[i]);
+            readField(s, static_cast<int>(2 + i), m_def.fields[i], row.values[i]);
         row.keys.resize(m_def.tags.size());
         for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-            row.keys[j] = readKey(s, static_cast<int>(2 + n + j));
+            readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
     }
 
     // ?1: show deleted records (1) or not (0); ?2: the row limit; ?3: the key read on from;

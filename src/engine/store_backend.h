@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zentu::engine {
@@ -23,6 +24,14 @@ struct StoredRow {
     bool deleted = false;
     std::vector<Value> values;
     std::vector<Value> keys;
+
+    // Rows change hands by swapping, so that their storage is read into again.
+    friend void swap(StoredRow& a, StoredRow& b) noexcept {
+        std::swap(a.recno, b.recno);
+        std::swap(a.deleted, b.deleted);
+        a.values.swap(b.values);
+        a.keys.swap(b.keys);
+    }
 };
 
 // An order to read rows in: a tag (by its place in the table's tag list) or record order (-1),
@@ -53,10 +62,12 @@ public:
     // Writes the listed fields and keys of `row` (by index), and its deletion mark when `mark`.
     virtual void updateRow(const StoredRow& row, const std::vector<int>& fields,
                            const std::vector<int>& keys, bool mark) = 0;
-    // Appends to `out` at most `limit` rows of `order` after `from` (from the start of the order
-    // when null), unique tags holding only the first record of each key.
-    virtual void fetch(const RowOrder& order, const RowPosition* from, int limit,
-                       std::vector<StoredRow>& out) = 0;
+    // Reads at most `limit` rows of `order` after `from` (from the start of the order when null),
+    // unique tags holding only the first record of each key, into rows[0], rows[1], ... and
+    // returns how many it read. The rows `rows` holds are read into for their storage (it grows
+    // when short); those beyond the count are left as they were.
+    virtual std::size_t fetch(const RowOrder& order, const RowPosition* from, int limit,
+                              std::vector<StoredRow>& rows) = 0;
     // The first entry of `order` (a tag, read forward) at or after `key`, as fetch() from
     // {key, 0} finds it. Its record is read into `row` only when `wanted` holds for the entry's
     // key, in the same read of the file: a seek that misses reads no record.

@@ -112,6 +112,14 @@ public:
     const std::string& bytes() const; // Requires: isBytes() or isText()
 
     const Storage& storage() const { return m_v; }
+    // Makes the value the text `text`, into the text it holds when it holds one: values read
+    // into again and again, as the rows of a run of skips are, then make no new strings.
+    void assignText(std::string_view text) {
+        if (auto* held = std::get_if<std::string>(&m_v))
+            held->assign(text);
+        else
+            m_v.emplace<std::string>(text);
+    }
     bool operator==(const Value&) const = default;
 
 private:

@@ -1,0 +1,122 @@
+// A run of skips reads rows ahead into the storage of rows it handed out before: every record
+// it lands on must show its own values, never those of a record read into the same place
+// earlier, whatever the lengths of their texts, in every order and direction, after a seek.
+#include "engine/open_table.h"
+#include "engine_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace zentu::engine {
+namespace {
+
+using testing::tag;
+
+// More notes than the largest read ahead, their texts of lengths that rise and fall, ties in
+// the code and every seventh deleted.
+constexpr int kNotes = 700;
+
+std::string code(int i) {
+    return std::to_string(i % 50 + 100);
+}
+std::string body(int i) {
+    return std::string(static_cast<std::size_t>(i * 37 % 300), static_cast<char>('a' + i % 26)) +
+           std::to_string(i);
+}
+
+class ReadAheadTest : public testing::StoreTest {
+protected:
+    void SetUp() override {
+        m_store->createTable({"Note",
+                              {charField("code", 3), memoField("body"), numField("amount", 8, 2)},
+                              {tag("code", "code"), tag("late", "code", "amount > 175")}});
+        m_table = std::make_unique<OpenTable>(m_store, "note");
+        StoreTransaction load(*m_store);
+        for (int i = 1; i <= kNotes; ++i) {
+            m_table->append({{"code", code(i)}, {"body", body(i)}, {"amount", i * 0.5}});
+            if (i % 7 == 0)
+                m_table->deleteRecord();
+        }
+        load.commit();
+    }
+
+    // Walks on from where the table stands in `forward` direction and tells the first record
+    // that does not read as it was written ("" when all do), and how many records it visited.
+    std::string walk(bool forward, int& visited) {
+        visited = 0;
+        for (; forward ? !m_table->eof() : !m_table->bof(); m_table->skip(forward ? 1 : -1)) {
+            const auto i = static_cast<int>(m_table->recno());
+            ++visited;
+            if (m_table->text("code") != code(i) || m_table->text("body") != body(i) ||
+                m_table->number("amount") != i * 0.5 || m_table->isDeleted() != (i % 7 == 0) ||
+                (!m_table->order().empty() && m_table->currentKey().text() != code(i)))
+                return "record " + std::to_string(i);
+        }
+        return "";
+    }
+
+    std::unique_ptr<OpenTable> m_table;
+};
+
+TEST_F(ReadAheadTest, EveryRecordReadsAsWrittenInEveryOrderAndDirection) {
+    struct Case {
+        const char* name;
+        const char* order;
+        int records; // visited from either end
+    };
+    const Case cases[] = {
+        {"record order", "", kNotes},
+        {"a tag with ties", "code", kNotes},
+        {"a filtered tag", "late", kNotes / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_table->setOrder(c.order);
+        int visited = 0;
+        m_table->goTop();
+        EXPECT_EQ(walk(true, visited), "");
+        EXPECT_EQ(visited, c.records);
+        m_table->goBottom();
+        EXPECT_EQ(walk(false, visited), "");
+        EXPECT_EQ(visited, c.records);
+    }
+}
+
+TEST_F(ReadAheadTest, SkipsAfterEachSeekReadAsWritten) {
+    m_table->setOrder("code");
+    int visited = 0;
+    for (const char* key : {"149", "100", "125", "100"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(m_table->seek(key));
+        for (int n = 0; n < 300 && !m_table->eof(); ++n)
+            m_table->skip();
+        m_table->skip(-1);
+        EXPECT_EQ(walk(false, visited), "");
+        ASSERT_TRUE(m_table->seek(key));
+        EXPECT_EQ(walk(true, visited), "");
+    }
+}
+
+TEST_F(ReadAheadTest, AFilterSeesEachCandidateAsWritten) {
+    // Every candidate is checked against what was written for its record number, over more
+    // records than one read of the whole order takes.
+    std::vector<std::int64_t> misread;
+    m_table->setFilter([&misread](const OpenTable& t) {
+        const auto i = static_cast<int>(t.recno());
+        if (t.text("body") != body(i) || t.text("code") != code(i))
+            misread.push_back(i);
+        return i % 3 == 0;
+    });
+    m_table->setOrder("code");
+    const std::vector<std::int64_t> numbers = m_table->recordNumbersInOrder();
+    EXPECT_TRUE(misread.empty());
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kNotes / 3));
+    m_table->goTop();
+    int visited = 0;
+    EXPECT_EQ(walk(true, visited), "");
+    EXPECT_EQ(visited, kNotes / 3);
+    EXPECT_TRUE(misread.empty());
+}
+
+} // namespace
+} // namespace zentu::engine
