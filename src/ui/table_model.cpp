@@ -2,6 +2,9 @@
 
 #include "engine/text.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <cstdio>
 
 namespace zentu::ui {
@@ -18,8 +21,7 @@ bool isNumber(engine::FieldType type) {
 
 } // namespace
 
-TableModel::TableModel(engine::OpenTable& source, std::vector<TableColumn> columns,
-                       QObject* parent)
+TableModel::TableModel(engine::OpenTable& source, std::vector<TableColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_source(source),
       m_reader(std::make_unique<engine::OpenTable>(source.storePtr(), source.tableName(),
                                                    engine::UseMode::ReadOnly)),
@@ -176,6 +178,20 @@ QString TableModel::shown(const engine::OpenTable& table, const engine::FieldDef
         return {};
     }
     return {};
+}
+
+void makeRecordList(QTableView& grid) {
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.verticalHeader()->hide();
+}
+
+void showRecordAtTop(QTableView& grid, const TableModel& model, std::int64_t recno) {
+    if (const std::optional<int> row = model.rowOf(recno)) {
+        grid.setCurrentIndex(model.index(*row, 0));
+        grid.scrollTo(model.index(*row, 0), QAbstractItemView::PositionAtTop);
+    }
 }
 
 } // namespace zentu::ui

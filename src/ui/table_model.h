@@ -25,6 +25,8 @@
 #include <QColor>
 #include <QStringList>
 
+class QTableView;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,5 +102,13 @@ private:
     std::vector<bool> m_editable;
     mutable std::int64_t m_recordsRead = 0;
 };
+
+// Makes `grid` a read-only list that chooses one whole row at a time, without row numbers: the
+// shape of the program's search result lists.
+void makeRecordList(QTableView& grid);
+
+// Makes the row of `model` showing `recno` the current row of `grid`, at the top of the view;
+// nothing when no row shows it.
+void showRecordAtTop(QTableView& grid, const TableModel& model, std::int64_t recno);
 
 } // namespace zentu::ui

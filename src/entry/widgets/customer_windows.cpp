@@ -547,10 +547,7 @@ ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& tool
     m_model = std::make_unique<ui::TableModel>(customers, std::move(columns));
     m_grid->setObjectName("grid");
     m_grid->setModel(m_model.get());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    ui::makeRecordList(*m_grid);
     m_grid->installEventFilter(this);
     m_select->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
@@ -562,12 +559,8 @@ ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& tool
     layout->addLayout(buttons);
 
     // The grid opens on the record the search found, or on no row when it found none.
-    if (onRecord) {
-        if (const std::optional<int> row = m_model->rowOf(at)) {
-            m_grid->setCurrentIndex(m_model->index(*row, 0));
-            m_grid->scrollTo(m_model->index(*row, 0), QAbstractItemView::PositionAtTop);
-        }
-    }
+    if (onRecord)
+        ui::showRecordAtTop(*m_grid, *m_model, at);
     // The row in focus is the record in focus.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {

@@ -488,11 +488,8 @@ ShipPkLsDialog::ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, Q
     m_model = std::make_unique<ui::TableModel>(shipTo, std::move(columns));
     m_grid->setObjectName("grid");
     m_grid->setModel(m_model.get());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeRecordList(*m_grid);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->verticalHeader()->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_select);
@@ -504,10 +501,7 @@ ShipPkLsDialog::ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, Q
 
     // The grid opens on the entry the search found, or on none.
     if (onRecord) {
-        if (const std::optional<int> row = m_model->rowOf(at)) {
-            m_grid->setCurrentIndex(m_model->index(*row, 0));
-            m_grid->scrollTo(m_model->index(*row, 0), QAbstractItemView::PositionAtTop);
-        }
+        ui::showRecordAtTop(*m_grid, *m_model, at);
         shipTo.go(at);
     } else if (!shipTo.eof()) {
         shipTo.goBottom();

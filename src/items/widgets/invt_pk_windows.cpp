@@ -48,8 +48,7 @@ constexpr int kDescColumn = 3;
 
 } // namespace
 
-InvtPkSearchDialog::InvtPkSearchDialog(InvtPkSearch& search, ui::Toolkit& toolkit,
-                                       QWidget* parent)
+InvtPkSearchDialog::InvtPkSearchDialog(InvtPkSearch& search, ui::Toolkit& toolkit, QWidget* parent)
     : ui::FormDialog(parent, kNoCloseBox), m_searchState(search), m_toolkit(toolkit),
       m_label(new QLabel(QString::fromStdString(search.label()), this)),
       m_field(new QLineEdit(this)), m_search(button("Search for Item", this)),
@@ -84,9 +83,12 @@ InvtPkSearchDialog::InvtPkSearchDialog(InvtPkSearch& search, ui::Toolkit& toolki
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
         act([this, text] { m_searchState.typeText(text.toStdString()); });
     });
-    connect(m_search, &QPushButton::clicked, this, [this] { act([this] { m_searchState.searchForItem(); }); });
-    connect(m_abandon, &QPushButton::clicked, this, [this] { act([this] { m_searchState.abandon(); }); });
-    connect(m_category, &QPushButton::clicked, this, [this] { act([this] { m_searchState.byCategory(); }); });
+    connect(m_search, &QPushButton::clicked, this,
+            [this] { act([this] { m_searchState.searchForItem(); }); });
+    connect(m_abandon, &QPushButton::clicked, this,
+            [this] { act([this] { m_searchState.abandon(); }); });
+    connect(m_category, &QPushButton::clicked, this,
+            [this] { act([this] { m_searchState.byCategory(); }); });
     m_field->setFocus();
 }
 
@@ -136,13 +138,12 @@ bool InvtPkSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     return ui::FormDialog::eventFilter(watched, event);
 }
 
-InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt,
-                                   ui::Toolkit& toolkit, QWidget* parent)
+InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt, ui::Toolkit& toolkit,
+                                   QWidget* parent)
     : ui::FormDialog(parent, kNoCloseBox), m_list(list), m_toolkit(toolkit),
       m_model(std::make_unique<ui::TableModel>(invt, listColumns())),
-      m_key(new QLineEdit(QString::fromStdString(list.key()), this)),
-      m_grid(new QTableView(this)), m_select(button("Select", this)),
-      m_abandon(button("Abandon", this, true)),
+      m_key(new QLineEdit(QString::fromStdString(list.key()), this)), m_grid(new QTableView(this)),
+      m_select(button("Select", this)), m_abandon(button("Abandon", this, true)),
       m_marker(new QLabel(QStringLiteral("RizeZara"), this)) {
     setObjectName("InvtPkLs");
     setModal(true);
@@ -152,11 +153,8 @@ InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt,
     m_key->setEnabled(false);
     m_grid->setObjectName("grid");
     m_grid->setModel(m_model.get());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::makeRecordList(*m_grid);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->verticalHeader()->hide();
     m_grid->setColumnWidth(3, 280); // the description is what users read the list by
     m_grid->installEventFilter(this);
     m_abandon->installEventFilter(this);
@@ -179,12 +177,8 @@ InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt,
     layout->addLayout(bottom);
 
     // The list stands on the first match, or on no row after a search that found nothing.
-    if (const std::optional<std::int64_t> current = list.current()) {
-        if (const std::optional<int> row = m_model->rowOf(*current)) {
-            m_grid->setCurrentIndex(m_model->index(*row, 0));
-            m_grid->scrollTo(m_model->index(*row, 0), QAbstractItemView::PositionAtTop);
-        }
-    }
+    if (const std::optional<std::int64_t> current = list.current())
+        ui::showRecordAtTop(*m_grid, *m_model, *current);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {
                 if (now.isValid()) {

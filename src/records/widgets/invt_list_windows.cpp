@@ -62,8 +62,7 @@ public:
         const std::string text = value.toString().toStdString();
         const bool done = m_run([&] { m_edit(recno, index.column(), text); });
         forgetRecord(recno);
-        emit dataChanged(this->index(index.row(), 0),
-                         this->index(index.row(), columnCount() - 1));
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
         return done;
     }
 
@@ -72,8 +71,8 @@ private:
     Edit m_edit;
 };
 
-std::vector<ui::TableColumn> tableColumns(
-    const std::vector<std::pair<std::string, std::string>>& columns) {
+std::vector<ui::TableColumn>
+tableColumns(const std::vector<std::pair<std::string, std::string>>& columns) {
     std::vector<ui::TableColumn> made;
     for (const auto& [field, heading] : columns)
         made.push_back({field, heading});
@@ -97,9 +96,9 @@ struct CategoryBox {
 };
 
 const CategoryBox kCategoryBoxes[] = {
-    {"Prefix:", Cat::prefix, 4},       {"Shortdesc:", Cat::shortdesc, 15},
-    {"Longdesc:", Cat::longdesc, 50},  {"Low Value:", Cat::loval, 4},
-    {"Hi Val:ue", Cat::hival, 4},      {"Separator:", Cat::separator, 1},
+    {"Prefix:", Cat::prefix, 4},      {"Shortdesc:", Cat::shortdesc, 15},
+    {"Longdesc:", Cat::longdesc, 50}, {"Low Value:", Cat::loval, 4},
+    {"Hi Val:ue", Cat::hival, 4},     {"Separator:", Cat::separator, 1},
 };
 
 } // namespace
@@ -108,8 +107,8 @@ const CategoryBox kCategoryBoxes[] = {
 
 InvtCatEWindow::InvtCatEWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
                                report::ReportWriter* writer)
-    : ui::FormWindow(toolkit, area, kInvtCatE),
-      m_form(std::make_unique<InvtCatForm>(g, writer)), m_sorts(new QButtonGroup(this)) {
+    : ui::FormWindow(toolkit, area, kInvtCatE), m_form(std::make_unique<InvtCatForm>(g, writer)),
+      m_sorts(new QButtonGroup(this)) {
     setWindowTitle(kInvtCatCaption);
     auto* layout = new QVBoxLayout(this);
     auto* boxes = new QGridLayout;
@@ -167,8 +166,7 @@ InvtCatEWindow::InvtCatEWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     int at = 0;
     for (const ButtonEntry& entry : kButtons) {
         QPushButton* made = makeButton(entry.caption, this, entry.focus);
-        connect(made, &QPushButton::clicked, this,
-                [this, action = entry.action] { act(action); });
+        connect(made, &QPushButton::clicked, this, [this, action = entry.action] { act(action); });
         m_buttons[entry.caption] = made;
         buttons->addWidget(made, at / 4, at % 4);
         ++at;
@@ -230,9 +228,8 @@ InvtPkByDialog::InvtPkByDialog(InvtPkBy& search, ui::Toolkit& toolkit, QWidget* 
     m_field->setObjectName("search");
     m_field->setMaxLength(static_cast<int>(search.fieldWidth()));
     m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
-        act([&] { m_search.typeText(text.toStdString()); });
-    });
+    connect(m_field, &QLineEdit::textEdited, this,
+            [this](const QString& text) { act([&] { m_search.typeText(text.toStdString()); }); });
 
     auto* group = new QGroupBox("Search for ", this);
     auto* options = new QVBoxLayout(group);
@@ -285,8 +282,8 @@ bool InvtPkByDialog::eventFilter(QObject* watched, QEvent* event) {
 InvtEdLsDialog::InvtEdLsDialog(InvtEdLs& grid, engine::OpenTable& invt, ui::Toolkit& toolkit,
                                QWidget* parent)
     : ui::FormDialog(parent, kNoCloseBox), m_gridState(grid), m_toolkit(toolkit),
-      m_key(new QLineEdit(QString::fromStdString(grid.key()), this)),
-      m_grid(new QTableView(this)), m_select(makeButton("Select", this, Qt::StrongFocus)),
+      m_key(new QLineEdit(QString::fromStdString(grid.key()), this)), m_grid(new QTableView(this)),
+      m_select(makeButton("Select", this, Qt::StrongFocus)),
       m_done(makeButton("Done", this, Qt::StrongFocus)) {
     setObjectName("InvtEdLs");
     setModal(true);
@@ -322,12 +319,8 @@ InvtEdLsDialog::InvtEdLsDialog(InvtEdLs& grid, engine::OpenTable& invt, ui::Tool
     layout->addWidget(m_grid);
     layout->addLayout(bottom);
 
-    if (const std::optional<std::int64_t> current = grid.current()) {
-        if (const std::optional<int> row = m_model->rowOf(*current)) {
-            m_grid->setCurrentIndex(m_model->index(*row, 0));
-            m_grid->scrollTo(m_model->index(*row, 0), QAbstractItemView::PositionAtTop);
-        }
-    }
+    if (const std::optional<std::int64_t> current = grid.current())
+        ui::showRecordAtTop(*m_grid, *m_model, *current);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {
                 if (now.isValid())
@@ -339,7 +332,8 @@ InvtEdLsDialog::InvtEdLsDialog(InvtEdLs& grid, engine::OpenTable& invt, ui::Tool
             m_gridState.select();
         });
     });
-    connect(m_select, &QPushButton::clicked, this, [this] { act([this] { m_gridState.select(); }); });
+    connect(m_select, &QPushButton::clicked, this,
+            [this] { act([this] { m_gridState.select(); }); });
     connect(m_done, &QPushButton::clicked, this, [this] { act([this] { m_gridState.done(); }); });
     m_grid->setFocus();
 }
@@ -435,8 +429,8 @@ InvtInfoDialog::InvtInfoDialog(InvtInfoView& view, ui::Toolkit& toolkit, QWidget
     const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                           static_cast<int>(bytes.size()));
     if (!image.isNull())
-        m_picture->setPixmap(QPixmap::fromImage(image).scaled(
-            480, 360, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_picture->setPixmap(QPixmap::fromImage(image).scaled(480, 360, Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation));
     m_notes->setObjectName("notes");
     connect(m_done, &QPushButton::clicked, this, [this] { finish(); });
     auto* layout = new QVBoxLayout(this);
@@ -464,8 +458,7 @@ void InvtInfoDialog::finish() {
 // ---- Registration ----------------------------------------------------------------------------
 
 void registerItemLists(shell::ProcedureRegistry& procedures, shell::Globals& g,
-                       ui::Toolkit& toolkit, QMdiArea& area, QWidget* parent,
-                       WriterSource writer) {
+                       ui::Toolkit& toolkit, QMdiArea& area, QWidget* parent, WriterSource writer) {
     procedures.add("InvtCatEd", [&g, &toolkit] { InvtCatEd(g, toolkit.windows); });
     toolkit.windows.setOpener(kInvtCatE, [&g, &toolkit, &area, writer] {
         auto* window = new InvtCatEWindow(g, toolkit, area, writer());
@@ -478,8 +471,8 @@ void registerItemLists(shell::ProcedureRegistry& procedures, shell::Globals& g,
         dialog.exec();
     };
     multiEdit.runGrid = [&g, &toolkit, parent](InvtEdLs& grid) {
-        InvtEdLsDialog dialog(grid, g.workAreas().required(data::Invt::kTable, "EditPNs"),
-                              toolkit, parent);
+        InvtEdLsDialog dialog(grid, g.workAreas().required(data::Invt::kTable, "EditPNs"), toolkit,
+                              parent);
         dialog.exec();
     };
     procedures.add("EditPNs", [&g, multiEdit] { EditPNs(g, multiEdit); });
