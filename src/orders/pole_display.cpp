@@ -69,7 +69,8 @@ PoleOutlets PoleOutlets::host() {
         }
     };
     // One display per device for the run, so that one that stopped is waited for only once.
-    auto displays = std::make_shared<std::map<std::string, std::unique_ptr<platform::PoleDisplay>>>();
+    auto displays =
+        std::make_shared<std::map<std::string, std::unique_ptr<platform::PoleDisplay>>>();
     outlets.toDevice = [displays](const std::string& device,
                                   std::string_view bytes) -> std::string {
         auto problem = std::make_shared<std::string>();
@@ -92,14 +93,20 @@ PoleOutlets PoleOutlets::host() {
 PoleSender::PoleSender(shell::Globals& g, PoleOutlets outlets)
     : m_g(g), m_outlets(std::move(outlets)) {}
 
-std::optional<std::string> PoleSender::queue() const {
+std::optional<std::string> PoleSender::queue() {
     const std::string name = engine::upper(wsText(m_g, data::WS::poleptrnam));
     if (name.empty() || !m_outlets.installedQueues)
         return std::nullopt;
+    if (m_queue && m_queueFor == name)
+        return m_queue;
+    m_queueFor = name;
+    m_queue.reset();
     for (const std::string& installed : m_outlets.installedQueues())
-        if (engine::upper(installed).find(name) != std::string::npos)
-            return installed;
-    return std::nullopt;
+        if (engine::upper(installed).find(name) != std::string::npos) {
+            m_queue = installed;
+            break;
+        }
+    return m_queue;
 }
 
 void PoleSender::send(const std::string& bytes) {
@@ -109,10 +116,10 @@ void PoleSender::send(const std::string& bytes) {
     if (m_g.gvUsePoleName) {
         const std::optional<std::string> destination = queue();
         if (!destination || !m_outlets.toQueue)
-            problem = "no installed printer is named like \"" +
-                      wsText(m_g, data::WS::poleptrnam) + "\"";
-        else
-            problem = m_outlets.toQueue(*destination, bytes);
+            problem =
+                "no installed printer is named like \"" + wsText(m_g, data::WS::poleptrnam) + "\"";
+        else if (problem = m_outlets.toQueue(*destination, bytes); !problem.empty())
+            m_queue.reset();
     } else {
         const std::string port = wsText(m_g, data::WS::poleptrpor);
         const std::optional<std::string> device = platform::portDevice(port);

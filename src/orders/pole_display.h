@@ -28,7 +28,8 @@ std::string poleAmount(double value, std::size_t width);
 
 // The bytes that greet a customer, one output after another: the display reset, then the top
 // and bottom messages when there are any. The workstation's messages win over the company's.
-std::vector<std::string> poleGreeting(const std::string& companyTop, const std::string& companyBottom,
+std::vector<std::string> poleGreeting(const std::string& companyTop,
+                                      const std::string& companyBottom,
                                       const std::string& workstationTop,
                                       const std::string& workstationBottom);
 
@@ -62,12 +63,16 @@ public:
     void send(const std::string& bytes);
 
 private:
-    std::optional<std::string> queue() const;
+    std::optional<std::string> queue();
     void failed(const std::string& problem);
 
     shell::Globals& m_g;
     PoleOutlets m_outlets;
     bool m_reported = false;
+    // Every line typed goes to the display, so the print system's queues are listed once for
+    // the name, and again only after the queue found refused a message.
+    std::string m_queueFor;
+    std::optional<std::string> m_queue;
 };
 
 } // namespace zentu::orders

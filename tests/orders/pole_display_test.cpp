@@ -59,12 +59,12 @@ protected:
         OrderFixture::SetUp();
         company->createTable(data::WS::definition());
         g->workAreas()
-            .use(company, data::WS::kTable, engine::UseMode::Shared, engine::Buffering::None,
-                 "ws")
+            .use(company, data::WS::kTable, engine::UseMode::Shared, engine::Buffering::None, "ws")
             .appendBlank();
         g->gvStartMode = "STORE";
         g->gvUsePolePtr = true;
-        outlets.installedQueues = [] {
+        outlets.installedQueues = [this] {
+            ++listings;
             return std::vector<std::string>{"Office_Laser", "Counter_Pole_Display"};
         };
         outlets.toQueue = [this](const std::string& queue, std::string_view bytes) {
@@ -91,6 +91,7 @@ protected:
     }
 
     PoleOutlets outlets;
+    int listings = 0;
     std::string sent;
     std::string refusal;
 };
@@ -138,4 +139,24 @@ TEST_F(PoleSenderTest, OnlyTheRunsFirstFailureReachesTheErrorFile) {
 }
 
 } // namespace
+TEST_F(PoleSenderTest, ListsTheQueuesOnceForANameAndAgainAfterARefusal) {
+    g->gvUsePoleName = true;
+    workstation("POLE", "");
+    PoleSender sender(*g, outlets);
+    sender.send("a");
+    sender.send("b");
+    EXPECT_EQ(listings, 1);
+    refusal = "the queue is paused";
+    sender.send("c");
+    refusal.clear();
+    sender.send("d");
+    EXPECT_EQ(listings, 2);
+    workstation("LASER", "");
+    sender.send("e");
+    EXPECT_EQ(listings, 3);
+    EXPECT_EQ(sent, "queue Counter_Pole_Display [a]\nqueue Counter_Pole_Display [b]\n"
+                    "queue Counter_Pole_Display [c]\nqueue Counter_Pole_Display [d]\n"
+                    "queue Office_Laser [e]\n");
+}
+
 } // namespace zentu::orders
