@@ -5,6 +5,7 @@
 #include "orders/ord_place.h"
 
 #include "folders_fixture.h"
+#include "order_tables.h"
 
 #include "data/availability.h"
 #include "data/company.h"
@@ -61,17 +62,7 @@ protected:
         }
         {
             auto data = engine::Store::open(m_root.path() / "data");
-            for (const engine::TableDef& def :
-                 {d::CoCtrl::definition(), d::AcctInfo::definition(), d::ShipTo::definition(),
-                  d::IvcMas::definition(), d::Order::definition(), d::OrdItem::definition(),
-                  d::ChngLog::definition()}) {
-                data->createTable(def);
-            }
-            engine::OpenTable(data, d::CoCtrl::kTable).appendBlank();
-            engine::OpenTable(data, d::AcctInfo::kTable)
-                .append({{std::string(d::AcctInfo::acctnum), Value("000101")},
-                         {std::string(d::AcctInfo::typeabbr), Value("CB")},
-                         {std::string(d::AcctInfo::accttypnum), Value("CB000101")}});
+            test::makePlacingTables(data);
             const auto unsaved = [](std::shared_ptr<engine::Store> store,
                                     const engine::TableDef& def) {
                 store->createTable(def);

@@ -12,6 +12,7 @@
 
 #include "../engine/child_process.h"
 #include "../platform/temp_folder.h"
+#include "order_tables.h"
 
 #include "data/company.h"
 #include "data/customers.h"
@@ -161,17 +162,7 @@ protected:
     void SetUp() override {
         m_root.make("data");
         auto store = engine::Store::open(m_root.path() / "data", true);
-        for (const engine::TableDef& def :
-             {d::CoCtrl::definition(), d::AcctInfo::definition(), d::ShipTo::definition(),
-              d::IvcMas::definition(), d::Order::definition(), d::OrdItem::definition(),
-              d::ChngLog::definition()}) {
-            store->createTable(def);
-        }
-        engine::OpenTable(store, d::CoCtrl::kTable).appendBlank();
-        engine::OpenTable(store, d::AcctInfo::kTable)
-            .append({{std::string(d::AcctInfo::acctnum), Value("000101")},
-                     {std::string(d::AcctInfo::typeabbr), Value("CB")},
-                     {std::string(d::AcctInfo::accttypnum), Value("CB000101")}});
+        test::makePlacingTables(store);
         // Every store is closed again before a child is forked.
     }
 
