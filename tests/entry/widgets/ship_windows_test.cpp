@@ -184,6 +184,26 @@ TEST_F(ShipWindows, BroughtForwardItTakesTypingAndTabLeadsThroughTheBoxes) {
               "hall|TX");
 }
 
+TEST_F(ShipWindows, TabbingThroughMapCodeAndCrossStreetLeavesTheOrderUnchanged) {
+    QMdiArea area;
+    focusCustomer(acme);
+    setControl({{data::CoCtrl::taxcats, false}});
+    ShipFrmWindow window(*g, toolkit, area, services);
+    keyboard::showActive(area);
+    window.show();
+    area.setActiveSubWindow(window.subWindow());
+    window.control("room")->setFocus();
+    keyboard::settle();
+    g->nochanges = true;
+    std::string passed;
+    for (int i = 0; i < 3; ++i) {
+        keyboard::press(Qt::Key_Tab);
+        passed += keyboard::focusedName() + " ";
+    }
+    EXPECT_EQ(passed, "mappage crossst AutoCapsOff ");
+    EXPECT_TRUE(g->nochanges);
+}
+
 TEST_F(ShipWindows, TaxBoxOpensTheListOnAKeyAndShowsTheChoice) {
     QMdiArea area;
     focusCustomer(acme);
