@@ -5,68 +5,10 @@
 //   zentu --demo DIR               makes the demonstration installation in DIR when it has
 //                                  none, then starts in it
 //   zentu [START-IN]               starts in START-IN (default: the current folder)
-#include "availability/availability_procedures.h"
-#include "availability/widgets/overbooking_dialogs.h"
-#include "data/company.h"
+#include "app/composition.h"
 #include "data/installation.h"
-#include "data/shipped_layouts.h"
-#include "engine/text.h"
-#include "entry/order_holds.h"
-#include "entry/widgets/dt_change_dialog.h"
-#include "entry/widgets/kyt_ord_fm_window.h"
-#include "entry/widgets/new_tm_u_dialog.h"
-#include "entry/widgets/payment_dialogs.h"
-#include "entry/customer_search.h"
-#include "entry/customer_window.h"
-#include "entry/widgets/customer_windows.h"
-#include "entry/widgets/ship_windows.h"
-#include "items/item_procedures.h"
-#include "items/kyt_itm_fm.h"
-#include "items/payment_services.h"
-#include "items/widgets/drawer_key_dialog.h"
-#include "items/widgets/kyt_itm_fm_window.h"
-#include "items/widgets/invt_pk_windows.h"
-#include "orders/calc_chrg.h"
-#include "orders/clearing.h"
-#include "orders/kill_ord.h"
-#include "orders/line_restore.h"
-#include "orders/number_claims.h"
-#include "orders/ord_book.h"
-#include "orders/ord_place.h"
-#include "orders/ordrload.h"
-#include "orders/pole_display.h"
-#include "orders/stat_updt.h"
-#include "orders/unsaved_leftovers.h"
-#include "orders/widgets/placing_prompt_dialogs.h"
-#include "orders/working_order.h"
-#include "platform/contact_manager.h"
-#include "platform/raw_print.h"
-#include "posting/post_on_dt.h"
-#include "posting/widgets/get_ws_id_window.h"
-#include "printing/print_order.h"
-#include "printing/printing_procedures.h"
-#include "printing/widgets/print_ord_dialog.h"
-#include "records/widgets/acct_windows.h"
-#include "records/widgets/invt_edit_window.h"
-#include "records/widgets/invt_list_windows.h"
-#include "report/widgets/report_preview.h"
-#include "settings/company_form.h"
-#include "settings/lookup_cursors.h"
-#include "settings/widgets/company_window.h"
-#include "settings/widgets/lookup_editor_window.h"
-#include "settings/widgets/user_master_window.h"
-#include "settings/widgets/workstation_window.h"
-#include "shell/procedure_registry.h"
-#include "shell/widgets/application.h"
-#include "shell/widgets/date_dialog_windows.h"
-#include "shell/widgets/login_dialog.h"
-#include "shell/widgets/pick_list_window.h"
-#include "shell/widgets/time_dialog_windows.h"
-#include "views/order_finding.h"
-#include "views/widgets/view_windows.h"
 
 #include <QApplication>
-#include <QMenuBar>
 #include <QMessageBox>
 
 #include <filesystem>
@@ -78,237 +20,9 @@ namespace {
 
 using namespace zentu;
 
-// The folder record lives in the start-in folder: its presence says an installation is there.
-bool holdsInstallation(const std::filesystem::path& folder) {
-    return std::filesystem::exists(data::InstallationLayout::under(folder).startIn / "zentu.db");
-}
-
 int usage() {
     std::cerr << "usage: zentu [--new-installation DIR | --demo DIR | START-IN]\n";
     return 2;
-}
-
-// How the order procedures book lines in the running program.
-orders::LineBookingServices lineBookingServices(shell::Application& application) {
-    orders::LineBookingServices services;
-    services.windows = &application.toolkit().windows;
-    services.storeOvb =
-        availability::StoreOvbDialog::opener(application.toolkit(), &application.mainWindow());
-    return services;
-}
-
-// What the working order's procedures use of the running program.
-orders::WorkingOrderServices workingOrderServices(shell::Application& application,
-                                                  std::optional<orders::PoleSender>& pole) {
-    orders::WorkingOrderServices services;
-    services.windows = &application.toolkit().windows;
-    services.procedures = &application.procedures();
-    services.restoreLine = orders::restoreLine;
-    services.poleDisplay = [&pole](const std::string& bytes) { pole->send(bytes); };
-    return orders::withLoading(services, lineBookingServices(application));
-}
-
-// Placing with the program's dialogs.
-orders::PlacingServices placingServices(shell::Application& application,
-                                        std::optional<orders::PoleSender>& pole) {
-    orders::PlacingServices services;
-    services.working = workingOrderServices(application, pole);
-    services.getUser = [&application](shell::Globals& g) {
-        g.selectedrn = 0;
-        shell::GetUserDialog::run(g, application.toolkit(), &application.mainWindow());
-        return g.selectedrn == 1;
-    };
-    services.needRep =
-        orders::NeedRepDialog::opener(application.toolkit(), &application.mainWindow());
-    services.getDelFee =
-        orders::GetDelFeeDialog::opener(application.toolkit(), &application.mainWindow());
-    return services;
-}
-
-// The order header window and its dates and time unit dialogs, opened by name.
-void registerHeaderWindows(shell::Application& application,
-                           const orders::LineBookingServices& booking) {
-    shell::Globals& g = application.globals();
-    ui::Toolkit& toolkit = application.toolkit();
-    QWidget* main = &application.mainWindow();
-    auto calendar = [&g, &toolkit, main] { shell::CalendarDialog::run(g, toolkit, main); };
-    entry::HeaderServices header;
-    header.windows = &toolkit.windows;
-    header.booking = booking;
-    header.runPickList = [&toolkit, main](shell::PickList& list) {
-        shell::PickListWindow::run(list, toolkit, main);
-    };
-    header.calendar = calendar;
-    toolkit.windows.setOpener(entry::kKytOrdFm, [&application, header] {
-        new entry::KytOrdFmWindow(application.globals(), application.toolkit(),
-                                  *application.mainWindow().windowArea(), header);
-    });
-    entry::DtChangeServices dates;
-    dates.booking = booking;
-    dates.calendar = calendar;
-    dates.timeList = [&g, &toolkit, main] { shell::TimeSetDialog::run(g, toolkit, main); };
-    toolkit.windows.setOpener(entry::kDtChange, [&g, &toolkit, main, dates] {
-        entry::DtChangeDialog::run(g, toolkit, dates, main);
-    });
-    toolkit.windows.setOpener(entry::kNewTmU, [&application, main] {
-        shell::ProcedureRegistry& procedures = application.procedures();
-        entry::NewTmUDialog::run(application.globals(), application.toolkit(),
-                                 [&procedures] { procedures.run("LkupTmU"); }, main);
-    });
-}
-
-// Builds the application object with its procedures, runs start-up and then the event loop.
-int run(const std::filesystem::path& startIn, QApplication& app) {
-    std::optional<orders::PoleSender> pole; // outlives the procedures that write to it
-    // The program's one report writer and one set of printers, made once start-up has settled
-    // the folders and opened the workstation record.
-    std::optional<platform::Printers> printers;
-    std::optional<report::WidgetReportPresenter> presenter;
-    std::optional<report::ReportWriter> writer;
-    printing::PrintingServices printingServices;
-    const platform::CupsPrinterList printQueues; // the queues the workstation form offers
-    shell::Application application(startIn);
-    shell::Globals& g = application.globals();
-    shell::ProcedureRegistry& procedures = application.procedures();
-    pole.emplace(g, orders::PoleOutlets::host());
-    const orders::WorkingOrderServices working = workingOrderServices(application, pole);
-    const orders::LineBookingServices booking = lineBookingServices(application);
-    // Start-up's tests of the order and customer number tags.
-    application.services().OrderFileOK = orders::OrderFileOK;
-    application.services().AcctFileOK = orders::AcctFileOK;
-    availability::registerAvailabilityProcedures(
-        procedures, g, [working](shell::Globals& g) { return orders::SafeExit(g, working); });
-    orders::registerPlacingProcedures(procedures, g, placingServices(application, pole));
-    orders::registerClearingProcedures(
-        procedures, g, working,
-        orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
-    orders::registerStatusProcedures(procedures, g, booking);
-    orders::registerOrderActionProcedures(procedures, g, working, booking);
-    items::registerItemProcedures(
-        procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
-    records::registerItemEditor(
-        procedures, g, application.toolkit(), &application.mainWindow(),
-        items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
-    entry::CustomerWindowServices customerWindow;
-    customerWindow.working = working;
-    customerWindow.reprice.setTmpItemsMoney = orders::SetTmpItemsMoney;
-    customerWindow.reprice.calcChrg = [&application](shell::Globals& g) {
-        orders::CalcChrg(g, &application.toolkit().windows);
-    };
-    customerWindow.contactManager = [&g] {
-        return std::make_unique<platform::ContactManagerLink>(g.environment());
-    };
-    entry::CustomerSearchServices customerSearch;
-    customerSearch.booking = booking;
-    entry::registerCustomerWindows(g, application.toolkit(), application.mainWindow(), procedures,
-                                   customerWindow, customerSearch);
-    entry::registerShipWindows(g, application.toolkit(), application.mainWindow());
-    records::registerCustomerRecords(g, application.toolkit(), application.mainWindow(), procedures);
-    items::KytItmFmServices itemsWindow;
-    itemsWindow.keyTraps = &application.toolkit().keyTraps;
-    itemsWindow.windows = &application.toolkit().windows;
-    itemsWindow.procedures = &procedures;
-    itemsWindow.booking = booking;
-    itemsWindow.working = working;
-    itemsWindow.picker = items::invtPkServices(g, application.toolkit(), &application.mainWindow());
-    itemsWindow.payment =
-        items::paymentServices(g, placingServices(application, pole), printingServices,
-                               procedures, application.toolkit().windows);
-    itemsWindow.payment.drawerKey = items::drawerKeyReader(&application.mainWindow());
-    entry::registerPaymentDialogs(g, application.toolkit(), &application.mainWindow(),
-                                  [&application](shell::PickList& list) {
-                                      shell::PickListWindow::run(list, application.toolkit(),
-                                                                 &application.mainWindow());
-                                  });
-    application.toolkit().windows.setOpener(
-        items::kKytItmFm, items::kytItmFmOpener(g, itemsWindow, application.toolkit(),
-                                                *application.mainWindow().windowArea()));
-    // The vendor list stays empty until the vendor picker is built.
-    application.toolkit().windows.setOpener("SubRent", [&g, &application] {
-        availability::SubRentDialog dialog(g, application.toolkit(), {}, &application.mainWindow());
-        dialog.exec();
-    });
-    views::ViewServices viewServices;
-    viewServices.working = working;
-    viewServices.procedures = &procedures;
-    viewServices.menuBar = [&application](bool on) {
-        application.mainWindow().menuBar()->setEnabled(on);
-    };
-    views::registerViewProcedures(procedures, g,
-                                  views::viewWindowServices(g, application.toolkit(),
-                                                            &application.mainWindow(),
-                                                            viewServices));
-    procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
-    entry::registerHeaderProcedures(procedures, g, booking);
-    registerHeaderWindows(application, booking);
-    printingServices.rawPrinter = [](const std::string& queue) {
-        return std::make_unique<platform::CupsRawPrinter>(queue);
-    };
-    printing::registerPrintingProcedures(procedures, g, printingServices);
-    procedures.add("PostOnDt", [&g, &application] {
-        posting::PostOnDt(g, {[&] {
-                                  shell::GetDateDialog::run(g, application.toolkit(),
-                                                            &application.mainWindow());
-                              },
-                              [&] {
-                                  posting::GetWsIDWindow::open(g, application.toolkit(),
-                                                               &application.mainWindow());
-                              }});
-    });
-    records::registerItemLists(procedures, g, application.toolkit(),
-                               *application.mainWindow().windowArea(), &application.mainWindow(),
-                               [&writer] { return writer ? &*writer : nullptr; });
-    procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
-    application.switchServices().MkLkVars = settings::MkLkVars;
-    procedures.add("EditUser", [&g, &application] {
-        settings::EditUser(g, [&] {
-            settings::UserMstrWindow::run(g, application.toolkit(), &application.mainWindow());
-        });
-    });
-    procedures.add("_s0j08maol", [&g, &application, &presenter, &writer] {
-        settings::s0j08maol(g, [&] {
-            settings::CompanyWindow::run(
-                g, application.toolkit(),
-                [&](const report::Document& pages) { presenter->preview(pages, *writer); },
-                &application.mainWindow());
-        });
-    });
-    procedures.add("SetCoInfo", [&g] { settings::SetCoInfo(g); });
-    procedures.add("EditWS", [&g, &application, &printQueues] {
-        settings::EditWS(g, [&] {
-            settings::WsWindow::run(g, application.toolkit(), printQueues,
-                                    &application.mainWindow());
-        });
-    });
-    procedures.add("EditLkUp", [&g, &application] {
-        settings::EditLkUp(g, [&] {
-            settings::LkupEditWindow::run(g, application.toolkit(), &application.mainWindow());
-        });
-    });
-    application.switchServices().OrdInit = [working](shell::Globals& g) {
-        orders::OrdInit(g, working);
-    };
-    if (const std::optional<int> ended = application.start()) {
-        return *ended; // start-up ended the program
-    }
-    printers.emplace(std::make_shared<platform::CupsPrinterList>());
-    printing::configurePdfPrinter(g, *printers);
-    presenter.emplace(
-        [&application](const std::function<void()>& action) {
-            application.toolkit().actions.run(action);
-        },
-        &application.mainWindow());
-    const std::filesystem::path program = g.paths().resolve(g.tmppgmdir);
-    writer.emplace(std::vector<std::filesystem::path>{program / "appoe", program / "appsubs",
-                                                      program / "apputils",
-                                                      data::shippedLayoutFolder()},
-                   *printers, &*presenter);
-    printingServices.writer = &*writer;
-    printingServices.printers = &*printers;
-    printingServices.printOrd = printing::PrintOrdDialog::opener(
-        g, *printers, [&printingServices] { return static_cast<bool>(printingServices.email); },
-        application.toolkit(), &application.mainWindow());
-    return app.exec();
 }
 
 } // namespace
@@ -327,13 +41,11 @@ int main(int argc, char* argv[]) {
     }
     if (argc == 3 && std::string(argv[1]) == "--demo") {
         startIn = argv[2];
-        if (!holdsInstallation(startIn)) {
-            try {
-                data::makeInstallation(startIn, data::InstallationKind::Demo);
-            } catch (const std::exception& failure) {
-                std::cerr << failure.what() << "\n";
-                return 1;
-            }
+        try {
+            app::makeDemoWhenMissing(startIn);
+        } catch (const std::exception& failure) {
+            std::cerr << failure.what() << "\n";
+            return 1;
         }
     } else if (argc == 2 && std::string(argv[1]).rfind("--", 0) != 0) {
         startIn = argv[1];
@@ -345,7 +57,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Zentu");
 
     try {
-        return run(startIn, app);
+        app::Program program(startIn);
+        if (const std::optional<int> ended = program.start()) {
+            return *ended; // start-up ended the program
+        }
+        return app.exec();
     } catch (const std::exception& failure) {
         // What neither start-up nor a window action could report (the application object
         // failing to be made): said in a box of the toolkit, since the program's own are gone.

@@ -1,0 +1,295 @@
+// A user at the counter, for the end-to-end tests: the program as main() composes it, on a
+// fresh demonstration installation, driven by keys sent where the focus is.
+//
+// The program asks most of its questions in modal dialogs, each running its own event loop
+// until it closes, so a test cannot wait for one in straight-line code. A scene is therefore a
+// list of steps played from the event loop that is running: each step waits, with a limit, for
+// the window it expects (the window with the focus, lying whole in the main window's area,
+// with the named control visible and focused), then types its keys. The next step is polled
+// before the keys go, so it runs in the loop of a dialog those keys open.
+#pragma once
+
+#include "app/composition.h"
+#include "ui/main_window.h"
+#include "support/keyboard.h"
+#include "support/outside_sqlite.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentu::e2e {
+
+// The window a control lives in: its sub-window of the window area, or its dialog.
+inline QWidget* windowOf(QWidget* control) {
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w) || w->isWindow()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+inline std::string text(const QString& s) { return s.toStdString(); }
+
+inline std::string rectText(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " +
+           std::to_string(r.x()) + "," + std::to_string(r.y());
+}
+
+// The rectangle a window must lie in: the window area for its sub-windows, else the main
+// window's frame, or the screen when that is larger.
+inline QRect allowedFrame(const ui::MainWindow& main, QWidget* window) {
+    if (qobject_cast<QMdiSubWindow*>(window)) {
+        return main.windowArea()->viewport()->rect();
+    }
+    QRect screen = main.screen() ? main.screen()->geometry() : QRect();
+    return main.frameGeometry().united(screen);
+}
+
+// The frame of `window` in the coordinates allowedFrame() uses.
+inline QRect frameOf(QWidget* window) {
+    if (qobject_cast<QMdiSubWindow*>(window)) {
+        return window->geometry();
+    }
+    return window->frameGeometry();
+}
+
+// Whether all of `control` shows inside `window` (not clipped by a collapsed frame).
+inline bool showsWhole(QWidget* control, QWidget* window) {
+    if (!control->isVisible()) {
+        return false;
+    }
+    const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+    return window->rect().contains(inWindow);
+}
+
+// What is on screen, for a failure message: the window and control with the focus, every
+// visible dialog and sub-window with its frame, and the text of a message box.
+inline std::string describeScreen(const ui::MainWindow& main) {
+    std::string out;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? windowOf(focus) : nullptr;
+    out += "focus: " + (focus ? text(focus->objectName()) + " (" + focus->metaObject()->className() + ")"
+                              : std::string("(none)"));
+    out += " in \"" + (window ? text(window->windowTitle()) : std::string()) + "\"";
+    QWidget* active = QApplication::activeWindow();
+    out += ", active window \"" + (active ? text(active->windowTitle()) : std::string("(none)")) +
+           "\"\n";
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top == &main) {
+            continue;
+        }
+        out += "  dialog \"" + text(top->windowTitle()) + "\" " + rectText(top->frameGeometry());
+        if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            out += ": " + text(box->text());
+        }
+        out += "\n";
+    }
+    for (QMdiSubWindow* sub : main.windowArea()->subWindowList()) {
+        if (sub->isVisible()) {
+            out += "  window \"" + text(sub->windowTitle()) + "\" " + rectText(sub->geometry()) +
+                   (sub == main.windowArea()->activeSubWindow() ? " (active)" : "") + "\n";
+        }
+    }
+    out += "  window area " + rectText(main.windowArea()->viewport()->rect()) + "\n";
+    return out;
+}
+
+// What a step waits for: the window with the focus (its caption) and the control of that
+// window (its object name) that must show whole; with `focused`, the control has the focus.
+// No control: the window alone (a message box).
+struct Expect {
+    std::string window;
+    std::string control;
+    bool focused = true;
+};
+
+// Empty when the screen shows `expect`, else what differs.
+inline std::string mismatch(const ui::MainWindow& main, const Expect& expect) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? windowOf(focus) : QApplication::activeWindow();
+    if (!window || text(window->windowTitle()) != expect.window) {
+        return "the focus is not in that window";
+    }
+    const QRect allowed = allowedFrame(main, window);
+    if (!allowed.contains(frameOf(window))) {
+        return "the window " + rectText(frameOf(window)) + " runs past " + rectText(allowed);
+    }
+    if (expect.control.empty()) {
+        return {};
+    }
+    QWidget* control = window->findChild<QWidget*>(QString::fromStdString(expect.control));
+    if (!control) {
+        return "the window has no control of that name";
+    }
+    if (expect.focused && control != focus && !control->isAncestorOf(focus)) {
+        return "that control does not have the focus";
+    }
+    if (!showsWhole(control, window)) {
+        return "that control does not show whole";
+    }
+    return {};
+}
+
+class Counter {
+public:
+    // How long a step waits for its window before it fails: a limit for a broken key path,
+    // far above what the slowest machine takes.
+    static constexpr int kStepLimitMs = 20000;
+
+    explicit Counter(ui::MainWindow& main) : m_main(main) {}
+
+    // Waits for `expect`, then runs `keys` (typing where the focus is).
+    void step(std::string name, Expect expect, std::function<void()> keys = {}) {
+        m_steps.push_back({std::move(name), std::move(expect), {}, std::move(keys)});
+    }
+    // Waits until `ready` holds (a state no window shows, such as a window gone), then runs
+    // `keys`.
+    void stepWhen(std::string name, std::string what, std::function<bool()> ready,
+                  std::function<void()> keys = {}) {
+        Step s{std::move(name), {std::move(what), {}}, std::move(ready), std::move(keys)};
+        m_steps.push_back(std::move(s));
+    }
+
+    // Plays the steps while `body` runs (body may open modal dialogs, start-up does), then
+    // waits for the steps left. A failed step is reported with what was on screen, and every
+    // dialog left open is closed so that `body` returns. True when every step ran.
+    bool play(const std::function<void()>& body = {}) {
+        m_next = 0;
+        m_failed = false;
+        m_deadline = QDeadlineTimer(kStepLimitMs);
+        schedulePoll();
+        if (body) {
+            body();
+        }
+        QEventLoop loop;
+        m_loop = &loop;
+        if (!done()) {
+            loop.exec();
+        }
+        m_loop = nullptr;
+        m_steps.clear();
+        return !m_failed;
+    }
+
+    ui::MainWindow& mainWindow() { return m_main; }
+
+private:
+    struct Step {
+        std::string name;
+        Expect expect;
+        std::function<bool()> ready; // set for stepWhen; else the screen must show `expect`
+        std::function<void()> keys;
+    };
+
+    bool done() const { return m_failed || m_next >= m_steps.size(); }
+
+    void schedulePoll() { QTimer::singleShot(5, [this] { poll(); }); }
+
+    void poll() {
+        if (m_failed) {
+            closeDialogs();
+            return;
+        }
+        if (m_next >= m_steps.size()) {
+            if (m_loop) {
+                m_loop->quit();
+            }
+            return;
+        }
+        // A window manager gives the keyboard to a modal dialog when it opens and back to the
+        // main window when it closes; the offscreen platform does neither reliably.
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner && m_main.isVisible()) {
+            owner = &m_main;
+        }
+        if (owner && QApplication::activeWindow() != owner) {
+            owner->activateWindow();
+            schedulePoll();
+            return;
+        }
+        Step& s = m_steps[m_next];
+        const std::string differs =
+            s.ready ? (s.ready() ? std::string() : std::string("not yet")) : mismatch(m_main, s.expect);
+        if (!differs.empty()) {
+            if (m_deadline.hasExpired()) {
+                fail(s, differs);
+                return;
+            }
+            schedulePoll();
+            return;
+        }
+        ++m_next;
+        m_deadline = QDeadlineTimer(kStepLimitMs);
+        schedulePoll(); // before the keys: they may open a dialog with a loop of its own
+        if (s.keys) {
+            s.keys();
+        }
+    }
+
+    void fail(const Step& s, const std::string& differs) {
+        m_failed = true;
+        std::string expected = "\"" + s.expect.window + "\"";
+        if (!s.expect.control.empty()) {
+            expected += " with " + s.expect.control + (s.expect.focused ? " focused" : " shown");
+        }
+        ADD_FAILURE() << "step " << m_next + 1 << " \"" << s.name << "\": expected " << expected
+                      << "; " << differs << ". Found " << describeScreen(m_main);
+        closeDialogs();
+        if (m_loop) {
+            m_loop->quit();
+        }
+    }
+
+    // Closes the modal dialogs one at a time, each from the loop under it.
+    void closeDialogs() {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->done(QDialog::Rejected);
+            QTimer::singleShot(5, [this] { closeDialogs(); });
+        }
+    }
+
+    ui::MainWindow& m_main;
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    bool m_failed = false;
+    QDeadlineTimer m_deadline;
+    QEventLoop* m_loop = nullptr;
+};
+
+// A fresh demonstration installation in a temporary folder, made as `zentu --demo DIR` makes
+// it, and the program over it.
+class Installation {
+public:
+    Installation() : m_start(std::filesystem::path(m_dir.path().toStdString()) / "demo") {
+        app::makeDemoWhenMissing(m_start);
+    }
+    const std::filesystem::path& startIn() const { return m_start; }
+    // The company's tables, read as another program reads them.
+    std::filesystem::path dataFile() const {
+        return m_start / "Company1" / "Quillar" / "Data" / "zentu.db";
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::filesystem::path m_start;
+};
+
+} // namespace zentu::e2e
