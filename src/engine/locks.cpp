@@ -145,6 +145,11 @@ bool LockFile::openElsewhere(std::int64_t tableId) const {
     return lockedByOther(m_fd, tableBase(tableId), F_WRLCK);
 }
 
+bool LockFile::usedExclusively(std::int64_t tableId) const {
+    const auto it = m_uses.find(tableId);
+    return it != m_uses.end() && useLockFor(it->second.holders) == F_WRLCK;
+}
+
 bool LockFile::lockRecord(std::int64_t tableId, std::int64_t recno, Holder holder,
                           std::chrono::milliseconds wait) {
     const auto key = std::make_pair(tableId, recno);

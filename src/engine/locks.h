@@ -45,6 +45,9 @@ public:
     void releaseUse(std::int64_t tableId, Holder holder);
     // Whether another program has the table open at all (tests the use byte).
     bool openElsewhere(std::int64_t tableId) const;
+    // Whether some holder of this program uses the table exclusively, so that no other
+    // program has it open.
+    bool usedExclusively(std::int64_t tableId) const;
 
     // Locks a record for a holder, retrying for at most `wait`. False when another program
     // still holds it then.
