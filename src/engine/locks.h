@@ -22,7 +22,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace zentu::engine {
 
@@ -63,9 +64,12 @@ private:
     struct UseHolders {
         std::map<Holder, Use> holders;
     };
+    // The holders of one locked record: mostly one, a work area and its step at most a few.
+    using RecordHolders = std::vector<Holder>;
     int m_fd = -1;
     std::map<std::int64_t, UseHolders> m_uses;
-    std::map<std::pair<std::int64_t, std::int64_t>, std::set<Holder>> m_records;
+    // By table, then record: a step that writes many records finds each in constant time.
+    std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, RecordHolders>> m_records;
 };
 
 } // namespace zentu::engine
