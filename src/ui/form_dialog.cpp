@@ -1,6 +1,7 @@
 #include "ui/form_dialog.h"
 
 #include "ui/form_keys.h"
+#include "ui/form_style.h"
 
 #include <QKeyEvent>
 
@@ -8,6 +9,11 @@ namespace zentu::ui {
 
 FormDialog::FormDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
     installFormKeys();
+    installFormStyle();
+}
+
+bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+    return formFilterPassedOn(*watched, *event) || QDialog::eventFilter(watched, event);
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,8 @@ protected:
     // Esc without Shift, Ctrl or Alt that no control of the dialog took.
     virtual void escape() {}
     void keyPressEvent(QKeyEvent* event) override;
+    // A dialog's own filter hands here what it does not take: Enter then follows the toolkit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace zentu::ui

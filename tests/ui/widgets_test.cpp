@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,63 @@ TEST_F(MainWindowTest, CloseBoxOfAProgramWindowDoesNotDestroyIt) {
     EXPECT_TRUE(toolkit.windows.isShown("AcctFrm"));
 }
 
+// A form of `rows` boxes laid out one under the other; the boxes are named "box1" on.
+FormWindow* tallForm(Toolkit& toolkit, QMdiArea& area, const std::string& name, int rows) {
+    auto* form = new FormWindow(toolkit, area, name);
+    auto* layout = new QVBoxLayout(form);
+    for (int n = 1; n <= rows; ++n) {
+        auto* box = new QLineEdit(form);
+        box->setObjectName(QString("box%1").arg(n));
+        layout->addWidget(box);
+    }
+    return form;
+}
+
+// Where `widget` stands inside the window area's viewport.
+QRect inArea(QWidget* widget, QMdiArea& area) {
+    return QRect(widget->mapTo(area.viewport(), QPoint(0, 0)), widget->size());
+}
+
+TEST_F(MainWindowTest, FrameShowsTheWholeFormAndFollowsItsLayout) {
+    FormWindow* form = tallForm(toolkit, *window.windowArea(), "InvtCatE", 6);
+    toolkit.windows.show("InvtCatE");
+    QApplication::processEvents();
+    QWidget* last = form->findChild<QWidget*>("box6");
+    const QRect area = window.windowArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(inArea(form->subWindow(), *window.windowArea())));
+    EXPECT_TRUE(inArea(form->subWindow(), *window.windowArea())
+                    .contains(inArea(last, *window.windowArea())));
+
+    // A control shown later makes the frame grow to hold it.
+    auto* added = new QLineEdit(form);
+    form->layout()->addWidget(added);
+    const int before = form->subWindow()->height();
+    QApplication::processEvents();
+    EXPECT_GT(form->subWindow()->height(), before);
+    EXPECT_TRUE(inArea(form->subWindow(), *window.windowArea())
+                    .contains(inArea(added, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, FormTallerThanTheAreaScrollsToTheFocusedBox) {
+    FormWindow* form = tallForm(toolkit, *window.windowArea(), "WsFrm", 80);
+    toolkit.windows.show("WsFrm");
+    QApplication::processEvents();
+    const QRect area = window.windowArea()->viewport()->rect();
+    const QRect frame = inArea(form->subWindow(), *window.windowArea());
+    EXPECT_TRUE(area.contains(frame));
+    QWidget* last = form->findChild<QWidget*>("box80");
+    EXPECT_FALSE(frame.contains(inArea(last, *window.windowArea())));
+    last->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, FrameTakesTheCaptionTheFormGivesItself) {
+    FormWindow* form = addForm("InvtCatE");
+    form->setWindowTitle("Inventory Category Form");
+    EXPECT_EQ(form->subWindow()->windowTitle().toStdString(), "Inventory Category Form");
+}
+
 TEST_F(MainWindowTest, FocusGoesToTheNamedControl) {
     FormWindow* order = addForm("KytOrdFm");
     auto* outDate = new QLineEdit(order);
@@ -153,6 +211,32 @@ TEST_F(MainWindowTest, TrappedLetterChordClaimsItsShortcutAndLeavesTypingAlone) 
     QApplication::sendEvent(field, &typed);
     EXPECT_EQ(ran, "Alt+R;Ctrl+S;");
     EXPECT_EQ(field->text().toStdString(), "r");
+}
+
+TEST_F(MainWindowTest, TrapOfAWindowRunsOnlyWhileTheFocusIsInThatWindow) {
+    FormWindow* customer = addForm("AcctFrm");
+    FormWindow* items = addForm("KytItmFm");
+    QDialog search(&window);
+    auto* searchBox = new QLineEdit(&search);
+    std::string ran;
+    toolkit.keyTraps.set(
+        {TrapKey::A, kCtrl}, [&] { ran += "items;"; }, "KytItmFm");
+    toolkit.keyTraps.set({TrapKey::F4}, [&] { ran += "F4;"; });
+    for (QWidget* field : {customer->findChild<QWidget*>("first"), static_cast<QWidget*>(searchBox),
+                           items->findChild<QWidget*>("first")}) {
+        pressKey(field, Qt::Key_A, Qt::ControlModifier);
+        pressKey(field, Qt::Key_F4);
+    }
+    EXPECT_EQ(ran, "F4;F4;items;F4;");
+
+    // A dialog that takes the key over has it wherever the focus is, and gives it back.
+    {
+        KeyTrapOverride dialogKey(toolkit.keyTraps, {TrapKey::A, kCtrl}, [&] { ran += "dialog;"; });
+        pressKey(searchBox, Qt::Key_A, Qt::ControlModifier);
+    }
+    pressKey(searchBox, Qt::Key_A, Qt::ControlModifier);
+    pressKey(items->findChild<QWidget*>("first"), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ran, "F4;F4;items;F4;dialog;items;");
 }
 
 TEST_F(MainWindowTest, UntrappedKeyReachesItsWidget) {
