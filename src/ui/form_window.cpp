@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace zentu::ui {
 
 FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
@@ -80,6 +82,20 @@ void FormWindow::fitFrame() {
         frame = frame.boundedTo(room);
     }
     m_sub->setFixedSize(frame);
+    keepInArea();
+}
+
+void FormWindow::keepInArea() {
+    QMdiArea* area = m_sub->mdiArea();
+    if (area == nullptr || !area->isVisible()) {
+        return;
+    }
+    const QSize room = area->viewport()->size();
+    const QPoint at(std::clamp(m_sub->x(), 0, std::max(0, room.width() - m_sub->width())),
+                    std::clamp(m_sub->y(), 0, std::max(0, room.height() - m_sub->height())));
+    if (at != m_sub->pos()) {
+        m_sub->move(at);
+    }
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -111,6 +127,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 void FormWindow::show() {
     fitFrame();
     m_sub->show();
+    keepInArea();
     m_sub->raise();
     if (QMdiArea* area = m_sub->mdiArea()) {
         area->setActiveSubWindow(m_sub);
@@ -136,6 +153,7 @@ void FormWindow::refresh() {
 
 void FormWindow::move(WindowPosition position) {
     m_sub->move(position.left, position.top);
+    keepInArea();
 }
 
 WindowPosition FormWindow::position() const {

@@ -76,6 +76,8 @@ private:
     void unregister();
     // Sizes the frame to the controls, within the window area.
     void fitFrame();
+    // Moves the frame back inside the window area as far as it stands outside it.
+    void keepInArea();
 
     Toolkit& m_toolkit;
     std::string m_name;

@@ -167,6 +167,18 @@ TEST_F(MainWindowTest, FormTallerThanTheAreaScrollsToTheFocusedBox) {
     EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
 }
 
+TEST_F(MainWindowTest, WindowPlacedPastTheEdgeOfTheAreaStandsWholeInsideIt) {
+    FormWindow* items = tallForm(toolkit, *window.windowArea(), "KytItmFm", 6);
+    toolkit.windows.move("KytItmFm", {650, 975});
+    toolkit.windows.show("KytItmFm");
+    QApplication::processEvents();
+    const QRect area = window.windowArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(inArea(items->subWindow(), *window.windowArea())))
+        << "frame at " << items->subWindow()->x() << "," << items->subWindow()->y();
+    toolkit.windows.move("KytItmFm", {25, 25});
+    EXPECT_EQ(toolkit.windows.position("KytItmFm"), (WindowPosition{25, 25}));
+}
+
 TEST_F(MainWindowTest, FrameTakesTheCaptionTheFormGivesItself) {
     FormWindow* form = addForm("InvtCatE");
     form->setWindowTitle("Inventory Category Form");
@@ -279,6 +291,16 @@ TEST(MessageBoxTest, BoxCarriesTitleLinesAndTheButtonsOfItsSet) {
     EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
     EXPECT_EQ(answerOf(*box, box->button(QMessageBox::Yes), platform::Buttons::YesNoCancel),
               platform::Answer::Yes);
+}
+
+TEST(MessageBoxTest, TitleThatIsTheSentenceIsShownWholeInTheBody) {
+    std::unique_ptr<QMessageBox> box =
+        makeMessageBox({"Printer is not ready.  Check that it is on and has paper.", {"Okay?"}});
+    EXPECT_EQ(box->windowTitle().toStdString(),
+              "Printer is not ready.  Check that it is on and has paper.");
+    EXPECT_EQ(box->text().toStdString(),
+              "Printer is not ready.  Check that it is on and has paper.");
+    EXPECT_EQ(box->informativeText().toStdString(), "Okay?");
 }
 
 TEST(MessageBoxTest, BoxClosedWithoutAButtonIsCancelOrItsOnlyButton) {
