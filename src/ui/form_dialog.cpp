@@ -3,13 +3,72 @@
 #include "ui/form_keys.h"
 #include "ui/form_style.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace zentu::ui {
 
 FormDialog::FormDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
     installFormKeys();
     installFormStyle();
+}
+
+void FormDialog::showEvent(QShowEvent* event) {
+    if (m_scroll == nullptr) {
+        fitRoom();
+    }
+    QDialog::showEvent(event);
+}
+
+void FormDialog::fitRoom() {
+    QLayout* controls = layout();
+    if (controls == nullptr) {
+        return;
+    }
+    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QRect room = over != nullptr       ? over->frameGeometry()
+                       : screen() != nullptr ? screen()->availableGeometry()
+                                             : QRect();
+    // The title bar and borders around the controls (a title bar's height before the window
+    // system has framed the dialog).
+    QSize around = frameGeometry().size() - geometry().size();
+    if (around.isNull()) {
+        around = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    }
+    const QSize wanted = controls->totalSizeHint();
+    if (room.isEmpty() || (wanted.width() + around.width() <= room.width() &&
+                           wanted.height() + around.height() <= room.height())) {
+        return;
+    }
+    // The layout moves, with every control in it, onto the scrolled page.
+    auto* page = new QWidget;
+    page->setLayout(controls);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(page);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_scroll);
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+    const QSize fitted =
+        QSize(wanted.width() + bar, wanted.height() + bar).boundedTo(room.size() - around);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(fitted);
+    move(room.topLeft() + QPoint((room.width() - fitted.width() - around.width()) / 2,
+                                 (room.height() - fitted.height() - around.height()) / 2));
+    connect(qApp, &QApplication::focusChanged, this, [this, page](QWidget*, QWidget* now) {
+        if (now != nullptr && page->isAncestorOf(now)) {
+            m_scroll->ensureWidgetVisible(now);
+        }
+    });
 }
 
 bool FormDialog::eventFilter(QObject* watched, QEvent* event) {

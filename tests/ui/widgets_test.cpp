@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "ui/bound_controls.h"
+#include "ui/form_dialog.h"
 #include "ui/form_window.h"
 #include "ui/main_window.h"
 #include "ui/masked_input.h"
@@ -177,6 +178,34 @@ TEST_F(MainWindowTest, WindowPlacedPastTheEdgeOfTheAreaStandsWholeInsideIt) {
         << "frame at " << items->subWindow()->x() << "," << items->subWindow()->y();
     toolkit.windows.move("KytItmFm", {25, 25});
     EXPECT_EQ(toolkit.windows.position("KytItmFm"), (WindowPosition{25, 25}));
+}
+
+TEST_F(MainWindowTest, DialogTallerThanTheMainWindowScrollsInsideItToTheFocusedBox) {
+    window.resize(800, 600);
+    FormDialog detail(&window);
+    auto* layout = new QVBoxLayout(&detail);
+    for (int n = 1; n <= 60; ++n) {
+        auto* box = new QLineEdit(&detail);
+        box->setObjectName(QString("box%1").arg(n));
+        layout->addWidget(box);
+    }
+    detail.show();
+    QApplication::processEvents();
+    EXPECT_LE(detail.frameGeometry().height(), window.frameGeometry().height());
+    EXPECT_TRUE(window.frameGeometry().contains(detail.frameGeometry()));
+    auto* last = detail.findChild<QLineEdit*>("box60");
+    const QRect shown = detail.rect();
+    EXPECT_FALSE(shown.contains(QRect(last->mapTo(&detail, QPoint(0, 0)), last->size())));
+    last->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.contains(QRect(last->mapTo(&detail, QPoint(0, 0)), last->size())));
+
+    FormDialog small(&window);
+    auto* box = new QLineEdit(&small);
+    (new QVBoxLayout(&small))->addWidget(box);
+    small.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->parentWidget(), &small) << "a dialog that fits keeps its controls as they are";
 }
 
 TEST_F(MainWindowTest, FrameTakesTheCaptionTheFormGivesItself) {

@@ -229,6 +229,30 @@ QRect placeIn(const QWidget* widget, const QWidget& window) {
     return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
 }
 
+TEST_F(SettingsWindowsTest, WorkstationFormFitsTheMainWindowAndScrollsToTheFocusedBox) {
+    data->createTable(data::WS::definition());
+    g->workAreas().use(data, data::WS::kTable).append({{"wsid", std::string("WS1")}});
+    TwoPrinters printers;
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 800, 600);
+    mainWindow.show();
+    WsWindow window(*g, toolkit, printers, &mainWindow);
+    keyboard::showActive(window);
+    EXPECT_TRUE(mainWindow.frameGeometry().contains(window.frameGeometry()));
+    std::vector<QWidget*> boxes;
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        if (box->isVisible() && box->focusPolicy() & Qt::TabFocus)
+            boxes.push_back(box);
+    ASSERT_FALSE(boxes.empty());
+    QWidget* lowest = *std::max_element(boxes.begin(), boxes.end(), [&](QWidget* a, QWidget* b) {
+        return a->mapTo(&window, QPoint(0, 0)).y() < b->mapTo(&window, QPoint(0, 0)).y();
+    });
+    lowest->setFocus(Qt::TabFocusReason);
+    keyboard::settle();
+    EXPECT_TRUE(window.rect().contains(QRect(lowest->mapTo(&window, QPoint(0, 0)), lowest->size())))
+        << lowest->objectName().toStdString();
+}
+
 TEST_F(SettingsWindowsTest, CompanyTablePagesStandInNumberedRowsUnderTheirHeadings) {
     data->createTable(data::CoCtrl::definition());
     g->workAreas()
