@@ -19,11 +19,35 @@ FormDialog::FormDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
     installFormStyle();
 }
 
-void FormDialog::showEvent(QShowEvent* event) {
-    if (m_scroll == nullptr) {
+void FormDialog::setVisible(bool visible) {
+    // Before the controls are shown, so that they show on the scrolled page as they would have.
+    if (visible && !isVisible() && m_scroll == nullptr) {
         fitRoom();
     }
+    QDialog::setVisible(visible);
+}
+
+QRect FormDialog::room() const {
+    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (over != nullptr) {
+        return over->frameGeometry();
+    }
+    return screen() != nullptr ? screen()->availableGeometry() : QRect();
+}
+
+void FormDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Framed now: what the frame adds is known, and a scrolled dialog takes it off its size.
+    if (m_scroll == nullptr) {
+        return;
+    }
+    const QRect within = room();
+    const QSize excess = (frameGeometry().size() - within.size()).expandedTo(QSize(0, 0));
+    if (!excess.isNull()) {
+        resize(size() - excess);
+    }
+    move(within.topLeft() + QPoint((within.width() - frameGeometry().width()) / 2,
+                                   (within.height() - frameGeometry().height()) / 2));
 }
 
 void FormDialog::fitRoom() {
@@ -31,10 +55,7 @@ void FormDialog::fitRoom() {
     if (controls == nullptr) {
         return;
     }
-    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    const QRect room = over != nullptr       ? over->frameGeometry()
-                       : screen() != nullptr ? screen()->availableGeometry()
-                                             : QRect();
+    const QRect room = this->room();
     // The title bar and borders around the controls (a title bar's height before the window
     // system has framed the dialog).
     QSize around = frameGeometry().size() - geometry().size();

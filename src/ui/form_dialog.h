@@ -20,6 +20,8 @@ class FormDialog : public QDialog {
 public:
     explicit FormDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
+    void setVisible(bool visible) override;
+
 protected:
     // Esc without Shift, Ctrl or Alt that no control of the dialog took.
     virtual void escape() {}
@@ -29,7 +31,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Puts the controls in a scroll area when the dialog does not fit where it opens.
+    // Where the dialog must stand: the main window it opens over, else the screen.
+    QRect room() const;
+    // Puts the controls in a scroll area when the dialog does not fit its room.
     void fitRoom();
 
     QScrollArea* m_scroll = nullptr;
