@@ -272,12 +272,16 @@ void KytItmFm::loseFocus() {
 }
 
 // A trapped key runs outside the window's own events, so the window is told when it is done.
+// The traps hold only while the focus is in this window.
 void KytItmFm::trap(ui::KeyTraps& traps, ui::KeyChord chord, std::function<void()> command) {
-    traps.set(chord, [this, command = std::move(command)] {
-        command();
-        if (keyDone)
-            keyDone();
-    });
+    traps.set(
+        chord,
+        [this, command = std::move(command)] {
+            command();
+            if (keyDone)
+                keyDone();
+        },
+        kKytItmFm);
 }
 
 // F2, F5 to F9, F12 and Alt+I: set with the window's traps and again on entering a grid cell.

@@ -5,7 +5,9 @@
 //
 // KEY TRAPS. While the window has the focus it traps the function keys and a few Ctrl and Alt
 // chords in the program's one KeyTraps, whichever control has the focus. They are set at every
-// refresh and every gain of focus and cleared when the focus goes to another window. Which
+// refresh and every gain of focus, as traps of this window only (a refresh while another window
+// or a dialog has the focus arms nothing there), and cleared when the focus goes to another
+// window. Which
 // command Ctrl+S runs depends on which of the two set it last: a refresh binds the window's save
 // (OrdPlace, then Calculate), a gain of focus the keyboard save PrePlace, which refuses a posted
 // order. A dialog opened from the window binds some keys for itself; entering a grid cell sets

@@ -357,7 +357,6 @@ const std::vector<std::pair<int, const char*>>& companyLegends() {
         {7, "Amount"},
         {10, "Column Heading"},
         {10, "Days Past Due"},
-        {10, "days late in paying any invoice."},
         {11, "Account Name"},
         {11, "Number"},
     };

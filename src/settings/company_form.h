@@ -76,6 +76,7 @@ struct CompanyControl {
     const char* field;
     Kind kind;
     const char* caption;
+    const char* note = ""; // shown beside the box
 };
 const std::vector<CompanyControl>& companyControls();
 // The notes and column headings of the pages, by page.

@@ -1,13 +1,99 @@
 #include "ui/form_dialog.h"
 
 #include "ui/form_keys.h"
+#include "ui/form_style.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace zentu::ui {
 
 FormDialog::FormDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
     installFormKeys();
+    installFormStyle();
+}
+
+void FormDialog::setVisible(bool visible) {
+    // Before the controls are shown, so that they show on the scrolled page as they would have.
+    if (visible && !isVisible() && m_scroll == nullptr) {
+        fitRoom();
+    }
+    QDialog::setVisible(visible);
+}
+
+QRect FormDialog::room() const {
+    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (over != nullptr) {
+        return over->frameGeometry();
+    }
+    return screen() != nullptr ? screen()->availableGeometry() : QRect();
+}
+
+void FormDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Framed now: what the frame adds is known, and a scrolled dialog takes it off its size.
+    if (m_scroll == nullptr) {
+        return;
+    }
+    const QRect within = room();
+    const QSize excess = (frameGeometry().size() - within.size()).expandedTo(QSize(0, 0));
+    if (!excess.isNull()) {
+        resize(size() - excess);
+    }
+    move(within.topLeft() + QPoint((within.width() - frameGeometry().width()) / 2,
+                                   (within.height() - frameGeometry().height()) / 2));
+}
+
+void FormDialog::fitRoom() {
+    QLayout* controls = layout();
+    if (controls == nullptr) {
+        return;
+    }
+    const QRect room = this->room();
+    // The title bar and borders around the controls (a title bar's height before the window
+    // system has framed the dialog).
+    QSize around = frameGeometry().size() - geometry().size();
+    if (around.isNull()) {
+        around = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    }
+    const QSize wanted = controls->totalSizeHint();
+    if (room.isEmpty() || (wanted.width() + around.width() <= room.width() &&
+                           wanted.height() + around.height() <= room.height())) {
+        return;
+    }
+    // The layout moves, with every control in it, onto the scrolled page.
+    auto* page = new QWidget;
+    page->setLayout(controls);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(page);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_scroll);
+    const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
+    const QSize fitted =
+        QSize(wanted.width() + bar, wanted.height() + bar).boundedTo(room.size() - around);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(fitted);
+    move(room.topLeft() + QPoint((room.width() - fitted.width() - around.width()) / 2,
+                                 (room.height() - fitted.height() - around.height()) / 2));
+    connect(qApp, &QApplication::focusChanged, this, [this, page](QWidget*, QWidget* now) {
+        if (now != nullptr && page->isAncestorOf(now)) {
+            m_scroll->ensureWidgetVisible(now);
+        }
+    });
+}
+
+bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+    return formFilterPassedOn(*watched, *event) || QDialog::eventFilter(watched, event);
 }
 
 void FormDialog::keyPressEvent(QKeyEvent* event) {

@@ -3,9 +3,15 @@
 // no control used never presses a hidden default button. Esc runs escape(), which does nothing
 // unless the dialog's rules give Esc an action (pressing Quit, abandoning a list); the close box
 // runs reject(), as for any dialog.
+//
+// A dialog taller or wider than the main window it opens over (the screen, with no parent)
+// keeps its frame within it when it is shown: its controls then scroll inside the frame, to
+// the control that has the focus. A dialog only lays out its controls.
 #pragma once
 
 #include <QDialog>
+
+class QScrollArea;
 
 namespace zentu::ui {
 
@@ -14,10 +20,23 @@ class FormDialog : public QDialog {
 public:
     explicit FormDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
+    void setVisible(bool visible) override;
+
 protected:
     // Esc without Shift, Ctrl or Alt that no control of the dialog took.
     virtual void escape() {}
     void keyPressEvent(QKeyEvent* event) override;
+    // A dialog's own filter hands here what it does not take: Enter then follows the toolkit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Where the dialog must stand: the main window it opens over, else the screen.
+    QRect room() const;
+    // Puts the controls in a scroll area when the dialog does not fit its room.
+    void fitRoom();
+
+    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace zentu::ui

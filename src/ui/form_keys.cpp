@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QVariant>
 
 namespace zentu::ui {
 
@@ -17,6 +18,8 @@ namespace {
 
 const char* const kFilterName = "zentuFormKeys";
 const char* const kEnterActionName = "zentuEnterAction";
+// Set on a control whose form's own event filter hands on what it does not take.
+const char* const kFormFiltered = "zentuFormFiltered";
 
 // What Enter does in a control.
 enum class EnterRole {
@@ -120,6 +123,11 @@ public:
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // The form's own filter looks first; it hands on to formFilterPassedOn().
+                if (watched->property(kFormFiltered).toBool() &&
+                    enterActionOf(*watched) == nullptr) {
+                    return false;
+                }
                 return enterPressed(*static_cast<QWidget*>(watched), *key);
             }
         }
@@ -143,6 +151,23 @@ void setEnterAction(QWidget& control, std::function<void()> action) {
         return;
     }
     new EnterAction(control, std::move(action));
+}
+
+bool formFilterPassedOn(QObject& watched, QEvent& event) {
+    if (!watched.isWidgetType()) {
+        return false;
+    }
+    if (!watched.property(kFormFiltered).toBool()) {
+        watched.setProperty(kFormFiltered, true);
+    }
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) {
+        return false;
+    }
+    return enterPressed(static_cast<QWidget&>(watched), key);
 }
 
 bool withoutShiftCtrlAlt(const QKeyEvent& key) {

@@ -11,7 +11,9 @@
 // - In a grid (and the editor open in one of its cells) or a multi-line edit, Enter keeps its
 //   own meaning.
 // - A control whose window gives Enter an action of its own (closing the dialog, pressing a
-//   button) runs that action instead: setEnterAction().
+//   button) runs that action instead: setEnterAction(), or the form's own event filter on the
+//   control. A form's filter sees Enter before these rules do: what it does not take it hands
+//   on to FormDialog::eventFilter or FormWindow::eventFilter, and the rules run there.
 // - Enter with Shift, Ctrl or Alt in a box or on a button does nothing, so no valid rule runs
 //   without the box being left. (A key trap on such a chord still runs: key traps come first.)
 //
@@ -25,7 +27,9 @@
 
 #include <functional>
 
+class QEvent;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace zentu::ui {
@@ -40,5 +44,9 @@ void setEnterAction(QWidget& control, std::function<void()> action);
 
 // Whether none of Shift, Ctrl and Alt is held (the keypad and Meta do not count).
 bool withoutShiftCtrlAlt(const QKeyEvent& key);
+
+// The end of a form's own event filter (FormDialog::eventFilter, FormWindow::eventFilter): an
+// Enter its filter on `watched` left runs the rules above. Returns whether the event was taken.
+bool formFilterPassedOn(QObject& watched, QEvent& event);
 
 } // namespace zentu::ui

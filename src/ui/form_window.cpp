@@ -2,22 +2,40 @@
 
 #include "ui/bound_controls.h"
 #include "ui/form_keys.h"
+#include "ui/form_style.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace zentu::ui {
 
 FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
     : m_toolkit(toolkit), m_name(std::move(publicName)) {
     installFormKeys();
+    installFormStyle();
     setObjectName(QString::fromStdString(m_name));
-    m_sub = area.addSubWindow(this);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(this);
+    // A close request to the frame is the form's to decide.
+    m_scroll->installEventFilter(this);
+    m_sub = area.addSubWindow(m_scroll);
     m_sub->setObjectName(QString::fromStdString(m_name));
     m_sub->hide();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now != this && isAncestorOf(now)) {
+            m_scroll->ensureWidgetVisible(now);
+        }
+    });
     m_toolkit.windows.add(m_name, *this);
     connect(m_sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates, Qt::WindowStates now) {
@@ -44,8 +62,72 @@ void FormWindow::addBoundControl(BoundControl& control) {
     m_bound.push_back(&control);
 }
 
+void FormWindow::fitFrame() {
+    const QSize wanted = sizeHint().expandedTo(minimumSizeHint()).expandedTo(minimumSize());
+    resize(wanted);
+    // The frame around the controls: the title bar and the borders.
+    const QMargins around = m_sub->contentsMargins();
+    QSize frame = wanted + QSize(around.left() + around.right(), around.top() + around.bottom());
+    if (QMdiArea* area = m_sub->mdiArea()) {
+        const QSize room = area->viewport()->size();
+        const bool cutWide = frame.width() > room.width();
+        const bool cutTall = frame.height() > room.height();
+        // A scroll bar takes room of its own across the other way.
+        if (cutTall) {
+            frame.rwidth() += m_scroll->verticalScrollBar()->sizeHint().width();
+        }
+        if (cutWide) {
+            frame.rheight() += m_scroll->horizontalScrollBar()->sizeHint().height();
+        }
+        frame = frame.boundedTo(room);
+    }
+    m_sub->setFixedSize(frame);
+    keepInArea();
+}
+
+void FormWindow::keepInArea() {
+    QMdiArea* area = m_sub->mdiArea();
+    if (area == nullptr || !area->isVisible()) {
+        return;
+    }
+    const QSize room = area->viewport()->size();
+    const QPoint at(std::clamp(m_sub->x(), 0, std::max(0, room.width() - m_sub->width())),
+                    std::clamp(m_sub->y(), 0, std::max(0, room.height() - m_sub->height())));
+    if (at != m_sub->pos()) {
+        m_sub->move(at);
+    }
+}
+
+bool FormWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (m_sub == nullptr) {
+        return handled;
+    }
+    if (event->type() == QEvent::LayoutRequest && m_sub->isVisible()) {
+        fitFrame();
+    }
+    // The caption a form gives itself is its frame's.
+    if (event->type() == QEvent::WindowTitleChange) {
+        m_sub->setWindowTitle(windowTitle());
+    }
+    return handled;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll) {
+        if (event->type() == QEvent::Close) {
+            QCoreApplication::sendEvent(this, event);
+            return true;
+        }
+        return false;
+    }
+    return formFilterPassedOn(*watched, *event) || QWidget::eventFilter(watched, event);
+}
+
 void FormWindow::show() {
+    fitFrame();
     m_sub->show();
+    keepInArea();
     m_sub->raise();
     if (QMdiArea* area = m_sub->mdiArea()) {
         area->setActiveSubWindow(m_sub);
@@ -71,6 +153,7 @@ void FormWindow::refresh() {
 
 void FormWindow::move(WindowPosition position) {
     m_sub->move(position.left, position.top);
+    keepInArea();
 }
 
 WindowPosition FormWindow::position() const {

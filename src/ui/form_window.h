@@ -5,6 +5,12 @@
 // of its events and what it asks and writes; a FormWindow subclass lays out the controls, binds
 // them (bound_controls.h), and forwards each event to the controller through action() so that
 // a failure reaches the error handler instead of leaving the slot.
+//
+// The window's frame (its sub-window of the window area) is sized here, for every window: to
+// what the controls ask for when it is shown and again whenever the form's layout changes (a
+// control shown or hidden), never larger than the window area. What does not fit then scrolls
+// inside the frame, and the focused control is scrolled into view. A form only lays out its
+// controls; it never sizes its own frame.
 #pragma once
 
 #include "ui/toolkit.h"
@@ -17,6 +23,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QScrollArea;
 
 namespace zentu::ui {
 
@@ -61,13 +68,21 @@ protected:
     // The program's windows live until they are released: a close request (the close box,
     // Ctrl+F4) is ignored unless a form decides otherwise.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    // A form's own filter hands here what it does not take: Enter then follows the toolkit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void unregister();
+    // Sizes the frame to the controls, within the window area.
+    void fitFrame();
+    // Moves the frame back inside the window area as far as it stands outside it.
+    void keepInArea();
 
     Toolkit& m_toolkit;
     std::string m_name;
-    QMdiSubWindow* m_sub;
+    QScrollArea* m_scroll = nullptr;
+    QMdiSubWindow* m_sub = nullptr;
     std::vector<BoundControl*> m_bound;
     bool m_registered = true;
     bool m_active = false;

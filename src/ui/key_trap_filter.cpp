@@ -1,8 +1,27 @@
 #include "ui/key_trap_filter.h"
 
+#include "ui/form_window.h"
+
 #include <QKeyEvent>
 
 namespace zentu::ui {
+
+namespace {
+
+// The public name of the program window that holds `focused`; blank in a dialog.
+std::string programWindowOf(QWidget* focused) {
+    for (QWidget* widget = focused; widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* form = qobject_cast<FormWindow*>(widget)) {
+            return form->publicName();
+        }
+        if (widget->isWindow()) {
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 std::optional<KeyChord> chordOf(const QKeyEvent& event) {
     std::optional<TrapKey> key;
@@ -91,7 +110,8 @@ bool KeyTrapFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     std::optional<KeyChord> chord = chordOf(*static_cast<QKeyEvent*>(event));
-    if (!chord || !m_toolkit.keyTraps.isTrapped(*chord)) {
+    if (!chord ||
+        !m_toolkit.keyTraps.trapsIn(*chord, programWindowOf(static_cast<QWidget*>(watched)))) {
         return false;
     }
     // A trapped chord claims the key from the shortcuts (the menu bar's Alt letters), so that it

@@ -1,14 +1,16 @@
-// Key traps: keys that run a handler wherever the focus is (F4 runs NextWin; the items window
-// traps its function keys). A dialog that needs a trapped key for itself takes it over for
-// the time it is open and gives it back when it closes (KeyTrapOverride), so F4 cycles the
-// windows again once the dates dialog has closed. A trapped Ctrl or Alt chord wins over the
-// menu bar's own shortcut of that chord (Alt+R in the items window's Item cell, not the Reports
-// pad). Plain C++: the Qt side (ui/key_trap_filter.h)
-// turns key presses into press() calls.
+// Key traps: keys that run a handler wherever the focus is (F4 runs NextWin), or only while the
+// focus is in one program window (the items window's function keys, which must not act in the
+// customer search or any other window over or beside it). A dialog that needs a trapped key for
+// itself takes it over for the time it is open and gives it back when it closes (KeyTrapOverride),
+// so F4 cycles the windows again once the dates dialog has closed. A trapped Ctrl or Alt chord wins
+// over the menu bar's own shortcut of that chord (Alt+R in the items window's Item cell, not the
+// Reports pad). Plain C++: the Qt side (ui/key_trap_filter.h) turns key presses into press() calls.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace zentu::ui {
 
@@ -54,24 +56,36 @@ class KeyTraps {
 public:
     using Handler = std::function<void()>;
 
-    // Traps `chord`, replacing what it ran; an empty handler removes the trap.
-    void set(KeyChord chord, Handler handler);
+    // A handler, and the public name of the window that must hold the focus for it to run
+    // (blank: wherever the focus is).
+    struct Trap {
+        Handler handler;
+        std::string window;
+    };
+
+    // Traps `chord`, replacing what it ran; an empty handler removes the trap. With `window`
+    // the trap holds only while the focus is in that program window.
+    void set(KeyChord chord, Handler handler, std::string window = {});
     void clear(KeyChord chord);
     void clearAll();
+    // Whether `chord` is trapped at all, in whichever window.
     bool isTrapped(KeyChord chord) const;
-    // The handler now trapped on `chord`; empty when none.
-    Handler handler(KeyChord chord) const;
+    // Whether `chord` runs its trap while the focus is in the program window named
+    // `focusWindow` (blank: in no program window, as in a dialog).
+    bool trapsIn(KeyChord chord, std::string_view focusWindow) const;
+    // The trap now set on `chord`; an empty handler when none.
+    Trap trap(KeyChord chord) const;
 
     // Runs the trap of `chord`; false (and nothing runs) when the key is not trapped.
     // Whatever the handler throws reaches the caller.
     bool press(KeyChord chord) const;
 
 private:
-    std::map<KeyChord, Handler> m_handlers;
+    std::map<KeyChord, Trap> m_traps;
 };
 
-// Takes a key over for a scope: traps `chord` with `handler` and, when it goes, puts back what
-// the key ran before (nothing, if it ran nothing).
+// Takes a key over for a scope: traps `chord` with `handler` wherever the focus is and, when it
+// goes, puts back what the key ran before (nothing, if it ran nothing).
 class KeyTrapOverride {
 public:
     KeyTrapOverride(KeyTraps& traps, KeyChord chord, KeyTraps::Handler handler);
@@ -82,7 +96,7 @@ public:
 private:
     KeyTraps& m_traps;
     KeyChord m_chord;
-    KeyTraps::Handler m_previous;
+    KeyTraps::Trap m_previous;
 };
 
 } // namespace zentu::ui

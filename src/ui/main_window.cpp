@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "ui/form_keys.h"
+#include "ui/form_style.h"
 #include "ui/form_window.h"
 #include "ui/key_trap_filter.h"
 
@@ -28,6 +29,7 @@ MainWindow::MainWindow(Toolkit& toolkit, QWidget* parent)
     setCentralWidget(m_area);
     // The key traps after the form keys, so that a trapped key is looked at first.
     installFormKeys();
+    installFormStyle();
     qApp->installEventFilter(m_keyFilter);
     m_toolkit.windows.setArea(this);
 }
@@ -47,7 +49,7 @@ std::string MainWindow::topmostName() const {
     if (!active || !active->isVisible()) {
         return {};
     }
-    if (auto* form = qobject_cast<FormWindow*>(active->widget())) {
+    if (auto* form = active->findChild<FormWindow*>()) {
         return form->publicName();
     }
     return active->objectName().toStdString();

@@ -21,8 +21,8 @@ namespace zentu::ui {
 class MainWindow : public QMainWindow, public WindowArea {
     Q_OBJECT
 public:
-    // Registers itself as the area of `toolkit.windows` and installs the form keys and the
-    // key-trap filter on the application, so they work in every window and dialog.
+    // Registers itself as the area of `toolkit.windows` and installs the form keys, the form
+    // style and the key-trap filter on the application, so they hold in every window and dialog.
     explicit MainWindow(Toolkit& toolkit, QWidget* parent = nullptr);
     ~MainWindow() override;
 

@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -75,8 +77,21 @@ std::unique_ptr<QMessageBox> makeMessageBox(const platform::MessageBox& box, QWi
     for (const std::string& line : box.lines) {
         lines << QString::fromStdString(line);
     }
-    result->setText(lines.join('\n'));
+    // A title that is the box's sentence ("Printer is not ready.", over "Okay?") is wider than
+    // the box and would be cut in the title bar: the body shows it too, above the lines.
+    const QFontMetrics metrics(result->font());
+    int widest = 0;
+    for (const QString& line : lines) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const QString title = result->windowTitle().trimmed();
     result->setTextFormat(Qt::PlainText);
+    if (metrics.horizontalAdvance(title) > widest) {
+        result->setText(title);
+        result->setInformativeText(lines.join('\n'));
+    } else {
+        result->setText(lines.join('\n'));
+    }
     result->setIcon(iconOf(box.icon));
     auto set = buttonsOf(box.buttons);
     for (std::size_t i = 0; i < set.size(); ++i) {

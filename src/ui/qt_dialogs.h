@@ -68,7 +68,9 @@ private:
 };
 
 // The message box for `box`, not yet shown: its title, the lines one under the other, the
-// buttons of the set in their order with the default one, and the icon.
+// buttons of the set in their order with the default one, and the icon. A title wider than
+// every line stands in the body as well, above the lines (informativeText), so it is read
+// whole.
 std::unique_ptr<QMessageBox> makeMessageBox(const platform::MessageBox& box,
                                             QWidget* parent = nullptr);
 // The answer for the button clicked in a box from makeMessageBox; a box closed without a

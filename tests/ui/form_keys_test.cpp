@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStyleOptionButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,61 @@ TEST_F(FormKeysTest, ABoxWithAnEnterOfItsOwnRunsItInPlaceOfMovingOn) {
     enter();
     EXPECT_EQ(focusedName(), "amount");
     EXPECT_EQ(form.log, "own Enter;");
+}
+
+// A number dialog as the program has them: its own filter on the number box gets the order on
+// Enter; on the buttons and the other box, which its filter leaves alone, the toolkit's Enter
+// holds.
+class NumberDialog : public FormDialog {
+public:
+    NumberDialog() : m_number(new QLineEdit(this)) {
+        m_number->setObjectName("ordernum");
+        m_number->installEventFilter(this);
+        auto* note = new QLineEdit(this);
+        note->setObjectName("note");
+        note->installEventFilter(this);
+        auto* quit = new QPushButton("Quit", this);
+        quit->setObjectName("quit");
+        quit->setAutoDefault(false);
+        quit->installEventFilter(this);
+        connect(quit, &QPushButton::clicked, this, [this] { log += "Quit;"; });
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_number);
+        layout->addWidget(note);
+        layout->addWidget(quit);
+        m_number->setFocus();
+    }
+    std::string log;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_number && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return && withoutShiftCtrlAlt(*key)) {
+                log += "get order " + m_number->text().toStdString() + ";";
+                return true;
+            }
+        }
+        return FormDialog::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_number;
+};
+
+TEST(FormKeysOwnFilterTest, DialogsOwnEnterComesFirstAndWhatItLeavesFollowsTheRule) {
+    NumberDialog dialog;
+    keyboard::showActive(dialog);
+    type("41");
+    enter();
+    EXPECT_EQ(dialog.log, "get order 41;");
+    EXPECT_EQ(focusedName(), "ordernum");
+
+    dialog.findChild<QWidget*>("note")->setFocus();
+    enter();
+    EXPECT_EQ(focusedName(), "quit");
+    enter();
+    EXPECT_EQ(dialog.log, "get order 41;Quit;");
 }
 
 TEST_F(FormKeysTest, EscDoesWhatTheDialogGivesItAndNothingElse) {

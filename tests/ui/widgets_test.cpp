@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "ui/bound_controls.h"
+#include "ui/form_dialog.h"
 #include "ui/form_window.h"
 #include "ui/main_window.h"
 #include "ui/masked_input.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,103 @@ TEST_F(MainWindowTest, CloseBoxOfAProgramWindowDoesNotDestroyIt) {
     EXPECT_TRUE(toolkit.windows.isShown("AcctFrm"));
 }
 
+// A form of `rows` boxes laid out one under the other; the boxes are named "box1" on.
+FormWindow* tallForm(Toolkit& toolkit, QMdiArea& area, const std::string& name, int rows) {
+    auto* form = new FormWindow(toolkit, area, name);
+    auto* layout = new QVBoxLayout(form);
+    for (int n = 1; n <= rows; ++n) {
+        auto* box = new QLineEdit(form);
+        box->setObjectName(QString("box%1").arg(n));
+        layout->addWidget(box);
+    }
+    return form;
+}
+
+// Where `widget` stands inside the window area's viewport.
+QRect inArea(QWidget* widget, QMdiArea& area) {
+    return QRect(widget->mapTo(area.viewport(), QPoint(0, 0)), widget->size());
+}
+
+TEST_F(MainWindowTest, FrameShowsTheWholeFormAndFollowsItsLayout) {
+    FormWindow* form = tallForm(toolkit, *window.windowArea(), "InvtCatE", 6);
+    toolkit.windows.show("InvtCatE");
+    QApplication::processEvents();
+    QWidget* last = form->findChild<QWidget*>("box6");
+    const QRect area = window.windowArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(inArea(form->subWindow(), *window.windowArea())));
+    EXPECT_TRUE(inArea(form->subWindow(), *window.windowArea())
+                    .contains(inArea(last, *window.windowArea())));
+
+    // A control shown later makes the frame grow to hold it.
+    auto* added = new QLineEdit(form);
+    form->layout()->addWidget(added);
+    const int before = form->subWindow()->height();
+    QApplication::processEvents();
+    EXPECT_GT(form->subWindow()->height(), before);
+    EXPECT_TRUE(inArea(form->subWindow(), *window.windowArea())
+                    .contains(inArea(added, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, FormTallerThanTheAreaScrollsToTheFocusedBox) {
+    FormWindow* form = tallForm(toolkit, *window.windowArea(), "WsFrm", 80);
+    toolkit.windows.show("WsFrm");
+    QApplication::processEvents();
+    const QRect area = window.windowArea()->viewport()->rect();
+    const QRect frame = inArea(form->subWindow(), *window.windowArea());
+    EXPECT_TRUE(area.contains(frame));
+    QWidget* last = form->findChild<QWidget*>("box80");
+    EXPECT_FALSE(frame.contains(inArea(last, *window.windowArea())));
+    last->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, WindowPlacedPastTheEdgeOfTheAreaStandsWholeInsideIt) {
+    FormWindow* items = tallForm(toolkit, *window.windowArea(), "KytItmFm", 6);
+    toolkit.windows.move("KytItmFm", {650, 975});
+    toolkit.windows.show("KytItmFm");
+    QApplication::processEvents();
+    const QRect area = window.windowArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(inArea(items->subWindow(), *window.windowArea())))
+        << "frame at " << items->subWindow()->x() << "," << items->subWindow()->y();
+    toolkit.windows.move("KytItmFm", {25, 25});
+    EXPECT_EQ(toolkit.windows.position("KytItmFm"), (WindowPosition{25, 25}));
+}
+
+TEST_F(MainWindowTest, DialogTallerThanTheMainWindowScrollsInsideItToTheFocusedBox) {
+    window.resize(800, 600);
+    FormDialog detail(&window);
+    auto* layout = new QVBoxLayout(&detail);
+    for (int n = 1; n <= 60; ++n) {
+        auto* box = new QLineEdit(&detail);
+        box->setObjectName(QString("box%1").arg(n));
+        layout->addWidget(box);
+    }
+    detail.show();
+    QApplication::processEvents();
+    EXPECT_LE(detail.frameGeometry().height(), window.frameGeometry().height());
+    EXPECT_TRUE(window.frameGeometry().contains(detail.frameGeometry()));
+    auto* last = detail.findChild<QLineEdit*>("box60");
+    const QRect shown = detail.rect();
+    EXPECT_FALSE(shown.contains(QRect(last->mapTo(&detail, QPoint(0, 0)), last->size())));
+    last->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.contains(QRect(last->mapTo(&detail, QPoint(0, 0)), last->size())));
+
+    FormDialog small(&window);
+    auto* box = new QLineEdit(&small);
+    (new QVBoxLayout(&small))->addWidget(box);
+    small.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box->parentWidget(), &small) << "a dialog that fits keeps its controls as they are";
+}
+
+TEST_F(MainWindowTest, FrameTakesTheCaptionTheFormGivesItself) {
+    FormWindow* form = addForm("InvtCatE");
+    form->setWindowTitle("Inventory Category Form");
+    EXPECT_EQ(form->subWindow()->windowTitle().toStdString(), "Inventory Category Form");
+}
+
 TEST_F(MainWindowTest, FocusGoesToTheNamedControl) {
     FormWindow* order = addForm("KytOrdFm");
     auto* outDate = new QLineEdit(order);
@@ -153,6 +252,32 @@ TEST_F(MainWindowTest, TrappedLetterChordClaimsItsShortcutAndLeavesTypingAlone) 
     QApplication::sendEvent(field, &typed);
     EXPECT_EQ(ran, "Alt+R;Ctrl+S;");
     EXPECT_EQ(field->text().toStdString(), "r");
+}
+
+TEST_F(MainWindowTest, TrapOfAWindowRunsOnlyWhileTheFocusIsInThatWindow) {
+    FormWindow* customer = addForm("AcctFrm");
+    FormWindow* items = addForm("KytItmFm");
+    QDialog search(&window);
+    auto* searchBox = new QLineEdit(&search);
+    std::string ran;
+    toolkit.keyTraps.set(
+        {TrapKey::A, kCtrl}, [&] { ran += "items;"; }, "KytItmFm");
+    toolkit.keyTraps.set({TrapKey::F4}, [&] { ran += "F4;"; });
+    for (QWidget* field : {customer->findChild<QWidget*>("first"), static_cast<QWidget*>(searchBox),
+                           items->findChild<QWidget*>("first")}) {
+        pressKey(field, Qt::Key_A, Qt::ControlModifier);
+        pressKey(field, Qt::Key_F4);
+    }
+    EXPECT_EQ(ran, "F4;F4;items;F4;");
+
+    // A dialog that takes the key over has it wherever the focus is, and gives it back.
+    {
+        KeyTrapOverride dialogKey(toolkit.keyTraps, {TrapKey::A, kCtrl}, [&] { ran += "dialog;"; });
+        pressKey(searchBox, Qt::Key_A, Qt::ControlModifier);
+    }
+    pressKey(searchBox, Qt::Key_A, Qt::ControlModifier);
+    pressKey(items->findChild<QWidget*>("first"), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ran, "F4;F4;items;F4;dialog;items;");
 }
 
 TEST_F(MainWindowTest, UntrappedKeyReachesItsWidget) {
@@ -195,6 +320,16 @@ TEST(MessageBoxTest, BoxCarriesTitleLinesAndTheButtonsOfItsSet) {
     EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
     EXPECT_EQ(answerOf(*box, box->button(QMessageBox::Yes), platform::Buttons::YesNoCancel),
               platform::Answer::Yes);
+}
+
+TEST(MessageBoxTest, TitleThatIsTheSentenceIsShownWholeInTheBody) {
+    std::unique_ptr<QMessageBox> box =
+        makeMessageBox({"Printer is not ready.  Check that it is on and has paper.", {"Okay?"}});
+    EXPECT_EQ(box->windowTitle().toStdString(),
+              "Printer is not ready.  Check that it is on and has paper.");
+    EXPECT_EQ(box->text().toStdString(),
+              "Printer is not ready.  Check that it is on and has paper.");
+    EXPECT_EQ(box->informativeText().toStdString(), "Okay?");
 }
 
 TEST(MessageBoxTest, BoxClosedWithoutAButtonIsCancelOrItsOnlyButton) {

@@ -226,8 +226,6 @@ AcctFrmWindow::AcctFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
             [this] { action([this] { m_controller->showAging(); }); });
     connect(m_import, &QPushButton::clicked, this,
             [this] { action([this] { m_controller->importFromContactManager(); }); });
-    subWindow()->adjustSize();
-    subWindow()->setFixedSize(subWindow()->sizeHint());
 }
 
 AcctFrmWindow::~AcctFrmWindow() = default;
@@ -403,12 +401,12 @@ void FinFrmWindow::changeEvent(QEvent* event) {
 // ---- AcctPk and CaterPk ----
 
 SearchDialog::SearchDialog(CustomerSearchController& search, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent), m_base(search), m_customers(&search), m_toolkit(toolkit) {
+    : ui::FormDialog(parent), m_base(search), m_customers(&search), m_toolkit(toolkit) {
     build(true);
 }
 
 SearchDialog::SearchDialog(CatererSearchController& search, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent), m_base(search), m_caterers(&search), m_toolkit(toolkit) {
+    : ui::FormDialog(parent), m_base(search), m_caterers(&search), m_toolkit(toolkit) {
     build(false);
 }
 
@@ -532,15 +530,15 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::FormDialog::eventFilter(watched, event);
 }
 
 // ---- AccPkLst ----
 
 ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& toolkit,
                                    QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : ui::FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowCloseButtonHint),
       m_list(list), m_toolkit(toolkit), m_grid(new QTableView(this)),
       m_select(button("Select", "SelectCmd", this)), m_quit(button("Quit", "QuitCmd", this)) {
     setObjectName(QString::fromStdString(std::string(kAccPkLst)));
@@ -639,7 +637,7 @@ bool ResultListDialog::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::FormDialog::eventFilter(watched, event);
 }
 
 // ---- openers ----

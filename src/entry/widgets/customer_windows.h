@@ -5,6 +5,7 @@
 // controller (entry/customer_window.h, entry/customer_search.h) through the action wrapper.
 #pragma once
 
+#include "ui/form_dialog.h"
 #include "ui/form_window.h"
 #include "ui/toolkit.h"
 
@@ -104,7 +105,7 @@ private:
 };
 
 // AcctPk and CaterPk: one layout, the TEMP box and Add New Customer only for customers.
-class SearchDialog : public QDialog {
+class SearchDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     SearchDialog(CustomerSearchController& search, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -121,6 +122,7 @@ public:
     void reject() override;
 
 protected:
+    void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -139,7 +141,7 @@ private:
     QPushButton* m_quit = nullptr;
 };
 
-class ResultListDialog : public QDialog {
+class ResultListDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     ResultListDialog(ResultListController& list, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -153,6 +155,7 @@ public:
     void reject() override;
 
 protected:
+    void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

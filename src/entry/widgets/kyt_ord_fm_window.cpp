@@ -345,8 +345,6 @@ KytOrdFmWindow::KytOrdFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     });
 
     ui::FormWindow::refresh();
-    subWindow()->adjustSize();
-    subWindow()->setFixedSize(subWindow()->sizeHint());
 }
 
 ui::BoundLineEdit* KytOrdFmWindow::box(std::string_view field, const char* name, bool readOnly,

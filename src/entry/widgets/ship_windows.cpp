@@ -247,8 +247,6 @@ ShipFrmWindow::ShipFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     button(m_removeFromList, &ShipFrmController::removeFromList);
     connect(m_autoCapsOff, &QCheckBox::toggled, this,
             [this](bool on) { m_controller->autoCapsOff = on; });
-    subWindow()->adjustSize();
-    subWindow()->setFixedSize(subWindow()->sizeHint());
 }
 
 ShipFrmWindow::~ShipFrmWindow() = default;
@@ -402,8 +400,8 @@ bool ShipFrmWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- ShipPk ----
 
 ShipPkDialog::ShipPkDialog(ShipPkController& controller, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : ui::FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowCloseButtonHint),
       m_searchController(controller), m_toolkit(toolkit), m_text(new QLineEdit(this)),
       m_options(new QButtonGroup(this)), m_search(makeButton("Search", "SearchCmd", this)),
       m_quit(makeButton("Quit", "QuitCmd", this)) {
@@ -482,14 +480,14 @@ bool ShipPkDialog::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::FormDialog::eventFilter(watched, event);
 }
 
 // ---- ShipPkLs ----
 
 ShipPkLsDialog::ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : ui::FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowCloseButtonHint),
       m_list(list), m_toolkit(toolkit), m_grid(new QTableView(this)),
       m_select(makeButton("Select", "SelectCmd", this)),
       m_quit(makeButton("Quit", "QuitCmd", this)) {

@@ -4,6 +4,7 @@
 // action wrapper.
 #pragma once
 
+#include "ui/form_dialog.h"
 #include "ui/form_window.h"
 #include "ui/toolkit.h"
 
@@ -81,7 +82,7 @@ private:
     QCheckBox* m_autoCapsOff;
 };
 
-class ShipPkDialog : public QDialog {
+class ShipPkDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     ShipPkDialog(ShipPkController& search, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -95,6 +96,7 @@ public:
     void reject() override;
 
 protected:
+    void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -108,7 +110,7 @@ private:
     QPushButton* m_quit;
 };
 
-class ShipPkLsDialog : public QDialog {
+class ShipPkLsDialog : public ui::FormDialog {
     Q_OBJECT
 public:
     ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, QWidget* parent = nullptr);
@@ -117,6 +119,9 @@ public:
     QTableView* grid() const { return m_grid; }
     QPushButton* selectButton() const { return m_select; }
     QPushButton* quitButton() const { return m_quit; }
+
+protected:
+    void escape() override { reject(); }
 
 private:
     void select();

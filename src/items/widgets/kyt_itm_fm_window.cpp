@@ -355,7 +355,6 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     // "Show Hints" decides whether any tooltip of the window shows.
     for (QWidget* widget : findChildren<QWidget*>())
         widget->installEventFilter(this);
-    setFixedSize(sizeHint());
     act([this] { m_controller->init(); });
     showState();
 }

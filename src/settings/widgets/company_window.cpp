@@ -16,12 +16,60 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+
 namespace zentu::settings {
 
 namespace {
 
 bool isField(const std::string& field, std::string_view name) {
     return engine::upper(field) == engine::upper(name);
+}
+
+// The pages that stand as a table of numbered rows under two column headings (the page's
+// first two legends): a field's number gives its row, its family ("#" for the number) its
+// column.
+struct PageTable {
+    int page;
+    std::array<std::string_view, 2> columns;
+};
+constexpr PageTable kPageTables[] = {
+    {6, {"whyhold#", "hold#start"}},
+    {7, {"chrg#name", "misc_chrg#"}},
+    {10, {"aginghdr#", "agingdays#"}},
+};
+
+const PageTable* tableOf(int page) {
+    for (const PageTable& table : kPageTables) {
+        if (table.page == page) {
+            return &table;
+        }
+    }
+    return nullptr;
+}
+
+struct TableCell {
+    int column = 0;
+    int number = 0; // 1 on
+};
+
+std::optional<TableCell> tableCell(const PageTable& table, const std::string& field) {
+    const auto digit =
+        std::find_if(field.begin(), field.end(), [](char c) { return c >= '1' && c <= '9'; });
+    if (digit == field.end()) {
+        return std::nullopt;
+    }
+    std::string family = engine::upper(field);
+    family[static_cast<std::size_t>(digit - field.begin())] = '#';
+    for (int column = 0; column < 2; ++column) {
+        if (family == engine::upper(table.columns[static_cast<std::size_t>(column)])) {
+            return TableCell{column, *digit - '0'};
+        }
+    }
+    return std::nullopt;
 }
 
 // The level-2 password dialog, as the company form's "Set" asks it.
@@ -54,7 +102,8 @@ CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, Show
       m_showReport(std::move(showReport)), m_pages(new QTabWidget(this)) {
     setObjectName("Company");
     setWindowTitle(kCompanyTitle);
-    resize(900, 680);
+    // Within the main window of 800 by 600; each page scrolls.
+    resize(780, 560);
 
     auto* outer = new QVBoxLayout(this);
     auto* header = new QWidget(this);
@@ -71,17 +120,38 @@ CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, Show
         m_pages->addTab(scroll, caption);
     }
     std::vector<int> rows(14, 0);
+    // Where each table page's table begins: its heading row, then one row per number.
+    std::map<int, int> tableTop;
     for (const CompanyControl& c : companyControls()) {
         QWidget* page = c.page == 0 ? header : pageWidgets[static_cast<std::size_t>(c.page - 1)];
         QGridLayout* grid = c.page == 0 ? headerGrid : grids[static_cast<std::size_t>(c.page - 1)];
+        const PageTable* table = tableOf(c.page);
+        if (const auto cell = table ? tableCell(*table, c.field) : std::nullopt) {
+            if (!tableTop.contains(c.page)) {
+                tableTop[c.page] = rows[static_cast<std::size_t>(c.page)];
+            }
+            const int row = tableTop[c.page] + cell->number;
+            rows[static_cast<std::size_t>(c.page)] =
+                std::max(rows[static_cast<std::size_t>(c.page)], row + 1);
+            m_controls[c.field] = makeControl(c, page, grid, row, cell->column * 2);
+            continue;
+        }
         const int index = rows[static_cast<std::size_t>(c.page)]++;
         // The header's fields stand in three columns.
         m_controls[c.field] = c.page == 0 ? makeControl(c, page, grid, index / 3, (index % 3) * 3)
                                           : makeControl(c, page, grid, index, 0);
     }
+    std::map<int, int> headings;
     for (const auto& [page, legend] : companyLegends()) {
         auto* label = new QLabel(legend, pageWidgets[static_cast<std::size_t>(page - 1)]);
-        grids[static_cast<std::size_t>(page - 1)]->addWidget(label, rows[page]++, 0, 1, 3);
+        QGridLayout* grid = grids[static_cast<std::size_t>(page - 1)];
+        if (tableTop.contains(page) && headings[page] < 2) {
+            // Over the boxes of its column.
+            const int column = headings[page]++;
+            grid->addWidget(label, tableTop[page], column == 0 ? 1 : 2, 1, 2);
+            continue;
+        }
+        grid->addWidget(label, rows[page]++, 0, 1, 3);
         if (page == 5) {
             label->setVisible(m_controller->showsSystemSettings());
         }
@@ -169,6 +239,9 @@ QWidget* CompanyWindow::makeControl(const CompanyControl& c, QWidget* page, QGri
         }
     });
     grid->addWidget(edit, row, column + 1);
+    if (*c.note) {
+        grid->addWidget(new QLabel(QString::fromUtf8(c.note), page), row, column + 2);
+    }
     if (isField(field, data::CoCtrl::pswd2)) {
         QPushButton* set = actionButton(kCompanyButtons[2], [this, edit] {
             if (m_controller->setPswd2()) {

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zentu::settings {
@@ -39,17 +38,13 @@ WsWindow::WsWindow(shell::Globals& globals, ui::Toolkit& toolkit,
     : SettingsForm(toolkit, parent), m_controller(std::make_unique<WsForm>(globals, printers)) {
     setObjectName("WS");
     setWindowTitle(kWsTitle);
-    setFixedSize(760, 600);
 
+    // The form is taller than the main window: the toolkit scrolls it to the focused box.
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(new QLabel(kWsLegends[0], this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* page = new QWidget(scroll);
+    auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
+    outer->addWidget(page);
 
     WsForm& form = *m_controller;
     int row = 0;

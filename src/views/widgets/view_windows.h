@@ -68,6 +68,7 @@ public:
     void reject() override;
 
 protected:
+    void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,6 +116,9 @@ public:
     QTableView* grid() const { return m_grid; }
     void reject() override;
 
+protected:
+    void escape() override { reject(); }
+
 private:
     OrdPkLstController& m_list;
     ui::Toolkit& m_toolkit;
@@ -159,6 +163,7 @@ public:
     void reject() override;
 
 protected:
+    void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "ui/table_model.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -197,6 +198,32 @@ TEST_F(KytItmFmWindowTest, WindowShowsItsCaptionAndModeControls) {
     EXPECT_EQ(qobject_cast<QPushButton*>(window->control("FinalIvcCmd"))->text().toStdString(),
               "Final Invoice");
     EXPECT_FALSE(window->control("saveCmd")->isVisible());
+}
+
+// The window's keys act only while the focus is in it: a refresh made while the customer
+// search has the focus arms nothing there.
+TEST_F(KytItmFmWindowTest, WindowKeysDoNothingWhileAnotherWindowHasTheFocus) {
+    std::string ran;
+    procedures.add("_s0j08mans", [&] { ran += "Get a Specific Order;"; });
+    QDialog search;
+    auto* name = new QLineEdit(&search);
+    name->setObjectName("SearchName");
+    keyboard::showActive(search);
+    name->setFocus();
+    keyboard::settle();
+    window->refresh();
+    for (int key : {Qt::Key_A, Qt::Key_W, Qt::Key_S})
+        keyboard::press(key, Qt::ControlModifier);
+    keyboard::press(Qt::Key_F12);
+    EXPECT_EQ(ran, "");
+    EXPECT_EQ(keyboard::focusedName(), "SearchName");
+
+    search.hide();
+    keyboard::showActive(area);
+    window->activate();
+    keyboard::settle();
+    keyboard::press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ran, "Get a Specific Order;");
 }
 
 } // namespace

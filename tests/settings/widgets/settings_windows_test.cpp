@@ -224,5 +224,113 @@ TEST_F(SettingsWindowsTest, CompanyFormPagesAndBoxesReachTheRecord) {
                                     "some settings to take effect. -> Ok\n");
 }
 
+// Where `widget` stands in `window`.
+QRect placeIn(const QWidget* widget, const QWidget& window) {
+    return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(SettingsWindowsTest, WorkstationFormFitsTheMainWindowAndScrollsToTheFocusedBox) {
+    data->createTable(data::WS::definition());
+    g->workAreas().use(data, data::WS::kTable).append({{"wsid", std::string("WS1")}});
+    TwoPrinters printers;
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 800, 600);
+    mainWindow.show();
+    WsWindow window(*g, toolkit, printers, &mainWindow);
+    keyboard::showActive(window);
+    EXPECT_TRUE(mainWindow.frameGeometry().contains(window.frameGeometry()));
+    std::vector<QWidget*> boxes;
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        if (box->isVisible() && box->focusPolicy() & Qt::TabFocus)
+            boxes.push_back(box);
+    ASSERT_FALSE(boxes.empty());
+    QWidget* lowest = *std::max_element(boxes.begin(), boxes.end(), [&](QWidget* a, QWidget* b) {
+        return a->mapTo(&window, QPoint(0, 0)).y() < b->mapTo(&window, QPoint(0, 0)).y();
+    });
+    lowest->setFocus(Qt::TabFocusReason);
+    keyboard::settle();
+    EXPECT_TRUE(window.rect().contains(QRect(lowest->mapTo(&window, QPoint(0, 0)), lowest->size())))
+        << lowest->objectName().toStdString();
+}
+
+TEST_F(SettingsWindowsTest, CompanyTablePagesStandInNumberedRowsUnderTheirHeadings) {
+    data->createTable(data::CoCtrl::definition());
+    g->workAreas()
+        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+             std::string(data::CoCtrl::kAlias))
+        .append({});
+    CompanyWindow window(*g, toolkit, {});
+    keyboard::showActive(window);
+    struct Case {
+        const char* page;
+        const char* headings[2];
+        const char* columns[2];
+        int rows;
+    };
+    const Case cases[] = {
+        {"Hold Order Settings ",
+         {"Reason Order Is on Hold", "Default Setting"},
+         {"whyhold#", "hold#start"},
+         6},
+        {"Additional Charges", {"Charge Name", "Amount"}, {"chrg#name", "misc_chrg#"}, 9},
+        {"Aging Controls", {"Column Heading", "Days Past Due"}, {"aginghdr#", "agingdays#"}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        for (int i = 0; i < window.pages()->count(); ++i) {
+            if (window.pages()->tabText(i) == c.page)
+                window.pages()->setCurrentIndex(i);
+        }
+        keyboard::settle();
+        QWidget* page = window.pages()->currentWidget();
+        auto box = [&](int column, int n) {
+            std::string field = c.columns[column];
+            field.replace(field.find('#'), 1, std::to_string(n));
+            QWidget* found = window.control(field);
+            EXPECT_NE(found, nullptr) << field;
+            return placeIn(found, *page);
+        };
+        for (int column = 0; column < 2; ++column) {
+            QLabel* heading = nullptr;
+            for (QLabel* label : page->findChildren<QLabel*>())
+                if (label->text() == c.headings[column])
+                    heading = label;
+            ASSERT_NE(heading, nullptr) << c.headings[column];
+            const QRect at = placeIn(heading, *page);
+            EXPECT_LE(at.bottom(), box(column, 1).top())
+                << c.headings[column] << " over its column";
+            EXPECT_LT(at.left(), box(column, 1).right());
+        }
+        for (int n = 1; n <= c.rows; ++n) {
+            EXPECT_EQ(box(0, n).center().y(), box(1, n).center().y()) << "row " << n;
+            EXPECT_LT(box(0, n).right(), box(1, n).left()) << "row " << n;
+            if (n > 1)
+                EXPECT_GT(box(0, n).top(), box(0, n - 1).top()) << "row " << n;
+        }
+    }
+}
+
+TEST_F(SettingsWindowsTest, CompanyCaptionsStandWholeWithTheNotesBesideTheirBoxes) {
+    data->createTable(data::CoCtrl::definition());
+    g->workAreas()
+        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+             std::string(data::CoCtrl::kAlias))
+        .append({});
+    CompanyWindow window(*g, toolkit, {});
+    const std::vector<std::string> captions = captionsOf(window);
+    for (const char* caption :
+         {"Make the \"NO\" stick when keeping a credit card number just for one order.  It "
+          "won't keep asking.",
+          "Common venue new ship info options", "Customer venue new ship info options",
+          "(Default value is 25) ", "days late in paying any invoice."}) {
+        EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
+    }
+    int venueLegends = 0;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        venueLegends +=
+            label->text() == "1=prompt, 2=save to order and venue, 3=save for use only in order";
+    EXPECT_EQ(venueLegends, 2);
+}
+
 } // namespace
 } // namespace zentu::settings::test
