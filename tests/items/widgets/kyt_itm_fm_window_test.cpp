@@ -201,3 +201,27 @@ TEST_F(KytItmFmWindowTest, WindowShowsItsCaptionAndModeControls) {
 
 } // namespace
 } // namespace zentu::items::test
+namespace zentu::items::test {
+namespace {
+TEST_F(KytItmFmWindowTest, ProbeChain) {
+    keyboard::type("plate");
+    keyboard::enter();
+    keyboard::type("3");
+    keyboard::enter();
+    keyboard::press(Qt::Key_F12);
+    std::string passed = keyboard::focusedName() + " ";
+    for (int i = 0; i < 30; ++i) {
+        keyboard::press(Qt::Key_Tab);
+        passed += keyboard::focusedName() + " ";
+    }
+    fprintf(stderr, "CHAIN %s\n", passed.c_str());
+    keyboard::press(Qt::Key_F12);
+    passed.clear();
+    for (int i = 0; i < 10; ++i) {
+        keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        passed += keyboard::focusedName() + " ";
+    }
+    fprintf(stderr, "BACK %s\n", passed.c_str());
+}
+}
+}
