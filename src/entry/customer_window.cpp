@@ -348,7 +348,10 @@ CustomerView CustomerWindowController::refresh() {
 }
 
 void CustomerWindowController::boxEntered(EditBox box) {
-    m_g.nochanges = false;
+    // The map code and cross street are the customer's, not the order's.
+    if (box != EditBox::MapPage && box != EditBox::CrossSt) {
+        m_g.nochanges = false;
+    }
     if (box == EditBox::SalesRep) {
         m_salesRepOnEntry = customer().eof() ? std::string() : customer().text(Cust::salesman);
     }

@@ -485,6 +485,7 @@ void KytItmFm::InsertCmd() {
 void KytItmFm::DelItmCmd() {
     OpenTable& line = orders::lines::workingLines(m_g);
     const std::string item = line.text(Line::partnumbr);
+    bool deleted = false;
     if (!isTextLine(item)) {
         if (m_g.dialogs().ask("Confirmation required.",
                               {"Do you want item " + trimmed(item) + " deleted?"}) ==
@@ -492,6 +493,7 @@ void KytItmFm::DelItmCmd() {
             orders::RmvItm(m_g, m_services.booking);
             m_g.nochanges = false;
             m_g.availchange = true;
+            deleted = true;
         }
     } else if (m_g.dialogs().ask("Confirmation required.",
                                  {"Do you want item on line " +
@@ -505,6 +507,12 @@ void KytItmFm::DelItmCmd() {
                       {Line::origpartno, Value(std::string("X"))}});
         line.update();
         m_g.nochanges = false;
+        deleted = true;
+    }
+    // The totals lose the line at once, as they do for every other change of a line.
+    if (deleted) {
+        orders::CalcChrg(m_g, m_services.windows);
+        m_totals->calculated();
     }
     m_grid->refresh();
     if (redrawGrid)

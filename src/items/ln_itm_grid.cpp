@@ -105,6 +105,16 @@ std::string LnItmGrid::orderMask() const {
     return companyFlag(m_g, data::CoCtrl::oqnodec) ? "9999999" : "9999999.99";
 }
 
+std::string LnItmGrid::cellMask(GridCell cell) const {
+    switch (cell) {
+    case GridCell::Order: return orderMask();
+    case GridCell::TimeQty: return "999.999";
+    case GridCell::Price: return "999999.99";
+    case GridCell::Ext: return "99999.99";
+    default: return {};
+    }
+}
+
 std::string LnItmGrid::field(GridCell cell) const {
     switch (cell) {
     case GridCell::LnNum: return std::string(Line::linenumbr);

@@ -99,6 +99,8 @@ public:
     // The Order cell's mask: "9999999" with whole quantities (Co-Ctrl oqnodec), else
     // "9999999.99".
     std::string orderMask() const;
+    // The mask of the number a cell takes ("999999.99" for the price); empty for a text cell.
+    std::string cellMask(GridCell cell) const;
 
     // Grid refresh: the kept-price rule, the rows shown, the current line kept.
     void refresh();

@@ -2,6 +2,7 @@
 
 #include "platform/dates.h"
 
+#include <QTime>
 #include <QTimer>
 
 namespace zentu::ui {
@@ -25,6 +26,14 @@ QString BoundLineEdit::shown(const engine::Value& value) const {
                               : QString::fromStdString(platform::formatDate(value.date()));
     case TextFormat::Number:
         return value.isNull() ? QString() : QString::number(value.number(), 'f', m_decimals);
+    case TextFormat::DateTime: {
+        if (!value.isDateTime() || value.dateTime().date().isEmpty()) {
+            return {};
+        }
+        const engine::DateTime moment = value.dateTime();
+        return QString::fromStdString(platform::formatDate(moment.date()) + " " +
+                                      platform::formatTime(moment.secondsOfDay()));
+    }
     }
     return {};
 }
@@ -38,12 +47,21 @@ engine::Value BoundLineEdit::typed() const {
         return engine::Value(platform::parseDate(entered));
     case TextFormat::Number:
         return engine::Value(text().trimmed().toDouble());
+    case TextFormat::DateTime: {
+        const engine::Date date = platform::parseDate(entered.substr(0, entered.find(' ')));
+        const QTime time = QTime::fromString(text().section(' ', 1).trimmed(), "HH:mm:ss");
+        if (date.isEmpty() || !time.isValid()) {
+            return engine::Value(engine::DateTime());
+        }
+        return engine::Value(engine::DateTime(date, time.msecsSinceStartOfDay() / 1000));
+    }
     }
     return {};
 }
 
 void BoundLineEdit::refresh() {
     setText(shown(m_binding.read()));
+    setCursorPosition(0);
     setModified(false);
 }
 

@@ -2,6 +2,7 @@
 // value, and the control's valid event (leaving it after a change, by Tab, Enter or the mouse)
 // writes what the user typed back through the binding, inside the action wrapper. A check the
 // window needs after the write (the end date following the start) is given as the valid handler.
+// A box shows the start of a text longer than itself.
 #pragma once
 
 #include "ui/action_wrapper.h"
@@ -26,6 +27,7 @@ enum class TextFormat {
     Text,   // as stored (a character field keeps its blanks)
     Date,   // "MM/DD/YYYY"; text that is not a date writes the empty date
     Number, // the number with the control's decimals
+    DateTime, // "MM/DD/YYYY hh:mm:ss"; empty for no moment
 };
 
 class BoundLineEdit : public QLineEdit, public BoundControl {

@@ -351,6 +351,26 @@ TEST_F(CustomerWindow, TheSalesPersonBoxOpensThePriceFileOfANewValueOnly) {
     EXPECT_EQ(std::string(engine::trim(table("acctinfo").text(Cust::salesman))), "KL");
 }
 
+TEST_F(CustomerWindow, OnlyTheBoxesOfTheOrderMarkItChangedWhenEntered) {
+    focusOn("000123");
+    CustomerWindowController window(*g, services);
+    const struct Case {
+        const char* name;
+        EditBox box;
+        bool marks;
+    } cases[] = {
+        {"Locked", EditBox::Locked, true},     {"Sales Person", EditBox::SalesRep, true},
+        {"Map Code", EditBox::MapPage, false}, {"Cross St.", EditBox::CrossSt, false},
+        {"internal memo", EditBox::IntMemo, true}, {"invoice memo", EditBox::ExtMemo, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->nochanges = true;
+        window.boxEntered(c.box);
+        EXPECT_EQ(!g->nochanges, c.marks);
+    }
+}
+
 TEST_F(CustomerWindow, UnlockingNeedsRightsAndLockingDoesNot) {
     struct Case {
         const char* name;

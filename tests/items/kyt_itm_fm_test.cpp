@@ -259,6 +259,10 @@ TEST_F(KytItmFmTest, DeleteItemAsksThenReleasesAndBlanksTheLine) {
     dialogs.answer(platform::Answer::No);
     window->DelItmCmd();
     EXPECT_EQ(lineText(1, Line::partnumbr), "PLATE");
+    auto itemTotal = [this] {
+        return orders::test::money(table("tmporder").number(data::Order::itemtotal));
+    };
+    EXPECT_EQ(itemTotal(), "6.00");
 
     line(1);
     dialogs.answer(platform::Answer::Yes);
@@ -273,6 +277,7 @@ TEST_F(KytItmFmTest, DeleteItemAsksThenReleasesAndBlanksTheLine) {
         EXPECT_EQ(lineNumber(n, Line::linenumbr), n);
     }
     EXPECT_EQ(lineText(2, Line::partdesc), "");
+    EXPECT_EQ(itemTotal(), "0.00"); // the totals follow at once
     EXPECT_FALSE(g->nochanges);
     const std::string transcript = dialogs.transcript();
     EXPECT_NE(transcript.find("Do you want item PLATE deleted?"), std::string::npos);

@@ -470,7 +470,8 @@ void SearchDialog::build(bool customers) {
                 m_caterers->chooseOption(static_cast<SearchOption>(id));
             }
         });
-        m_text->setFocus();
+        // After the arrow key that chose the option has put the focus on it.
+        QTimer::singleShot(0, m_text, [this] { m_text->setFocus(); });
     });
     connect(m_text, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_base.setSearchText(text.toStdString());

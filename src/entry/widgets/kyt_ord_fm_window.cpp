@@ -352,9 +352,10 @@ ui::BoundLineEdit* KytOrdFmWindow::box(std::string_view field, const char* name,
     ui::Binding binding =
         ui::Binding::field(m_g.workAreas(), std::string(data::TmpOrder::kTable), std::string(field));
     const engine::Value value = binding.read();
-    const ui::TextFormat format = value.isDate()     ? ui::TextFormat::Date
-                                  : value.isNumber() ? ui::TextFormat::Number
-                                                     : ui::TextFormat::Text;
+    const ui::TextFormat format = value.isDate()       ? ui::TextFormat::Date
+                                  : value.isDateTime() ? ui::TextFormat::DateTime
+                                  : value.isNumber()   ? ui::TextFormat::Number
+                                                       : ui::TextFormat::Text;
     auto* edit = new ui::BoundLineEdit(std::move(binding), toolkit().actions, format, this);
     edit->setObjectName(name);
     edit->setReadOnly(readOnly);

@@ -291,8 +291,19 @@ void ShipFrmWindow::onActivation(bool active) {
     if (subWindow()->isMinimized()) {
         subWindow()->showNormal();
     }
-    // Brought forward by F4 or a click on its frame, the window takes typing in its first box.
-    if (QWidget* focus = QApplication::focusWidget(); !focus || !isAncestorOf(focus)) {
+    takeTyping();
+}
+
+void ShipFrmWindow::activate() {
+    FormWindow::activate();
+    if (isEnabled()) {
+        takeTyping();
+    }
+}
+
+void ShipFrmWindow::takeTyping() {
+    if (QWidget* focus = QApplication::focusWidget();
+        !focus || focus == this || !isAncestorOf(focus)) {
         m_controls["company"]->setFocus();
     }
 }

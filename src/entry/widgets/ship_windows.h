@@ -57,6 +57,8 @@ public:
     QCheckBox* autoCapsOff() const { return m_autoCapsOff; }
 
     void enable() override;
+    // Brought forward (F4, the window cycle), the window takes typing in its first box.
+    void activate() override;
 
 protected:
     void refreshForm() override;
@@ -65,6 +67,8 @@ protected:
 private:
     QLineEdit* shownBox(std::string_view field, const char* name);
     void onActivation(bool active) override;
+    // The focus into the company box unless a control of the window has it.
+    void takeTyping();
     // The record's values in the boxes, except in the box being typed into; `entered`, the box
     // that is getting the focus, is drawn too, since entering it may have filled it.
     void showRecord(const QWidget* entered = nullptr);

@@ -19,11 +19,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zentu::items {
@@ -118,6 +120,25 @@ bool clearedByClearTotals(const std::string& control) {
 
 std::string money(double value) {
     return QString::number(value, 'f', 2).toStdString();
+}
+
+// What a number cell takes by its mask: a sign and the mask's whole digits ("999999.99": six),
+// and decimals, as many as the line's field shows; none for a text cell. Made once for each
+// mask, owned by the cell editor.
+const QValidator* numberValidator(QLineEdit& editor, const std::string& mask) {
+    if (mask.empty())
+        return nullptr;
+    const QString name = QString::fromStdString(mask);
+    if (auto* made = editor.findChild<QValidator*>(name, Qt::FindDirectChildrenOnly))
+        return made;
+    const std::size_t point = mask.find('.');
+    const std::size_t digits = point == std::string::npos ? mask.size() : point;
+    const QString pattern =
+        point == std::string::npos ? QString("^ *-?\\d{0,%1} *$").arg(digits)
+                                   : QString("^ *-?\\d{0,%1}(\\.\\d*)? *$").arg(digits);
+    auto* validator = new QRegularExpressionValidator(QRegularExpression(pattern), &editor);
+    validator->setObjectName(name);
+    return validator;
 }
 
 } // namespace
@@ -336,6 +357,23 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     m_controls["saveCmd"]->setEnabled(false);
     layout->addLayout(buttons);
 
+    // Tab: the grid is typed into through its cell editor; from the totals and the payment the
+    // focus goes on past the finishing buttons to the line commands, then the options.
+    m_grid->setFocusProxy(m_editor);
+    std::vector<QWidget*> order = {m_editor};
+    for (const TotalsBox& entry : kTotals)
+        order.push_back(m_controls[entry.control]);
+    for (const char* name : {"Chrg2Name", "Cash", "CC", "Check", "ChkNum", "FinalIvcCmd",
+                             "AdvanceIvcCmd", "ClearOrdCmd"})
+        order.push_back(m_controls[name]);
+    for (const auto& [pushButton, tip] : shown)
+        if (std::find(order.begin(), order.end(), pushButton) == order.end())
+            order.push_back(pushButton);
+    for (const char* name : {"ConcealCmd", "RemoveBlankscb", "ShowHintscb", "noOrangeCmd"})
+        order.push_back(m_controls[name]);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     m_controller->keyDone = [this] {
         showState();
         applyFocus();
@@ -485,6 +523,7 @@ void KytItmFmWindow::placeEditor(bool scrollToCursor) {
     m_editor->setReadOnly(cell == GridCell::LnNum || cell == GridCell::TimeUnit ||
                           cell == GridCell::SnId);
     m_editor->setMaxLength(cell == GridCell::Item ? 15 : 32767);
+    m_editor->setValidator(numberValidator(*m_editor, grid.cellMask(cell)));
     m_editor->setToolTip(QString::fromUtf8(kCellTips[static_cast<int>(cell)]));
     const QString text = QString::fromStdString(grid.text());
     if (m_editor->text() != text)

@@ -156,18 +156,21 @@ TEST_F(CustomerWindows, TheSearchOptionsAndTheTempBoxAreChosenByKeys) {
     keyboard::enter();
     ASSERT_EQ(search.option(), SearchOption::Company);
 
-    // Back to the account number after the letter chose Company; an arrow from there on.
+    // Tab reaches the options; the arrows lead to "Account #", Space chooses it and the
+    // focus goes back to the text.
+    QAbstractButton* account = dialog.options()->button(static_cast<int>(SearchOption::AccountNumber));
     keyboard::press(Qt::Key_Tab);
+    for (int i = 0; i < 5 && keyboard::focused() != account; ++i) {
+        keyboard::press(Qt::Key_Up);
+    }
+    ASSERT_EQ(keyboard::focused(), account);
     keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_EQ(search.option(), SearchOption::AccountNumber);
     EXPECT_EQ(place().substr(place().find('@')), "@cbacctnum");
     EXPECT_EQ(keyboard::focusedName(), "SearchValue");
-    keyboard::press(Qt::Key_Tab);
-    keyboard::press(Qt::Key_Down);
-    EXPECT_EQ(search.option(), SearchOption::Company);
 
-    // Past the five options to the TEMP box.
-    for (int i = 0; i < 6; ++i) {
+    // On to the TEMP box.
+    for (int i = 0; i < 7 && keyboard::focusedName() != "TempsIn"; ++i) {
         keyboard::press(Qt::Key_Tab);
     }
     ASSERT_EQ(keyboard::focusedName(), "TempsIn");

@@ -191,6 +191,21 @@ TEST_F(HeaderWindowsTest, EnteringATypedBoxMarksTheOrderChangedButNotTheBillingT
     }
 }
 
+TEST_F(HeaderWindowsTest, PlacingMomentsShowAsDateAndTimeAndLongTextsFromTheirStart) {
+    const engine::DateTime placed(engine::Date::fromYmd(2026, 12, 27), 9 * 3600 + 40 * 60);
+    setHeader({{Hdr::origentry, placed}, {Hdr::lastentry1, placed},
+               {Hdr::typepay, "Cash on delivery and pick-up"}});
+    auto window = headerWindow();
+    window->refresh();
+    for (const char* name : {"OriigEntry", "LastEntry"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(window->control(name))->text().toStdString(),
+                  "12/27/2026 09:40:00");
+    }
+    auto* payBy = qobject_cast<QLineEdit*>(window->control("TypePay"));
+    EXPECT_EQ(payBy->cursorPosition(), 0);
+}
+
 TEST_F(HeaderWindowsTest, InLayoutTwoTheHiddenOutDateIgnoresAFocusRequest) {
     control({{data::CoCtrl::layout, 2.0}});
     auto window = headerWindow();

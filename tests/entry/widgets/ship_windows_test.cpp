@@ -162,8 +162,7 @@ TEST_F(ShipWindows, BroughtForwardItTakesTypingAndTabLeadsThroughTheBoxes) {
     setControl({{data::CoCtrl::taxcats, false}});
     ShipFrmWindow window(*g, toolkit, area, services);
     keyboard::showActive(area);
-    window.show();
-    area.setActiveSubWindow(window.subWindow());
+    window.activate(); // as the window cycle brings it forward
     keyboard::settle();
     ASSERT_EQ(keyboard::focusedName(), "company");
     keyboard::type("hall");

@@ -228,3 +228,51 @@ TEST_F(KytItmFmWindowTest, WindowKeysDoNothingWhileAnotherWindowHasTheFocus) {
 
 } // namespace
 } // namespace zentu::items::test
+namespace zentu::items::test {
+namespace {
+
+TEST_F(KytItmFmWindowTest, ANumberCellRefusesWhatIsNotANumber) {
+    keyboard::type("plate");
+    keyboard::enter();
+    keyboard::type("3");
+    keyboard::enter();
+    enterTo(2, GridCell::Item);
+    // Shift+Tab from the Item cell goes back to the Price cell of the line above.
+    keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(window->controller().grid().line(), 1);
+    ASSERT_EQ(window->controller().grid().cell(), GridCell::Price);
+    const QString price = window->cellEditor()->text();
+    keyboard::type("chair");
+    EXPECT_EQ(window->cellEditor()->text(), price);
+    keyboard::press(Qt::Key_Home);
+    keyboard::press(Qt::Key_End, Qt::ShiftModifier); // the whole price, to type over
+    keyboard::type("12.5");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(orders::test::money(lineNumber(1, Line::price1)), "12.50");
+}
+
+TEST_F(KytItmFmWindowTest, DeleteItemIsReachedByKeysAndTheTotalsLoseTheLine) {
+    keyboard::type("plate");
+    keyboard::enter();
+    keyboard::type("3");
+    keyboard::enter();
+    ASSERT_EQ(window->controller().grid().line(), 1);
+    keyboard::press(Qt::Key_F12);
+    ASSERT_EQ(keyboard::focusedName(), "Payment");
+    auto* itemTotal = qobject_cast<QLineEdit*>(window->control("ItemTot"));
+    EXPECT_NE(itemTotal->text().toStdString(), "0.00");
+
+    std::string passed;
+    for (int i = 0; i < 3; ++i) {
+        keyboard::press(Qt::Key_Tab);
+        passed += keyboard::focusedName() + " ";
+    }
+    EXPECT_EQ(passed, "AdvanceIvcCmd ClearOrdCmd DelItmCmd ");
+    dialogs.answer(platform::Answer::Yes);
+    keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(lineText(1, Line::partnumbr), "");
+    EXPECT_EQ(itemTotal->text().toStdString(), "0.00");
+}
+
+} // namespace
+} // namespace zentu::items::test
