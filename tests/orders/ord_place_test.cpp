@@ -81,6 +81,16 @@ public:
 
     bool place() { return OrdPlace(*g, placing); }
 
+    // Order 0000042 placed with PLATE x2, and the saved order's work area on its record.
+    engine::OpenTable& placedPlates() {
+        enter(1, "PLATE", 2);
+        EXPECT_TRUE(place());
+        auto& saved = table("order");
+        saved.setOrder("ordernumbr");
+        EXPECT_TRUE(saved.seek(Value("0000042")));
+        return saved;
+    }
+
     // Order 0000042 was saved with PLATE x2 and written elsewhere since; the user makes it x5
     // and saves: refused as saved elsewhere, the saved lines stay and the user's copy too.
     void expectResaveRefused(platform::ScriptedDialogs& shown) {
@@ -592,12 +602,8 @@ TEST_F(Placing, AFailedReSaveLeavesTheSavedOrderAndItsLocksAsTheyWere) {
 }
 
 TEST_F(Placing, ASaveMadeElsewhereSinceLoadingIsNotOverwritten) {
-    enter(1, "PLATE", 2);
-    ASSERT_TRUE(place());
+    auto& saved = placedPlates();
     // Another workstation saves the same order meanwhile.
-    auto& saved = table("order");
-    saved.setOrder("ordernumbr");
-    ASSERT_TRUE(saved.seek(Value("0000042")));
     saved.replace({{d::Order::placer1, Value("SAM")}, {d::Order::eventname, Value("Theirs")}});
     saved.update();
     saved.unlock();
@@ -622,11 +628,7 @@ class PlacingAfterAWriteElsewhere : public test::WithOtherWorkstation<Placing>,
                                     public ::testing::WithParamInterface<WriteElsewhere> {};
 
 TEST_P(PlacingAfterAWriteElsewhere, TheSaveOfTheOlderCopyIsRefused) {
-    enter(1, "PLATE", 2);
-    ASSERT_TRUE(place());
-    auto& saved = table("order");
-    saved.setOrder("ordernumbr");
-    ASSERT_TRUE(saved.seek(Value("0000042")));
+    auto& saved = placedPlates();
     ASSERT_TRUE(
         other->write("Order", saved.recno(), std::string(GetParam().field), GetParam().text));
     expectResaveRefused(asked);
@@ -642,12 +644,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Placing, AWriteOfThisWorkstationIntoBothCopiesStillSaves) {
-    enter(1, "PLATE", 2);
-    ASSERT_TRUE(place());
+    auto& saved = placedPlates();
     // As a posting here writes the saved order and the working one alike.
-    auto& saved = table("order");
-    saved.setOrder("ordernumbr");
-    ASSERT_TRUE(saved.seek(Value("0000042")));
     saved.replace(d::Order::billemail, Value("ann@lakeside.example"));
     saved.update();
     saved.unlock();

@@ -106,9 +106,9 @@ protected:
         m_root.reset();
     }
 
+public:
     engine::OpenTable& table(std::string_view alias) { return *g->workAreas().find(alias); }
 
-public:
     void setOrder(std::initializer_list<std::pair<std::string_view, Value>> values) {
         auto& order = table(Hdr::kTable);
         order.goTop();
@@ -617,6 +617,31 @@ std::string decimal(Units units, int decimals) {
     return (units < 0 ? "-" : "") + std::to_string(scaled / per) + "." + fraction;
 }
 
+// A line of order 0004712: price and time in thousandths, quantity in hundredths, the percent
+// in tenths and the extension in cents.
+struct OrderLine {
+    int n;
+    std::string lc;
+    bool rent;
+    Units price, qty, time, percent, priceext;
+};
+
+void addLine(OEPostTest& test, const OrderLine& l) {
+    namespace L = data::OrdItem;
+    test.table(L::kTable).append(
+        {{std::string(L::ordernumbr), "0004712"},
+         {std::string(L::linenumbr), l.n},
+         {std::string(L::partnumbr), "ITEM" + std::to_string(l.n)},
+         {std::string(L::salescat), l.rent ? "RENT" : "SALE"},
+         {std::string(L::ledgercode), l.lc},
+         {std::string(L::orderqnty), static_cast<double>(l.qty) / 100},
+         {std::string(L::shipqnty), static_cast<double>(l.qty) / 100},
+         {std::string(L::timeqty), static_cast<double>(l.time) / 1000},
+         {std::string(L::price1), static_cast<double>(l.price) / 1000},
+         {std::string(L::discount), static_cast<double>(l.percent) / 10},
+         {std::string(L::priceext), static_cast<double>(l.priceext) / 100}});
+}
+
 // The amounts of order 0004712 in cents, as the charge calculation leaves them.
 struct OrderAmounts {
     bool totalDiscount;
@@ -687,18 +712,7 @@ TEST_F(OEPostTest, A500LineOrderPostsToTheTenThousandthOfAHandCount) {
             if (!sales.count(code))
                 codes.push_back(code);
             sales[code] += lineSales;
-            table(L::kTable).append(
-                {{std::string(L::ordernumbr), "0004712"},
-                 {std::string(L::linenumbr), n},
-                 {std::string(L::partnumbr), "ITEM" + std::to_string(n)},
-                 {std::string(L::salescat), rent ? "RENT" : "SALE"},
-                 {std::string(L::ledgercode), lc},
-                 {std::string(L::orderqnty), static_cast<double>(qty) / 100},
-                 {std::string(L::shipqnty), static_cast<double>(qty) / 100},
-                 {std::string(L::timeqty), static_cast<double>(time) / 1000},
-                 {std::string(L::price1), static_cast<double>(price) / 1000},
-                 {std::string(L::discount), static_cast<double>(percent) / 10},
-                 {std::string(L::priceext), static_cast<double>(priceext) / 100}});
+            addLine(*this, {n, lc, rent, price, qty, time, percent, priceext});
         }
         // The order shows its summed discount less a ten-thousandth, rounded to the cent.
         const Units orderdscnt = totalDiscount ? toCent(discounts - 1) / 100 : 0;
@@ -822,18 +836,8 @@ TEST_F(OEPostTest, AnInvoicesBooksAgreeWithTheOrderTotalToTheCent) {
             itemtotal += priceext;
             if (!rent)
                 taxed += priceext;
-            table(L::kTable).append(
-                {{std::string(L::ordernumbr), "0004712"},
-                 {std::string(L::linenumbr), n},
-                 {std::string(L::partnumbr), "ITEM" + std::to_string(n)},
-                 {std::string(L::salescat), rent ? "RENT" : "SALE"},
-                 {std::string(L::ledgercode), n % 11 == 0 ? "42100" : ""},
-                 {std::string(L::orderqnty), static_cast<double>(qty) / 100},
-                 {std::string(L::shipqnty), static_cast<double>(qty) / 100},
-                 {std::string(L::timeqty), static_cast<double>(time) / 1000},
-                 {std::string(L::price1), static_cast<double>(price) / 1000},
-                 {std::string(L::discount), static_cast<double>(percent) / 10},
-                 {std::string(L::priceext), static_cast<double>(priceext) / 100}});
+            addLine(*this,
+                    {n, n % 11 == 0 ? "42100" : "", rent, price, qty, time, percent, priceext});
         }
         // The order charges its summed discount rounded down to the cent.
         const Units orderdscnt = c.totalDiscount ? discounts / 100 : 0;
