@@ -1,6 +1,8 @@
 #include "data/field_tests.h"
 
+#include "engine/errors.h"
 #include "engine/expression.h"
+#include "engine/field_values.h"
 #include "engine/text.h"
 
 #include <algorithm>
@@ -53,6 +55,16 @@ std::vector<engine::TagDef> tagsForFields(const engine::TableDef& wanted,
     std::copy_if(wanted.tags.begin(), wanted.tags.end(), std::back_inserter(tags),
                  readsOnlyPresentFields);
     return tags;
+}
+
+bool holdsValue(const engine::OpenTable& table, std::string_view field,
+                const engine::Value& value) {
+    try {
+        return engine::fieldValue(table.field(field), value, table.tableName(), table.recno()) ==
+               table.value(field);
+    } catch (const engine::NumericOverflow&) {
+        return false;
+    }
 }
 
 bool flagOf(const engine::OpenTable* table, std::string_view field) {

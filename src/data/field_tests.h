@@ -37,6 +37,12 @@ bool FldIsIn(const engine::WorkAreas& areas, std::string_view name, std::string_
 bool flagOf(const engine::OpenTable* table, std::string_view field);
 std::string textOf(const engine::OpenTable* table, std::string_view field);
 
+// Whether the current record's field already keeps what writing `value` would keep (a text
+// cut or padded to the width, a number rounded to the decimals): an editor writes a box only
+// when this is false, so that a box left as it was shown never writes back over a newer
+// figure from elsewhere. False for a number that would not fit.
+bool holdsValue(const engine::OpenTable& table, std::string_view field, const engine::Value& value);
+
 // The tags of `wanted` that a table with `fields` can have: those whose key and filter read
 // only fields the table has. A tag built "when the table has field f" (the caterer tags of the
 // customers, the tax-category and store tags of the invoice recap) is thus left out of a table

@@ -615,7 +615,8 @@ OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMo
 OpenTable::~OpenTable() {
     Impl& m = *m_impl;
     try {
-        m.update();
+        if (m.modified)
+            m.update();
     } catch (const std::exception& e) {
         // A destructor cannot report; the change is lost, so say so where it can be seen.
         std::cerr << "zentu: a pending change of " << m.name() << " record " << m.row.recno

@@ -142,9 +142,7 @@ bool putBack(shell::Globals& g, const OrderIdentity& order, Side& target, const 
         if (lines::findItem(invt, present.item)) {
             moveSide(g, invt, order, present, false, restoringLast);
             if (restoringLast && !present.rent) {
-                invt.replace(Item::dedicated,
-                             invt.number(Item::dedicated) - line.number(Line::dedicated));
-                invt.update();
+                invt.add(Item::dedicated, -line.number(Line::dedicated));
             }
         } else if (!engine::isBlank(present.item)) {
             lines::notFound(g, "Current Item ", present.item, key);

@@ -26,6 +26,7 @@
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -65,8 +66,31 @@ struct SaveStamp {
     bool operator==(const SaveStamp&) const = default;
 };
 
-bool savedElsewhere(const OpenTable& savedOrder, const OpenTable& header) {
-    return SaveStamp::of(savedOrder) != SaveStamp::of(header);
+// A field of the saved order written elsewhere since this workstation loaded or saved it (the
+// view's follow-up date, e-mails, sales person; the cancelling of old orders), which the save
+// would write over with the older copy. Writes that this workstation made into both the saved
+// order and its working copy (a posting) are not over-written, so they do not count.
+bool writtenElsewhere(const shell::Globals& g, const OpenTable& savedOrder,
+                      const OpenTable& header) {
+    const engine::RecordValues& loaded = g.loadedOrder;
+    const auto number = std::find_if(loaded.begin(), loaded.end(), [](const auto& field) {
+        return engine::sameInAnyCase(field.first, Hdr::ordernumbr);
+    });
+    if (number == loaded.end() || !d::holdsValue(header, Hdr::ordernumbr, number->second)) {
+        return false;
+    }
+    for (const auto& [field, was] : loaded) {
+        if (!d::holdsValue(savedOrder, field, was) && header.fieldIndex(field) &&
+            !d::holdsValue(header, field, savedOrder.value(field))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool savedElsewhere(const shell::Globals& g, const OpenTable& savedOrder, const OpenTable& header) {
+    return SaveStamp::of(savedOrder) != SaveStamp::of(header) ||
+           writtenElsewhere(g, savedOrder, header);
 }
 
 void tellSavedElsewhere(shell::Globals& g, const std::string& number) {
@@ -523,7 +547,7 @@ bool writeSave(shell::Globals& g, const PlacingServices& services, SavePlan& pla
     // Read again inside the transaction: no other save can come between this look and the write.
     savedOrder.go(plan.orderRecord);
     header.go(1);
-    if (!plan.firstSave && savedElsewhere(savedOrder, header)) {
+    if (!plan.firstSave && savedElsewhere(g, savedOrder, header)) {
         return false;
     }
 
@@ -566,6 +590,8 @@ bool writeSave(shell::Globals& g, const PlacingServices& services, SavePlan& pla
         renameUnsavedBookings(g, plan.number);
     }
     writes.commit();
+    savedOrder.go(plan.orderRecord);
+    g.loadedOrder = savedOrder.scatter();
     return true;
 }
 
@@ -697,7 +723,7 @@ bool place(shell::Globals& g, const PlacingServices& services) {
             return false;
         }
         plan.orderRecord = savedOrder.recno();
-        if (savedElsewhere(savedOrder, header)) {
+        if (savedElsewhere(g, savedOrder, header)) {
             tellSavedElsewhere(g, plan.number);
             return false;
         }

@@ -294,7 +294,8 @@ bool Ordrload(shell::Globals& g, const WorkingOrderServices& services) {
     } else {
         tmpOrder.go(1);
     }
-    tmpOrder.gather(order.scatter());
+    g.loadedOrder = order.scatter();
+    tmpOrder.gather(g.loadedOrder);
     for (int n = 1; n <= Hdr::kHolds; ++n) {
         tmpOrder.replace(Hdr::orighold(n), tmpOrder.value(Hdr::orderhold(n)));
         tmpOrder.replace(Hdr::origstby(n), tmpOrder.value(Hdr::statsetby(n)));

@@ -97,7 +97,22 @@ void CodeTable::add(const LedgerLine& line, const LedgerRules& rules) {
 }
 
 void CodeTable::balanceCents() {
-    const Money total = totalSales().rounded(2);
+    balanceCentsTo(totalSales().rounded(2));
+}
+
+void CodeTable::takeChargedDiscount(Money charged) {
+    const Money total = totalSales() + totalDiscount() - charged;
+    balanceCentsTo(total);
+    Money cents;
+    for (LedgerCode& e : m_entries) {
+        e.sales = e.sales.rounded(2);
+        cents += e.sales;
+    }
+    if (!m_entries.empty())
+        m_entries.front().sales += total - cents;
+}
+
+void CodeTable::balanceCentsTo(Money total) {
     for (;;) {
         Money rounded;
         for (const LedgerCode& e : m_entries)

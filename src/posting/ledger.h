@@ -55,12 +55,17 @@ public:
     // Makes the entries' amounts, each rounded to the cent, add up to the rounded total: the
     // first entry short of (or over) its rounding is rounded the other way, until they agree.
     void balanceCents();
+    // The order charged its one total discount as `charged`, to the cent: the entries together
+    // give up exactly that, each in whole cents. The cents are balanced as above toward the
+    // items' total less `charged`, and whatever still differs goes on the first entry.
+    void takeChargedDiscount(Money charged);
     Money totalSales() const;
     Money totalDiscount() const;
     std::vector<LedgerCode>& entries() { return m_entries; }
     const std::vector<LedgerCode>& entries() const { return m_entries; }
 
 private:
+    void balanceCentsTo(Money total);
     std::vector<LedgerCode> m_entries;
 };
 

@@ -213,11 +213,11 @@ std::vector<LedgerRow> invoiceLedger(shell::Globals& g, Tables& t, const std::st
     InventoryPosting stock = PostInvt(g, number, g.gvWsDate, rules);
     CodeTable& codes = stock.codes;
     after.notices.insert(after.notices.end(), stock.notices.begin(), stock.notices.end());
-    if (codes.totalDiscount() != discountShown)
-        after.zentuErr.push_back(
-            "Invioce " + number + " Ledger discount amount (" + codes.totalDiscount().text(2) +
-            ") does not match order discount amount(" + discountShown.text(2) + ").\r\n");
-    codes.balanceCents();
+    // The ledger takes the discount the order charged, to the cent, not the lines' finer sum.
+    if (rules.dscnttotal && !rules.discountOverride)
+        codes.takeChargedDiscount(discountShown);
+    else
+        codes.balanceCents();
 
     InvoiceLedger invoice;
     invoice.usedAdvance = usedAdvance;

@@ -1,14 +1,15 @@
 #include "records/invt_edit.h"
 
+#include "availability/reset_avail.h"
 #include "data/availability.h"
 #include "data/company.h"
 #include "data/control.h"
+#include "data/field_tests.h"
 #include "data/inventory.h"
 #include "data/passwords.h"
 #include "data/purchasing.h"
 #include "engine/store.h"
 #include "engine/text.h"
-#include "availability/reset_avail.h"
 #include "items/company_settings.h"
 #include "shell/error_handler.h"
 #include "ui/window_registry.h"
@@ -187,10 +188,27 @@ bool InvtEdit::isRental() const {
     return trimmed(invt().text(Invt::salescat)) == "RENT";
 }
 
-// Past the last record no item is shown, so there is nothing to write to.
+// Past the last record no item is shown, so there is nothing to write to. A box left as the
+// record holds it writes nothing: a posting elsewhere may have moved the stock since it was
+// shown. A running figure is moved by what the user changed in it, added under the record's
+// lock to the figure as it stands then, so that another workstation's change meanwhile stays.
 void InvtEdit::write(std::string_view field, const Value& value) {
-    if (!invt().eof())
-        invt().replace(field, value);
+    OpenTable& items = invt();
+    if (items.eof() || data::holdsValue(items, field, value))
+        return;
+    const bool running = engine::sameInAnyCase(field, Invt::on_hand) ||
+                         engine::sameInAnyCase(field, Invt::on_order) ||
+                         engine::sameInAnyCase(field, Invt::committed) ||
+                         engine::sameInAnyCase(field, Invt::dedicated);
+    if (!running) {
+        items.replace(field, value);
+        return;
+    }
+    const std::string name(field);
+    const double change = value.number() - items.number(field);
+    items.replaceLocked([&](const OpenTable& record) {
+        return engine::RecordValues{{name, Value(record.number(name) + change)}};
+    });
 }
 
 void InvtEdit::note(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "settings/company_form.h"
 
 #include "data/company.h"
+#include "data/field_tests.h"
 #include "data/passwords.h"
 #include "data/settings.h"
 #include "engine/text.h"
@@ -235,28 +236,33 @@ bool CompanyForm::fieldLeft(std::string_view field, std::string_view typed) {
             return false;
         }
     }
+    Value entered;
     switch (c ? c->kind : Kind::Text) {
     case Kind::Logical:
-        table.replace(field, Value(trimmed(value) == "1"));
+        entered = Value(trimmed(value) == "1");
         break;
     case Kind::Number:
-        table.replace(field, Value(std::strtod(value.c_str(), nullptr)));
+        entered = Value(std::strtod(value.c_str(), nullptr));
         break;
     case Kind::Date: {
         const engine::Date day = platform::parseDate(value);
         if (day.isEmpty() && !trimmed(value).empty() && trimmed(value) != "/  /") {
             return false;
         }
-        table.replace(field, Value(day));
+        entered = Value(day);
         break;
     }
     case Kind::Memo:
-        table.replace(field, Value(value));
+        entered = Value(value);
         break;
     default: {
         const auto width = static_cast<std::size_t>(table.field(field).width);
-        table.replace(field, Value(value.substr(0, width)));
+        entered = Value(value.substr(0, width));
     }
+    }
+    // A box left as the record holds it writes nothing over a change made elsewhere meanwhile.
+    if (!d::holdsValue(table, field, entered)) {
+        table.replace(field, entered);
     }
     return true;
 }

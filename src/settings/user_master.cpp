@@ -1,6 +1,7 @@
 #include "settings/user_master.h"
 
 #include "data/control.h"
+#include "data/field_tests.h"
 #include "data/passwords.h"
 #include "engine/text.h"
 #include "shell/login.h"
@@ -105,8 +106,12 @@ bool UserMstr::writeText(std::string_view field, std::string_view typed) {
         return false;
     }
     const int width = table.field(field).width;
-    table.replace(field, Value(typed.substr(0, static_cast<std::size_t>(width))));
-    table.update();
+    const Value entered(typed.substr(0, static_cast<std::size_t>(width)));
+    // A box left as the record holds it writes nothing over a change made elsewhere meanwhile.
+    if (!d::holdsValue(table, field, entered)) {
+        table.replace(field, entered);
+        table.update();
+    }
     return true;
 }
 
@@ -180,7 +185,11 @@ bool UserMstr::passwordLeft(std::string_view typed) {
     if (refusedReadOnly()) {
         return false;
     }
-    if (passwordTaken(typed)) {
+    // Either answer tells whether the entry is another user's password, so each one waits as
+    // a failed login does: the editor is no quicker way to try passwords than the login.
+    const bool taken = passwordTaken(typed);
+    m_passwordWait.failed(m_globals, typed);
+    if (taken) {
         m_globals.dialogs().ok(kRightsRefusedTitle, {kPasswordInUse});
         return false;
     }

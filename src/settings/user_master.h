@@ -20,6 +20,7 @@
 #include "data/secrets.h"
 #include "settings/restricted_editors.h"
 #include "shell/globals.h"
+#include "shell/login.h"
 
 #include <functional>
 #include <memory>
@@ -77,7 +78,9 @@ public:
     bool nameLeft(std::string_view typed);
     void rightsEntered();
     bool rightsLeft(std::string_view typed);
-    // An empty entry leaves the password as it was.
+    // An empty entry leaves the password as it was. Every other entry is tested against the
+    // other users' passwords and answered (taken or refused) only after the wait of a failed
+    // login (shell::FailedPasswordWait), counted over this editor's entries.
     bool passwordLeft(std::string_view typed);
 
     // "Erase Data in This Record & Mark as Deleted", after the question.
@@ -97,6 +100,7 @@ private:
     shell::Globals& m_globals;
     std::unique_ptr<data::SecretKey> m_key;
     std::string m_rightsOnEntry;
+    shell::FailedPasswordWait m_passwordWait;
 };
 
 } // namespace zentu::settings

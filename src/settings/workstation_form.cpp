@@ -1,6 +1,7 @@
 #include "settings/workstation_form.h"
 
 #include "data/company.h"
+#include "data/field_tests.h"
 #include "engine/text.h"
 #include "platform/dates.h"
 #include "settings/restricted_editors.h"
@@ -144,23 +145,28 @@ bool WsForm::fieldLeft(std::string_view field, std::string_view typed) {
         m_globals.dialogs().ok(kPdfNameTitle, {kPdfName});
         return false;
     }
+    Value entered;
     switch (c.kind) {
     case Kind::Logical:
-        table.replace(field, Value(engine::trim(value) == "1"));
+        entered = Value(engine::trim(value) == "1");
         break;
     case Kind::Number:
-        table.replace(field, Value(std::strtod(value.c_str(), nullptr)));
+        entered = Value(std::strtod(value.c_str(), nullptr));
         break;
     case Kind::Date: {
         const engine::Date day = platform::parseDate(value);
         if (day.isEmpty() && !engine::trim(value).empty() && engine::trim(value) != "/  /") {
             return false; // not a calendar date: the stored one stays
         }
-        table.replace(field, Value(day));
+        entered = Value(day);
         break;
     }
     default:
-        table.replace(field, Value(value));
+        entered = Value(value);
+    }
+    // A box left as the record holds it writes nothing over a change made elsewhere meanwhile.
+    if (!d::holdsValue(table, field, entered)) {
+        table.replace(field, entered);
     }
 
     // The settings this workstation's printing reads at once.

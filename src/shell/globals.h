@@ -137,6 +137,9 @@ struct GlobalValues {
     bool afterordinit = false;
     std::int64_t gvOip = 0;
     std::string gvTestOrdNum;
+    // The saved order's header as this workstation last loaded or saved it, so that a save can
+    // tell what was written into the saved order elsewhere since from the user's own changes.
+    engine::RecordValues loadedOrder;
     // True while the working order holds a saved order whose lines could not be read (an order
     // line index fault): saving it would wipe the saved lines, so placing refuses until the order
     // is loaded again or the working order is emptied.

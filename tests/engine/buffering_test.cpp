@@ -2,6 +2,10 @@
 #include "engine/open_table.h"
 #include "engine_test_support.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace zentu::engine {
 namespace {
 
@@ -57,6 +61,37 @@ TEST_F(BufferingTest, BufferedChangeLocksAtFirstChangeAndIsWrittenWhenThePointer
     EXPECT_EQ(testing::show(reader.value("lastname")) + " " +
                   testing::show(reader.value("balance")),
               "'New       ' 12.5");
+}
+
+TEST_F(BufferingTest, ClosingAWorkAreaTellsOfALostChangeOnlyWhenOneWasPending) {
+    const struct {
+        const char* name;
+        bool pending;
+        std::function<void(Store&)> meanwhile;
+        bool told;
+    } cases[] = {
+        {"nothing pending, the table erased", false, [](Store& s) { s.eraseTable("Notes"); },
+         false},
+        {"a change pending, its write failing", true, [](Store& s) { s.failNthWrite(1); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store->createTable({"Notes", {charField("text", 10)}, {}});
+        OpenTable(m_store, "notes").appendBlank();
+        auto area = std::make_unique<OpenTable>(m_store, "notes", UseMode::Shared, Buffering::Row);
+        if (c.pending)
+            area->replace("text", "kept");
+        c.meanwhile(*m_store);
+        ::testing::internal::CaptureStderr();
+        area.reset();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        m_store->failNthWrite(0);
+        EXPECT_EQ(told.find("could not be written when its work area closed") != std::string::npos,
+                  c.told)
+            << told;
+        if (m_store->hasTable("Notes"))
+            m_store->eraseTable("Notes");
+    }
 }
 
 TEST_F(BufferingTest, EveryMoveWritesThePendingChange) {

@@ -4,6 +4,7 @@
 #include "orders/ord_place.h"
 
 #include "line_booking_fixture.h"
+#include "other_workstation.h"
 
 #include "data/availability.h"
 #include "data/card_fields.h"
@@ -79,6 +80,35 @@ public:
     }
 
     bool place() { return OrdPlace(*g, placing); }
+
+    // Order 0000042 placed with PLATE x2, and the saved order's work area on its record.
+    engine::OpenTable& placedPlates() {
+        enter(1, "PLATE", 2);
+        EXPECT_TRUE(place());
+        auto& saved = table("order");
+        saved.setOrder("ordernumbr");
+        EXPECT_TRUE(saved.seek(Value("0000042")));
+        return saved;
+    }
+
+    // Order 0000042 was saved with PLATE x2 and written elsewhere since; the user makes it x5
+    // and saves: refused as saved elsewhere, the saved lines stay and the user's copy too.
+    void expectResaveRefused(platform::ScriptedDialogs& shown) {
+        enter(1, "PLATE", 5);
+        g->nochanges = false;
+        shown.clearTranscript();
+
+        EXPECT_FALSE(place());
+
+        EXPECT_EQ(shown.transcript(),
+                  "message \"Order NOT SAVED!\" [Ok] Order 0000042 was saved at another "
+                  "workstation after it was loaded here. / Your changes have NOT been saved.  Get "
+                  "the order again to change it. -> Ok\n");
+        EXPECT_EQ(savedLines(), "0000042/1 PLATE x2\n");
+        EXPECT_FALSE(g->nochanges);
+        table("tmpitems").go(1);
+        EXPECT_EQ(test::whole(table("tmpitems").number(d::OrdItem::orderqnty)), "5");
+    }
 
     std::string header(std::string_view field) {
         auto& order = table("tmporder");
@@ -572,29 +602,63 @@ TEST_F(Placing, AFailedReSaveLeavesTheSavedOrderAndItsLocksAsTheyWere) {
 }
 
 TEST_F(Placing, ASaveMadeElsewhereSinceLoadingIsNotOverwritten) {
-    enter(1, "PLATE", 2);
-    ASSERT_TRUE(place());
+    auto& saved = placedPlates();
     // Another workstation saves the same order meanwhile.
-    auto& saved = table("order");
-    saved.setOrder("ordernumbr");
-    ASSERT_TRUE(saved.seek(Value("0000042")));
     saved.replace({{d::Order::placer1, Value("SAM")}, {d::Order::eventname, Value("Theirs")}});
     saved.update();
     saved.unlock();
-    enter(1, "PLATE", 5);
-    g->nochanges = false;
-    dialogs.clearTranscript();
-
-    EXPECT_FALSE(place());
-
-    EXPECT_EQ(dialogs.transcript(),
-              "message \"Order NOT SAVED!\" [Ok] Order 0000042 was saved at another workstation "
-              "after it was loaded here. / Your changes have NOT been saved.  Get the order "
-              "again to change it. -> Ok\n");
+    expectResaveRefused(dialogs);
     ASSERT_TRUE(saved.seek(Value("0000042")));
     EXPECT_EQ(std::string(engine::trim(saved.text(d::Order::eventname))), "Theirs");
-    EXPECT_EQ(savedLines(), "0000042/1 PLATE x2\n");
-    EXPECT_FALSE(g->nochanges);
+}
+
+// Another workstation writes one field of the saved order while this one holds it: the order
+// view's e-mail or event type, or the cancelling of old orders.
+struct WriteElsewhere {
+    const char* name;
+    std::string_view field;
+    const char* text;
+};
+
+void PrintTo(const WriteElsewhere& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlacingAfterAWriteElsewhere : public test::WithOtherWorkstation<Placing>,
+                                    public ::testing::WithParamInterface<WriteElsewhere> {};
+
+TEST_P(PlacingAfterAWriteElsewhere, TheSaveOfTheOlderCopyIsRefused) {
+    auto& saved = placedPlates();
+    ASSERT_TRUE(
+        other->write("Order", saved.recno(), std::string(GetParam().field), GetParam().text));
+    expectResaveRefused(asked);
+    ASSERT_TRUE(saved.seek(Value("0000042")));
+    EXPECT_EQ(std::string(engine::trim(saved.text(GetParam().field))), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlacingAfterAWriteElsewhere,
+    ::testing::Values(WriteElsewhere{"BillEmail", d::Order::billemail, "ann@lakeside.example"},
+                      WriteElsewhere{"EventType", d::Order::eventtype, "WEDDING"},
+                      WriteElsewhere{"Cancelled", d::Order::status, "CANCELLED"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Placing, AWriteOfThisWorkstationIntoBothCopiesStillSaves) {
+    auto& saved = placedPlates();
+    // As a posting here writes the saved order and the working one alike.
+    saved.replace(d::Order::billemail, Value("ann@lakeside.example"));
+    saved.update();
+    saved.unlock();
+    auto& working = table("tmporder");
+    working.go(1);
+    working.replace(d::Order::billemail, Value("ann@lakeside.example"));
+    working.update();
+    enter(1, "PLATE", 5);
+    g->nochanges = false;
+
+    EXPECT_TRUE(place()) << dialogs.transcript();
+
+    EXPECT_EQ(savedLines(), "0000042/1 PLATE x5\n");
 }
 
 TEST_F(Placing, TheWorkingLinesKeepTheirFilterAndCurrentLine) {

@@ -106,9 +106,9 @@ protected:
         m_root.reset();
     }
 
+public:
     engine::OpenTable& table(std::string_view alias) { return *g->workAreas().find(alias); }
 
-public:
     void setOrder(std::initializer_list<std::pair<std::string_view, Value>> values) {
         auto& order = table(Hdr::kTable);
         order.goTop();
@@ -617,6 +617,52 @@ std::string decimal(Units units, int decimals) {
     return (units < 0 ? "-" : "") + std::to_string(scaled / per) + "." + fraction;
 }
 
+// A line of order 0004712: price and time in thousandths, quantity in hundredths, the percent
+// in tenths and the extension in cents.
+struct OrderLine {
+    int n;
+    std::string lc;
+    bool rent;
+    Units price, qty, time, percent, priceext;
+};
+
+void addLine(OEPostTest& test, const OrderLine& l) {
+    namespace L = data::OrdItem;
+    test.table(L::kTable).append(
+        {{std::string(L::ordernumbr), "0004712"},
+         {std::string(L::linenumbr), l.n},
+         {std::string(L::partnumbr), "ITEM" + std::to_string(l.n)},
+         {std::string(L::salescat), l.rent ? "RENT" : "SALE"},
+         {std::string(L::ledgercode), l.lc},
+         {std::string(L::orderqnty), static_cast<double>(l.qty) / 100},
+         {std::string(L::shipqnty), static_cast<double>(l.qty) / 100},
+         {std::string(L::timeqty), static_cast<double>(l.time) / 1000},
+         {std::string(L::price1), static_cast<double>(l.price) / 1000},
+         {std::string(L::discount), static_cast<double>(l.percent) / 10},
+         {std::string(L::priceext), static_cast<double>(l.priceext) / 100}});
+}
+
+// The amounts of order 0004712 in cents, as the charge calculation leaves them.
+struct OrderAmounts {
+    bool totalDiscount;
+    Units orderdscnt, itemdscnts, itemtotal, taxed, tax, freight, ordtot, payment;
+};
+
+void setAmounts(OEPostTest& test, const OrderAmounts& a) {
+    const auto money = [](Units cents) { return static_cast<double>(cents) / 100; };
+    test.setOrder({{Hdr::ordernumbr, "0004712"},
+                   {Hdr::dscnttotal, a.totalDiscount},
+                   {Hdr::orderdscnt, money(a.orderdscnt)},
+                   {Hdr::itemdscnts, money(a.itemdscnts)},
+                   {Hdr::itemtotal, money(a.itemtotal)},
+                   {Hdr::subtotal, money(a.itemtotal - a.orderdscnt)},
+                   {Hdr::taxedamt, money(a.taxed)},
+                   {Hdr::misc_chrg1, money(a.tax)},
+                   {Hdr::freight, money(a.freight)},
+                   {Hdr::ordtot, money(a.ordtot)},
+                   {Hdr::payment, money(a.payment)}});
+}
+
 // A 500-line order of awkward prices (thousandths), quantities, time quantities (a third of a
 // day) and discount percents (tenths) over six ledger codes, one of them 30500, posted in
 // full: what the books hold is worked out here in whole ten-thousandths, line by line.
@@ -666,46 +712,29 @@ TEST_F(OEPostTest, A500LineOrderPostsToTheTenThousandthOfAHandCount) {
             if (!sales.count(code))
                 codes.push_back(code);
             sales[code] += lineSales;
-            table(L::kTable).append(
-                {{std::string(L::ordernumbr), "0004712"},
-                 {std::string(L::linenumbr), n},
-                 {std::string(L::partnumbr), "ITEM" + std::to_string(n)},
-                 {std::string(L::salescat), rent ? "RENT" : "SALE"},
-                 {std::string(L::ledgercode), lc},
-                 {std::string(L::orderqnty), static_cast<double>(qty) / 100},
-                 {std::string(L::shipqnty), static_cast<double>(qty) / 100},
-                 {std::string(L::timeqty), static_cast<double>(time) / 1000},
-                 {std::string(L::price1), static_cast<double>(price) / 1000},
-                 {std::string(L::discount), static_cast<double>(percent) / 10},
-                 {std::string(L::priceext), static_cast<double>(priceext) / 100}});
+            addLine(*this, {n, lc, rent, price, qty, time, percent, priceext});
         }
         // The order shows its summed discount less a ten-thousandth, rounded to the cent.
         const Units orderdscnt = totalDiscount ? toCent(discounts - 1) / 100 : 0;
         const Units tax = roundedHalfAway(static_cast<__int128>(taxed) * 8375, 100000);
         const Units freight = 4713, payment = 100001;
         const Units ordtot = itemtotal - orderdscnt + tax + freight;
-        const auto money = [](Units cents) { return static_cast<double>(cents) / 100; };
-        setOrder({{Hdr::ordernumbr, "0004712"},
-                  {Hdr::dscnttotal, totalDiscount},
-                  {Hdr::orderdscnt, money(orderdscnt)},
-                  {Hdr::itemdscnts, totalDiscount ? 0.0 : money(discounts / 100)},
-                  {Hdr::itemtotal, money(itemtotal)},
-                  {Hdr::subtotal, money(itemtotal - orderdscnt)},
-                  {Hdr::taxedamt, money(taxed)},
-                  {Hdr::misc_chrg1, money(tax)},
-                  {Hdr::freight, money(freight)},
-                  {Hdr::ordtot, money(ordtot)},
-                  {Hdr::payment, money(payment)}});
+        setAmounts(*this, {totalDiscount, orderdscnt, totalDiscount ? 0 : discounts / 100,
+                           itemtotal, taxed, tax, freight, ordtot, payment});
         ASSERT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
 
         // The codes balanced to the cent: while their cents disagree with the total's, the
-        // first code not yet on a whole cent is rounded the other way.
+        // first code not yet on a whole cent is rounded the other way. With a total discount
+        // the total is the items' less the discount the order charged, and every code ends on
+        // a whole cent, what is still apart going on the first.
         std::vector<Units> entries;
         for (const std::string& code : codes)
             entries.push_back(sales[code]);
         Units total = 0;
         for (Units e : entries)
             total += e;
+        if (totalDiscount)
+            total = (itemtotal - orderdscnt) * 100;
         for (;;) {
             Units cents = 0;
             for (Units e : entries)
@@ -716,6 +745,12 @@ TEST_F(OEPostTest, A500LineOrderPostsToTheTenThousandthOfAHandCount) {
             if (cents == toCent(total) || it == entries.end())
                 break;
             *it = toCent(*it + (up ? 50 : -50));
+        }
+        if (totalDiscount) {
+            Units cents = 0;
+            for (Units& e : entries)
+                cents += e = toCent(e);
+            entries.front() += total - cents;
         }
         // The fixed-code check: credits beyond the cash and receivable come off the 30500 row.
         Units credits = freight * 100 + tax * 100;
@@ -735,7 +770,7 @@ TEST_F(OEPostTest, A500LineOrderPostsToTheTenThousandthOfAHandCount) {
                                          {"12000", (ordtot - payment) * 100}})
             ledger += std::to_string(++row) + " lc=" + lc + " amount=" + decimal(amount, 4) + "\n";
 
-        EXPECT_EQ(totalDiscount, difference != 0) << "a total discount leaves a difference";
+        EXPECT_EQ(difference, 0) << "the lines' rows carry the discount the order charged";
         EXPECT_EQ(rows(table(data::Ledger::kTable), {data::Ledger::lc, data::Ledger::amount}),
                   ledger);
         Money sum;
@@ -753,6 +788,92 @@ TEST_F(OEPostTest, A500LineOrderPostsToTheTenThousandthOfAHandCount) {
         EXPECT_EQ(first(I::kTable, I::invoicetot) + " " + first(T::kTable, T::transamnt) + " " +
                       first(R::kTable, R::total),
                   owed + " " + owed + " " + owed);
+    }
+}
+
+// Invoices of odd prices, quantities, time quantities and discount percents, posted with
+// part paid: every Ledger row of the invoice together makes exactly 0, the lines' and the
+// charges' rows make the order's total, and so do the invoice, its receivable row, its recap
+// and the customer's sales. Nothing is logged as out of step.
+TEST_F(OEPostTest, AnInvoicesBooksAgreeWithTheOrderTotalToTheCent) {
+    namespace L = data::OrdItem;
+    namespace R = data::IvcRecap;
+    namespace T = data::ARTrns;
+    namespace A = data::AcctInfo;
+    const struct {
+        const char* name;
+        int lines;
+        bool totalDiscount;
+    } cases[] = {
+        {"40 lines, one total discount", 40, true},
+        {"40 lines, discounts in the prices", 40, false},
+        {"500 lines, one total discount", 500, true},
+        {"500 lines, discounts in the prices", 500, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        table(data::TmpOrder::kTable).replace(Hdr::ordernumbr, Value("0004712"));
+        table(data::TmpOrder::kTable).update();
+
+        Units itemtotal = 0, taxed = 0; // cents
+        Units discounts = 0;            // ten-thousandths, each line's rounded to them
+        for (int n = 1; n <= c.lines; ++n) {
+            const Units price = n * 7919 % 90000 + 7;         // thousandths
+            const Units qty = (n % 7 + 1) * 100 + n % 3 * 25; // hundredths
+            const Units time = n % 5 == 0 ? 1500 : 1000;      // thousandths
+            const Units percent = n * 53 % 250 + 5;           // tenths
+            const bool rent = n % 3 != 0;
+            const __int128 pqt = static_cast<__int128>(price) * qty * time;
+            Units priceext;
+            if (c.totalDiscount) {
+                priceext = roundedHalfAway(pqt, 1000000);
+                discounts += roundedHalfAway(pqt * percent, 10000000);
+            } else {
+                priceext = roundedHalfAway(pqt * (1000 - percent), 1000000000);
+            }
+            itemtotal += priceext;
+            if (!rent)
+                taxed += priceext;
+            addLine(*this,
+                    {n, n % 11 == 0 ? "42100" : "", rent, price, qty, time, percent, priceext});
+        }
+        // The order charges its summed discount rounded down to the cent.
+        const Units orderdscnt = c.totalDiscount ? discounts / 100 : 0;
+        const Units tax = roundedHalfAway(static_cast<__int128>(taxed) * 8375, 100000);
+        const Units freight = 1999, payment = 25003;
+        const Units ordtot = itemtotal - orderdscnt + tax + freight;
+        setAmounts(*this, {c.totalDiscount, orderdscnt, c.totalDiscount ? 0 : 100, itemtotal, taxed,
+                           tax, freight, ordtot, payment});
+        ASSERT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+
+        Money sum, credits, debits;
+        auto& ledger = table(data::Ledger::kTable);
+        for (ledger.goTop(); !ledger.eof(); ledger.skip()) {
+            const Money amount = Money::read(ledger, data::Ledger::amount);
+            sum += amount;
+            const std::string lc(engine::trim(ledger.text(data::Ledger::lc)));
+            (lc == "11500" || lc == "12000" ? debits : credits) += amount;
+        }
+        const auto first = [&](std::string_view alias, std::string_view field) {
+            engine::OpenTable& t = table(alias);
+            t.goTop();
+            return cell(t, field);
+        };
+        const std::string owed = decimal(ordtot * 100, 2);
+        EXPECT_EQ("rows " + sum.text(4) + " credits " + (-credits).text(4) + " debits " +
+                      debits.text(4) + " IvcMas " + first(I::kTable, I::invoicetot) + " ARTrns " +
+                      first(T::kTable, T::transamnt) + " IvcRecap " + first(R::kTable, R::total) +
+                      " customer " + first(A::kTable, A::ytdsales),
+                  "rows 0.0000 credits " + decimal(ordtot * 100, 4) + " debits " +
+                      decimal(ordtot * 100, 4) + " IvcMas " + owed + " ARTrns " + owed +
+                      " IvcRecap " + owed + " customer " + owed);
+        const auto store = engine::Store::open(g->paths().resolve(g->datadir), false);
+        if (store->hasTable(data::ZentuErr::kTable)) {
+            engine::OpenTable log(store, data::ZentuErr::kTable);
+            ADD_FAILURE() << rows(log, {data::ZentuErr::errmsg});
+        }
     }
 }
 

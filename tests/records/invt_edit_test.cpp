@@ -1,5 +1,7 @@
 #include "invt_fixture.h"
 
+#include "../engine/child_process.h"
+
 #include "data/availability.h"
 #include "records/invt_edit.h"
 #include "ui/window_registry.h"
@@ -165,6 +167,48 @@ TEST_F(InvtEditTest, OnHandPriceAndCostChecks) {
         EXPECT_EQ(editor->shown(c.field).substr(0, editor->shown(c.field).find('.')), c.stored);
         EXPECT_EQ(dialogs().transcript(), c.transcript);
         EXPECT_TRUE(dialogs().allAnswersUsed());
+    }
+}
+
+// While the editor shows an item, a posting on another workstation takes 3 of its 10 on hand;
+// the user then leaves the On Hand box and changes the price.
+TEST_F(InvtEditTest, StockTakenElsewhereWhileTheItemIsShownStays) {
+    const struct Case {
+        const char* name;
+        std::string onHandTyped;
+        std::string stored;
+    } cases[] = {
+        {"On Hand left as shown", "10", "1 'CUP' on_hand=7 price=12.5\n"},
+        {"On Hand raised by 2", "12", "1 'CUP' on_hand=9 price=12.5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        addItem("CUP",
+                {{"salescat", Value("SALE")}, {"on_hand", Value(10.0)}, {"price", Value(9.0)}});
+        ws.reset();
+        const std::filesystem::path root = m_root->path();
+        engine::testing::ChildProcess other([root](engine::testing::ParentChannel& parent) {
+            Workstation posting(root);
+            parent.receive();
+            engine::OpenTable& items = posting.table(d::Invt::kTable);
+            items.goTop();
+            items.add(Invt::on_hand, -3);
+            parent.send('1');
+            parent.receive();
+        });
+        ws = std::make_unique<Workstation>(root);
+        auto editor = open();
+        other.send('g');
+        ASSERT_EQ(other.receive(), '1');
+        editor->enterField(Invt::on_hand);
+        EXPECT_TRUE(editor->leaveField(Invt::on_hand, c.onHandTyped));
+        editor->enterField(Invt::price);
+        EXPECT_TRUE(editor->leaveField(Invt::price, "12.50"));
+        editor->done();
+        other.send('q');
+        EXPECT_EQ(other.wait(), 0);
+        EXPECT_EQ(items({"on_hand", "price"}), c.stored);
     }
 }
 

@@ -278,6 +278,24 @@ TEST_F(CompanyFormTest, WithoutTheKeyTheSmtpPasswordIsRefused) {
     EXPECT_EQ(stored(d::CoCtrl::smtppswd), "");
 }
 
+// Another workstation changes the city while the form shows the company; the user leaves the
+// city box as it was shown and changes the name.
+TEST_F(CompanyFormTest, ACityChangedElsewhereStaysWhenItsBoxIsLeftAsShown) {
+    startOtherWorkstation();
+    openCompany();
+    auto company = form();
+    const std::string shown = company->text(d::CoCtrl::city);
+    ASSERT_TRUE(
+        other->write(std::string(d::CoCtrl::kTable), 1, std::string(d::CoCtrl::city), "Scranton"));
+
+    EXPECT_TRUE(company->fieldLeft(d::CoCtrl::city, shown));
+    EXPECT_TRUE(company->fieldLeft(d::CoCtrl::co_name, "Party Time Rentals"));
+    company->close();
+
+    EXPECT_EQ(stored(d::CoCtrl::city) + "|" + stored(d::CoCtrl::co_name),
+              "Scranton|Party Time Rentals");
+}
+
 TEST_F(CompanyFormTest, AnotherWorkstationMeetsTheLockAndTheFormsChangesSurvive) {
     g->workAreas().closeAll();
     data.reset();

@@ -12,10 +12,13 @@
 #include "shell/globals.h"
 #include "shell/login.h"
 
+#include "../orders/other_workstation.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <utility>
@@ -48,6 +51,18 @@ protected:
         temp.reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
+    }
+
+    // Another workstation on the data folder. Every store of this program is closed before it
+    // is made (see orders/other_workstation.h); the data folder is opened again afterwards, and
+    // the caller opens its work areas anew.
+    void startOtherWorkstation() {
+        const std::filesystem::path dataFolder = g->paths().resolve(g->datadir);
+        g->workAreas().closeAll();
+        data.reset();
+        temp.reset();
+        other.emplace(dataFolder);
+        data = engine::Store::open(dataFolder);
     }
 
     // Entries appended to Lookup in this order: {category, code, description}; an entry with
@@ -111,6 +126,7 @@ protected:
     std::unique_ptr<shell::Globals> g;
     std::shared_ptr<engine::Store> data;
     std::shared_ptr<engine::Store> temp;
+    std::optional<orders::test::OtherWorkstation> other;
 
     std::filesystem::path m_root;
 };

@@ -183,6 +183,46 @@ TEST_F(UserMstrTest, PasswordRefusals) {
     }
 }
 
+// An ADMIN typing guesses into another user's password: each answer, the refusal of the
+// MASTER's password as much as the taking of any other, comes after the wait of a failed login.
+TEST_F(UserMstrTest, EveryPasswordTriedWaitsAsAFailedLoginDoes) {
+    g->clock().set(engine::Date::fromYmd(2027, 3, 1), 9, 0, 0);
+    auto form = editor("ADMIN", "CARL");
+    std::string answers;
+    for (const char* typed : {"guess1", "guess2", "ANNE1", "guess3", "  "}) {
+        const int before = g->clock().secondsOfDay();
+        const bool taken = form->passwordLeft(typed);
+        answers += std::string(typed) + (taken ? " taken" : " refused") + " after " +
+                   std::to_string(g->clock().secondsOfDay() - before) + "\n";
+    }
+    EXPECT_EQ(answers, "guess1 taken after 1\nguess2 taken after 2\nANNE1 refused after 4\n"
+                       "guess3 taken after 4\n   refused after 0\n");
+    EXPECT_EQ(dialogs.transcript(), refusal("Password already in use."));
+    engine::OpenTable& users = *g->workAreas().find(data::EUIS::kTable);
+    EXPECT_EQ(shell::findUser(*g, users, "ANNE1"), anne);
+    EXPECT_EQ(shell::findUser(*g, users, "GUESS3"), carl);
+}
+
+// Another workstation changes CARL's code while the editor shows him; the user leaves the code
+// box as it was shown and changes the name.
+TEST_F(UserMstrTest, ACodeChangedElsewhereStaysWhenItsBoxIsLeftAsShown) {
+    startOtherWorkstation();
+    openUsers();
+    auto form = editor("MASTER", "CARL");
+    const std::string shown = form->code();
+    ASSERT_TRUE(other->write(std::string(data::EUIS::kTable), carl,
+                             std::string(data::EUIS::usercode), "CX"));
+
+    EXPECT_TRUE(form->codeLeft(shown));
+    EXPECT_TRUE(form->nameLeft("CARLOS"));
+
+    engine::OpenTable users(data, data::EUIS::kTable);
+    users.go(carl);
+    EXPECT_EQ(std::string(engine::trim(users.text(data::EUIS::usercode))) + "|" +
+                  std::string(engine::trim(users.text(data::EUIS::username))),
+              "CX|CARLOS");
+}
+
 TEST_F(UserMstrTest, EraseAsksAndKeepsTheLastMaster) {
     auto form = editor("MASTER", "CARL");
     dialogs.answer(platform::Answer::No);

@@ -105,6 +105,26 @@ TEST_F(WsFormTest, FieldsLeftAreWrittenCutAndCarriedToTheirGlobals) {
               "number, or leave it blank. -> Ok\n");
 }
 
+// Another workstation changes the report printer while the form shows it; the user leaves that
+// box as it was shown and changes the invoice printer.
+TEST_F(WsFormTest, APrinterChangedElsewhereStaysWhenItsBoxIsLeftAsShown) {
+    makeWs(false);
+    startOtherWorkstation();
+    g->workAreas().use(data, data::WS::kTable, engine::UseMode::Shared, engine::Buffering::None);
+    WsForm form(*g, printers);
+    const std::string shown = form.text(data::WS::wsrptprtr);
+    ASSERT_TRUE(other->write(std::string(data::WS::kTable), 1, std::string(data::WS::wsrptprtr),
+                             "Back office"));
+
+    EXPECT_TRUE(form.fieldLeft(data::WS::wsrptprtr, shown));
+    EXPECT_TRUE(form.fieldLeft(data::WS::wsivcprtr, "Front desk"));
+
+    engine::OpenTable ws(data, data::WS::kTable);
+    EXPECT_EQ(std::string(engine::trim(ws.text(data::WS::wsrptprtr))) + "|" +
+                  std::string(engine::trim(ws.text(data::WS::wsivcprtr))),
+              "Back office|Front desk");
+}
+
 TEST_F(WsFormTest, SetChoosesAnInstalledPrinterAndCancelKeepsTheName) {
     makeWs(false);
     WsForm form(*g, printers);
