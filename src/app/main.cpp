@@ -302,7 +302,7 @@ int run(const std::filesystem::path& startIn, QApplication& app) {
     writer.emplace(std::vector<std::filesystem::path>{program / "appoe", program / "appsubs",
                                                       program / "apputils",
                                                       data::shippedLayoutFolder()},
-                   *printers, &*presenter);
+                   *printers, &*presenter, &g.dialogs());
     printingServices.writer = &*writer;
     printingServices.printers = &*printers;
     printingServices.printOrd = printing::PrintOrdDialog::opener(
