@@ -297,7 +297,7 @@ std::optional<int> Program::start() {
     writer.emplace(std::vector<std::filesystem::path>{program / "appoe", program / "appsubs",
                                                       program / "apputils",
                                                       data::shippedLayoutFolder()},
-                   *printers, &*presenter);
+                   *printers, &*presenter, &g.dialogs());
     printingServices.writer = &*writer;
     printingServices.printers = &*printers;
     printingServices.printOrd = printing::PrintOrdDialog::opener(

@@ -1,6 +1,7 @@
 #include "data/company.h"
 
 #include "data/definition_helpers.h"
+#include "engine/text.h"
 
 #include <cassert>
 #include <cstdio>
@@ -41,6 +42,51 @@ std::string holiday(int n) {
 std::string ivccoln(int n) {
     assert(n >= 1 && n <= 6);
     return numbered("ivccoln", n);
+}
+
+std::vector<std::string> headingLines(const engine::OpenTable& co, const HeadingRep& rep) {
+    const auto trimmed = [&co](std::string_view field) {
+        return std::string(engine::trim(co.text(field)));
+    };
+    std::vector<std::string> lines;
+    const auto add = [&lines](std::string line) {
+        if (!engine::isBlank(line)) {
+            lines.push_back(std::move(line));
+        }
+    };
+    add(co.text(co_name));
+    add(co.text(addrline1));
+    add(co.text(addrline2));
+    if (!engine::isBlank(co.text(city) + co.text(state) + co.text(zip))) {
+        add(trimmed(city) + " " + co.text(state) + " " + trimmed(zip));
+    }
+    std::string faxText = rep.fax;
+    if (faxText.empty() && !engine::isBlank(co.text(fax))) {
+        faxText = "Fax " + trimmed(fax);
+    }
+    const std::string phone = rep.phone.empty() ? "Phone " + trimmed(phone_1) : rep.phone;
+    lines.push_back(phone + " " + faxText);
+    if (!rep.web.empty()) {
+        lines.push_back(rep.web);
+    } else if (!engine::isBlank(co.text(emailaddr))) {
+        lines.push_back((co.logical(urlxemail) ? "Web Site: " : "E-mail Address: ") +
+                        trimmed(emailaddr));
+    }
+    return lines;
+}
+
+bool writeHeadingLines(engine::OpenTable& co, const HeadingRep& rep) {
+    const std::vector<std::string> lines = headingLines(co, rep);
+    bool changed = false;
+    for (int n = 1; n <= 6; ++n) {
+        const std::string line = n <= static_cast<int>(lines.size()) ? lines[n - 1] : std::string();
+        const std::string field = ivccoln(n);
+        if (engine::trimRight(co.text(field)) != engine::trimRight(line)) {
+            co.replace(field, engine::Value(line));
+            changed = true;
+        }
+    }
+    return changed;
 }
 std::string aginghdr(int n) {
     assert(n >= 1 && n <= 5);

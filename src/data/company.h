@@ -173,6 +173,19 @@ inline constexpr std::string_view remitcity = "remitcity";   // remittance city
 inline constexpr std::string_view remitstate = "remitstate"; // remittance state
 inline constexpr std::string_view remitzip = "remitzip";     // remittance zip code
 std::string ivccoln(int n); // heading line n of invoices and receipts; Requires: 1 <= n <= 6
+// A sales rep's own heading values, as the lines print them ("Phone 555...", "Fax 555...", the
+// web line); empty: the company's.
+struct HeadingRep {
+    std::string phone, fax, web;
+};
+// The heading lines of the company record `co` stands on, packed from the top: the name, the
+// two address lines, the city line (when city, state or zip is given), the phone and fax line
+// (always), and the internet line ("Web Site: " or "E-mail Address: " by urlxemail, or the
+// rep's web line as stored). At most six; the lines not built are not in the list.
+std::vector<std::string> headingLines(const engine::OpenTable& co, const HeadingRep& rep = {});
+// Writes headingLines() into ivccoln1 .. ivccoln6 (blank past the last) of the current record,
+// without storing it. Whether any line changed.
+bool writeHeadingLines(engine::OpenTable& co, const HeadingRep& rep = {});
 
 // Aging controls (read by the printed layouts only).
 // days late after which an account is locked

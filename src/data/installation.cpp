@@ -16,6 +16,7 @@
 #include "engine/open_table.h"
 #include "engine/store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -545,6 +546,33 @@ const DemoVenue kDemoVenues[] = {
     {"Millbrook Grange Hall", "22 Grange Rd", "Millbrook", "66030", "555-301-0003"},
 };
 
+// The first letters of the demo's item and kit numbers, each once, in alphabetical order.
+std::string demoItemStarters() {
+    std::string letters;
+    const auto add = [&letters](const char* number) {
+        if (letters.find(number[0]) == std::string::npos) {
+            letters += number[0];
+        }
+    };
+    for (const DemoItem& item : kDemoItems)
+        add(item.number);
+    for (const DemoKit& kit : kDemoKits)
+        add(kit.number);
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+// The description the demo's PAYBY list gives a pay-by code.
+const char* demoPayByDescription(std::string_view code) {
+    if (code == "CASH")
+        return "Cash";
+    if (code == "CHECK")
+        return "Check";
+    if (code == "CREDITCARD")
+        return "Credit card";
+    return "TERMS";
+}
+
 std::string sixDigits(int number) {
     std::string text = std::to_string(number);
     return std::string(text.size() < 6 ? 6 - text.size() : 0, '0') + text;
@@ -553,10 +581,7 @@ std::string sixDigits(int number) {
 void writeDemoLookups(OpenTable& lookup) {
     const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> categories[] = {
         {"PAYBY",
-         {{"CASH", "Cash"},
-          {"CHECK", "Check"},
-          {"CREDITCARD", "Credit card"},
-          {"TERMS", "On account"}}},
+         {{"CASH", "Cash"}, {"CHECK", "Check"}, {"CREDITCARD", "Credit card"}, {"TERMS", "TERMS"}}},
         {"TERMS", {{"NET10", "Net 10 days"}, {"NET30", "Net 30 days"}, {"COD", "Due on delivery"}}},
         {"SHIPBY",
          {{"DELIVER", "Delivery and pick-up"},
@@ -633,6 +658,10 @@ void writeDemoCompany(Store& data, Stores& stores, const CatalogContext& context
                                  "DEPOSIT DUE", "PRICE QUOTE ONLY", "SITE VISIT NEEDED"};
         for (int n = 1; n <= 6; ++n)
             company.replace(CoCtrl::whyhold(n), Value(reasons[n - 1]));
+        // Item numbers begin with these letters: typed in an Item cell they are looked up as
+        // item numbers, not as descriptions.
+        company.replace(CoCtrl::pnstarters, Value(demoItemStarters()));
+        CoCtrl::writeHeadingLines(company);
     }
     {
         OpenTable ledger(dataStore, LdgrMstr::kTable, UseMode::Exclusive);
@@ -672,6 +701,7 @@ void writeDemoCompany(Store& data, Stores& stores, const CatalogContext& context
                                {AcctInfo::phone, Value(c.phone)},
                                {AcctInfo::acctcat, Value(c.acctcat)},
                                {AcctInfo::typepaycd, Value(c.payby)},
+                               {AcctInfo::typepay, Value(demoPayByDescription(c.payby))},
                                {AcctInfo::termscd, Value(terms ? "NET30" : "")},
                                {AcctInfo::terms, Value(terms ? "Net 30 days" : "")},
                                {AcctInfo::taxsw, Value(true)},
@@ -767,10 +797,15 @@ void writeDemoCompany(Store& data, Stores& stores, const CatalogContext& context
     }
     transaction.commit();
 
-    // The workstation record, set up to start in RENT mode without the first-run questions.
+    // The workstation record, set up to start in RENT mode without the first-run questions,
+    // printing its invoices as PDF files named by the order number in the temp folder.
     stores.at(Folder::Control).createTable(WS::definition(context));
     OpenTable workstation(stores.shared(Folder::Control), WS::kTable, UseMode::Exclusive);
-    append(workstation, {{WS::wsid, Value("WS1")}, {WS::startmode, Value("RENT")}});
+    append(workstation, {{WS::wsid, Value("WS1")},
+                         {WS::startmode, Value("RENT")},
+                         {WS::pdfprinter, Value("*")},
+                         {WS::pdffname, Value("*")},
+                         {WS::wsivcprtr, Value("PDF995")}});
 }
 
 } // namespace

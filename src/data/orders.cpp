@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 
 namespace zentu::data {
 
@@ -52,6 +53,20 @@ std::string origstby(int n) {
     assert(n >= 1 && n <= kHolds);
     return numbered("origstby", n);
 }
+engine::Date dueDate(std::string_view typepay, std::string_view terms, engine::Date from) {
+    if (!engine::startsWith(engine::upper(engine::trimLeft(typepay)), "TERMS")) {
+        return from;
+    }
+    const std::size_t first = terms.find_first_of("0123456789");
+    std::int64_t days = 0;
+    for (std::size_t i = first; first != std::string_view::npos && i < terms.size() &&
+                                std::isdigit(static_cast<unsigned char>(terms[i]));
+         ++i) {
+        days = days * 10 + (terms[i] - '0');
+    }
+    return engine::Date::fromDayNumber(from.dayNumber() + days);
+}
+
 std::string misc_chrg(int n) {
     assert(n >= 1 && n <= 5);
     return numbered("misc_chrg", n);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/catalog.h"
+#include "engine/value.h"
 
 #include <string_view>
 
@@ -310,6 +311,10 @@ std::string orighold(int n);  // orighold1..orighold6
 std::string origstby(int n);  // origstby1..origstby6
 std::string misc_chrg(int n); // misc_chrg1..misc_chrg5
 std::string shipmisc(int n);  // shipmisc1..shipmisc5
+// When an invoice dated `from` is due: when the pay-by (typepay) begins with TERMS, leading
+// blanks and letter case aside, `from` plus the number that starts at the first digit of the
+// terms text ("NET 30": 30; no digit: 0); otherwise `from` itself.
+engine::Date dueDate(std::string_view typepay, std::string_view terms, engine::Date from);
 // One company keeps its cleared orders in the held tag: the one named KYT PARTY... in the city
 // DUNMERE... (both in capitals). Its held tag then tests the status alone.
 bool heldIgnoresCleared(const CatalogContext& context);

@@ -151,8 +151,13 @@ void Printers::setPdfFileName(std::string_view name) {
 }
 
 PrintTarget Printers::targetFor(std::string_view jobName) {
+    // The one-time name is used up by this job wherever it goes.
+    std::string name = std::exchange(m_pdfFileName, {});
     if (m_current.empty()) {
-        throw PrinterUnavailable("no printer is chosen");
+        throw PrinterUnavailable(
+            "no printer is chosen. Name one under File Maintenance, Edit Workstation Control "
+            "Data, in the box INVOICE PRINTER NAME or DEFAULT PRINTER NAME (PDF for PDF "
+            "files), or choose one with Select Printer in Print an Order");
     }
     PrintTarget target;
     if (m_pdfPrinter.empty() || !engine::sameInAnyCase(m_current, m_pdfPrinter)) {
@@ -160,7 +165,6 @@ PrintTarget Printers::targetFor(std::string_view jobName) {
         target.printer = m_current;
         return target;
     }
-    std::string name = std::exchange(m_pdfFileName, {});
     if (name.empty()) {
         setPdfFileName(jobName);
         name = std::exchange(m_pdfFileName, {});

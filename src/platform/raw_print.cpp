@@ -236,7 +236,7 @@ FileRawPrinter::FileRawPrinter(std::filesystem::path file) : m_file(std::move(fi
 void FileRawPrinter::send(std::string_view bytes, std::string_view) {
     std::ofstream out(m_file, std::ios::binary | std::ios::app);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
+    out.close();
     if (!out) {
         throw PrinterUnavailable("file " + m_file.string() + " cannot be written");
     }

@@ -15,7 +15,6 @@
 #include "posting/post_records.h"
 
 #include <cassert>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -50,18 +49,6 @@ std::string hhmmss(int seconds) {
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     return text;
-}
-
-// The due days of terms such as "NET 30": the number from the first digit on.
-int dueDays(std::string_view terms) {
-    const std::size_t first = terms.find_first_of("0123456789");
-    if (first == std::string_view::npos)
-        return 0;
-    int days = 0;
-    for (std::size_t i = first;
-         i < terms.size() && std::isdigit(static_cast<unsigned char>(terms[i])); ++i)
-        days = days * 10 + (terms[i] - '0');
-    return days;
 }
 
 bool cancelHold(const OpenTable& order) {
@@ -301,8 +288,7 @@ PostOutcome OEPost(shell::Globals& g, std::string_view trantype, ui::WindowRegis
             if (engine::startsWith(payBy, "CREDIT CAR") || engine::startsWith(payBy, "CREDITCARD"))
                 typepay = "CC";
             const bool onTerms = engine::startsWith(engine::upper(typepay), "TERMS");
-            const engine::Date duedt =
-                engine::Date::fromDayNumber(date.dayNumber() + (onTerms ? dueDays(terms) : 0));
+            const engine::Date duedt = d::Order::dueDate(typepay, terms, date);
             const Money tendered = Money::read(o, Hdr::payment),
                         change = Money::read(o, Hdr::change);
             const Money net = tendered - change;

@@ -9,8 +9,6 @@
 #include "engine/text.h"
 #include "engine/work_areas.h"
 
-#include <vector>
-
 namespace zentu::printing {
 
 using engine::OpenTable;
@@ -21,12 +19,8 @@ namespace {
 
 // The rep's own heading values, when the rep is the working order's and AltPricing stands on
 // the rep's row.
-struct RepValues {
-    std::string phone, fax, web;
-};
-
-RepValues repValues(shell::Globals& g, const std::string& rep) {
-    RepValues values;
+d::CoCtrl::HeadingRep repValues(shell::Globals& g, const std::string& rep) {
+    d::CoCtrl::HeadingRep values;
     if (rep.empty()) {
         return values;
     }
@@ -47,37 +41,6 @@ RepValues repValues(shell::Globals& g, const std::string& rep) {
         values.web = alt->text(d::AltPricing::altwebinfo);
     }
     return values;
-}
-
-std::vector<std::string> headingLines(const OpenTable& co, const RepValues& rep) {
-    std::vector<std::string> lines;
-    const auto add = [&lines](std::string line) {
-        if (!engine::isBlank(line)) {
-            lines.push_back(std::move(line));
-        }
-    };
-    add(co.text(d::CoCtrl::co_name));
-    add(co.text(d::CoCtrl::addrline1));
-    add(co.text(d::CoCtrl::addrline2));
-    if (!engine::isBlank(co.text(d::CoCtrl::city) + co.text(d::CoCtrl::state) +
-                         co.text(d::CoCtrl::zip))) {
-        add(trimmed(co, d::CoCtrl::city) + " " + co.text(d::CoCtrl::state) + " " +
-            trimmed(co, d::CoCtrl::zip));
-    }
-    std::string fax = rep.fax;
-    if (fax.empty() && !engine::isBlank(co.text(d::CoCtrl::fax))) {
-        fax = "Fax " + trimmed(co, d::CoCtrl::fax);
-    }
-    const std::string phone =
-        rep.phone.empty() ? "Phone " + trimmed(co, d::CoCtrl::phone_1) : rep.phone;
-    lines.push_back(phone + " " + fax);
-    if (!rep.web.empty()) {
-        lines.push_back(rep.web);
-    } else if (!engine::isBlank(co.text(d::CoCtrl::emailaddr))) {
-        lines.push_back((co.logical(d::CoCtrl::urlxemail) ? "Web Site: " : "E-mail Address: ") +
-                        trimmed(co, d::CoCtrl::emailaddr));
-    }
-    return lines;
 }
 
 } // namespace
@@ -111,21 +74,8 @@ void CoAddr(shell::Globals& g, std::string_view repCode) {
         g.gvUsingTmpCo = true;
     }
 
-    if (!co->eof()) {
-        const std::vector<std::string> lines = headingLines(*co, repValues(g, rep));
-        bool changed = false;
-        for (int n = 1; n <= 6; ++n) {
-            const std::string line =
-                n <= static_cast<int>(lines.size()) ? lines[n - 1] : std::string();
-            const std::string field = d::CoCtrl::ivccoln(n);
-            if (engine::trimRight(co->text(field)) != engine::trimRight(line)) {
-                co->replace(field, Value(line));
-                changed = true;
-            }
-        }
-        if (changed) {
-            co->update();
-        }
+    if (!co->eof() && d::CoCtrl::writeHeadingLines(*co, repValues(g, rep))) {
+        co->update();
     }
 }
 

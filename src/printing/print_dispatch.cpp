@@ -13,7 +13,10 @@
 #include "data/pictures.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
+#include "report/picture.h"
 #include "report/record_source.h"
+
+#include <cstdio>
 
 namespace zentu::printing {
 
@@ -39,6 +42,70 @@ std::string maskedCard(shell::Globals& g, const OpenTable& header) {
     const std::optional<std::string> number =
         d::CardFields(g.paths().resolve(g.datadir)).open(stored);
     return number ? d::maskedCardNumber(*number) : std::string();
+}
+
+// The charges the order's total holds, one row each under the caption the company gives it,
+// packed from the top: Sub Total, the discount (as taken off), charge 2, the damage waiver,
+// the delivery and the tax with its rate. Their amounts add up to ordtot.
+struct ChargeRow {
+    std::string caption;
+    double amount = 0;
+};
+
+std::string captionOf(const OpenTable* co, int charge, const std::string& otherwise) {
+    const std::string name(engine::trim(d::textOf(co, d::CoCtrl::chrgname(charge))));
+    return name.empty() ? otherwise : name;
+}
+
+std::string percent(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", rate);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') {
+        out.pop_back();
+    }
+    return out + "%";
+}
+
+std::vector<ChargeRow> chargeRows(const OpenTable& header, const OpenTable* co) {
+    std::vector<ChargeRow> rows{{"Sub Total", header.number(d::Order::itemtotal)}};
+    const auto add = [&rows](std::string caption, double amount) {
+        if (amount != 0) {
+            rows.push_back({std::move(caption), amount});
+        }
+    };
+    add("Discount", -header.number(d::Order::orderdscnt));
+    std::string charge2 =
+        captionOf(co, 2, std::string(engine::trim(header.text(d::Order::chrg2name))));
+    add(charge2.empty() ? "Charge 2" : charge2, header.number(d::Order::misc_chrg2));
+    add("Damage Waiver", header.number(d::Order::waiverchrg));
+    add(captionOf(co, 5, "Delivery"), header.number(d::Order::freight));
+    // Charge 1 is the sales tax when the company names it so.
+    const std::string taxName(engine::trim(d::textOf(co, d::CoCtrl::chrgname(1))));
+    const std::string tax = taxName.empty() ? "Tax" : taxName;
+    const double rate =
+        header.logical(d::Order::taxcats)
+            ? header.number(d::Order::taxrate)
+            : (co != nullptr && !co->eof() ? co->number(d::CoCtrl::misc_chrg(1)) : 0);
+    const double taxAmount = header.number(d::Order::misc_chrg1);
+    if (taxAmount != 0 || engine::upper(taxName).find("TAX") != std::string::npos) {
+        rows.push_back({tax + " " + percent(rate), taxAmount});
+    }
+    return rows;
+}
+
+// When the invoice is due: the date posting gave it, else the invoice date (today before the
+// final invoice) and the terms.
+engine::Date invoiceDueDate(shell::Globals& g, const OpenTable& header) {
+    if (!header.date(d::Order::duedate).isEmpty()) {
+        return header.date(d::Order::duedate);
+    }
+    const engine::Date invoiced = header.date(d::Order::invoicedt).isEmpty()
+                                      ? g.clock().today()
+                                      : header.date(d::Order::invoicedt);
+    return d::Order::dueDate(header.text(d::Order::typepay), header.text(d::Order::terms),
+                             invoiced);
 }
 
 // The default invoice of the start mode.
@@ -187,6 +254,19 @@ bool printCopy(shell::Globals& g, PrintingServices& services, bool nopreview) {
 
 } // namespace
 
+std::string pdfFileName(shell::Globals& g, std::string_view layout) {
+    const std::string rule(
+        engine::trim(d::textOf(g.workAreas().find(d::WS::kTable), d::WS::pdffname)));
+    if (rule.empty()) {
+        return std::string(engine::trim(layout));
+    }
+    if (rule.front() != '*') {
+        return rule;
+    }
+    const OpenTable* header = g.workAreas().find(kTmpOrdPk);
+    return std::to_string(engine::numberValue(d::textOf(header, d::Order::ordernumbr)));
+}
+
 void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
                  bool toPrinter, bool noConsole,
                  std::function<bool(const report::RecordSource&)> condition) {
@@ -222,6 +302,16 @@ void printLayout(shell::Globals& g, PrintingServices& services, std::string_view
     run.values["gvAddendumMsg"] = Value(g.gvAddendumMsg);
     run.values["ccmasked"] = Value(maskedCard(g, header));
     run.values["today"] = Value(g.clock().today());
+    const std::vector<ChargeRow> charges =
+        header.eof() ? std::vector<ChargeRow>() : chargeRows(header, co);
+    for (std::size_t n = 1; n <= kChargeRows; ++n) {
+        const bool shown = n <= charges.size();
+        run.values["chargecap" + std::to_string(n)] = Value(shown ? charges[n - 1].caption : "");
+        run.values["chargeamt" + std::to_string(n)] =
+            Value(shown ? report::formatValue(Value(charges[n - 1].amount), "$$$,$$9.99") : "");
+    }
+    run.values["duedate"] = Value(header.eof() ? engine::Date() : invoiceDueDate(g, header));
+    run.pdfFileName = pdfFileName(g, name);
     services.writer->run(run, main);
     lines.goTop();
     header.goTop();

@@ -30,11 +30,24 @@ struct PrintingServices {
     std::function<void()> printOrd;
 };
 
+// How many charge rows the order layouts have room for.
+inline constexpr std::size_t kChargeRows = 6;
+
+// The name (without ".pdf") of the PDF file of layout `layout` made from the print copy, by
+// the workstation's rule WS.pdffname: blank, the layout's name; beginning with "*", the order
+// number of TmpOrdPk without leading zeros; else the name itself.
+std::string pdfFileName(shell::Globals& g, std::string_view layout);
+
 // Runs layout `name` over the line copy TmpItmPk (its current order, from the top) with the
 // header copy related as "tmpordpk", the logo (the Pictures record it stands on) as
-// "pictures", the heading lines (ivccoln1 .. ivccoln6), the addendum
-// heading (gvAddendumMsg) and the card number masked to its last four digits (ccmasked) as
-// values, today as "today", and only the lines that `condition` passes.
+// "pictures", and as values: the heading lines (ivccoln1 .. ivccoln6), the addendum heading
+// (gvAddendumMsg), the card number masked to its last four digits (ccmasked), today as
+// "today", the invoice's due date (duedate: posting's, else by the terms from the invoice
+// date or today), and the charges the order's total holds as rows chargecap1/chargeamt1 ..
+// chargecap6/chargeamt6 packed from the top (Sub Total, Discount taken off, charge 2, Damage
+// Waiver, delivery, tax with its rate; captions from the company record; amounts formatted,
+// adding up to ordtot). Only the lines that `condition` passes print. Printed on the PDF
+// printer, the file is named by pdfFileName().
 void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
                  bool toPrinter, bool noConsole,
                  std::function<bool(const report::RecordSource&)> condition = {});

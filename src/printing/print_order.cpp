@@ -134,17 +134,11 @@ std::string MakePDF(shell::Globals& g, PrintingServices& services) {
     if (layout.empty()) {
         layout = "InvoiceP";
     }
-    std::string name = wsText(g, d::WS::pdffname);
-    if (name.empty()) {
-        name = layout;
-    } else if (name.front() == '*') {
-        name = std::to_string(engine::numberValue(header.text(d::Order::ordernumbr)));
-    }
+    const std::string name = pdfFileName(g, layout);
 
     // Straight to the PDF printer, in the folder the workstation names.
     printers.setPdfPrinter(printers.pdfPrinter(), folder.host);
     printers.select(*installed);
-    printers.setPdfFileName(name);
     printLayout(g, services, layout, false, true, true);
     printers.resetTo(g.gvWsRptPrtr);
 

@@ -384,6 +384,29 @@ void AcctEditController::payByRule() {
     }
 }
 
+void AcctEditController::describeCode(std::string_view cursorName, std::string_view codeField,
+                                      std::string_view descriptionField) {
+    engine::OpenTable& c = customer();
+    const std::string code = upperTrimmed(c.text(codeField));
+    std::string description;
+    if (engine::OpenTable* cursor = m_g.workAreas().find(cursorName); cursor && !code.empty()) {
+        const orders::lines::TablePlace keep(cursor);
+        for (cursor->goTop(); !cursor->eof(); cursor->skip()) {
+            const std::string row = cursor->text("cddat");
+            const std::size_t comma = row.find(',');
+            if (upperTrimmed(row.substr(0, comma)) == code) {
+                description = comma == std::string::npos
+                                  ? std::string()
+                                  : std::string(engine::trim(row.substr(comma + 1)));
+                break;
+            }
+        }
+    }
+    if (trimmedRight(c.text(descriptionField)) != description) {
+        c.replace(descriptionField, fitted(c, descriptionField, description));
+    }
+}
+
 void AcctEditController::termsRule() {
     if (onPlaceholder()) {
         return;
@@ -439,6 +462,7 @@ void AcctEditController::boxLeft(AcctBox box, const std::string& text) {
     }
     engine::OpenTable& c = customer();
     const AcctBoxRule& rule = acctBoxRule(box);
+    const std::string before = c.text(rule.field);
     std::string value = text;
     if (rule.maxLength > 0 && value.size() > static_cast<std::size_t>(rule.maxLength)) {
         value.resize(static_cast<std::size_t>(rule.maxLength));
@@ -461,11 +485,18 @@ void AcctEditController::boxLeft(AcctBox box, const std::string& text) {
         c.replace(rule.field, fitted(c, rule.field, value));
     }
 
+    const bool codeTyped = trimmedRight(c.text(rule.field)) != trimmedRight(before);
     switch (box) {
     case AcctBox::PayBy:
+        if (codeTyped) {
+            describeCode("PAYBY", Cust::typepaycd, Cust::typepay);
+        }
         payByRule();
         break;
     case AcctBox::Terms:
+        if (codeTyped) {
+            describeCode("TERMS", Cust::termscd, Cust::terms);
+        }
         termsRule();
         break;
     case AcctBox::TaxCat:
@@ -576,7 +607,7 @@ bool AcctEditController::keyOpensList(AcctList list) const {
     return list != AcctList::AcctCat || m_g.gvNaltoAcct;
 }
 
-void AcctEditController::openList(AcctList list) {
+void AcctEditController::openList(AcctList list, const std::string& typed) {
     engine::OpenTable& c = customer();
     if (m_form == AcctForm::View || c.eof()) {
         return;
@@ -630,6 +661,15 @@ void AcctEditController::openList(AcctList list) {
             });
         }
         break;
+    }
+    if (!typed.empty()) {
+        const std::string wanted = engine::upper(typed);
+        for (std::size_t row = 0; row < pick.rows().size(); ++row) {
+            if (engine::startsWith(engine::upper(pick.rows()[row]), wanted)) {
+                pick.highlight(row);
+                break;
+            }
+        }
     }
     m_g.gvLkupVal.clear();
     if (m_services.runPickList) {

@@ -202,7 +202,9 @@ public:
     // Whether a printable key in that box opens its list instead of being typed.
     bool keyOpensList(AcctList list) const;
     // Opens a list; after a choice the field holds it. Does nothing where the list is closed.
-    void openList(AcctList list);
+    // `typed`, the key that opened it, highlights the first row that begins with it (in any
+    // letter case), so that the key is not lost.
+    void openList(AcctList list, const std::string& typed = {});
 
     void getCustomerRecord();
     // False when the numbering was abandoned.
@@ -216,6 +218,10 @@ public:
 private:
     void payByRule();
     void termsRule();
+    // A code typed in the Pay By or Terms box takes its description from the list (cursor
+    // PAYBY or TERMS); a code not in the list has none.
+    void describeCode(std::string_view cursor, std::string_view codeField,
+                      std::string_view descriptionField);
     void setDefaultTerms();
     void clearTerms();
     void standardZipEntered();

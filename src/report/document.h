@@ -31,6 +31,9 @@ struct Page {
 
 struct Document {
     std::string name; // the layout's
+    // The file name (without ".pdf") the pages take when printed on the PDF printer; empty:
+    // the layout's name.
+    std::string pdfFileName;
     double pageWidth = 612, pageHeight = 792;
     std::string fontFamily;
     std::vector<Page> pages;

@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QTextItem>
 
 #include <cmath>
@@ -160,19 +161,32 @@ void paintDocument(QPainter& painter, const Document& document,
 }
 
 void writePdf(const Document& document, const std::filesystem::path& file) {
-    const QString name = QString::fromStdString(file.string());
-    QPdfWriter writer(name);
-    writer.setResolution(kDotsPerInch);
-    writer.setPageLayout(pageLayoutOf(document));
-    writer.setTitle(QString::fromStdString(document.name));
-    writer.setCreator(QStringLiteral("zentu"));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        throw OutputFailed("the PDF file " + file.string() + " cannot be written");
+    // The pages go into a new file beside the old one, which takes its place only once every
+    // byte is on the disk: a full disk or a lost folder leaves the earlier PDF as it was.
+    const std::string failure = "the PDF file " + file.string() + " cannot be written";
+    QSaveFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly)) {
+        throw OutputFailed(failure + ": " + out.errorString().toStdString());
     }
-    paintDocument(painter, document, [&] { writer.newPage(); });
-    if (!painter.end()) {
-        throw OutputFailed("the PDF file " + file.string() + " cannot be written");
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(kDotsPerInch);
+        writer.setPageLayout(pageLayoutOf(document));
+        writer.setTitle(QString::fromStdString(document.name));
+        writer.setCreator(QStringLiteral("zentu"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            out.cancelWriting();
+            throw OutputFailed(failure);
+        }
+        paintDocument(painter, document, [&] { writer.newPage(); });
+        if (!painter.end()) {
+            out.cancelWriting();
+            throw OutputFailed(failure);
+        }
+    }
+    if (out.error() != QFileDevice::NoError || !out.commit()) {
+        throw OutputFailed(failure + ": " + out.errorString().toStdString());
     }
 }
 
@@ -188,8 +202,12 @@ void printDocument(const Document& document, QPrinter& printer) {
     if (!painter.begin(&printer)) {
         throw OutputFailed("the printer " + printer.printerName().toStdString() + " cannot print");
     }
-    paintDocument(painter, document, [&] { printer.newPage(); });
-    painter.end();
+    bool pagesTaken = true;
+    paintDocument(painter, document, [&] { pagesTaken = printer.newPage() && pagesTaken; });
+    if (!painter.end() || !pagesTaken || printer.printerState() == QPrinter::Error) {
+        throw OutputFailed("the printer " + printer.printerName().toStdString() +
+                           " did not take the whole document");
+    }
 }
 
 void printToPrinter(const Document& document, const std::string& printerName) {

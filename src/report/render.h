@@ -29,12 +29,15 @@ public:
 void paintDocument(QPainter& painter, const Document& document,
                    const std::function<void()>& newPage);
 
-// Writes the document as a PDF file, replacing one of that name. Throws OutputFailed.
+// Writes the document as a PDF file, replacing one of that name only once the new file is
+// whole on the disk. Throws OutputFailed naming the file when it cannot be written whole; an
+// earlier file of that name is then left as it was.
 void writePdf(const Document& document, const std::filesystem::path& file);
 
 // Gives a printer the document's page size with no margins (the layout has its own).
 void setUpPrinter(const Document& document, QPrinter& printer);
-// Prints on a printer (set up first here). Throws OutputFailed when it cannot start.
+// Prints on a printer (set up first here). Throws OutputFailed when it cannot start, or when
+// the printer did not take every page.
 void printDocument(const Document& document, QPrinter& printer);
 
 // Prints on the printer of that name. Throws OutputFailed when no such printer is known to

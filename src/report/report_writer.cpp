@@ -5,8 +5,10 @@
 namespace zentu::report {
 
 ReportWriter::ReportWriter(std::vector<std::filesystem::path> searchPath,
-                           platform::Printers& printers, ReportPresenter* presenter)
-    : m_searchPath(std::move(searchPath)), m_printers(printers), m_presenter(presenter) {}
+                           platform::Printers& printers, ReportPresenter* presenter,
+                           platform::UserDialogs* dialogs)
+    : m_searchPath(std::move(searchPath)), m_printers(printers), m_presenter(presenter),
+      m_dialogs(dialogs) {}
 
 Document ReportWriter::run(const ReportRun& run, RecordSource& main) {
     const Layout layout =
@@ -17,6 +19,7 @@ Document ReportWriter::run(const ReportRun& run, RecordSource& main) {
     options.relations = run.relations;
     options.values = run.values;
     Document document = runLayout(layout, main, options);
+    document.pdfFileName = run.pdfFileName;
 
     if (run.preview) {
         if (m_presenter == nullptr) {
@@ -32,9 +35,17 @@ Document ReportWriter::run(const ReportRun& run, RecordSource& main) {
 }
 
 platform::PrintTarget ReportWriter::print(const Document& document) {
+    if (!document.pdfFileName.empty()) {
+        m_printers.setPdfFileName(document.pdfFileName);
+    }
     const platform::PrintTarget target = m_printers.targetFor(document.name);
     if (target.kind == platform::PrintTarget::Kind::PdfFile) {
         writePdf(document, target.file);
+        if (m_dialogs != nullptr) {
+            m_dialogs->ok("PDF file made.",
+                          {"The file " + target.file.filename().string() + " is written in the",
+                           "folder " + target.file.parent_path().string() + "."});
+        }
     } else {
         printToPrinter(document, target.printer);
     }

@@ -14,6 +14,7 @@
 #include "report/document.h"
 #include "report/report_run.h"
 
+#include "platform/dialogs.h"
 #include "platform/printers.h"
 
 #include <filesystem>
@@ -46,23 +47,26 @@ struct ReportRun {
     std::function<bool(const RecordSource&)> condition;
     std::vector<Relation> relations;
     NamedValues values;
+    std::string pdfFileName; // see Document
 };
 
 class ReportWriter {
 public:
     // `searchPath`: the layout folders looked in, in order (appoe, appsubs, apputils of the
     // program folder). `presenter` may be null where nothing is ever shown (a run that
-    // previews then throws OutputFailed).
+    // previews then throws OutputFailed). `dialogs`, when given, tells the user where each
+    // PDF file went.
     ReportWriter(std::vector<std::filesystem::path> searchPath, platform::Printers& printers,
-                 ReportPresenter* presenter);
+                 ReportPresenter* presenter, platform::UserDialogs* dialogs = nullptr);
 
     // Finds, loads and runs the layout over `main` from its first record, then previews,
     // prints or shows it. Returns the pages. Throws LayoutMissing, LayoutInvalid,
     // OutputFailed, platform::PrinterUnavailable; the source is left at its end.
     Document run(const ReportRun& run, RecordSource& main);
 
-    // Prints on the current printer; returns where the job went (the PDF file's path for the
-    // PDF printer).
+    // Prints on the current printer at once; returns where the job went. On the PDF printer
+    // the file is named by the document's PDF file name, and the note "PDF file made." names
+    // the file and its folder.
     platform::PrintTarget print(const Document& document);
 
     platform::Printers& printers() { return m_printers; }
@@ -71,6 +75,7 @@ private:
     std::vector<std::filesystem::path> m_searchPath;
     platform::Printers& m_printers;
     ReportPresenter* m_presenter;
+    platform::UserDialogs* m_dialogs;
 };
 
 } // namespace zentu::report

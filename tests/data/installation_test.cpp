@@ -240,6 +240,15 @@ TEST_F(Installation, DemoCompanyIsReadyForAnOrder) {
         SCOPED_TRACE(category);
         EXPECT_FALSE(lookup[category].empty());
     }
+    std::map<std::string, std::string> payByDescriptions;
+    forEach(data, Lookup::kTable, [&](const OpenTable& row) {
+        if (trimmed(row.text(Lookup::lucategory)) == "PAYBY") {
+            payByDescriptions[trimmed(row.text(Lookup::lucode))] =
+                trimmed(row.text(Lookup::ludata));
+        }
+    });
+    // Posting reads a pay-by description beginning with TERMS as owed on terms.
+    EXPECT_EQ(payByDescriptions["TERMS"].rfind("TERMS", 0), 0u) << payByDescriptions["TERMS"];
     std::set<std::string> ledgerCodes;
     forEach(data, LdgrMstr::kTable,
             [&](const OpenTable& row) { ledgerCodes.insert(trimmed(row.text(LdgrMstr::lc))); });
@@ -256,6 +265,11 @@ TEST_F(Installation, DemoCompanyIsReadyForAnOrder) {
         ++customers;
         EXPECT_EQ(lookup["ACCTCAT"].count(trimmed(row.text(AcctInfo::acctcat))), 1u);
         EXPECT_EQ(lookup["PAYBY"].count(trimmed(row.text(AcctInfo::typepaycd))), 1u);
+        // The description is the list's for the code, and terms go with TERMS alone.
+        EXPECT_EQ(payByDescriptions[trimmed(row.text(AcctInfo::typepaycd))],
+                  trimmed(row.text(AcctInfo::typepay)));
+        const bool terms = trimmed(row.text(AcctInfo::typepaycd)) == "TERMS";
+        EXPECT_EQ(trimmed(row.text(AcctInfo::terms)), terms ? "Net 30 days" : "");
     });
     EXPECT_GE(customers, 24);
 
@@ -308,9 +322,24 @@ TEST_F(Installation, DemoCompanyIsReadyForAnOrder) {
     for (const auto& kit : kits)
         EXPECT_EQ(items.count(kit), 1u) << kit;
 
-    EXPECT_EQ(rows(layout.control, WS::kTable, "", {WS::wsid, WS::startmode}), "1:WS1|RENT\n");
+    // Invoices print as PDF files named by the order number into the temp folder.
+    EXPECT_EQ(
+        rows(layout.control, WS::kTable, "",
+             {WS::wsid, WS::startmode, WS::pdfprinter, WS::pdffname, WS::pdffolder, WS::wsivcprtr}),
+        "1:WS1|RENT|*|*||PDF995\n");
     forEach(data, CoCtrl::kTable, [&](const OpenTable& row) {
         EXPECT_EQ(trimmed(row.text(CoCtrl::co_name)), "Fennwick Party & Tent Rentals");
+        // The heading lines as the company form's preview builds them.
+        std::string heading;
+        for (int n = 1; n <= 6; ++n) {
+            heading += trimmed(row.text(CoCtrl::ivccoln(n))) + "|";
+        }
+        EXPECT_EQ(heading, "Fennwick Party & Tent Rentals|2150 Industrial Pkwy|Fennwick KS "
+                           "66011|Phone 555-201-0000|||");
+        // Every item number typed begins with a starter of item-number searches.
+        for (const std::string& item : items) {
+            EXPECT_NE(row.text(CoCtrl::pnstarters).find(item.front()), std::string::npos) << item;
+        }
         EXPECT_EQ(ledgerCodes.count(trimmed(row.text(CoCtrl::lc_rent))), 1u);
         EXPECT_EQ(ledgerCodes.count(trimmed(row.text(CoCtrl::lc_sale))), 1u);
     });

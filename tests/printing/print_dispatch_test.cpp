@@ -106,6 +106,56 @@ TEST_F(Dispatch, InvoicesChooseLayoutPrinterAndPreview) {
     }
 }
 
+TEST_F(Dispatch, PrintInThePreviewWritesThePdfAtOnceUnderTheWorkstationsNameAndSaysWhere) {
+    struct Case {
+        const char* name;
+        const char* rule;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"StarIsTheOrderNumber", "*", "101.pdf"},
+        {"BlankIsTheLayout", "", "INVOICEX.pdf"},
+        {"ANameAsGiven", "maple", "maple.pdf"},
+    };
+    g->gvWsIvcPrtr = "PDF995";
+    presenter->pressPrint = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set(d::WS::kTable, {{d::WS::pdffname, Value(c.rule)}});
+        dialogs.clearTranscript();
+        EXPECT_EQ(printIt("Invoice"), "preview INVOICEX on PDF995; file " + std::string(c.file) +
+                                          "; then Office Laser");
+        EXPECT_EQ(dialogs.transcript(), "message \"PDF file made.\" [Ok] The file " +
+                                            std::string(c.file) + " is written in the / folder " +
+                                            pdfFolder.string() + ". -> Ok\n");
+    }
+}
+
+TEST_F(Dispatch, NoPrinterChosenSaysWhereToChooseOne) {
+    class NoPrinters : public platform::PrinterList {
+    public:
+        std::vector<std::string> installed() const override { return {}; }
+        std::string systemDefault() const override { return {}; }
+    };
+    platform::Printers none(std::make_shared<NoPrinters>());
+    none.selectDefault();
+    std::string message;
+    EXPECT_THROW(
+        {
+            try {
+                none.targetFor("INVOICEX");
+            } catch (const platform::PrinterUnavailable& refusal) {
+                message = refusal.message();
+                throw;
+            }
+        },
+        platform::PrinterUnavailable);
+    for (const char* named : {"Edit Workstation Control Data", "INVOICE PRINTER NAME",
+                              "DEFAULT PRINTER NAME", "Select Printer"}) {
+        EXPECT_NE(message.find(named), std::string::npos) << message;
+    }
+}
+
 TEST_F(Dispatch, LoadListLayoutsGetTheirAdjustmentFirst) {
     g->gvTmpFrm = "LOADLX";
     EXPECT_EQ(printIt("INVOICE"), "preview LOADLX on Office Laser; then Office Laser");

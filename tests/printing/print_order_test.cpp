@@ -54,6 +54,12 @@ protected:
     };
     std::string kind = "Invoice";
     std::vector<std::string> emailed;
+
+    // The note that says where a PDF file went.
+    std::string made(const std::string& file) const {
+        return "message \"PDF file made.\" [Ok] The file " + file + " is written in the / folder " +
+               pdfFolder.string() + ". -> Ok\n";
+    }
 };
 
 TEST_F(PrintOrder, TheCompanyControlsDecideCopiesFilteredReportAndEmail) {
@@ -78,14 +84,14 @@ TEST_F(PrintOrder, TheCompanyControlsDecideCopiesFilteredReportAndEmail) {
          "Invoice",
          {{d::CoCtrl::forceivcx2, Value(true)}, {d::CoCtrl::ivcx2q, Value(true)}},
          {},
-         "",
+         made("INVOICEX.pdf"),
          "preview INVOICEX on PDF995\nfile INVOICEX.pdf\n"},
         {"SecondCopyAsked",
          "RENT",
          "Invoice",
          {{d::CoCtrl::ivcx2q, Value(true)}},
          {Answer::Yes},
-         copies + "Yes\n",
+         copies + "Yes\n" + made("INVOICEX.pdf"),
          "preview INVOICEX on PDF995\nfile INVOICEX.pdf\n"},
         {"StoreModeAsksByItsOwnSwitch",
          "STORE",
@@ -135,7 +141,7 @@ TEST_F(PrintOrder, TheCompanyControlsDecideCopiesFilteredReportAndEmail) {
          "Invoice",
          {{d::CoCtrl::forceemail, Value(true)}},
          {},
-         "",
+         made("InvoiceP.pdf"),
          "preview INVOICEX on PDF995\nfile InvoiceP.pdf\nemail InvoiceP.pdf\n"},
         {"EmailQuestionDecidesOverForcing",
          "RENT",
@@ -156,7 +162,7 @@ TEST_F(PrintOrder, TheCompanyControlsDecideCopiesFilteredReportAndEmail) {
          "Quote",
          {{d::CoCtrl::emailquotq, Value(true)}},
          {Answer::Yes},
-         email + "Yes\n",
+         email + "Yes\n" + made("InvoiceP.pdf"),
          "preview Quote on Office Laser\nfile InvoiceP.pdf\nemail InvoiceP.pdf\n"},
     };
     for (const Case& c : cases) {
@@ -228,14 +234,15 @@ TEST_F(PrintOrder, EmailChosenInTheDialogMakesOnlyThePdf) {
     struct Case {
         const char* name;
         const char* number;
-        const char* asked;
+        std::string asked;
         const char* printed;
     };
     const Case cases[] = {
-        {"WithAnAddress", "101", "", "file InvoiceP.pdf\nemail InvoiceP.pdf\n"},
+        {"WithAnAddress", "101", made("InvoiceP.pdf"), "file InvoiceP.pdf\nemail InvoiceP.pdf\n"},
         {"WithoutAnAddress", "102",
-         "message \"PDF print done. Emailing abandoned.\" [Ok] You must fill in a billing or a "
-         "delivery email address. -> Ok\n",
+         made("InvoiceP.pdf") +
+             "message \"PDF print done. Emailing abandoned.\" [Ok] You must fill in a billing or a "
+             "delivery email address. -> Ok\n",
          "file InvoiceP.pdf\n"},
     };
     for (const Case& c : cases) {

@@ -51,9 +51,12 @@ public:
 class RecordingPresenter : public report::ReportPresenter {
 public:
     explicit RecordingPresenter(platform::Printers& printers) : m_printers(printers) {}
-    void preview(const report::Document& document, report::ReportWriter&) override {
+    void preview(const report::Document& document, report::ReportWriter& writer) override {
         runs.push_back("preview " + document.name + " on " + m_printers.current());
         documents.push_back(document);
+        if (pressPrint) {
+            writer.print(document);
+        }
     }
     void show(const report::Document& document) override {
         runs.push_back("show " + document.name);
@@ -61,6 +64,7 @@ public:
     }
     std::vector<std::string> runs;
     std::vector<report::Document> documents;
+    bool pressPrint = false; // the preview's Print is pressed
 
 private:
     platform::Printers& m_printers;
@@ -146,7 +150,7 @@ protected:
         presenter = std::make_unique<RecordingPresenter>(*printers);
         writer = std::make_unique<report::ReportWriter>(
             std::vector<std::filesystem::path>{m_root.path() / "apppgms/appoe", ZENTU_LAYOUTS},
-            *printers, presenter.get());
+            *printers, presenter.get(), &dialogs);
         services.writer = writer.get();
         services.printers = printers.get();
         services.rawPrinter = [this](const std::string& queue) {

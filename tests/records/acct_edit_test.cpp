@@ -133,6 +133,56 @@ TEST_F(AcctEdit, LeavingTheTermsCodeBlankUnderTermsGivesTheDefaultWithItsNote) {
     EXPECT_EQ(field(Cust::typepaycd) + "[" + field(Cust::termscd) + "]", "CASH[]");
 }
 
+TEST_F(AcctEdit, TheKeyThatOpensAListPicksOutTheFirstRowItBegins) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* highlighted;
+    };
+    const Case cases[] = {
+        {"small letter", "t", "TERMS,On account"},
+        {"capital", "C", "CASH,Cash"},
+        {"no row begins with it", "z", "CASH,Cash"},
+    };
+    std::string highlighted;
+    services.runPickList = [&highlighted](shell::PickList& list) {
+        highlighted = list.highlighted() ? list.rows()[*list.highlighted()] : "none";
+        list.choose(); // Enter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        focusOn({"000123", "ACME"}, {{Cust::typepaycd, "CHECK"}, {Cust::typepay, "Check"}});
+        editor().openList(AcctList::PayBy, c.typed);
+        EXPECT_EQ(highlighted, c.highlighted);
+        EXPECT_EQ(field(Cust::typepaycd) + "," + field(Cust::typepay), c.highlighted);
+        table("acctinfo").revert();
+    }
+}
+
+TEST_F(AcctEdit, ACodeTypedTakesItsDescriptionFromTheList) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* result; // typepaycd typepay / termscd terms
+    };
+    const Case cases[] = {
+        {"terms", "terms", "TERMS On account / NET30 Net 30 days"},
+        {"a code of the list", "creditcard", "CREDITCARD Card /  "},
+        {"a code the list lacks", "barter", "BARTER  /  "},
+        {"the same code keeps its description", "cash", "CASH Paid at the counter /  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        focusOn({"000123", "ACME"},
+                {{Cust::typepaycd, "CASH"}, {Cust::typepay, "Paid at the counter"}});
+        editor().boxLeft(AcctBox::PayBy, c.typed);
+        EXPECT_EQ(field(Cust::typepaycd) + " " + field(Cust::typepay) + " / " +
+                      field(Cust::termscd) + " " + field(Cust::terms),
+                  c.result);
+        table("acctinfo").revert();
+    }
+}
+
 TEST_F(AcctEdit, ListChoicesAreSplitAtTheFirstComma) {
     table("PAYBY").append({{"lucode", engine::Value("CHECK")}, {"cddat", engine::Value("CHECK")}});
     table("TaxRates").append({{"lucode", engine::Value("STATE")}, {"cddat", engine::Value("STATE")}});

@@ -494,8 +494,10 @@ bool AcctEditWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* line = qobject_cast<QLineEdit*>(watched);
     const auto list = m_lists.find(watched);
-    const auto openList = [this, list] {
-        action([this, list] { m_controller->openList(static_cast<AcctList>(list->second)); });
+    const auto openList = [this, list](const std::string& typed = {}) {
+        action([this, list, typed] {
+            m_controller->openList(static_cast<AcctList>(list->second), typed);
+        });
         refreshForm();
     };
     if (list != m_lists.end()) {
@@ -510,10 +512,12 @@ bool AcctEditWindow::eventFilter(QObject* watched, QEvent* event) {
             openList();
             return true;
         case QEvent::KeyPress:
-            if (entry::opensPickList(*static_cast<QKeyEvent*>(event)) &&
+            if (const auto* key = static_cast<QKeyEvent*>(event);
+                entry::opensPickList(*key) &&
                 m_controller->keyOpensList(static_cast<AcctList>(list->second))) {
-                openList();
-                return true; // the key only opens the list
+                // The key opens the list and picks out the first row it begins.
+                openList(key->text().toStdString());
+                return true;
             }
             break;
         default:

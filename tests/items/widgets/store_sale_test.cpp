@@ -171,7 +171,11 @@ TEST_F(StoreSale, TypedPaidCashAndRecorded) {
     EXPECT_EQ(qobject_cast<QPushButton*>(window->control("FinalIvcCmd"))->text().toStdString(),
               "RECORD SALE");
 
-    // Two packs of plates found by their description, then the payment.
+    // Two packs of plates found by their description, then the payment. The demo company
+    // looks letters up as item numbers; this counter looks them up by description.
+    engine::OpenTable& company = table("co_ctrl");
+    company.replace(d::CoCtrl::pnstarters, engine::Value(""));
+    company.update();
     ASSERT_EQ(keyboard::focusedName(), "cellEditor");
     keyboard::type("paper plates");
     keyboard::enter();
