@@ -11,6 +11,7 @@
 #include "items/kyt_itm_fm.h"
 #include "orders/line_booking.h"
 #include "orders/pole_display.h"
+#include "shell/error_handler.h"
 
 #include <cmath>
 
@@ -480,6 +481,20 @@ void PaymentArea::printInvoice(int copies, bool nopreview) {
         m_services.print(true);
 }
 
+// The sale is in the books once it is posted: a print that fails there is told through the
+// error handler and never keeps the payment from moving to the prior payment and being saved.
+void PaymentArea::printPosted(int copies, bool nopreview) {
+    for (;;) {
+        try {
+            printInvoice(copies, nopreview);
+            return;
+        } catch (const std::exception&) {
+            if (shell::actionFailed(m_g, std::current_exception()) != shell::FailureOutcome::Retry)
+                return;
+        }
+    }
+}
+
 bool PaymentArea::emailWanted(bool advance) {
     if (!m_services.mail)
         return false;
@@ -703,7 +718,7 @@ void PaymentArea::FinalIvcCmd() {
     // 23-27. The drawer, the invoice or receipt, the e-mail, the change.
     if (drawerNamed() && number(Hdr::payment) != 0)
         OpenDraw();
-    printInvoice(printed, startMode == Mode::Store);
+    printPosted(printed, startMode == Mode::Store);
     if (emailWanted(false))
         email();
     if (order.logical(Hdr::transfer)) {
