@@ -6,6 +6,7 @@
 #include "data/inventory.h"
 #include "data/orders.h"
 #include "data/posting.h"
+#include "engine/store.h"
 #include "engine/text.h"
 #include "items/company_settings.h"
 #include "items/kyt_itm_fm.h"
@@ -14,6 +15,7 @@
 #include "shell/error_handler.h"
 
 #include <cmath>
+#include <optional>
 
 namespace zentu::items {
 
@@ -421,6 +423,10 @@ bool PaymentArea::ledgerCodesGiven() {
             return rentCode;
         return std::string();
     };
+    // The codes go to the lines in one commit of the temp folder; those given before a bad
+    // line stay.
+    std::optional<std::int64_t> badLine;
+    engine::StoreTransaction writes(items.store());
     for (std::int64_t n = 1; n <= items.recordCount(); ++n) {
         items.go(n);
         if (items.number(Line::orderqnty) == 0 || items.number(Line::price1) == 0 ||
@@ -441,11 +447,16 @@ bool PaymentArea::ledgerCodesGiven() {
             items.replace(Line::ledgercode, Value(code));
         items.update();
         if (code.empty()) {
-            m_g.dialogs().ok("Note problem! Order NOT POSTED!",
-                             {"Item on line " + std::to_string(items.integer(Line::linenumbr)) +
-                              " has bad sales category/ledger code. Please correct."});
-            return false;
+            badLine = items.integer(Line::linenumbr);
+            break;
         }
+    }
+    writes.commit();
+    if (badLine) {
+        m_g.dialogs().ok("Note problem! Order NOT POSTED!",
+                         {"Item on line " + std::to_string(*badLine) +
+                          " has bad sales category/ledger code. Please correct."});
+        return false;
     }
     return true;
 }
