@@ -59,21 +59,31 @@ std::vector<Entry> readEntries(OpenTable& lookup) {
     return entries;
 }
 
-// A cursor made anew in the temp folder and opened under its name, in the work area it had.
+// A cursor made anew in the temp folder and opened under its name, in the work area it had. A
+// cursor of the same fields is emptied rather than erased and made again: a change of the
+// folder's structure costs far more than its rows.
 void remakeCursor(shell::Globals& g, engine::Store& temp, const LookupCursor& cursor,
-                        const std::vector<engine::FieldDef>& fields,
-                        const std::vector<const Entry*>& rows) {
+                  const std::vector<engine::FieldDef>& fields,
+                  const std::vector<const Entry*>& rows) {
     engine::WorkAreas& areas = g.workAreas();
     const int area = areas.areaOf(cursor.cursor);
     if (area != 0) {
         areas.closeArea(area);
     }
-    if (temp.hasTable(cursor.cursor)) {
-        temp.eraseTable(cursor.cursor);
+    const bool reused = temp.hasTable(cursor.cursor) &&
+                        temp.definition(cursor.cursor).fields == fields &&
+                        temp.definition(cursor.cursor).tags.empty();
+    if (!reused) {
+        if (temp.hasTable(cursor.cursor)) {
+            temp.eraseTable(cursor.cursor);
+        }
+        temp.createTable({std::string(cursor.cursor), fields, {}});
     }
-    temp.createTable({std::string(cursor.cursor), fields, {}});
     OpenTable& table = areas.use(temp.shared_from_this(), cursor.cursor, engine::UseMode::Exclusive,
                                  engine::Buffering::None, std::string(cursor.cursor), area);
+    if (reused) {
+        table.zap();
+    }
     for (const Entry* row : rows) {
         table.append({{std::string(d::Lookup::lucode), row->code},
                       {std::string(d::Lookup::ludata), row->data},
