@@ -12,10 +12,10 @@
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
-#include "data/inventory.h"
-#include "data/posting.h"
 #include "data/installation.h"
+#include "data/inventory.h"
 #include "data/orders.h"
+#include "data/posting.h"
 #include "data/shipped_layouts.h"
 #include "engine/text.h"
 #include "items/kyt_itm_fm.h"
@@ -188,12 +188,12 @@ public:
                 columns += ", c" + std::to_string(c);
                 places += ", ?" + std::to_string(c + 2);
             }
-            rawsql::exec(m_db, "CREATE TABLE " + name + " (recno INTEGER PRIMARY KEY" + columns +
-                                   ")");
-            m_tables.push_back({std::make_unique<rawsql::RawStatement>(
-                                    m_db, "INSERT OR REPLACE INTO " + name + " VALUES (?1" +
-                                              places + ")"),
-                                static_cast<int>(def.fields.size())});
+            rawsql::exec(m_db,
+                         "CREATE TABLE " + name + " (recno INTEGER PRIMARY KEY" + columns + ")");
+            m_tables.push_back(
+                {std::make_unique<rawsql::RawStatement>(m_db, "INSERT OR REPLACE INTO " + name +
+                                                                  " VALUES (?1" + places + ")"),
+                 static_cast<int>(def.fields.size())});
         }
     }
     ~RawFolder() {
@@ -230,8 +230,8 @@ private:
 // 1,500, Invt 500 and the posting's rows; in the temp folder TmpOrder 98, TmpItems 5,001, the
 // print copy's 500 lines and MiscData 1.
 void BM_RawRecordSaleRowWork(benchmark::State& state) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                       ("zentu-sale-raw-" + std::to_string(getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("zentu-sale-raw-" + std::to_string(getpid()));
     std::filesystem::create_directories(root);
     {
         RawFolder data(root / "data.db",
@@ -243,13 +243,21 @@ void BM_RawRecordSaleRowWork(benchmark::State& state) {
         RawFolder temp(root / "temp.db", {d::TmpOrder::definition(), d::TmpItems::definition(),
                                           d::OrdItem::definition(), d::MiscData::definition()});
         for (auto _ : state) {
-            temp.step({{1, 500}});                     // the ledger codes
-            data.step({{0, 2}, {1, 500}, {10, 1}});    // the save marking it IN
-            data.step({{0, 2}, {1, 500}, {2, 500}, {3, 4}, {4, 2}, {5, 2}, {6, 2}, {7, 2},
-                       {8, 1}, {9, 2}});               // the posting
-            temp.step({{2, 500}, {3, 1}});             // the print copy
-            data.step({{0, 2}, {1, 500}, {10, 1}});    // the second save
-            temp.step({{0, 98}, {1, 4501}});           // the clearing
+            temp.step({{1, 500}});                  // the ledger codes
+            data.step({{0, 2}, {1, 500}, {10, 1}}); // the save marking it IN
+            data.step({{0, 2},
+                       {1, 500},
+                       {2, 500},
+                       {3, 4},
+                       {4, 2},
+                       {5, 2},
+                       {6, 2},
+                       {7, 2},
+                       {8, 1},
+                       {9, 2}});                    // the posting
+            temp.step({{2, 500}, {3, 1}});          // the print copy
+            data.step({{0, 2}, {1, 500}, {10, 1}}); // the second save
+            temp.step({{0, 98}, {1, 4501}});        // the clearing
         }
     }
     std::filesystem::remove_all(root);

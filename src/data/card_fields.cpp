@@ -115,8 +115,7 @@ void writeMarks(const std::filesystem::path& file, const Marks& marks) {
         const std::string reason = std::strerror(errno);
         std::error_code ignored;
         std::filesystem::remove(making, ignored);
-        throw engine::GeneralFailure("The file " + file.string() + " cannot be written: " +
-                                     reason);
+        throw engine::GeneralFailure("The file " + file.string() + " cannot be written: " + reason);
     }
 }
 

@@ -504,7 +504,8 @@ TEST_F(SchemaUpgradeTest, TheSealedMarkStillFindsWhatWasWrittenInTheClearSince) 
         const char* name;
         std::function<void(engine::Store&, OpenTable&)> change;
     } cases[] = {
-        {"AnOrderAddedSince", [&](engine::Store&, OpenTable& t) { t.append(clearOrder("0000103")); }},
+        {"AnOrderAddedSince",
+         [&](engine::Store&, OpenTable& t) { t.append(clearOrder("0000103")); }},
         {"TheLastOrdersCardChangedInPlace",
          [](engine::Store&, OpenTable& t) {
              t.go(2);
