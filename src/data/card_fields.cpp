@@ -102,7 +102,8 @@ void writeMarks(const std::filesystem::path& file, const Marks& marks) {
     std::ostringstream text;
     for (const auto& [name, mark] : marks)
         text << name << ' ' << mark.tableId << ' ' << mark.records << ' ' << mark.last << '\n';
-    const std::filesystem::path making = file.string() + ".new";
+    // A name of this program's own: two workstations may start at once.
+    const std::filesystem::path making = file.string() + "." + std::to_string(::getpid());
     {
         std::ofstream out(making, std::ios::trunc);
         out << text.str();
