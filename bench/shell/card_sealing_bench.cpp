@@ -75,6 +75,7 @@ private:
 
 void BM_StartUpLookOver20000SealedOrders(benchmark::State& state) {
     SealedOrders orders;
+    sealClearCardValues(orders.globals(), orders.table()); // the start before
     for (auto _ : state) {
         sealClearCardValues(orders.globals(), orders.table());
     }
