@@ -1,12 +1,21 @@
 // RECORD SALE of a 500-line counter sale paid in cash on the demonstration installation as
 // start-up opens it: the ledger-code pass over every line, the save marking it IN, the posting,
 // the receipt to a file, the second save and the clearing for the next customer.
+//
+// RawRecordSaleRowWork is its yardstick: the same row writes, table by table, as RECORD SALE
+// makes them (counted from the engine's writes of one sale), each a whole row of the table's
+// width written with SQLite itself, in one transaction per step that commits: in the data
+// folder the save, the posting and the second save; in the temp folder the ledger codes, the
+// print copy and the clearing.
 #include "../../tests/support/demo_startup.h"
 
 #include "data/company.h"
+#include "data/control.h"
 #include "data/customers.h"
 #include "data/installation.h"
+#include "data/inventory.h"
 #include "data/orders.h"
+#include "data/posting.h"
 #include "data/shipped_layouts.h"
 #include "engine/text.h"
 #include "items/kyt_itm_fm.h"
@@ -22,11 +31,16 @@
 #include "shell/startup_services.h"
 #include "ui/window_registry.h"
 
+#include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -159,6 +173,96 @@ void BM_RecordSaleOf500Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecordSaleOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One step's row writes to a raw database, each a whole row of its table's width (as many
+// columns as the engine's table has fields), committed once.
+class RawFolder {
+public:
+    RawFolder(const std::filesystem::path& file, const std::vector<engine::TableDef>& tables) {
+        rawsql::check(sqlite3_open(file.c_str(), &m_db), m_db);
+        rawsql::exec(m_db, rawsql::kStoreSettings);
+        for (const engine::TableDef& def : tables) {
+            const std::string name = "t" + std::to_string(m_tables.size());
+            std::string columns, places;
+            for (std::size_t c = 0; c < def.fields.size(); ++c) {
+                columns += ", c" + std::to_string(c);
+                places += ", ?" + std::to_string(c + 2);
+            }
+            rawsql::exec(m_db,
+                         "CREATE TABLE " + name + " (recno INTEGER PRIMARY KEY" + columns + ")");
+            m_tables.push_back(
+                {std::make_unique<rawsql::RawStatement>(m_db, "INSERT OR REPLACE INTO " + name +
+                                                                  " VALUES (?1" + places + ")"),
+                 static_cast<int>(def.fields.size())});
+        }
+    }
+    ~RawFolder() {
+        m_tables.clear();
+        sqlite3_close(m_db);
+    }
+    // Rows written to each table, by its place in the constructor's list.
+    void step(std::initializer_list<std::pair<std::size_t, int>> writes) {
+        rawsql::exec(m_db, "BEGIN");
+        for (const auto& [t, rows] : writes) {
+            const Table& table = m_tables[t];
+            sqlite3_stmt* s = table.insert->get();
+            for (int row = 1; row <= rows; ++row) {
+                sqlite3_bind_int(s, 1, row);
+                for (int c = 0; c < table.columns; ++c)
+                    sqlite3_bind_text(s, c + 2, "PLATEPAPER", -1, SQLITE_STATIC);
+                table.insert->step();
+                table.insert->reset();
+            }
+        }
+        rawsql::exec(m_db, "COMMIT");
+    }
+
+private:
+    struct Table {
+        std::unique_ptr<rawsql::RawStatement> insert;
+        int columns;
+    };
+    sqlite3* m_db = nullptr;
+    std::vector<Table> m_tables;
+};
+
+// The row writes of one sale as the engine counts them: in the data folder Order 6, OrdItem
+// 1,500, Invt 500 and the posting's rows; in the temp folder TmpOrder 98, TmpItems 5,001, the
+// print copy's 500 lines and MiscData 1.
+void BM_RawRecordSaleRowWork(benchmark::State& state) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("zentu-sale-raw-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root);
+    {
+        RawFolder data(root / "data.db",
+                       {d::Order::definition(), d::OrdItem::definition(), d::Invt::definition(),
+                        d::AcctInfo::definition(), d::IvcMas::definition(),
+                        d::IvcRecap::definition(), d::ARTrns::definition(),
+                        d::ARRecap::definition(), d::CashTrns::definition(),
+                        d::Ledger::definition(), d::ChngLog::definition()});
+        RawFolder temp(root / "temp.db", {d::TmpOrder::definition(), d::TmpItems::definition(),
+                                          d::OrdItem::definition(), d::MiscData::definition()});
+        for (auto _ : state) {
+            temp.step({{1, 500}});                  // the ledger codes
+            data.step({{0, 2}, {1, 500}, {10, 1}}); // the save marking it IN
+            data.step({{0, 2},
+                       {1, 500},
+                       {2, 500},
+                       {3, 4},
+                       {4, 2},
+                       {5, 2},
+                       {6, 2},
+                       {7, 2},
+                       {8, 1},
+                       {9, 2}});                    // the posting
+            temp.step({{2, 500}, {3, 1}});          // the print copy
+            data.step({{0, 2}, {1, 500}, {10, 1}}); // the second save
+            temp.step({{0, 98}, {1, 4501}});        // the clearing
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_RawRecordSaleRowWork)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

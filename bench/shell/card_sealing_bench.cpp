@@ -1,6 +1,10 @@
 // The start-up look over the saved orders for card values kept in the clear, which every start
 // makes: 20,000 orders whose cards are all sealed, so the look finds nothing and writes nothing.
 // It must stay a small part of a start.
+//
+// StartUpLookOver20000SealedOrders: a start after one that marked the orders sealed.
+// FirstStartOnOrdersAnOlderProgramLeft: the same orders without the mark, looked over whole
+// (and marked again), as at the first start after an older program.
 #include "data/card_fields.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
@@ -71,11 +75,23 @@ private:
 
 void BM_StartUpLookOver20000SealedOrders(benchmark::State& state) {
     SealedOrders orders;
+    sealClearCardValues(orders.globals(), orders.table()); // the start before
     for (auto _ : state) {
         sealClearCardValues(orders.globals(), orders.table());
     }
 }
 BENCHMARK(BM_StartUpLookOver20000SealedOrders)->Unit(benchmark::kMillisecond);
+
+void BM_FirstStartOnOrdersAnOlderProgramLeft(benchmark::State& state) {
+    SealedOrders orders;
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::unmarkSealed(orders.table());
+        state.ResumeTiming();
+        sealClearCardValues(orders.globals(), orders.table());
+    }
+}
+BENCHMARK(BM_FirstStartOnOrdersAnOlderProgramLeft)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::shell

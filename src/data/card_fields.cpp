@@ -6,6 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zentu::data {
 
@@ -26,7 +34,123 @@ bool isClear(std::string_view stored) {
     return !engine::isBlank(stored) && !isSealed(stored);
 }
 
+// The sealed marks of one folder: table name in lower case, its id, the records looked over
+// and the fingerprint of the last of them.
+struct Mark {
+    std::int64_t tableId = 0;
+    std::int64_t records = 0;
+    std::uint64_t last = 0;
+    bool operator==(const Mark&) const = default;
+};
+using Marks = std::map<std::string, Mark>;
+
+// The fields that tell one order or customer from another.
+constexpr std::string_view kRecordNames[] = {Order::ordernumbr, AcctInfo::acctnum};
+
+// The last marked record's number and card fields, hashed (FNV-1a): a pack or a table emptied
+// and filled again puts another record there, and a card changed there changes its card fields.
+std::uint64_t fingerprint(engine::OpenTable& table, std::int64_t recno) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&](std::string_view field) {
+        if (!table.fieldIndex(field))
+            return;
+        for (const char c : table.text(field) + '\x1f') {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+    };
+    if (recno < 1)
+        return 0;
+    table.go(recno);
+    for (std::string_view field : kRecordNames)
+        add(field);
+    for (std::string_view field : cardFields(table.tableName()))
+        add(field);
+    return hash;
+}
+
+Mark markOf(engine::OpenTable& table) {
+    const std::int64_t records = table.recordCount();
+    return {table.store().tableId(table.tableName()), records, fingerprint(table, records)};
+}
+
+std::filesystem::path marksFile(const engine::OpenTable& table) {
+    return table.store().folder() / "cardseal.txt";
+}
+
+Marks readMarks(const std::filesystem::path& file) {
+    Marks marks;
+    std::ifstream in(file);
+    std::string name;
+    Mark mark;
+    while (in >> name >> mark.tableId >> mark.records >> mark.last)
+        marks[name] = mark;
+    return marks;
+}
+
+bool synced(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0)
+        return false;
+    const bool done = ::fsync(fd) == 0;
+    ::close(fd);
+    return done;
+}
+
+// The marks written whole beside the file, on the disk, and then put in its place.
+void writeMarks(const std::filesystem::path& file, const Marks& marks) {
+    std::ostringstream text;
+    for (const auto& [name, mark] : marks)
+        text << name << ' ' << mark.tableId << ' ' << mark.records << ' ' << mark.last << '\n';
+    // A name of this program's own: two workstations may start at once.
+    const std::filesystem::path making = file.string() + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(making, std::ios::trunc);
+        out << text.str();
+        out.close();
+        if (!out)
+            throw engine::GeneralFailure("The file " + making.string() + " cannot be written");
+    }
+    if (!synced(making, 0) || ::rename(making.c_str(), file.c_str()) != 0 ||
+        !synced(file.parent_path(), O_DIRECTORY)) {
+        const std::string reason = std::strerror(errno);
+        std::error_code ignored;
+        std::filesystem::remove(making, ignored);
+        throw engine::GeneralFailure("The file " + file.string() + " cannot be written: " + reason);
+    }
+}
+
 } // namespace
+
+std::int64_t sealedRecords(engine::OpenTable& table) {
+    const Marks marks = readMarks(marksFile(table));
+    const auto found = marks.find(engine::lower(table.tableName()));
+    if (found == marks.end())
+        return 0;
+    const Mark& mark = found->second;
+    if (mark.tableId != table.store().tableId(table.tableName()) ||
+        mark.records > table.recordCount() || mark.last != fingerprint(table, mark.records))
+        return 0;
+    return mark.records;
+}
+
+void markSealed(engine::OpenTable& table) {
+    const std::filesystem::path file = marksFile(table);
+    Marks marks = readMarks(file);
+    const Mark now = markOf(table);
+    Mark& kept = marks[engine::lower(table.tableName())];
+    if (kept == now)
+        return;
+    kept = now;
+    writeMarks(file, marks);
+}
+
+void unmarkSealed(const engine::OpenTable& table) {
+    const std::filesystem::path file = marksFile(table);
+    Marks marks = readMarks(file);
+    if (marks.erase(engine::lower(table.tableName())) != 0)
+        writeMarks(file, marks);
+}
 
 std::span<const std::string_view> cardFields(std::string_view table) {
     if (engine::sameInAnyCase(table, Order::kTable) ||

@@ -51,6 +51,30 @@ bool holdsClearCardValue(const engine::OpenTable& table);
 // shows none of them, so that no short number is ever shown whole.
 std::string maskedCardNumber(std::string_view number);
 
+// THE SEALED MARK. Every start looks over the saved orders and customers for card values an
+// older program left in the clear, and that look reads every record. So the sealing step marks
+// a table once it holds nothing clear: a line of the file cardseal.txt in the table's folder,
+// with the table's id in its store, the number of records looked over and a fingerprint of the
+// last of them (its order or account number and card fields). The next look reads only the
+// records added since. A table made anew (a format install or a copy put back: another id),
+// one with fewer records than marked, one whose last marked record is another or holds another
+// card (a pack, a table emptied and filled again, a card changed there), and one without a
+// line are looked over whole. A write of this program that can leave a value in the clear (the
+// upgrade that moves the card number into its sealed field) removes the line first. What the
+// mark cannot see is a clear value written over a marked record other than the last by a
+// program that knows nothing of sealing; this program never writes one. The file is replaced
+// whole, never written in place, so a crash leaves the old mark or the new one; one that cannot
+// be read counts as no mark.
+//
+// The records known to hold no clear card value, from record 1: 0 when there is no mark. Moves
+// the record pointer (to the last marked record).
+std::int64_t sealedRecords(engine::OpenTable& table);
+// Marks every record `table` holds now as looked over; moves the record pointer to the last.
+// Throws GeneralFailure when the file cannot be written (the mark is then as it was).
+void markSealed(engine::OpenTable& table);
+// Removes the mark of `table`; a table without one is left alone.
+void unmarkSealed(const engine::OpenTable& table);
+
 class CardFields {
 public:
     // The card data of the company whose data folder is `dataFolder`.

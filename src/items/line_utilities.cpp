@@ -49,15 +49,18 @@ bool InsertI(shell::Globals& g) {
 
     // 3-4. The lines below move down one each, and line L becomes an empty text line, all in
     // one step: a failed write rolls every line back.
+    // Each line is read once: its values are in hand when the line above is written over it.
     try {
         engine::StoreTransaction writes(lines.store());
-        for (std::int64_t n = free; n > at; --n) {
-            lines.go(n - 1);
-            const engine::RecordValues moved = lines.scatter();
+        lines.go(at);
+        engine::RecordValues moved = lines.scatter();
+        for (std::int64_t n = at + 1; n <= free; ++n) {
             lines.go(n);
+            engine::RecordValues next = lines.scatter();
             lines.gather(moved);
             lines.replace(Line::linenumbr, engine::Value(n));
             lines.update();
+            moved = std::move(next);
         }
         lines.go(at);
         lines.blankRecord();

@@ -6,13 +6,16 @@
 #include "data/inventory.h"
 #include "data/orders.h"
 #include "data/posting.h"
+#include "engine/store.h"
 #include "engine/text.h"
 #include "items/company_settings.h"
 #include "items/kyt_itm_fm.h"
 #include "orders/line_booking.h"
 #include "orders/pole_display.h"
+#include "shell/error_handler.h"
 
 #include <cmath>
+#include <optional>
 
 namespace zentu::items {
 
@@ -420,6 +423,10 @@ bool PaymentArea::ledgerCodesGiven() {
             return rentCode;
         return std::string();
     };
+    // The codes go to the lines in one commit of the temp folder; those given before a bad
+    // line stay.
+    std::optional<std::int64_t> badLine;
+    engine::StoreTransaction writes(items.store());
     for (std::int64_t n = 1; n <= items.recordCount(); ++n) {
         items.go(n);
         if (items.number(Line::orderqnty) == 0 || items.number(Line::price1) == 0 ||
@@ -440,11 +447,16 @@ bool PaymentArea::ledgerCodesGiven() {
             items.replace(Line::ledgercode, Value(code));
         items.update();
         if (code.empty()) {
-            m_g.dialogs().ok("Note problem! Order NOT POSTED!",
-                             {"Item on line " + std::to_string(items.integer(Line::linenumbr)) +
-                              " has bad sales category/ledger code. Please correct."});
-            return false;
+            badLine = items.integer(Line::linenumbr);
+            break;
         }
+    }
+    writes.commit();
+    if (badLine) {
+        m_g.dialogs().ok("Note problem! Order NOT POSTED!",
+                         {"Item on line " + std::to_string(*badLine) +
+                          " has bad sales category/ledger code. Please correct."});
+        return false;
     }
     return true;
 }
@@ -478,6 +490,20 @@ void PaymentArea::printInvoice(int copies, bool nopreview) {
     m_services.print(nopreview);
     for (int copy = 2; copy <= copies; ++copy)
         m_services.print(true);
+}
+
+// The sale is in the books once it is posted: a print that fails there is told through the
+// error handler and never keeps the payment from moving to the prior payment and being saved.
+void PaymentArea::printPosted(int copies, bool nopreview) {
+    for (;;) {
+        try {
+            printInvoice(copies, nopreview);
+            return;
+        } catch (const std::exception&) {
+            if (shell::actionFailed(m_g, std::current_exception()) != shell::FailureOutcome::Retry)
+                return;
+        }
+    }
 }
 
 bool PaymentArea::emailWanted(bool advance) {
@@ -703,7 +729,7 @@ void PaymentArea::FinalIvcCmd() {
     // 23-27. The drawer, the invoice or receipt, the e-mail, the change.
     if (drawerNamed() && number(Hdr::payment) != 0)
         OpenDraw();
-    printInvoice(printed, startMode == Mode::Store);
+    printPosted(printed, startMode == Mode::Store);
     if (emailWanted(false))
         email();
     if (order.logical(Hdr::transfer)) {

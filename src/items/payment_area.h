@@ -9,7 +9,9 @@
 // the action there (the order's own working status and invoice date are put back), and a
 // posting that refused ends it before anything is printed, mailed or reset, so that the payment
 // typed stays in the Payment box and in the working order, ready to be posted once the cause is
-// mended. Nothing is ever shown as posted that was not.
+// mended. Nothing is ever shown as posted that was not. Once the posting has committed, the
+// rest of the bookkeeping always runs: a receipt or invoice that cannot print is told through
+// the error handler, and the payment still becomes the prior payment and the order is saved.
 //
 // Everything works on the working header tmporder and lines tmpitems, the customer acctinfo
 // stands on, co_ctrl and ws; invt and ivcmas are read when open.
@@ -123,6 +125,7 @@ private:
     bool emailWanted(bool advance);
     void email();
     void printInvoice(int copies, bool nopreview);
+    void printPosted(int copies, bool nopreview);
     bool place();
     bool post(std::string_view trantype);
 

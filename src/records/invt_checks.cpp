@@ -33,11 +33,9 @@ OpenTable& openItems(shell::Globals& g) {
                      engine::UseMode::Shared, engine::Buffering::Row);
 }
 
-// DUPS erased and made again; the open work area on it.
-OpenTable& freshDups(shell::Globals& g) {
+// DUPS erased and made again in `temp`; the open work area on it.
+OpenTable& freshDups(shell::Globals& g, const std::shared_ptr<engine::Store>& temp) {
     engine::WorkAreas& areas = g.workAreas();
-    areas.close(Dups::kTable);
-    auto temp = engine::Store::open(g.paths().resolve(g.tempdir));
     if (temp->hasTable(Dups::kTable))
         temp->eraseTable(Dups::kTable);
     temp->createTable(Dups::definition());
@@ -49,19 +47,22 @@ OpenTable& freshDups(shell::Globals& g) {
 
 void InvtDupChk(shell::Globals& g, const DupChkServices& services) {
     orders::lines::CallerPlace caller(g);
+    engine::WorkAreas& areas = g.workAreas();
 
-    // 1. A fresh DUPS.
-    OpenTable& dups = freshDups(g);
-
-    // 2. The walk in item-number order: each record against the live one before it, read
-    // through a reader of its own so that the item table stays where the user left it.
-    OpenTable& invt = openItems(g);
-    {
+    // 1-2. A fresh DUPS, filled from the walk in item-number order: each record against the
+    // live one before it, read through a reader of its own so that the item table stays where
+    // the user left it. Made and filled in one commit of the temp folder; a failure leaves the
+    // previous DUPS, closed, and its work area on the new one closes before the roll-back.
+    areas.close(Dups::kTable);
+    auto temp = engine::Store::open(g.paths().resolve(g.tempdir));
+    engine::StoreTransaction writing(*temp);
+    try {
+        OpenTable& dups = freshDups(g, temp);
+        OpenTable& invt = openItems(g);
         OpenTable walk(invt.storePtr(), invt.tableName(), engine::UseMode::Shared,
                        engine::Buffering::None, "dupchk");
         walk.setOrder("itemnum");
         walk.setShowDeleted(false);
-        engine::StoreTransaction writing(dups.store());
         std::string previous;
         std::int64_t previousRecno = 0;
         for (walk.goTop(); !walk.eof(); walk.skip()) {
@@ -75,9 +76,13 @@ void InvtDupChk(shell::Globals& g, const DupChkServices& services) {
             previousRecno = walk.recno();
         }
         writing.commit();
+    } catch (...) {
+        areas.close(Dups::kTable);
+        throw;
     }
 
     // 3. What was found.
+    OpenTable& dups = areas.required(Dups::kTable, "InvtDupChk");
     if (dups.recordCount() == 0) {
         g.dialogs().ok("Results of search", {"No Dups found."});
         return;

@@ -39,6 +39,8 @@ struct DupChkServices {
 // as a repeat. No row: "No Dups found."; else the browse, then "Print info?" (Yes prints the
 // layout invtdups). DUPS stays open, with its rows, until the next run; invt is opened shared
 // when it is not open and is left where it stood, as is the caller's work area and order.
+// DUPS is made and filled in one transaction of the temp folder: an engine failure there is
+// thrown on, and DUPS is then as the previous run left it, closed.
 void InvtDupChk(shell::Globals& g, const DupChkServices& services);
 
 inline constexpr const char* kLedgerFixCaption = "Ledger Code Fix Form";

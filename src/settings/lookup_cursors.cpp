@@ -59,22 +59,31 @@ std::vector<Entry> readEntries(OpenTable& lookup) {
     return entries;
 }
 
-// A cursor made anew in the temp folder and opened under its name, in the work area it had.
-OpenTable& remakeCursor(shell::Globals& g, engine::Store& temp, const LookupCursor& cursor,
-                        const std::vector<engine::FieldDef>& fields,
-                        const std::vector<const Entry*>& rows) {
+// A cursor made anew in the temp folder and opened under its name, in the work area it had. A
+// cursor of the same fields is emptied rather than erased and made again: a change of the
+// folder's structure costs far more than its rows.
+void remakeCursor(shell::Globals& g, engine::Store& temp, const LookupCursor& cursor,
+                  const std::vector<engine::FieldDef>& fields,
+                  const std::vector<const Entry*>& rows) {
     engine::WorkAreas& areas = g.workAreas();
     const int area = areas.areaOf(cursor.cursor);
     if (area != 0) {
         areas.closeArea(area);
     }
-    if (temp.hasTable(cursor.cursor)) {
-        temp.eraseTable(cursor.cursor);
+    const bool reused = temp.hasTable(cursor.cursor) &&
+                        temp.definition(cursor.cursor).fields == fields &&
+                        temp.definition(cursor.cursor).tags.empty();
+    if (!reused) {
+        if (temp.hasTable(cursor.cursor)) {
+            temp.eraseTable(cursor.cursor);
+        }
+        temp.createTable({std::string(cursor.cursor), fields, {}});
     }
-    temp.createTable({std::string(cursor.cursor), fields, {}});
     OpenTable& table = areas.use(temp.shared_from_this(), cursor.cursor, engine::UseMode::Exclusive,
                                  engine::Buffering::None, std::string(cursor.cursor), area);
-    engine::StoreTransaction writes(temp);
+    if (reused) {
+        table.zap();
+    }
     for (const Entry* row : rows) {
         table.append({{std::string(d::Lookup::lucode), row->code},
                       {std::string(d::Lookup::ludata), row->data},
@@ -85,9 +94,7 @@ OpenTable& remakeCursor(shell::Globals& g, engine::Store& temp, const LookupCurs
                       {std::string(d::Lookup::ludata), std::string(kNoneData)},
                       {std::string(kCddat), cddatOf(kNoneCode, kNoneData)}});
     }
-    writes.commit();
     table.goTop();
-    return table;
 }
 
 } // namespace
@@ -112,32 +119,40 @@ void MkLkVars(shell::Globals& g) {
     }
     fields.push_back(engine::charField(std::string(kCddat), kCddatWidth));
 
-    // The cursors, each with its category's entries in record order.
+    // The cursors, each with its category's entries in record order, all made in one commit of
+    // the temp folder. A failure leaves the previous cursors; the work areas opened on the new
+    // ones close before the roll-back, so that nothing of them is left to write afterwards.
     std::shared_ptr<engine::Store> temp = shell::folderStore(g, g.tempdir, true);
-    for (const LookupCursor& cursor : kLookupCursors) {
-        std::vector<const Entry*> rows;
-        for (const Entry& entry : entries) {
-            if (engine::startsWith(entry.category, cursor.category)) {
-                rows.push_back(&entry);
+    engine::StoreTransaction writes(*temp);
+    try {
+        for (const LookupCursor& cursor : kLookupCursors) {
+            std::vector<const Entry*> rows;
+            for (const Entry& entry : entries) {
+                if (engine::startsWith(entry.category, cursor.category)) {
+                    rows.push_back(&entry);
+                }
+            }
+            remakeCursor(g, *temp, cursor, fields, rows);
+        }
+        writes.commit();
+    } catch (...) {
+        for (const LookupCursor& cursor : kLookupCursors) {
+            if (const int area = areas.areaOf(cursor.cursor); area != 0) {
+                areas.closeArea(area);
             }
         }
-        OpenTable& table = remakeCursor(g, *temp, cursor, fields, rows);
-        std::string* code = nullptr;
-        std::string* description = nullptr;
-        if (cursor.cursor == "SHIPBY") {
-            code = &g.gvShipByCd1;
-            description = &g.gvShipByDat1;
-        } else if (cursor.cursor == "PAYBY") {
-            code = &g.gvPayByCd1;
-            description = &g.gvPayByDat1;
-        } else if (cursor.cursor == "TERMS") {
-            code = &g.gvTermsCd1;
-            description = &g.gvTermsDat1;
-        }
-        if (code) {
-            *code = table.text(d::Lookup::lucode);
-            *description = table.text(d::Lookup::ludata);
-        }
+        throw;
+    }
+
+    // The defaults of new orders: the first row of their cursor, as stored.
+    const std::pair<std::string_view, std::pair<std::string*, std::string*>> defaults[] = {
+        {"SHIPBY", {&g.gvShipByCd1, &g.gvShipByDat1}},
+        {"PAYBY", {&g.gvPayByCd1, &g.gvPayByDat1}},
+        {"TERMS", {&g.gvTermsCd1, &g.gvTermsDat1}}};
+    for (const auto& [name, globals] : defaults) {
+        const OpenTable& table = areas.required(name, "MkLkVars");
+        *globals.first = table.text(d::Lookup::lucode);
+        *globals.second = table.text(d::Lookup::ludata);
     }
 
     // The weekly transfer day: the first XFERDAY entry, when its code is a positive day.

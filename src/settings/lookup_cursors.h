@@ -54,7 +54,9 @@ inline constexpr std::string_view kNoneData = "NONE ON FILE";
 // when its code is a positive number (else it keeps its value). When Lookup is not open every
 // cursor is built as for an empty table, so the windows still find their pick lists. Leaves
 // the selected work area, the orders of the open tables, and Lookup's record as they were.
-// Throws the engine's errors (temp folder unavailable, a write failing).
+// The cursors are made in one transaction of the temp folder. Throws the engine's errors (temp
+// folder unavailable, a write failing); every cursor is then as the previous run left it, and
+// closed.
 void MkLkVars(shell::Globals& g);
 
 } // namespace zentu::settings

@@ -369,12 +369,15 @@ void sealClearCardValues(Globals& g, OpenTable& table) {
             table.revert();
     };
 
-    // 1. A look first: most starts find every value sealed and write nothing.
+    // 1. A look first, over the records added since the table was last marked sealed: most
+    // starts find every value sealed and write nothing.
     bool clear = false;
-    for (std::int64_t recno = 1; recno <= table.recordCount() && !clear; ++recno) {
+    for (std::int64_t recno = data::sealedRecords(table) + 1;
+         recno <= table.recordCount() && !clear; ++recno) {
         table.go(recno);
         clear = data::holdsClearCardValue(table);
     }
+    bool sealed = !clear;
 
     // 2. Every clear value sealed, or none.
     if (clear) {
@@ -389,6 +392,7 @@ void sealClearCardValues(Globals& g, OpenTable& table) {
                         table.update();
                 }
                 writes.commit();
+                sealed = true;
             });
         } catch (const data::SecretError& error) {
             g.dialogs().ok(kCardsNotProtected,
@@ -399,6 +403,9 @@ void sealClearCardValues(Globals& g, OpenTable& table) {
         }
         dropPending();
     }
+    if (sealed)
+        guarded(g, "sealing of the card data in " + table.tableName(),
+                [&] { data::markSealed(table); });
 
     // 3. Back on the record the table stood on.
     if (atEnd) {
@@ -830,6 +837,9 @@ UpgradeResults upgradeWS(Globals& g, OpenTable& table, const UpgradeSwitches& sw
 }
 
 UpgradeResults upgradeOrder(Globals& g, OpenTable& table, const UpgradeSwitches& switches) {
+    // The move of the card number into ccnum brings clear values: the sealed mark goes first.
+    if (!table.fieldIndex(data::Order::ccnum))
+        guarded(g, "upgrade of " + table.tableName(), [&] { data::unmarkSealed(table); });
     UpgradeResults results = runUpgradeSteps(g, table, orderSteps(switches), kSharedBuffered);
     sealClearCardValues(g, table);
     return results;

@@ -83,7 +83,9 @@ UpgradeResults runUpgradeSteps(Globals& g, engine::OpenTable& table,
 // without card fields is left alone. All or nothing, in one transaction: an engine failure goes
 // to the error handler, and a key that cannot be had (or a field too narrow for a sealed value)
 // is told to the user under "Card data not protected"; the values then stay as they were, to be
-// sealed at a later start. The table is left on the record it stood on.
+// sealed at a later start. Once nothing is left clear the table is marked sealed, and later
+// starts look only at the records added since (data::sealedRecords). The table is left on the
+// record it stood on.
 void sealClearCardValues(Globals& g, engine::OpenTable& table);
 
 // The company switches that decide whether some steps exist at all.

@@ -118,6 +118,9 @@ void OrdVuFrmController::fillLines() {
     auto& view = areas.required(data::VuItems::kTable, kTitle);
     auto& items = areas.required(Ln::kTable, kTitle);
     const auto& o = order();
+    // One commit for the whole fill: a commit per line would sync the temp file 500 times for a
+    // large order, and a crash part way leaves the view as it was, never half filled.
+    engine::StoreTransaction writes(view.store());
     view.zap();
     if (!o.eof()) {
         const std::string number(engine::trim(o.text(Ord::ordernumbr)));
@@ -131,6 +134,7 @@ void OrdVuFrmController::fillLines() {
             }
         }
     }
+    writes.commit();
     view.goTop();
 }
 

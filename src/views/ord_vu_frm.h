@@ -74,7 +74,9 @@ public:
     static constexpr std::string_view kTitle = "Order View Form";
 
     // Opening: reads cancelmode once and fills VuItems for the order Order stands on (none at
-    // eof: the view is empty). Requires: order, orditem (tag ordln) and vuitems open.
+    // eof: the view is empty). VuItems is emptied and filled in one transaction of its folder,
+    // at every step too: a failure leaves it as it was and is thrown on. Requires: order, orditem
+    // (tag ordln) and vuitems open.
     OrdVuFrmController(shell::Globals& g, const OrderViewServices& services);
 
     // Normal mode: PRIOR, NEXT, Print, Copy, eMail, and Make Active while the order is not

@@ -8,6 +8,8 @@
 #include "items/payment_area.h"
 #include "orders/calc_chrg.h"
 #include "orders/pole_display.h"
+#include "platform/printers.h"
+#include "shell/error_handler.h"
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
 
@@ -117,6 +119,8 @@ public:
         p.print = [this](bool nopreview) {
             log += std::string("print(") + trimmed(table("miscdata").text(data::MiscData::search15c)) +
                    (nopreview ? " nopreview" : "") + ") ";
+            if (printFails)
+                throw platform::PrinterUnavailable("printer Counter Receipt is not installed");
         };
         p.printCopy = [this] {
             log += "copy ";
@@ -189,6 +193,7 @@ public:
     int placeRefuses = 0; // the nth save refuses (0: none)
     int postRefuses = 0;
     bool withMail = false;
+    bool printFails = false;
     std::string pdfPath = "/tmp/order.pdf";
     std::string specialType;
     std::optional<char> drawerKey;
@@ -488,6 +493,31 @@ TEST_F(PaymentAreaTest, RecordSaleGoesToTheCashCustomerPrintsShowsChangeAndClear
     EXPECT_EQ(header(Hdr::priorpmt), 100);
     EXPECT_EQ(shownPayTypes(), "Cash CC Check");
     EXPECT_FALSE(window->state().isTicked("Cash"));
+}
+
+// The posting has committed when the receipt printer turns out to be missing: the failure is
+// told, and the payment still moves to the prior payment, the order is saved and the counter
+// cleared, so that the next order's unrecorded payment is warned about again.
+TEST_F(PaymentAreaTest, ASaleWhoseReceiptCannotPrintIsStillBookedAndSaved) {
+    g->errorHandler = shell::errproc1;
+    g->gvStartMode = "STORE";
+    noCustomer();
+    pay(120);
+    area().tick("Cash", true);
+    printFails = true;
+    dialogs.clearTranscript();
+    dialogs.answer(Answer::No); // the error's details
+    area().FinalIvcCmd();
+    EXPECT_EQ(log, "place(IN about nowarn) post(INVOICE) print(Invoice nopreview) showchng "
+                   "place(IN nowarn) clear ");
+    EXPECT_NE(dialogs.transcript().find("printer Counter Receipt is not installed"),
+              std::string::npos)
+        << dialogs.transcript();
+    EXPECT_EQ(header(Hdr::payment), 0);
+    EXPECT_EQ(header(Hdr::change), 0);
+    EXPECT_EQ(header(Hdr::priorpmt), 100);
+    EXPECT_FALSE(g->gvAboutToPost);
+    EXPECT_TRUE(dialogs.unexpected().empty());
 }
 
 TEST_F(PaymentAreaTest, ASaleWithoutTheCashCustomerOnFileIsRefused) {

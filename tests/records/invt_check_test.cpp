@@ -114,6 +114,21 @@ TEST_F(InvtCheckTest, EachRunMakesDupsAnewAndYesPrintsTheList) {
     EXPECT_EQ(1, printed);
 }
 
+// DUPS is made and filled as one: a write that fails part way leaves the previous run's DUPS.
+TEST_F(InvtCheckTest, ARunThatFailsPartWayLeavesThePreviousDups) {
+    addItems({{"CH-1", "Chair"}, {"CH-1", "Chair"}, {"TENT", "Tent"}, {"TENT", "Tent"}});
+    dialogs.answer(Answer::No);
+    InvtDupChk(*g, services());
+    addItems({{"CUP", "Cup"}, {"CUP", "Cup"}});
+
+    temp->failNthWrite(4);
+    EXPECT_THROW(InvtDupChk(*g, services()), engine::GeneralFailure);
+    temp->failNthWrite(0);
+    EXPECT_EQ(g->workAreas().find(Dups::kTable), nullptr);
+    OpenTable previous(temp, Dups::kTable);
+    EXPECT_EQ(2, previous.recordCount());
+}
+
 TEST_F(InvtCheckTest, TheLedgerFixListsSaleItemsWithoutACodeAndWritesEachCodeTyped) {
     addItems({{"CH-1", "Chair sold", "SALE", "     "},
               {"TENT", "Tent hired", "RENT", ""},

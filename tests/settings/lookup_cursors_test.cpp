@@ -133,6 +133,32 @@ TEST_F(LookupCursorsTest, PositionsAndWorkAreasArePutBack) {
     EXPECT_EQ(engine::trim(g->gvPayByCd1), "COD");
 }
 
+// The cursors are rebuilt as one: a write that fails part way, after SHIPBY and PAYBY were made
+// again, leaves every cursor as the previous build made it, closed.
+TEST_F(LookupCursorsTest, AFailedRebuildLeavesEveryCursorAsBefore) {
+    addLookup({{"SHIPBY", "UPS", "Ground"}, {"PAYBY", "CASH", "Cash"}, {"TERMS", "COD", "Cash"}});
+    openLookup();
+    MkLkVars(*g);
+    {
+        engine::OpenTable edit(data, data::Lookup::kTable);
+        for (edit.goTop(); !edit.eof(); edit.skip()) {
+            edit.replace(data::Lookup::lucode, engine::Value("NEW"));
+        }
+    }
+    temp->failNthWrite(7);
+    EXPECT_THROW(MkLkVars(*g), engine::GeneralFailure);
+    temp->failNthWrite(0);
+
+    for (const auto& [cursor, code] :
+         {std::pair{"SHIPBY", "UPS"}, std::pair{"PAYBY", "CASH"}, std::pair{"TERMS", "COD"}}) {
+        SCOPED_TRACE(cursor);
+        EXPECT_EQ(g->workAreas().find(cursor), nullptr);
+        engine::OpenTable previous(temp, cursor);
+        EXPECT_EQ(previous.recordCount(), 1);
+        EXPECT_EQ(engine::trim(previous.text(data::Lookup::lucode)), code);
+    }
+}
+
 TEST_F(LookupCursorsTest, LookupAtEndStaysAtEnd) {
     addLookup({{"TERMS", "COD", "Cash"}});
     engine::OpenTable& lookup = openLookup();

@@ -494,6 +494,63 @@ TEST_P(ClearCardTest, ClearCardValuesAreSealedOnceAndOpenWhole) {
 INSTANTIATE_TEST_SUITE_P(Tables, ClearCardTest, ::testing::ValuesIn(clearCardCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A start after a start that sealed everything looks only at what can have been written in
+// the clear since: each change below leaves a clear card value that the next start seals.
+TEST_F(SchemaUpgradeTest, TheSealedMarkStillFindsWhatWasWrittenInTheClearSince) {
+    const auto clearOrder = [](const char* number) {
+        return RecordValues{{"ordernumbr", Value(number)}, {"ccnum", Value("4111111111111111")}};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(engine::Store&, OpenTable&)> change;
+    } cases[] = {
+        {"AnOrderAddedSince",
+         [&](engine::Store&, OpenTable& t) { t.append(clearOrder("0000103")); }},
+        {"TheLastOrdersCardChangedInPlace",
+         [](engine::Store&, OpenTable& t) {
+             t.go(2);
+             t.replace("ccnum", Value("5500005555555559"));
+             t.update();
+         }},
+        {"TheTableEmptiedAndFilledWithOtherOrders",
+         [&](engine::Store&, OpenTable& t) {
+             t.reopen(engine::UseMode::Exclusive, engine::Buffering::None);
+             t.zap();
+             t.append(clearOrder("0000201"));
+             t.append(clearOrder("0000202"));
+             t.reopen(engine::UseMode::Shared, engine::Buffering::Row);
+         }},
+        {"TheTableMadeAnew",
+         [&](engine::Store& store, OpenTable&) {
+             g->workAreas().close("order");
+             store.eraseTable("Order");
+             store.createTable(data::Order::definition());
+             OpenTable writer(store.shared_from_this(), "Order");
+             writer.append(clearOrder("0000101"));
+             writer.append({{"ordernumbr", Value("0000102")}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = storeIn(std::string("data-") + c.name);
+        store->createTable(data::Order::definition());
+        {
+            OpenTable writer(store, "Order");
+            writer.append(clearOrder("0000101"));
+            writer.append({{"ordernumbr", Value("0000102")}});
+        }
+        OpenTable& started = use(store, "Order");
+        upgradeOrder(*g, started, kAllOff);
+        c.change(*store, started);
+        OpenTable* again = g->workAreas().find("order");
+        upgradeOrder(*g, again ? *again : use(store, "Order"), kAllOff);
+        for (const std::string& raw : zentu::testing::rawColumn(*store, "Order", "ccnum"))
+            EXPECT_LT(zentu::testing::longestDigitRun(raw), 13u) << raw;
+        g->workAreas().close("order");
+    }
+    EXPECT_EQ("", dialogs.transcript());
+}
+
 TEST_F(SchemaUpgradeTest, CardValuesThatCannotAllBeSealedAreLeftAsTheyWereAndTheUserIsTold) {
     auto store = storeIn("data");
     store->createTable(data::Order::definition());
