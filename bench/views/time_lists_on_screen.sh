@@ -2,7 +2,8 @@
 # Starts the program on a virtual display in an installation that make_big_installation.sh made,
 # logs in and confirms the day, then opens by keys, one after the other, the customer search's
 # result list (a company search), the delivery-date list and the view of order 0200000 (500
-# lines). Prints the seconds from the key that opens each to its window being shown, and leaves a
+# lines). The program runs once at a time on a machine, so runs of two builds go one after the
+# other. Prints the seconds from the key that opens each to its window being shown, and leaves a
 # screenshot of each in SHOTS.
 #
 #   bench/views/time_lists_on_screen.sh ZENTU ROOT SHOTS [DISPLAY-NUMBER]
@@ -14,8 +15,14 @@ fi
 zentu=$1
 root=$2
 shots=$3
-export DISPLAY=":${4:-57}"
+display=${4:-57}
+export DISPLAY=":$display"
 mkdir -p "$shots"
+# A display another user has is left alone.
+if [ -e "/tmp/.X$display-lock" ]; then
+    echo "display $DISPLAY is in use: give another number" >&2
+    exit 1
+fi
 
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -31,13 +38,15 @@ trap finish EXIT
 
 now() { date +%s.%N; }
 
-# Waits for a shown window titled exactly $1 (at most a minute); prints the seconds since $2.
+# Waits for a shown window titled exactly $1 (at most three minutes: start-up over a large
+# installation is slow); prints the seconds since $2.
 shown_after() {
     tries=0
     until xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
         tries=$((tries + 1))
-        if [ "$tries" -gt 3000 ]; then
-            echo "no window \"$1\"" >&2
+        if [ "$tries" -gt 9000 ]; then
+            echo "no window \"$1\"; the screen is in $shots/stuck.png" >&2
+            import -window root "$shots/stuck.png"
             exit 1
         fi
         sleep 0.02

@@ -77,7 +77,6 @@ void TableModel::readWindow(int before, int after) {
     if (m_reader->eof())
         return;
     const std::int64_t recno = m_reader->recno();
-    ++m_recordsRead;
     m_recnos.push_back(recno);
     m_placeOfRecno.emplace(recno, 0);
     if (recno != m_source.recno() || m_source.eof())
@@ -105,7 +104,6 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
             break;
         }
         const std::int64_t recno = m_reader->recno();
-        ++m_recordsRead;
         // A record changed elsewhere since the window was read can come round again.
         if (m_placeOfRecno.contains(recno))
             continue;
@@ -290,14 +288,22 @@ void TableModel::keep(std::int64_t recno, ShownRow shownRow) const {
 
 const TableModel::ShownRow& TableModel::row(int row) const {
     const std::int64_t recno = recnoAt(row);
-    if (const auto kept = m_rows.find(recno); kept != m_rows.end())
+    if (const auto kept = m_rows.find(recno); kept != m_rows.end()) {
+        // Read with the window; shown now.
+        if (!kept->second.shown) {
+            kept->second.shown = true;
+            ++m_recordsRead;
+        }
         return kept->second;
+    }
     // The caller's own record may hold a change not yet written.
     const bool current = !m_source.eof() && m_source.recno() == recno;
     if (!current)
         m_reader->go(recno);
     ++m_recordsRead;
-    keep(recno, read(current ? m_source : *m_reader));
+    ShownRow shownRow = read(current ? m_source : *m_reader);
+    shownRow.shown = true;
+    keep(recno, std::move(shownRow));
     return m_rows.at(recno);
 }
 

@@ -101,14 +101,15 @@ public:
     // source at eof, when no key begins with it. Requires: the source has an order.
     std::optional<int> seekRow(const engine::Value& key);
 
-    // Records read since the model was made, for the window and for showing: what a test or a
-    // benchmark counts to tell a lazy grid from one that reads the whole table.
+    // Records shown since the model was made (each once until it is forgotten): what a test or
+    // a benchmark counts to tell a lazy grid from one that reads the whole table.
     std::int64_t recordsRead() const { return m_recordsRead; }
 
 private:
     struct ShownRow {
         QStringList texts;
         std::optional<QColor> background;
+        bool shown = false; // counted in recordsRead
     };
     const ShownRow& row(int row) const;
     ShownRow read(const engine::OpenTable& table) const;
