@@ -182,7 +182,8 @@ void listEngine(benchmark::State& state, const char* tag, const char* key) {
     for (auto _ : state) {
         ui::TableModel model(invt, listColumns());
         benchmark::DoNotOptimize(model.seekRow(engine::Value(key)));
-        for (int row = 0; row < model.rowCount(); ++row)
+        model.showTop();
+        for (int row = 0; model.readTo(row); ++row)
             for (int column = 0; column < model.columnCount(); ++column)
                 benchmark::DoNotOptimize(model.data(model.index(row, column)));
     }

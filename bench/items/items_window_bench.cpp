@@ -203,7 +203,7 @@ void BM_ScrollPageByPageEngine(benchmark::State& state) {
     QScrollBar* bar = grid->verticalScrollBar();
     for (auto _ : state) {
         state.PauseTiming();
-        w.window->model()->reload(); // every row read afresh, as after an order is loaded
+        w.window->model()->showTop(); // the first screen only, as after an order is loaded
         state.ResumeTiming();
         for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
             bar->setValue(value);
@@ -226,9 +226,9 @@ void BM_ScrollRowsReadEngine(benchmark::State& state) {
     ui::TableModel& model = *w.window->model();
     for (auto _ : state) {
         state.PauseTiming();
-        model.reload();
+        model.showTop();
         state.ResumeTiming();
-        for (int row = 0; row < model.rowCount(); ++row)
+        for (int row = 0; model.readTo(row); ++row)
             for (int column = 0; column < model.columnCount(); ++column)
                 benchmark::DoNotOptimize(model.data(model.index(row, column)));
     }

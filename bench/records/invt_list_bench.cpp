@@ -174,8 +174,7 @@ void BM_GridPagedEngine(benchmark::State& state) {
         InvtEdLs grid(*d.g, *search.gridKey());
         ui::TableModel model(invt, gridColumns());
         const int first = grid.current() ? model.rowOf(*grid.current()).value_or(0) : 0;
-        const int last = std::min(model.rowCount(), first + kPage);
-        for (int row = first; row < last; ++row)
+        for (int row = first; row < first + kPage && model.readTo(row); ++row)
             for (int column = 0; column < model.columnCount(); ++column)
                 benchmark::DoNotOptimize(model.data(model.index(row, column)));
     }

@@ -198,7 +198,7 @@ void EngineDeliveryDateList(benchmark::State& state) {
             columns.push_back({column.field, column.heading});
         }
         ui::TableModel model(list.orders(), std::move(columns));
-        for (int row = 0; row < 2 * kScreenRows && row < model.rowCount(); ++row) {
+        for (int row = 0; row < 2 * kScreenRows && model.readTo(row); ++row) {
             for (int column = 0; column < model.columnCount(); ++column) {
                 benchmark::DoNotOptimize(model.data(model.index(row, column)));
             }

@@ -732,6 +732,10 @@ void OpenTable::setShowDeleted(bool show) {
     m_impl->dropAhead();
 }
 
+bool OpenTable::showsDeleted() const {
+    return m_impl->showDeleted;
+}
+
 void OpenTable::goTop() {
     Impl& m = *m_impl;
     m.leaveRecord();

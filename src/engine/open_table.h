@@ -93,6 +93,7 @@ public:
     const std::function<bool(const OpenTable&)>& filter() const; // empty when none is set
     // Deleted records are visible to navigation unless this is turned off.
     void setShowDeleted(bool show);
+    bool showsDeleted() const;
 
     // Navigation in the current order. Past the last record the table is at eof: recno() is
     // recordCount() + 1 and every field reads empty. Before the first, bof().

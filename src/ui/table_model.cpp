@@ -3,8 +3,11 @@
 #include "engine/text.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zentu::ui {
@@ -13,6 +16,8 @@ namespace {
 
 // Rows kept at most: a few screens either side of where the user pages, not the table.
 constexpr std::size_t kRowsKept = 2000;
+// Rows read at a time on either side of the window: more than a screen of any list.
+constexpr int kBatch = 32;
 
 bool isNumber(engine::FieldType type) {
     return type == engine::FieldType::Numeric || type == engine::FieldType::Integer ||
@@ -28,30 +33,112 @@ TableModel::TableModel(engine::OpenTable& source, std::vector<TableColumn> colum
       m_columns(std::move(columns)) {
     for (const TableColumn& column : m_columns)
         m_fields.push_back(m_source.field(column.field));
-    reload();
+    beginResetModel();
+    followSource();
+    // The window opens where the caller stands, so that a list shown at its record reads the
+    // rows around it only.
+    if (!m_source.eof()) {
+        m_reader->go(m_source.recno());
+        if (!visited())
+            m_reader->goTop();
+    } else {
+        m_reader->goTop();
+    }
+    readWindow(kBatch, kBatch);
+    endResetModel();
 }
 
 TableModel::~TableModel() = default;
 
+void TableModel::followSource() {
+    if (m_reader->order() != m_source.order())
+        m_reader->setOrder(m_source.order());
+    m_reader->setFilter(m_source.filter());
+    m_reader->setShowDeleted(m_source.showsDeleted());
+}
+
+bool TableModel::visited() const {
+    const engine::OpenTable& r = *m_reader;
+    if (r.eof())
+        return false;
+    if (!r.order().empty() && r.currentKey().isNull())
+        return false; // outside the tag's filter
+    if (!r.showsDeleted() && r.isDeleted())
+        return false;
+    return !r.filter() || r.filter()(r);
+}
+
+void TableModel::readWindow(int before, int after) {
+    m_recnos.clear();
+    m_placeOfRecno.clear();
+    m_rows.clear();
+    m_firstPlace = 0;
+    m_atTop = m_atEnd = true;
+    if (m_reader->eof())
+        return;
+    const std::int64_t recno = m_reader->recno();
+    m_recnos.push_back(recno);
+    m_placeOfRecno.emplace(recno, 0);
+    if (recno != m_source.recno() || m_source.eof())
+        keep(recno, read(*m_reader));
+    m_atTop = m_atEnd = false;
+    for (const std::int64_t below : readOn(true, after)) {
+        m_placeOfRecno.emplace(below, static_cast<std::int64_t>(m_recnos.size()) + m_firstPlace);
+        m_recnos.push_back(below);
+    }
+    for (const std::int64_t above : readOn(false, before)) {
+        m_recnos.push_front(above);
+        m_placeOfRecno.emplace(above, --m_firstPlace);
+    }
+}
+
+std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
+    std::vector<std::int64_t> read;
+    if (m_recnos.empty() || count <= 0)
+        return read;
+    m_reader->go(forward ? m_recnos.back() : m_recnos.front());
+    while (static_cast<int>(read.size()) < count) {
+        m_reader->skip(forward ? 1 : -1);
+        if (forward ? m_reader->eof() : m_reader->bof()) {
+            (forward ? m_atEnd : m_atTop) = true;
+            break;
+        }
+        const std::int64_t recno = m_reader->recno();
+        // A record changed elsewhere since the window was read can come round again.
+        if (m_placeOfRecno.contains(recno))
+            continue;
+        read.push_back(recno);
+        if (m_source.eof() || recno != m_source.recno())
+            keep(recno, this->read(*m_reader));
+    }
+    return read;
+}
+
 void TableModel::reload() {
     beginResetModel();
-    m_recnos = m_source.recordNumbersInOrder();
-    m_rowOfRecno.clear();
-    m_rowOfRecno.reserve(m_recnos.size());
-    for (std::size_t i = 0; i < m_recnos.size(); ++i)
-        m_rowOfRecno.emplace(m_recnos[i], static_cast<int>(i));
-    m_rows.clear();
+    const int held = static_cast<int>(m_recnos.size());
+    const std::optional<std::int64_t> first =
+        m_recnos.empty() ? std::nullopt : std::optional(m_recnos.front());
+    const bool fromTop = m_atTop;
+    followSource();
+    if (first && *first <= m_reader->recordCount())
+        m_reader->go(*first);
+    if (!first || fromTop || *first > m_reader->recordCount() || !visited())
+        m_reader->goTop();
+    readWindow(0, std::max(held - 1, kBatch));
     endResetModel();
 }
 
 void TableModel::forgetRow(int row) {
-    if (m_rows.erase(row) > 0)
+    if (row < 0 || row >= rowCount())
+        return;
+    if (m_rows.erase(recnoAt(row)) > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void TableModel::forgetRecord(std::int64_t recno) {
-    if (const auto shown = rowOf(recno))
-        forgetRow(*shown);
+    if (const auto found = m_placeOfRecno.find(recno); found != m_placeOfRecno.end())
+        forgetRow(static_cast<int>(found->second - m_firstPlace));
 }
 
 void TableModel::setRowBackground(RowBackground background) {
@@ -69,6 +156,62 @@ int TableModel::rowCount(const QModelIndex& parent) const {
 
 int TableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+bool TableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_atEnd;
+}
+
+void TableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    const std::vector<std::int64_t> read = readOn(true, kBatch);
+    if (read.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(read.size()) - 1);
+    for (const std::int64_t recno : read) {
+        m_placeOfRecno.emplace(recno, static_cast<std::int64_t>(m_recnos.size()) + m_firstPlace);
+        m_recnos.push_back(recno);
+    }
+    endInsertRows();
+}
+
+bool TableModel::readTo(int row) {
+    while (row >= rowCount() && canFetchMore())
+        fetchMore();
+    return row < rowCount();
+}
+
+int TableModel::fetchBefore(int atLeast) {
+    if (!canFetchBefore())
+        return 0;
+    const std::vector<std::int64_t> read = readOn(false, std::max(atLeast, kBatch));
+    if (read.empty())
+        return 0;
+    beginInsertRows({}, 0, static_cast<int>(read.size()) - 1);
+    for (const std::int64_t recno : read) {
+        m_recnos.push_front(recno);
+        m_placeOfRecno.emplace(recno, --m_firstPlace);
+    }
+    endInsertRows();
+    return static_cast<int>(read.size());
+}
+
+void TableModel::showTop() {
+    beginResetModel();
+    followSource();
+    m_reader->goTop();
+    readWindow(0, kBatch);
+    endResetModel();
+}
+
+void TableModel::showBottom() {
+    beginResetModel();
+    followSource();
+    m_reader->goBottom();
+    readWindow(kBatch, 0);
+    endResetModel();
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
@@ -106,11 +249,19 @@ std::int64_t TableModel::recnoAt(int row) const {
     return m_recnos.at(static_cast<std::size_t>(row));
 }
 
-std::optional<int> TableModel::rowOf(std::int64_t recno) const {
-    const auto found = m_rowOfRecno.find(recno);
-    if (found == m_rowOfRecno.end())
+std::optional<int> TableModel::rowOf(std::int64_t recno) {
+    if (const auto found = m_placeOfRecno.find(recno); found != m_placeOfRecno.end())
+        return static_cast<int>(found->second - m_firstPlace);
+    if (recno < 1 || recno > m_reader->recordCount())
         return std::nullopt;
-    return found->second;
+    followSource();
+    m_reader->go(recno);
+    if (!visited())
+        return std::nullopt;
+    beginResetModel();
+    readWindow(kBatch, kBatch);
+    endResetModel();
+    return static_cast<int>(m_placeOfRecno.at(recno) - m_firstPlace);
 }
 
 std::optional<int> TableModel::seekRow(const engine::Value& key) {
@@ -119,25 +270,41 @@ std::optional<int> TableModel::seekRow(const engine::Value& key) {
     return rowOf(m_source.recno());
 }
 
-const TableModel::ShownRow& TableModel::row(int row) const {
-    if (const auto kept = m_rows.find(row); kept != m_rows.end())
-        return kept->second;
-    if (m_rows.size() >= kRowsKept)
-        m_rows.clear();
-    const std::int64_t recno = recnoAt(row);
-    // The caller's own record may hold a change not yet written.
-    const bool current = !m_source.eof() && m_source.recno() == recno;
-    if (!current)
-        m_reader->go(recno);
-    const engine::OpenTable& table = current ? m_source : *m_reader;
+TableModel::ShownRow TableModel::read(const engine::OpenTable& table) const {
     ShownRow shownRow;
     shownRow.texts.reserve(static_cast<int>(m_fields.size()));
     for (const engine::FieldDef& field : m_fields)
         shownRow.texts.push_back(shown(table, field));
     if (m_background)
         shownRow.background = m_background(table);
+    return shownRow;
+}
+
+void TableModel::keep(std::int64_t recno, ShownRow shownRow) const {
+    if (m_rows.size() >= kRowsKept)
+        m_rows.clear();
+    m_rows.insert_or_assign(recno, std::move(shownRow));
+}
+
+const TableModel::ShownRow& TableModel::row(int row) const {
+    const std::int64_t recno = recnoAt(row);
+    if (const auto kept = m_rows.find(recno); kept != m_rows.end()) {
+        // Read with the window; shown now.
+        if (!kept->second.shown) {
+            kept->second.shown = true;
+            ++m_recordsRead;
+        }
+        return kept->second;
+    }
+    // The caller's own record may hold a change not yet written.
+    const bool current = !m_source.eof() && m_source.recno() == recno;
+    if (!current)
+        m_reader->go(recno);
     ++m_recordsRead;
-    return m_rows.emplace(row, std::move(shownRow)).first->second;
+    ShownRow shownRow = read(current ? m_source : *m_reader);
+    shownRow.shown = true;
+    keep(recno, std::move(shownRow));
+    return m_rows.at(recno);
 }
 
 QString TableModel::shown(const engine::OpenTable& table, const engine::FieldDef& field) const {
@@ -187,10 +354,77 @@ void makeRecordList(QTableView& grid) {
     grid.verticalHeader()->hide();
 }
 
-void showRecordAtTop(QTableView& grid, const TableModel& model, std::int64_t recno) {
+namespace {
+
+// Rows that fill the grid's viewport.
+int screenRows(const QTableView& grid) {
+    return std::max(1, grid.viewport()->height() /
+                           std::max(1, grid.verticalHeader()->defaultSectionSize()));
+}
+
+// Reads rows into the model until a screen of them lies beyond those shown on either side; the
+// rows shown stay where they are on screen when rows are added above them.
+void keepRowsAround(QTableView& grid, TableModel& model) {
+    if (grid.model() != &model)
+        return; // the model is going
+    const int screen = screenRows(grid);
+    const int top = std::max(0, grid.rowAt(0));
+    if (top < screen && model.canFetchBefore()) {
+        const int column = std::max(0, grid.columnAt(0));
+        if (const int added = model.fetchBefore(screen); added > 0)
+            grid.scrollTo(model.index(top + added, column), QAbstractItemView::PositionAtTop);
+    }
+    const int shownLast = grid.rowAt(grid.viewport()->height() - 1);
+    const int last = shownLast < 0 ? model.rowCount() - 1 : shownLast;
+    model.readTo(last + screen);
+}
+
+// Ctrl+Home and Ctrl+End in a grid over part of the order: the window is read again from the
+// first or the last record, which then becomes current.
+class OrderEnds : public QObject {
+public:
+    OrderEnds(QTableView& grid, TableModel& model) : QObject(&grid), m_grid(grid), m_model(model) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_grid || event->type() != QEvent::KeyPress || m_grid.model() != &m_model)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::ControlModifier ||
+            (key->key() != Qt::Key_Home && key->key() != Qt::Key_End))
+            return false;
+        const bool top = key->key() == Qt::Key_Home;
+        const int column = std::max(0, m_grid.currentIndex().column());
+        if (top ? m_model.canFetchBefore() : m_model.canFetchMore())
+            top ? m_model.showTop() : m_model.showBottom();
+        if (m_model.rowCount() == 0)
+            return true;
+        const QModelIndex end = m_model.index(top ? 0 : m_model.rowCount() - 1, column);
+        m_grid.setCurrentIndex(end);
+        m_grid.scrollTo(end, top ? QAbstractItemView::PositionAtTop
+                                 : QAbstractItemView::PositionAtBottom);
+        keepRowsAround(m_grid, m_model);
+        return true;
+    }
+
+private:
+    QTableView& m_grid;
+    TableModel& m_model;
+};
+
+} // namespace
+
+void setTableModel(QTableView& grid, TableModel& model) {
+    grid.setModel(&model);
+    QObject::connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, &grid,
+                     [&grid, &model] { keepRowsAround(grid, model); });
+    grid.installEventFilter(new OrderEnds(grid, model));
+}
+
+void showRecordAtTop(QTableView& grid, TableModel& model, std::int64_t recno) {
     if (const std::optional<int> row = model.rowOf(recno)) {
         grid.setCurrentIndex(model.index(*row, 0));
         grid.scrollTo(model.index(*row, 0), QAbstractItemView::PositionAtTop);
+        keepRowsAround(grid, model);
     }
 }
 

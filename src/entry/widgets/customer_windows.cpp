@@ -555,7 +555,7 @@ ResultListDialog::ResultListDialog(ResultListController& list, ui::Toolkit& tool
     const std::int64_t at = onRecord ? customers.recno() : 0;
     m_model = std::make_unique<ui::TableModel>(customers, std::move(columns));
     m_grid->setObjectName("grid");
-    m_grid->setModel(m_model.get());
+    ui::setTableModel(*m_grid, *m_model);
     ui::makeRecordList(*m_grid);
     m_grid->installEventFilter(this);
     m_select->installEventFilter(this);

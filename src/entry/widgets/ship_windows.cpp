@@ -519,7 +519,7 @@ ShipPkLsDialog::ShipPkLsDialog(ShipPkLsController& list, ui::Toolkit& toolkit, Q
     const std::int64_t at = onRecord ? shipTo.recno() : 0;
     m_model = std::make_unique<ui::TableModel>(shipTo, std::move(columns));
     m_grid->setObjectName("grid");
-    m_grid->setModel(m_model.get());
+    ui::setTableModel(*m_grid, *m_model);
     ui::makeRecordList(*m_grid);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* buttons = new QHBoxLayout;

@@ -152,7 +152,7 @@ InvtPkListDialog::InvtPkListDialog(InvtPkList& list, engine::OpenTable& invt, ui
 
     m_key->setEnabled(false);
     m_grid->setObjectName("grid");
-    m_grid->setModel(m_model.get());
+    ui::setTableModel(*m_grid, *m_model);
     ui::makeRecordList(*m_grid);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setColumnWidth(3, 280); // the description is what users read the list by

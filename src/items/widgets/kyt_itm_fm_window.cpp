@@ -199,7 +199,7 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     m_model->setEditableColumns({false, true, true, true, false, true, false, true, true});
     m_grid = new QTableView(this);
     m_grid->setObjectName("LnItmGrid");
-    m_grid->setModel(m_model.get());
+    ui::setTableModel(*m_grid, *m_model);
     m_grid->verticalHeader()->hide();
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -379,9 +379,12 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
         applyFocus();
     };
     m_controller->redrawLine = [this](std::int64_t recno) { m_model->forgetRecord(recno); };
-    m_controller->redrawGrid = [this] {
-        if (m_model->rowCount() != static_cast<int>(m_controller->grid().rows().size()))
+    // The grid is read again only when lines come or go.
+    m_controller->redrawGrid = [this, shown = m_controller->grid().rows().size()]() mutable {
+        if (m_controller->grid().rows().size() != shown) {
+            shown = m_controller->grid().rows().size();
             m_model->reload();
+        }
     };
     connect(&area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
         if (activated == subWindow())

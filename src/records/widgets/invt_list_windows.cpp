@@ -80,7 +80,7 @@ tableColumns(const std::vector<std::pair<std::string, std::string>>& columns) {
 }
 
 void setUpGrid(QTableView& grid, ui::TableModel& model) {
-    grid.setModel(&model);
+    ui::setTableModel(grid, model);
     grid.setSelectionBehavior(QAbstractItemView::SelectItems);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |

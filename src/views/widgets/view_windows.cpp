@@ -266,7 +266,7 @@ OrdPkLstWindow::OrdPkLstWindow(OrdPkLstController& list, ui::Toolkit& toolkit, Q
     }
     m_model = std::make_unique<ui::TableModel>(list.orders(), std::move(columns));
     m_grid->setObjectName("grid");
-    m_grid->setModel(m_model.get());
+    ui::setTableModel(*m_grid, *m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
