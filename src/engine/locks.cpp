@@ -8,6 +8,7 @@
 
 #include "engine/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -145,50 +146,83 @@ bool LockFile::openElsewhere(std::int64_t tableId) const {
     return lockedByOther(m_fd, tableBase(tableId), F_WRLCK);
 }
 
+bool LockFile::usedExclusively(std::int64_t tableId) const {
+    const auto it = m_uses.find(tableId);
+    return it != m_uses.end() && useLockFor(it->second.holders) == F_WRLCK;
+}
+
 bool LockFile::lockRecord(std::int64_t tableId, std::int64_t recno, Holder holder,
                           std::chrono::milliseconds wait) {
-    const auto key = std::make_pair(tableId, recno);
-    const auto it = m_records.find(key);
-    if (it != m_records.end()) {
-        it->second.insert(holder);
+    auto& table = m_records[tableId];
+    if (const auto it = table.find(recno); it != table.end()) {
+        if (std::find(it->second.begin(), it->second.end(), holder) == it->second.end())
+            it->second.push_back(holder);
         return true;
     }
     const off_t offset = tableBase(tableId) + static_cast<off_t>(recno);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (!setLock(m_fd, offset, F_WRLCK)) {
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        if (now >= deadline) {
+            if (table.empty())
+                m_records.erase(tableId);
             return false;
+        }
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
     }
-    m_records[key].insert(holder);
+    table[recno].push_back(holder);
     return true;
 }
 
 void LockFile::unlockRecord(std::int64_t tableId, std::int64_t recno, Holder holder) {
-    const auto it = m_records.find({tableId, recno});
-    if (it == m_records.end() || it->second.erase(holder) == 0 || !it->second.empty())
+    const auto table = m_records.find(tableId);
+    if (table == m_records.end())
+        return;
+    const auto it = table->second.find(recno);
+    if (it == table->second.end())
+        return;
+    RecordHolders& holders = it->second;
+    const auto held = std::find(holders.begin(), holders.end(), holder);
+    if (held == holders.end())
+        return;
+    holders.erase(held);
+    if (!holders.empty())
         return;
     setLock(m_fd, tableBase(tableId) + static_cast<off_t>(recno), F_UNLCK);
-    m_records.erase(it);
+    table->second.erase(it);
+    if (table->second.empty())
+        m_records.erase(table);
 }
 
 void LockFile::unlockAllRecords(std::int64_t tableId, Holder holder) {
-    auto it = m_records.lower_bound({tableId, INT64_MIN});
-    while (it != m_records.end() && it->first.first == tableId) {
-        if (it->second.erase(holder) == 1 && it->second.empty()) {
-            setLock(m_fd, tableBase(tableId) + static_cast<off_t>(it->first.second), F_UNLCK);
-            it = m_records.erase(it);
+    const auto table = m_records.find(tableId);
+    if (table == m_records.end())
+        return;
+    for (auto it = table->second.begin(); it != table->second.end();) {
+        RecordHolders& holders = it->second;
+        const auto held = std::find(holders.begin(), holders.end(), holder);
+        const bool dropped = held != holders.end();
+        if (dropped)
+            holders.erase(held);
+        if (dropped && holders.empty()) {
+            setLock(m_fd, tableBase(tableId) + static_cast<off_t>(it->first), F_UNLCK);
+            it = table->second.erase(it);
         } else {
             ++it;
         }
     }
+    if (table->second.empty())
+        m_records.erase(table);
 }
 
 bool LockFile::holdsRecord(std::int64_t tableId, std::int64_t recno, Holder holder) const {
-    const auto it = m_records.find({tableId, recno});
-    return it != m_records.end() && it->second.count(holder) == 1;
+    const auto table = m_records.find(tableId);
+    if (table == m_records.end())
+        return false;
+    const auto it = table->second.find(recno);
+    return it != table->second.end() &&
+           std::find(it->second.begin(), it->second.end(), holder) != it->second.end();
 }
 
 bool LockFile::recordLockedElsewhere(std::int64_t tableId, std::int64_t recno) const {

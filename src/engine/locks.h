@@ -22,7 +22,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <vector>
 
 namespace zentu::engine {
 
@@ -45,6 +46,9 @@ public:
     void releaseUse(std::int64_t tableId, Holder holder);
     // Whether another program has the table open at all (tests the use byte).
     bool openElsewhere(std::int64_t tableId) const;
+    // Whether some holder of this program uses the table exclusively, so that no other
+    // program has it open.
+    bool usedExclusively(std::int64_t tableId) const;
 
     // Locks a record for a holder, retrying for at most `wait`. False when another program
     // still holds it then.
@@ -60,9 +64,12 @@ private:
     struct UseHolders {
         std::map<Holder, Use> holders;
     };
+    // The holders of one locked record: mostly one, a work area and its step at most a few.
+    using RecordHolders = std::vector<Holder>;
     int m_fd = -1;
     std::map<std::int64_t, UseHolders> m_uses;
-    std::map<std::pair<std::int64_t, std::int64_t>, std::set<Holder>> m_records;
+    // By table, then record: a step that writes many records finds each in constant time.
+    std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, RecordHolders>> m_records;
 };
 
 } // namespace zentu::engine

@@ -215,6 +215,15 @@ void Store::Impl::beforeWrite(TableState& table, std::int64_t recno, const std::
 }
 
 void Store::Impl::keepLockForStep(std::int64_t tableId, std::int64_t recno) {
+    if (std::find(stepExclusiveTables.begin(), stepExclusiveTables.end(), tableId) !=
+        stepExclusiveTables.end())
+        return;
+    if (locks->usedExclusively(tableId)) {
+        // Never refused: this program already holds the table's use exclusively.
+        locks->acquireUse(tableId, LockFile::Use::Exclusive, stepLockHolder());
+        stepExclusiveTables.push_back(tableId);
+        return;
+    }
     if (!locks->holdsRecord(tableId, recno, stepLockHolder()) &&
         locks->lockRecord(tableId, recno, stepLockHolder()))
         stepLocks.emplace_back(tableId, recno);
@@ -231,6 +240,15 @@ void Store::Impl::releaseStepLocks() noexcept {
         }
     }
     stepLocks.clear();
+    for (const std::int64_t tableId : stepExclusiveTables) {
+        try {
+            locks->releaseUse(tableId, stepLockHolder());
+        } catch (const std::exception& e) {
+            std::cerr << "zentu: the exclusive use of table " << tableId
+                      << " could not be let go after its step: " << e.what() << '\n';
+        }
+    }
+    stepExclusiveTables.clear();
 }
 
 void Store::Impl::beginTransaction() {

@@ -111,7 +111,11 @@ struct Store::Impl {
     // this one. So every record written inside a transaction is also locked in the name of the
     // transaction itself (stepLockHolder()), which lets go only when the outermost transaction
     // commits or rolls back, whatever the work areas did with their own locks meanwhile.
+    // A table this program uses exclusively is open nowhere else, so a record lock each would
+    // guard nothing: the transaction keeps the exclusive use instead, once per table, and no
+    // other program opens the table before the transaction ends, whoever closes it meanwhile.
     std::vector<std::pair<std::int64_t, std::int64_t>> stepLocks; // (table, recno), each once
+    std::vector<std::int64_t> stepExclusiveTables;                // each once
     LockFile::Holder stepLockHolder() const { return &stepLocks; }
     // Raised by every rollback: work areas read their record again.
     std::uint64_t rollbackCount = 0;
@@ -130,7 +134,8 @@ struct Store::Impl {
 
     // Every row write passes here first: the write-failure hook.
     void beforeWrite(TableState& table, std::int64_t recno, const std::string& operation);
-    // Inside a transaction: keeps the record's lock for the transaction (see stepLocks). The
+    // Inside a transaction: keeps the record's lock for the transaction (see stepLocks), or
+    // the exclusive use of its table when this program uses it exclusively. The
     // writer holds the lock already, so this never waits; a write whose work area let its lock
     // go before writing tries once and otherwise goes on as it did without the lock.
     void keepLockForStep(std::int64_t tableId, std::int64_t recno);

@@ -3,9 +3,11 @@
 #include "data/company.h"
 #include "data/control.h"
 #include "data/customers.h"
+#include "data/orders.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
+#include "orders/line_booking.h"
 #include "orders/number_claims.h"
 #include "orders/stat_updt.h"
 #include "shell/procedure_registry.h"
@@ -34,6 +36,16 @@ bool controlSet(shell::Globals& g, std::string_view field) {
 
 void noteWithoutWaiting(shell::Globals& g, const std::string& text) {
     g.dialogs().wait({text, std::chrono::milliseconds(0), false, true});
+}
+
+// The working order's hold ticks, one letter each.
+std::string holdTicks(shell::Globals& g) {
+    const engine::OpenTable& header = orders::lines::workingHeader(g);
+    std::string ticks;
+    for (int n = 1; n <= data::Order::kHolds; ++n) {
+        ticks += header.logical(data::Order::orderhold(n)) ? 'Y' : 'N';
+    }
+    return ticks;
 }
 
 // The placeholder customer: the record with the blank account number.
@@ -244,7 +256,12 @@ After CustomerSearchController::search() {
         if (seekAccount(kAccountTag) == After::Stay) {
             return After::Stay;
         }
+        // Found by its number, the customer alone is no change to the order; the holds a
+        // locked account sets are.
+        const bool unchanged = m_g.nochanges;
+        const std::string holds = holdTicks(m_g);
         ResultListController(m_g, m_customers, m_services).select();
+        m_g.nochanges = unchanged && holdTicks(m_g) == holds;
         return After::Close;
     }
     return showList();

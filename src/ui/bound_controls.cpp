@@ -47,6 +47,12 @@ void BoundLineEdit::refresh() {
     setModified(false);
 }
 
+void BoundLineEdit::refreshEntered() {
+    const QString before = text();
+    refresh();
+    setModified(text() != before);
+}
+
 void BoundLineEdit::commit() {
     m_actions.run([this] {
         m_binding.write(typed());

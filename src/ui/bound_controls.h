@@ -42,6 +42,9 @@ public:
 
     const Binding& binding() const { return m_binding; }
     void refresh() override;
+    // Shows the bound value after the window filled the field as the box was entered: a value
+    // that changed is accepted when the box is left, as if the user had typed it.
+    void refreshEntered();
     // Writes the typed text through the binding (what the valid event does).
     void commit();
 

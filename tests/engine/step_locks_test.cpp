@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zentu::engine {
@@ -188,6 +189,57 @@ TEST_F(StepLocksTest, RecordWrittenInAStepIsLockedUntilTheStepEnds) {
             item.unlockAll();
             item.replace("committed", 0);
             stock.replace("committed", 0);
+        }
+    }
+    child.send('x');
+    EXPECT_EQ(0, child.wait());
+}
+
+// A table used exclusively needs no record locks against other workstations: none has it open.
+// The step keeps it so until it ends, however this program closes or shares it meanwhile.
+TEST_F(StepLocksTest, TableWrittenExclusivelyInAStepStaysClosedToOthersUntilTheStepEnds) {
+    // The other workstation keeps nothing open: 'o' answers '1' when it could open the data
+    // folder's item table and lock its item (letting both go again), '0' when the table is in
+    // use; 'x' ends it.
+    const std::filesystem::path folder = m_data.path();
+    ChildProcess child([folder](ParentChannel& parent) {
+        const auto store = Store::open(folder);
+        for (char c = parent.receive(); c != 'x'; c = parent.receive()) {
+            try {
+                OpenTable item(store, "item");
+                parent.send(item.lock());
+            } catch (const TableInUse&) {
+                parent.send('0');
+            }
+        }
+    });
+    auto data = Store::open(m_data.path());
+    struct Case {
+        const char* name;
+        std::function<void(std::optional<OpenTable>&)> afterWrite;
+    };
+    const Case cases[] = {
+        {"kept exclusive", [](std::optional<OpenTable>&) {}},
+        {"closed", [](std::optional<OpenTable>& item) { item.reset(); }},
+        {"shared again", [](std::optional<OpenTable>& item) { item->reopen(UseMode::Shared, Buffering::None); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool commit : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (commit ? ", committed" : ", rolled back"));
+            std::string inStep;
+            {
+                std::optional<OpenTable> item(std::in_place, data, "item", UseMode::Exclusive);
+                StoreTransaction step(*data);
+                item->add("committed", 1);
+                c.afterWrite(item);
+                inStep = answer(child, 'o', 1);
+                if (commit)
+                    step.commit();
+            }
+            EXPECT_EQ("0", inStep);
+            EXPECT_EQ("1", answer(child, 'o', 1));
+            EXPECT_EQ(commit ? 1 : 0, committed(data));
+            OpenTable(data, "item").replace("committed", 0);
         }
     }
     child.send('x');

@@ -204,6 +204,25 @@ TEST_F(CustomerSearch, APickRunsTheCreditCheckHoweverTheCustomerWasFound) {
     }
 }
 
+TEST_F(CustomerSearch, OnlyAPickFromTheListMarksTheOrderChanged) {
+    pickInList = true;
+    struct Case {
+        const char* name;
+        const char* text;
+        bool changed;
+    };
+    for (const Case& c :
+         {Case{"from the list", "ACME P", true}, Case{"by exact number", "123", false}}) {
+        SCOPED_TRACE(c.name);
+        g->nochanges = true;
+        CustomerSearchController search(*g, services);
+        search.setSearchText(c.text);
+        EXPECT_EQ(search.search(), After::Close);
+        EXPECT_EQ(place().substr(0, 6), "000123");
+        EXPECT_EQ(!g->nochanges, c.changed);
+    }
+}
+
 TEST_F(CustomerSearch, ChangingTheTempBoxResetsTheOption) {
     CustomerSearchController search(*g, services);
     search.chooseOption(SearchOption::Company);

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <vector>
 
 namespace zentu::entry {
 
@@ -427,7 +428,6 @@ void SearchDialog::build(bool customers) {
                                 SearchOption::LastName, SearchOption::Zip, SearchOption::Phone}) {
         auto* radio =
             new QRadioButton(QString::fromStdString(std::string(optionCaption(option))), this);
-        radio->setFocusPolicy(Qt::NoFocus);
         m_options->addButton(radio, static_cast<int>(option));
         optionBox->addWidget(radio);
     }
@@ -445,7 +445,6 @@ void SearchDialog::build(bool customers) {
         m_temps = new QCheckBox("Include TEMP Accounts", this);
         m_temps->setObjectName("TempsIn");
         m_temps->setChecked(true);
-        m_temps->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(m_temps, 3, 0);
         m_add = button("Add New Customer", "AddCmd", this);
         m_add->setVisible(m_customers->canAddCustomer());
@@ -490,6 +489,17 @@ void SearchDialog::build(bool customers) {
         after(closes);
     });
     connect(m_quit, &QPushButton::clicked, this, [this] { reject(); });
+    // Tab goes from the text to the options and the TEMP box, then down the buttons.
+    const QList<QAbstractButton*> options = m_options->buttons();
+    std::vector<QWidget*> order(options.begin(), options.end());
+    order.insert(order.end(), {m_temps, m_search, m_add, m_quit});
+    QWidget* previous = m_text;
+    for (QWidget* next : order) {
+        if (next) {
+            setTabOrder(previous, next);
+            previous = next;
+        }
+    }
     m_text->setFocus();
 }
 

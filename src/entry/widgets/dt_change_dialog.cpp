@@ -152,9 +152,9 @@ DtChangeDialog::DtChangeDialog(shell::Globals& g, ui::Toolkit& toolkit,
         m_eventEn->refresh();
     });
     for (auto [edit, box] : {std::pair{m_startTime, TimeBox::Start}, std::pair{m_endTime, TimeBox::End}}) {
+        // The accepted time is written by the controller; the box then shows what it holds.
         edit->setValidHandler([this, edit, box] {
-            edit->setText(QString::fromStdString(m_dates.timeAccepted(box, edit->text().toStdString())));
-            edit->commit();
+            m_dates.timeAccepted(box, edit->text().toStdString());
             m_eventSt->refresh();
             m_eventEn->refresh();
         });
@@ -245,7 +245,10 @@ bool DtChangeDialog::eventFilter(QObject* watched, QEvent* event) {
                                                 : DateBox::FollowUp;
     if (event->type() == QEvent::FocusIn && edit != m_out && edit != m_in) {
         m_toolkit.actions.run([&] { timeBox ? m_dates.timeEntered() : m_dates.boxEntered(date); });
-        static_cast<ui::BoundLineEdit*>(edit)->refresh();
+        // A date picked from the calendar is held until the box is left.
+        if (auto* bound = static_cast<ui::BoundLineEdit*>(edit); !bound->isModified()) {
+            bound->refreshEntered();
+        }
     }
     const bool opens =
         event->type() == QEvent::ContextMenu ||

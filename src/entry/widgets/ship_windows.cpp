@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/table_model.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <vector>
 
 namespace zentu::entry {
 
@@ -218,6 +220,23 @@ ShipFrmWindow::ShipFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
         m_controls[name]->setVisible(taxes);
     }
 
+    // Tab goes through the boxes as they read, then the check box, the memos and the buttons.
+    const std::vector<QWidget*> order = {
+        m_controls["company"],   m_controls["firstname"], m_controls["middlei"],
+        m_controls["lastname"],  m_controls["dear"],      m_controls["jobtitle"],
+        m_controls["addr1"],     m_controls["addr2"],     m_controls["city"],
+        m_controls["state"],     m_controls["zip"],       m_controls["locatnum"],
+        m_controls["phone"],     m_controls["ext"],       m_controls["phone2"],
+        m_controls["fax"],       m_controls["emailaddr"], m_controls["room"],
+        m_controls["mappage"],   m_controls["crossst"],   m_controls["taxcat"],
+        m_controls["taxrate"],   m_autoCapsOff,           m_controls["extmemo"],
+        m_controls["intmemo"],   m_find,                  m_save,
+        m_venue,                 m_removeFromOrder,       m_removeFromList,
+    };
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
     connect(m_venue, &QPushButton::clicked, this, [this] {
         action([this] { m_venue->setText(QString::fromStdString(m_controller->venueButton())); });
         showRecord();
@@ -274,14 +293,18 @@ void ShipFrmWindow::onActivation(bool active) {
     if (subWindow()->isMinimized()) {
         subWindow()->showNormal();
     }
+    // Brought forward by F4 or a click on its frame, the window takes typing in its first box.
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !isAncestorOf(focus)) {
+        m_controls["company"]->setFocus();
+    }
 }
 
-void ShipFrmWindow::showRecord() {
-    action([this] {
+void ShipFrmWindow::showRecord(const QWidget* entered) {
+    action([this, entered] {
         const engine::OpenTable& ship = m_g.workAreas().required(data::TmpShip::kTable, "ShipFrm");
         for (const auto& [widget, box] : m_boxes) {
             auto* w = static_cast<QWidget*>(widget);
-            if (!w->hasFocus()) {
+            if (!w->hasFocus() || w == entered) {
                 setTextOf(w, shown(ship, boxRule(static_cast<ShipBox>(box)).field));
             }
         }
@@ -329,7 +352,7 @@ bool ShipFrmWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         std::string mask;
         action([this, box, &mask] { mask = m_controller->boxEntered(box); });
-        showRecord();
+        showRecord(widget);
         if (auto* line = qobject_cast<QLineEdit*>(widget); line && box != ShipBox::TaxCat) {
             if (box == ShipBox::Phone || box == ShipBox::Phone2 || box == ShipBox::Fax) {
                 const QString value = line->text();

@@ -64,7 +64,9 @@ protected:
 private:
     QLineEdit* shownBox(std::string_view field, const char* name);
     void onActivation(bool active) override;
-    void showRecord();
+    // The record's values in the boxes, except in the box being typed into; `entered`, the box
+    // that is getting the focus, is drawn too, since entering it may have filled it.
+    void showRecord(const QWidget* entered = nullptr);
     void button(QPushButton* pressed, void (ShipFrmController::*step)());
 
     shell::Globals& m_g;

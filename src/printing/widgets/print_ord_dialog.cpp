@@ -21,6 +21,11 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
     return result;
 }
 
+// The number as the box shows it: no order is an empty box, ready for typing.
+QString shownNumber(const PrintOrdController& controller) {
+    return QString::fromStdString(controller.orderNumber()).trimmed();
+}
+
 } // namespace
 
 PrintOrdDialog::PrintOrdDialog(PrintOrdController& controller, ui::Toolkit& toolkit,
@@ -39,7 +44,7 @@ PrintOrdDialog::PrintOrdDialog(PrintOrdController& controller, ui::Toolkit& tool
     layout->addLayout(numberRow);
     connect(m_number, &QLineEdit::editingFinished, this, [this] {
         act([this] { m_controller.leaveOrderNumber(m_number->text().toStdString()); });
-        m_number->setText(QString::fromStdString(m_controller.orderNumber()));
+        m_number->setText(shownNumber(m_controller));
     });
     connect(m_number, &QLineEdit::returnPressed, this, [this] {
         act([this] { m_controller.leaveOrderNumber(m_number->text().toStdString()); });
@@ -124,7 +129,7 @@ void PrintOrdDialog::act(const std::function<void()>& action) {
 }
 
 void PrintOrdDialog::refresh() {
-    m_number->setText(QString::fromStdString(m_controller.orderNumber()));
+    m_number->setText(shownNumber(m_controller));
     m_form->setText(QString::fromStdString(m_controller.formName()));
     for (QRadioButton* option : m_kinds) {
         option->setChecked(option->text().toStdString() == m_controller.kind());

@@ -4,6 +4,7 @@
 #include "entry/customer_window.h"
 
 #include "../entry_fixture.h"
+#include "../../support/keyboard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -141,6 +142,38 @@ TEST_F(CustomerWindows, TheSearchDialogRunsItsControllerFromItsKeys) {
     press(dialog.searchBox(), Qt::Key_Escape);
     EXPECT_EQ(place(), "blank@cbacctnum");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(CustomerWindows, TheSearchOptionsAndTheTempBoxAreChosenByKeys) {
+    CustomerSearchServices services;
+    services.windows = &windows;
+    services.showList = [](ResultListController& list) { list.quit(); };
+    CustomerSearchController search(*g, services);
+    SearchDialog dialog(search, toolkit);
+    keyboard::showActive(dialog);
+    ASSERT_EQ(keyboard::focusedName(), "SearchValue");
+    keyboard::type("a");
+    keyboard::enter();
+    ASSERT_EQ(search.option(), SearchOption::Company);
+
+    // Back to the account number after the letter chose Company; an arrow from there on.
+    keyboard::press(Qt::Key_Tab);
+    keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(search.option(), SearchOption::AccountNumber);
+    EXPECT_EQ(place().substr(place().find('@')), "@cbacctnum");
+    EXPECT_EQ(keyboard::focusedName(), "SearchValue");
+    keyboard::press(Qt::Key_Tab);
+    keyboard::press(Qt::Key_Down);
+    EXPECT_EQ(search.option(), SearchOption::Company);
+
+    // Past the five options to the TEMP box.
+    for (int i = 0; i < 6; ++i) {
+        keyboard::press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(keyboard::focusedName(), "TempsIn");
+    keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_FALSE(dialog.tempsIn()->isChecked());
+    EXPECT_EQ(search.option(), SearchOption::AccountNumber);
 }
 
 TEST_F(CustomerWindows, TheListsRowIsTheRecordInFocus) {

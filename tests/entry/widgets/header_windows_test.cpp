@@ -1,5 +1,6 @@
 // The order header's windows, offscreen: the dates dialog holds F4 while it is open.
 #include "../header_fixture.h"
+#include "../../support/keyboard.h"
 
 #include "data/customers.h"
 #include "entry/widgets/dt_change_dialog.h"
@@ -102,6 +103,56 @@ TEST_F(HeaderWindowsTest, TheDatesDialogTakesF4AndGivesItBackToTheWindowCycle) {
     }
     toolkit.keyTraps.press({ui::TrapKey::F4});
     EXPECT_EQ(cycled, std::vector<std::string>{"NextWin"});
+}
+
+// Out 6/1/2027, In 6/3/2027: "start date|start time|end date|EventSt|EventEn".
+std::string eventRow(HeaderFixture& f) {
+    auto moment = [&](std::string_view field) {
+        return f.working().value(field).dateTime().stamp14();
+    };
+    return f.field(Hdr::estdt) + "|" + f.field(Hdr::sttm) + "|" + f.field(Hdr::eendt) + "|" +
+           moment(Hdr::eventst) + "|" + moment(Hdr::eventen);
+}
+
+TEST_F(HeaderWindowsTest, TabbingThroughTheEventStartAcceptsTheOutDateItTook) {
+    DtChangeDialog dialog(*g, toolkit, dialogServices());
+    keyboard::showActive(dialog);
+    ASSERT_EQ(keyboard::focusedName(), "datetoship");
+    for (const char* next : {"InStoreDt", "EStDt", "StTm", "EEnDt"}) {
+        keyboard::press(Qt::Key_Tab);
+        ASSERT_EQ(keyboard::focusedName(), next);
+    }
+    // The event ends on the Out date, not the In date the end box would have taken.
+    EXPECT_EQ(eventRow(*this), "06/01/2027||06/01/2027|20270601000000|20270601000000");
+}
+
+TEST_F(HeaderWindowsTest, ATypedEventTimeIsAcceptedWhenItsBoxIsLeft) {
+    const struct Case {
+        const char* typed;
+        const char* row;
+        const char* shown;
+    } cases[] = {
+        {"5:30pm", "06/01/2027|5:30pm|06/01/2027|20270601173000|20270601000000", ""},
+        {"25:00", "06/01/2027|12:00:00AM|06/01/2027|20270601000000|20270601000000",
+         "note START TIME IS INVALID.  REPLACED WITH 12:00:00AM. (4000 ms) -> no key\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        setHeader({{Hdr::estdt, engine::Date()}, {Hdr::eendt, engine::Date()},
+                   {Hdr::sttm, ""}, {Hdr::entm, ""}});
+        dialogs.clearTranscript();
+        DtChangeDialog dialog(*g, toolkit, dialogServices());
+        keyboard::showActive(dialog);
+        for (int i = 0; i < 3; ++i) {
+            keyboard::press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(keyboard::focusedName(), "StTm");
+        keyboard::type(c.typed);
+        keyboard::press(Qt::Key_Tab);
+        EXPECT_EQ(keyboard::focusedName(), "EEnDt");
+        EXPECT_EQ(eventRow(*this), c.row);
+        EXPECT_EQ(dialogs.transcript(), c.shown);
+    }
 }
 
 TEST_F(HeaderWindowsTest, TheTimeUnitDialogsCloseBoxAppliesNothing) {

@@ -10,6 +10,7 @@
 #include "ui/main_window.h"
 
 #include "../delivery_fixture.h"
+#include "../../support/keyboard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -152,6 +153,55 @@ TEST_F(ShipWindows, BoxesFollowTheirRulesAndTheButtonsTheController) {
     window.venueButton()->click();
     EXPECT_EQ(window.venueButton()->text().toStdString(), "Common Venues");
     EXPECT_EQ(line(window, "acctnum")->text().toStdString(), "-00001");
+}
+
+TEST_F(ShipWindows, BroughtForwardItTakesTypingAndTabLeadsThroughTheBoxes) {
+    QMdiArea area;
+    focusCustomer(acme);
+    g->gvHomeState = "tx";
+    setControl({{data::CoCtrl::taxcats, false}});
+    ShipFrmWindow window(*g, toolkit, area, services);
+    keyboard::showActive(area);
+    window.show();
+    area.setActiveSubWindow(window.subWindow());
+    keyboard::settle();
+    ASSERT_EQ(keyboard::focusedName(), "company");
+    keyboard::type("hall");
+
+    std::string passed;
+    for (int i = 0; i < 9; ++i) {
+        keyboard::press(Qt::Key_Tab);
+        passed += keyboard::focusedName() + " ";
+    }
+    EXPECT_EQ(passed, "firstname middlei lastname dear jobtitle addr1 addr2 city state ");
+    // The blank state takes the home state on entry, shows it, and keeps it when left.
+    EXPECT_EQ(line(window, "state")->text().toStdString(), "TX");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focusedName(), "zip");
+    const auto& ship = table("tmpship");
+    EXPECT_EQ(std::string(engine::trim(ship.text(Ship::company))) + "|" +
+                  std::string(engine::trim(ship.text(Ship::state))),
+              "hall|TX");
+}
+
+TEST_F(ShipWindows, TabbingThroughMapCodeAndCrossStreetLeavesTheOrderUnchanged) {
+    QMdiArea area;
+    focusCustomer(acme);
+    setControl({{data::CoCtrl::taxcats, false}});
+    ShipFrmWindow window(*g, toolkit, area, services);
+    keyboard::showActive(area);
+    window.show();
+    area.setActiveSubWindow(window.subWindow());
+    window.control("room")->setFocus();
+    keyboard::settle();
+    g->nochanges = true;
+    std::string passed;
+    for (int i = 0; i < 3; ++i) {
+        keyboard::press(Qt::Key_Tab);
+        passed += keyboard::focusedName() + " ";
+    }
+    EXPECT_EQ(passed, "mappage crossst AutoCapsOff ");
+    EXPECT_TRUE(g->nochanges);
 }
 
 TEST_F(ShipWindows, TaxBoxOpensTheListOnAKeyAndShowsTheChoice) {

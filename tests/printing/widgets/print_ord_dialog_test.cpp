@@ -2,6 +2,7 @@
 #include "printing/widgets/print_ord_dialog.h"
 
 #include "../printing_fixture.h"
+#include "../../support/keyboard.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,17 @@ TEST_F(PrintOrdWindow, ShowsTheAnswerAndForwardsTheControls) {
     EXPECT_EQ(number->text(), "0000007");
     child<QRadioButton>("Quote")->click();
     EXPECT_EQ(controller->kind(), "Quote");
+}
+
+TEST_F(PrintOrdWindow, WithNoOrderOnScreenTheNumberIsTyped) {
+    set(d::TmpOrder::kTable, {{d::Order::ordernumbr, Value("")}});
+    controller->open();
+    PrintOrdDialog dialog(*controller, toolkit);
+    keyboard::showActive(dialog);
+    ASSERT_EQ(keyboard::focusedName(), "ordernumber");
+    keyboard::type("42");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(controller->orderNumber(), "0000042");
 }
 
 TEST_F(PrintOrdWindow, ANamedSlotPrintsAtOnceAndQuitGivesUp) {
