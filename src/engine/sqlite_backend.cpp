@@ -672,7 +672,8 @@ private:
     enum class Phase { Start, Ties, Beyond, AtKey };
     static constexpr int kPhases = 4;
 
-    void readRow(const Statement& s, StoredRow& row, const std::vector<char>* fields = nullptr) const {
+    void readRow(const Statement& s, StoredRow& row,
+                 const std::vector<char>* fields = nullptr) const {
         row.recno = s.columnInt(0);
         row.deleted = s.columnInt(1) != 0;
         const std::size_t n = m_def.fields.size();

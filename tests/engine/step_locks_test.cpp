@@ -221,7 +221,8 @@ TEST_F(StepLocksTest, TableWrittenExclusivelyInAStepStaysClosedToOthersUntilTheS
     const Case cases[] = {
         {"kept exclusive", [](std::optional<OpenTable>&) {}},
         {"closed", [](std::optional<OpenTable>& item) { item.reset(); }},
-        {"shared again", [](std::optional<OpenTable>& item) { item->reopen(UseMode::Shared, Buffering::None); }},
+        {"shared again",
+         [](std::optional<OpenTable>& item) { item->reopen(UseMode::Shared, Buffering::None); }},
     };
     for (const Case& c : cases) {
         for (const bool commit : {true, false}) {
