@@ -123,6 +123,8 @@ bool LockFile::acquireUse(std::int64_t tableId, Use use, Holder holder) {
     auto next = entry.holders;
     next[holder] = use;
     const short after = useLockFor(next);
+    if (before == F_WRLCK && after != F_WRLCK && m_exclusiveEnding)
+        m_exclusiveEnding(tableId);
     if (after != before && !setLock(m_fd, tableBase(tableId), after)) {
         if (entry.holders.empty())
             m_uses.erase(tableId);
@@ -134,8 +136,14 @@ bool LockFile::acquireUse(std::int64_t tableId, Use use, Holder holder) {
 
 void LockFile::releaseUse(std::int64_t tableId, Holder holder) {
     const auto it = m_uses.find(tableId);
-    if (it == m_uses.end() || it->second.holders.erase(holder) == 0)
+    if (it == m_uses.end() || !it->second.holders.contains(holder))
         return;
+    auto rest = it->second.holders;
+    rest.erase(holder);
+    if (useLockFor(it->second.holders) == F_WRLCK && useLockFor(rest) != F_WRLCK &&
+        m_exclusiveEnding)
+        m_exclusiveEnding(tableId);
+    it->second.holders = std::move(rest);
     // Going from write to read, or to none, never conflicts with anyone.
     setLock(m_fd, tableBase(tableId), useLockFor(it->second.holders));
     if (it->second.holders.empty())

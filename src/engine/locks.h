@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -44,6 +45,11 @@ public:
     // of holders is allowed.
     bool acquireUse(std::int64_t tableId, Use use, Holder holder);
     void releaseUse(std::int64_t tableId, Holder holder);
+    // Called with the table's id just before this program's exclusive use of it ends (its
+    // last exclusive holder leaves or turns shared), while no other program can open it yet.
+    void onExclusiveUseEnding(std::function<void(std::int64_t tableId)> action) {
+        m_exclusiveEnding = std::move(action);
+    }
     // Whether another program has the table open at all (tests the use byte).
     bool openElsewhere(std::int64_t tableId) const;
     // Whether some holder of this program uses the table exclusively, so that no other
@@ -67,6 +73,7 @@ private:
     // The holders of one locked record: mostly one, a work area and its step at most a few.
     using RecordHolders = std::vector<Holder>;
     int m_fd = -1;
+    std::function<void(std::int64_t)> m_exclusiveEnding;
     std::map<std::int64_t, UseHolders> m_uses;
     // By table, then record: a step that writes many records finds each in constant time.
     std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, RecordHolders>> m_records;

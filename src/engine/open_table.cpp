@@ -5,6 +5,7 @@
 #include "engine/store_impl.h"
 #include "engine/text.h"
 
+#include <algorithm>
 #include <cassert>
 #include <ctime>
 #include <iostream>
@@ -141,6 +142,11 @@ struct OpenTable::Impl final : WorkAreaLink {
     // `aheadCount` of `ahead`; the rest, like `spare`, only lend their storage to the next read,
     // so that a run of skips reads into the same rows rather than making new ones.
     std::vector<StoredRow> ahead;
+    // The fields this work area's callers have read, by field index (empty: none yet). Rows
+    // read ahead hold only those: a scan that looks at two fields does not read ninety-five. A
+    // field read for the first time on such a row reads its whole record then, and a work area
+    // that changes or copies whole records reads whole rows from then on.
+    std::vector<char> fieldsRead;
     std::size_t aheadCount = 0;
     std::size_t aheadNext = 0;
     StoredRow spare;
@@ -216,6 +222,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             if (table->erased)
                 throw TableMissing("File does not exist", table->def.name, 0, {}, "use");
             structureSeen = table->structureVersion;
+            fieldsRead.clear();
             left.recno = 0;
             appendedRecno = 0;
             resolveOrder();
@@ -233,6 +240,45 @@ struct OpenTable::Impl final : WorkAreaLink {
                 setEof(); // zapped by another work area
             markRowRead();
         }
+    }
+
+    // The fields to read ahead: none learnt yet, or all of them, reads whole rows.
+    const std::vector<char>* fieldsToReadAhead() const {
+        if (std::find(fieldsRead.begin(), fieldsRead.end(), 0) == fieldsRead.end())
+            return nullptr;
+        return &fieldsRead;
+    }
+
+    // Field `index` of the current record, read with the whole record when it was left unread.
+    const Value& fieldOfRow(std::size_t index) {
+        if (fieldsRead.size() != fields().size())
+            fieldsRead.assign(fields().size(), 0);
+        fieldsRead[index] = 1;
+        if (!row.unread.empty() && row.unread[index])
+            readWhole();
+        return row.values[index];
+    }
+
+    // Reads the fields of the current record left unread: the record is read again as a whole,
+    // so that its fields all come from one read of it.
+    void readWhole() {
+        if (row.unread.empty())
+            return;
+        StoredRow fresh;
+        if (storage().readRow(row.recno, fresh)) {
+            row = std::move(fresh);
+            markRowRead();
+            return;
+        }
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            if (row.unread[i])
+                row.values[i] = emptyValue(fields()[i]);
+        row.unread.clear();
+    }
+
+    void useWholeRows() {
+        fieldsRead.assign(fields().size(), 1);
+        readWhole();
     }
 
     void markRowRead() {
@@ -275,6 +321,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         for (const FieldDef& f : fields())
             row.values.push_back(emptyValue(f));
         row.keys.assign(table->tags.size(), Value());
+        row.unread.clear();
     }
 
     void setEof() {
@@ -354,7 +401,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         aheadNext = 0;
         if (batch > 1 && s.transactionDepth == 0)
             aheadRead = aheadClock().now();
-        aheadCount = storage().fetch(order, from, batch, ahead);
+        aheadCount = storage().fetch(order, from, batch, ahead, fieldsToReadAhead());
         aheadOrder = order;
         aheadWrites = table->writeCount;
         aheadTransaction = s.transactionDepth > 0 ? s.transactionSerial : 0;
@@ -442,6 +489,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     void change(const std::vector<std::pair<std::size_t, Value>>& values, std::optional<bool> mark,
                 const char* operation) {
         requireWritable(operation);
+        useWholeRows();
         std::vector<std::pair<std::size_t, Value>> fitted;
         fitted.reserve(values.size());
         for (const auto& [index, value] : values)
@@ -578,7 +626,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     // A field of the current record as it reads now; valid until the next call of the table.
     const Value& current(std::string_view field) {
         sync();
-        return row.values[fieldIndexOrThrow(field)];
+        return fieldOfRow(fieldIndexOrThrow(field));
     }
 
     void releaseUse() {
@@ -910,7 +958,7 @@ Value OpenTable::value(std::size_t index) const {
     if (index >= m.row.values.size())
         throw FieldMissing("Variable/field not found", m.name(), m.row.recno,
                            "#" + std::to_string(index + 1), "read");
-    return m.row.values[index];
+    return m.fieldOfRow(index);
 }
 
 std::string OpenTable::text(std::string_view field) const {
@@ -940,6 +988,7 @@ bool OpenTable::isDeleted() const {
 RecordValues OpenTable::scatter() const {
     Impl& m = *m_impl;
     m.sync();
+    m.useWholeRows();
     RecordValues values;
     for (std::size_t i = 0; i < m.fields().size(); ++i)
         values.emplace_back(m.fields()[i].name, m.row.values[i]);
@@ -1181,7 +1230,8 @@ std::vector<std::int64_t> OpenTable::recordNumbersInOrder() const {
     if (m.filter)
         current.emplace(m);
     for (;;) {
-        const std::size_t count = m.storage().fetch(order, from ? &*from : nullptr, kBatch, rows);
+        const std::size_t count =
+            m.storage().fetch(order, from ? &*from : nullptr, kBatch, rows, nullptr);
         for (std::size_t i = 0; i < count; ++i) {
             StoredRow& row = rows[i];
             from = RowPosition{m.orderSlot >= 0 ? row.keys[static_cast<std::size_t>(m.orderSlot)]

@@ -563,7 +563,7 @@ public:
     }
 
     std::size_t fetch(const RowOrder& order, const RowPosition* from, int limit,
-                      std::vector<StoredRow>& rows) override {
+                      std::vector<StoredRow>& rows, const std::vector<char>* fields) override {
         assert(order.tag >= -1 && order.tag < static_cast<int>(m_def.tags.size()));
         const auto wantedAll = static_cast<std::size_t>(std::max(limit, 0));
         std::size_t count = 0;
@@ -580,14 +580,14 @@ public:
             for (; more && count < wantedAll; more = s.step()) {
                 if (count == rows.size())
                     rows.emplace_back();
-                readRow(s, rows[count++]);
+                readRow(s, rows[count++], fields);
             }
         };
         const auto take = [&](Phase phase) {
             const int wanted = static_cast<int>(wantedAll - count);
             if (wanted <= 0)
                 return;
-            Statement& s = navigation(order, phase);
+            Statement& s = navigation(order, phase, false, fields);
             ResetOnExit r(s);
             bind(s, wanted);
             collect(s, s.step());
@@ -606,7 +606,7 @@ public:
         } else {
             // The keys beyond are opened before the ties are read, so that both come from one
             // read of the file: outside a transaction each read takes the file's lock anew.
-            Statement& beyond = navigation(order, Phase::Beyond);
+            Statement& beyond = navigation(order, Phase::Beyond, false, fields);
             ResetOnExit r(beyond);
             bind(beyond, limit);
             const bool more = beyond.step();
@@ -672,13 +672,21 @@ private:
     enum class Phase { Start, Ties, Beyond, AtKey };
     static constexpr int kPhases = 4;
 
-    void readRow(const Statement& s, StoredRow& row) const {
+    void readRow(const Statement& s, StoredRow& row,
+                 const std::vector<char>* fields = nullptr) const {
         row.recno = s.columnInt(0);
         row.deleted = s.columnInt(1) != 0;
         const std::size_t n = m_def.fields.size();
         row.values.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            readField(s, static_cast<int>(2 + i), m_def.fields[i], row.values[i]);
+        row.unread.clear();
+        if (fields)
+            row.unread.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (fields && !(*fields)[i])
+                row.unread[i] = 1;
+            else
+                readField(s, static_cast<int>(2 + i), m_def.fields[i], row.values[i]);
+        }
         row.keys.resize(m_def.tags.size());
         for (std::size_t j = 0; j < m_def.tags.size(); ++j)
             readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
@@ -686,12 +694,16 @@ private:
 
     // ?1: show deleted records (1) or not (0); ?2: the row limit; ?3: the key read on from;
     // ?4: the recno read on from. With `keyOnly` the rows are the record number and the tag's
-    // key alone, which the tag's index holds without reading the record.
-    Statement& navigation(const RowOrder& order, Phase phase, bool keyOnly = false) {
+    // key alone, which the tag's index holds without reading the record. With `fields` the
+    // fields not wanted are read as nulls, which costs nothing.
+    Statement& navigation(const RowOrder& order, Phase phase, bool keyOnly = false,
+                          const std::vector<char>* fields = nullptr) {
         const int slot = order.tag + 1;
         const int index = (keyOnly ? 2 * kPhases : 0) + (order.forward ? 0 : kPhases) +
                           static_cast<int>(phase);
-        Statement& s = m_nav[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
+        auto& statements = keyOnly || !fields ? m_nav : m_narrowNav[*fields];
+        statements.resize(m_def.tags.size() + 1);
+        Statement& s = statements[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
         if (s.prepared())
             return s;
         const std::string& t = m_name;
@@ -728,8 +740,14 @@ private:
                 where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
                          "." + k + " AND u.recno < " + t + ".recno)";
         }
-        const std::string columns =
-            keyOnly ? "recno, k" + std::to_string(order.tag) : m_columns;
+        std::string columns = keyOnly ? "recno, k" + std::to_string(order.tag) : m_columns;
+        if (!keyOnly && fields) {
+            columns = "recno, del";
+            for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+                columns += (*fields)[i] ? ", c" + std::to_string(i) : std::string(", NULL");
+            for (std::size_t j = 0; j < m_def.tags.size(); ++j)
+                columns += ", k" + std::to_string(j);
+        }
         s = Statement(m_db, "SELECT " + columns + " FROM " + t + " WHERE " + where + " ORDER BY " +
                                 orderBy + " LIMIT ?2");
         return s;
@@ -742,6 +760,8 @@ private:
     Statement m_count, m_read, m_insert;
     std::map<std::vector<int>, Statement> m_updates;
     std::vector<std::array<Statement, 4 * kPhases>> m_nav;
+    // The same reads of only some fields, by the fields read.
+    std::map<std::vector<char>, std::vector<std::array<Statement, 4 * kPhases>>> m_narrowNav;
 };
 
 SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {

@@ -215,13 +215,8 @@ void Store::Impl::beforeWrite(TableState& table, std::int64_t recno, const std::
 }
 
 void Store::Impl::keepLockForStep(std::int64_t tableId, std::int64_t recno) {
-    if (std::find(stepExclusiveTables.begin(), stepExclusiveTables.end(), tableId) !=
-        stepExclusiveTables.end())
-        return;
     if (locks->usedExclusively(tableId)) {
-        // Never refused: this program already holds the table's use exclusively.
-        locks->acquireUse(tableId, LockFile::Use::Exclusive, stepLockHolder());
-        stepExclusiveTables.push_back(tableId);
+        stepNotedRecords[tableId].push_back(recno);
         return;
     }
     if (!locks->holdsRecord(tableId, recno, stepLockHolder()) &&
@@ -240,15 +235,25 @@ void Store::Impl::releaseStepLocks() noexcept {
         }
     }
     stepLocks.clear();
-    for (const std::int64_t tableId : stepExclusiveTables) {
+    stepNotedRecords.clear();
+}
+
+void Store::Impl::lockNotedRecords(std::int64_t tableId) noexcept {
+    const auto noted = stepNotedRecords.find(tableId);
+    if (noted == stepNotedRecords.end())
+        return;
+    for (const std::int64_t recno : noted->second) {
         try {
-            locks->releaseUse(tableId, stepLockHolder());
+            // No other program has the table open yet, so none holds the record.
+            if (!locks->holdsRecord(tableId, recno, stepLockHolder()) &&
+                locks->lockRecord(tableId, recno, stepLockHolder()))
+                stepLocks.emplace_back(tableId, recno);
         } catch (const std::exception& e) {
-            std::cerr << "zentu: the exclusive use of table " << tableId
-                      << " could not be let go after its step: " << e.what() << '\n';
+            std::cerr << "zentu: the lock of record " << recno << " of table " << tableId
+                      << " could not be kept for its step: " << e.what() << '\n';
         }
     }
-    stepExclusiveTables.clear();
+    stepNotedRecords.erase(noted);
 }
 
 void Store::Impl::beginTransaction() {
@@ -339,6 +344,8 @@ Store::Store(const std::filesystem::path& folder, bool create) : m_impl(std::mak
     m_impl->databaseFile = folder / "zentu.db";
     m_impl->backend = openSqliteBackend(m_impl->databaseFile.string(), create);
     m_impl->locks = std::make_unique<LockFile>(folder / "zentu.lck");
+    m_impl->locks->onExclusiveUseEnding(
+        [impl = m_impl.get()](std::int64_t tableId) { impl->lockNotedRecords(tableId); });
     m_impl->refreshCatalog();
 }
 

@@ -182,9 +182,8 @@ private:
 // of a buffered change and a caller's unlock() let go of the record only then, and so does
 // closing the work area that wrote it. Another workstation that would change the record waits
 // for the step's end or, past its bounded wait, gets RecordInUse; it never reads the record
-// as last committed while this step's change to it is still open. A table this program uses
-// exclusively when the transaction writes it stays so, for other programs, until the
-// transaction ends. Locks a work area still holds when the transaction ends stay held as before.
+// as last committed while this step's change to it is still open. Locks a work area still
+// holds when the transaction ends stay held as before.
 class StoreTransaction {
 public:
     explicit StoreTransaction(Store& store);

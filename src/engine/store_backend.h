@@ -24,6 +24,9 @@ struct StoredRow {
     bool deleted = false;
     std::vector<Value> values;
     std::vector<Value> keys;
+    // By field index, 1 for a field left unread (its value then means nothing); empty when
+    // every field was read. See TableStorage::fetch().
+    std::vector<char> unread;
 
     // Rows change hands by swapping, so that their storage is read into again.
     friend void swap(StoredRow& a, StoredRow& b) noexcept {
@@ -31,6 +34,7 @@ struct StoredRow {
         std::swap(a.deleted, b.deleted);
         a.values.swap(b.values);
         a.keys.swap(b.keys);
+        a.unread.swap(b.unread);
     }
 };
 
@@ -65,9 +69,11 @@ public:
     // Reads at most `limit` rows of `order` after `from` (from the start of the order when null),
     // unique tags holding only the first record of each key, into rows[0], rows[1], ... and
     // returns how many it read. The rows `rows` holds are read into for their storage (it grows
-    // when short); those beyond the count are left as they were.
+    // when short); those beyond the count are left as they were. With `fields` (by field index,
+    // 1 for a field wanted) only those fields are read and the others are marked unread; the
+    // record number, the deletion mark and the keys are always read.
     virtual std::size_t fetch(const RowOrder& order, const RowPosition* from, int limit,
-                              std::vector<StoredRow>& rows) = 0;
+                              std::vector<StoredRow>& rows, const std::vector<char>* fields) = 0;
     // The first entry of `order` (a tag, read forward) at or after `key`, as fetch() from
     // {key, 0} finds it. Its record is read into `row` only when `wanted` holds for the entry's
     // key, in the same read of the file: a seek that misses reads no record.

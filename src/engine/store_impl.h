@@ -112,10 +112,12 @@ struct Store::Impl {
     // transaction itself (stepLockHolder()), which lets go only when the outermost transaction
     // commits or rolls back, whatever the work areas did with their own locks meanwhile.
     // A table this program uses exclusively is open nowhere else, so a record lock each would
-    // guard nothing: the transaction keeps the exclusive use instead, once per table, and no
-    // other program opens the table before the transaction ends, whoever closes it meanwhile.
+    // guard nothing while that lasts: its records written are only noted, and locked just
+    // before the exclusive use ends inside the transaction (lockNotedRecords), while no other
+    // program can open the table yet. A step that keeps the table exclusive to its end, as a
+    // rebuild does, locks none of them.
     std::vector<std::pair<std::int64_t, std::int64_t>> stepLocks; // (table, recno), each once
-    std::vector<std::int64_t> stepExclusiveTables;                // each once
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> stepNotedRecords; // by table
     LockFile::Holder stepLockHolder() const { return &stepLocks; }
     // Raised by every rollback: work areas read their record again.
     std::uint64_t rollbackCount = 0;
@@ -135,10 +137,13 @@ struct Store::Impl {
     // Every row write passes here first: the write-failure hook.
     void beforeWrite(TableState& table, std::int64_t recno, const std::string& operation);
     // Inside a transaction: keeps the record's lock for the transaction (see stepLocks), or
-    // the exclusive use of its table when this program uses it exclusively. The
+    // notes the record while this program uses its table exclusively. The
     // writer holds the lock already, so this never waits; a write whose work area let its lock
     // go before writing tries once and otherwise goes on as it did without the lock.
     void keepLockForStep(std::int64_t tableId, std::int64_t recno);
+    // This program's exclusive use of the table is ending: the records noted for the
+    // transaction are locked now. Never throws.
+    void lockNotedRecords(std::int64_t tableId) noexcept;
     // The outermost transaction ended (committed, rolled back or failed): its records are let
     // go, each unless a work area still holds it. Never throws.
     void releaseStepLocks() noexcept;

@@ -4,6 +4,7 @@
 #include "engine/open_table.h"
 #include "engine_test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,61 @@ TEST_F(ReadAheadTest, AFilterSeesEachCandidateAsWritten) {
     EXPECT_EQ(walk(true, visited), "");
     EXPECT_EQ(visited, kNotes / 3);
     EXPECT_TRUE(misread.empty());
+}
+
+// A scan that has read only the code so far reads its rows ahead without the other fields:
+// on the record where the case stops, whatever the case then reads, copies or changes shows
+// the record as it is.
+TEST_F(ReadAheadTest, FieldsNotReadBeforeReadAsWrittenWhenFirstRead) {
+    constexpr int kStop = 240;
+    const auto whole = [](const OpenTable& t, int i) {
+        return t.text("code") == code(i) && t.text("body") == body(i) &&
+               t.number("amount") == i * 0.5;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(OpenTable&)> atStop; // true when the record reads right
+    };
+    const Case cases[] = {
+        {"read", [&](OpenTable& t) { return whole(t, kStop); }},
+        {"copied",
+         [&](OpenTable& t) {
+             const RecordValues values = t.scatter();
+             return values.size() == 3 && values[1].second.text() == body(kStop) &&
+                    values[2].second.number() == kStop * 0.5;
+         }},
+        {"changed",
+         [&](OpenTable& t) {
+             t.replace("code", std::string("999"));
+             OpenTable other(m_store, "note");
+             other.setOrder("code");
+             return other.seek(Value("999")) && other.recno() == kStop &&
+                    other.text("body") == body(kStop) && other.number("amount") == kStop * 0.5;
+         }},
+        {"changed by another work area",
+         [&](OpenTable& t) {
+             OpenTable other(m_store, "note");
+             other.go(kStop);
+             other.replace("amount", 1.5);
+             return t.number("amount") == 1.5 && t.text("body") == body(kStop);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_table.reset();
+        m_store->eraseTable("note");
+        SetUp();
+        m_table = std::make_unique<OpenTable>(m_store, "note"); // one that has written nothing
+        int read = 0;
+        for (m_table->goTop(); m_table->recno() < kStop; m_table->skip())
+            read += m_table->text("code") == code(static_cast<int>(m_table->recno())) ? 1 : 0;
+        EXPECT_EQ(kStop - 1, read);
+        EXPECT_TRUE(c.atStop(*m_table));
+        m_table->skip();
+        int visited = 0;
+        EXPECT_EQ("", walk(true, visited));
+        EXPECT_EQ(kNotes - kStop, visited);
+    }
 }
 
 } // namespace

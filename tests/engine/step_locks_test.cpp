@@ -195,9 +195,10 @@ TEST_F(StepLocksTest, RecordWrittenInAStepIsLockedUntilTheStepEnds) {
     EXPECT_EQ(0, child.wait());
 }
 
-// A table used exclusively needs no record locks against other workstations: none has it open.
-// The step keeps it so until it ends, however this program closes or shares it meanwhile.
-TEST_F(StepLocksTest, TableWrittenExclusivelyInAStepStaysClosedToOthersUntilTheStepEnds) {
+// A table used exclusively needs no record locks against other workstations while none can
+// open it; once this program closes or shares it inside the step, they can, and the record
+// the step wrote must be locked against them until the step ends.
+TEST_F(StepLocksTest, RecordWrittenInAStepWhileTheTableWasExclusiveStaysLockedUntilTheStepEnds) {
     // The other workstation keeps nothing open: 'o' answers '1' when it could open the data
     // folder's item table and lock its item (letting both go again), '0' when the table is in
     // use; 'x' ends it.
@@ -221,7 +222,8 @@ TEST_F(StepLocksTest, TableWrittenExclusivelyInAStepStaysClosedToOthersUntilTheS
     const Case cases[] = {
         {"kept exclusive", [](std::optional<OpenTable>&) {}},
         {"closed", [](std::optional<OpenTable>& item) { item.reset(); }},
-        {"shared again", [](std::optional<OpenTable>& item) { item->reopen(UseMode::Shared, Buffering::None); }},
+        {"shared again",
+         [](std::optional<OpenTable>& item) { item->reopen(UseMode::Shared, Buffering::None); }},
     };
     for (const Case& c : cases) {
         for (const bool commit : {true, false}) {
