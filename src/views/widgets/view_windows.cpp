@@ -439,12 +439,27 @@ QWidget* OrdVuFrmWindow::lineItemsPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel("To see item details: right click on its Item #.", page));
-    m_lines = new QStandardItemModel(page);
-    m_lines->setHorizontalHeaderLabels({"Ln#", "Item #", "Description", "Ordered", "Tm Qty",
-                                        "Tm Unit", "Unit Price", "Line Total", "Discount"});
+    // The lines are read as the grid shows them: a large order's view opens at its first screen.
+    auto& lines = m_g.workAreas().required(data::VuItems::kTable, OrdVuFrmController::kTitle);
+    m_lines = std::make_unique<ui::TableModel>(
+        lines, std::vector<ui::TableColumn>{{std::string(Ln::linenumbr), "Ln#"},
+                                            {std::string(Ln::partnumbr), "Item #"},
+                                            {std::string(Ln::partdesc), "Description"},
+                                            {std::string(Ln::orderqnty), "Ordered"},
+                                            {std::string(Ln::timeqty), "Tm Qty"},
+                                            {std::string(Ln::timeunit), "Tm Unit"},
+                                            {std::string(Ln::price1), "Unit Price"},
+                                            {std::string(Ln::priceext), "Line Total"},
+                                            {std::string(Ln::discount), "Discount"}});
+    // Coloured by subrent.
+    m_lines->setRowBackground([](const engine::OpenTable& line) -> std::optional<QColor> {
+        const Rgb colour =
+            OrdVuFrmController::lineColour(line.number(Ln::subcount), line.text(Ln::subvendnum));
+        return QColor(colour.red, colour.green, colour.blue);
+    });
     m_grid = new QTableView(page);
     m_grid->setObjectName("LnItmGrid");
-    m_grid->setModel(m_lines);
+    ui::setTableModel(*m_grid, *m_lines);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
@@ -455,7 +470,7 @@ QWidget* OrdVuFrmWindow::lineItemsPage() {
         if (!index.isValid()) {
             return;
         }
-        const std::int64_t recno = m_lines->item(index.row(), 0)->data(Qt::UserRole).toLongLong();
+        const std::int64_t recno = m_lines->recnoAt(index.row());
         m_toolkit.actions.run([&] {
             if (index.column() == 0) {
                 m_controller->lineNumberClicked(recno);
@@ -708,30 +723,8 @@ void OrdVuFrmWindow::refresh() {
             m_arBoxes[1]->setText(qs(platform::formatDate(receivables->lastUpdated)));
         }
 
-        // The line grid, coloured by subrent.
-        auto& lines = m_g.workAreas().required(data::VuItems::kTable, "Order View Form");
-        const std::int64_t at = lines.eof() ? 0 : lines.recno();
-        m_lines->removeRows(0, m_lines->rowCount());
-        const std::string fields[] = {
-            std::string(Ln::linenumbr), std::string(Ln::partnumbr), std::string(Ln::partdesc),
-            std::string(Ln::orderqnty), std::string(Ln::timeqty),   std::string(Ln::timeunit),
-            std::string(Ln::price1),    std::string(Ln::priceext),  std::string(Ln::discount)};
-        for (std::int64_t recno : m_controller->lines()) {
-            lines.go(recno);
-            const Rgb colour = OrdVuFrmController::lineColour(lines.number(Ln::subcount),
-                                                              lines.text(Ln::subvendnum));
-            QList<QStandardItem*> row;
-            for (const std::string& field : fields) {
-                auto* cell = new QStandardItem(shownValue(lines, field));
-                cell->setBackground(QColor(colour.red, colour.green, colour.blue));
-                row << cell;
-            }
-            row.front()->setData(QVariant::fromValue<qlonglong>(recno), Qt::UserRole);
-            m_lines->appendRow(row);
-        }
-        if (at > 0) {
-            lines.go(at);
-        }
+        // The lines of the order shown, from the first.
+        m_lines->showTop();
 
         const ViewButtons shown = m_controller->buttons();
         const bool visible[] = {shown.prior, shown.next,       shown.print,  shown.copy,
@@ -770,8 +763,7 @@ bool OrdVuFrmWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex index = m_grid->currentIndex();
         if (isEnterKey(key) && plain(key) && index.isValid() && index.column() == 0) {
-            const std::int64_t recno =
-                m_lines->item(index.row(), 0)->data(Qt::UserRole).toLongLong();
+            const std::int64_t recno = m_lines->recnoAt(index.row());
             m_toolkit.actions.run([&] { m_controller->lineNumberEnter(recno); });
             return true;
         }

@@ -184,7 +184,7 @@ private:
     std::vector<std::pair<QWidget*, std::string>> m_switches;
     QTabWidget* m_pages = nullptr;
     QTableView* m_grid = nullptr;
-    QStandardItemModel* m_lines = nullptr;
+    std::unique_ptr<ui::TableModel> m_lines;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_card[3] = {};
     QLabel* m_arLabels[2] = {};

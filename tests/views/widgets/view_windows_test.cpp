@@ -76,5 +76,82 @@ TEST_F(ViewWindows, PostedOrderFromTheNumberDialogOpensTheViewAndSteps) {
     EXPECT_EQ("", dialogs.transcript());
 }
 
+// A large order's view reads its lines as the grid shows them, and shows, scrolled to its end,
+// every line the view lists in the same order and colours; NEXT shows the next order's lines
+// from its first.
+TEST_F(ViewWindows, LineGridShowsTheListedLinesInOrderAsItReadsOn) {
+    std::vector<engine::RecordValues> lines;
+    for (int n = 1; n <= 90; ++n) {
+        lines.push_back({{std::string(Ln::linenumbr), n},
+                         {std::string(Ln::partnumbr), "ITEM" + std::to_string(n)},
+                         {std::string(Ln::subcount), n % 7 == 0 ? 1.0 : 0.0},
+                         {std::string(Ln::subvendnum), n % 14 == 0 ? "12" : ""}});
+    }
+    saveOrder("0000101", {{std::string(Ord::status), "POSTED"}}, lines);
+    saveOrder("0000102", {{std::string(Ord::status), "IN"}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}}});
+    {
+        // Deleted lines are not the order's.
+        engine::OpenTable items(company, Ln::kTable);
+        for (std::int64_t recno : {3, 40, 41}) {
+            items.go(recno);
+            items.deleteRecord();
+        }
+    }
+    // What the grid showed when it was filled whole: each listed line, top to bottom.
+    auto listed = [](shell::Globals& g, OrdVuFrmController& form) {
+        auto& view = g.workAreas().required(data::VuItems::kTable, "test");
+        std::vector<std::string> rows;
+        for (std::int64_t recno : form.lines()) {
+            view.go(recno);
+            const Rgb colour = OrdVuFrmController::lineColour(view.number(Ln::subcount),
+                                                              view.text(Ln::subvendnum));
+            rows.push_back(std::to_string(view.integer(Ln::linenumbr)) + " " +
+                           std::string(engine::trim(view.text(Ln::partnumbr))) + " " +
+                           QColor(colour.red, colour.green, colour.blue).name().toStdString());
+        }
+        return rows;
+    };
+    auto shown = [](QTableView& grid) {
+        QAbstractItemModel& model = *grid.model();
+        while (model.canFetchMore({})) {
+            model.fetchMore({});
+        }
+        std::vector<std::string> rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            rows.push_back(model.index(row, 0).data().toString().toStdString() + " " +
+                           model.index(row, 1).data().toString().toStdString() + " " +
+                           model.index(row, 0)
+                               .data(Qt::BackgroundRole)
+                               .value<QBrush>()
+                               .color()
+                               .name()
+                               .toStdString());
+        }
+        return rows;
+    };
+    services.showView = [&](shell::Globals& g) {
+        OrderViewServices none;
+        OrdVuFrmWindow window(g, none, toolkit);
+        window.show();
+        EXPECT_LT(window.lineGrid()->model()->rowCount(), 87);
+        const std::vector<std::string> first = listed(g, window.controller());
+        ASSERT_EQ(87u, first.size());
+        EXPECT_EQ("1 ITEM1 #ffffff", first.front());
+        EXPECT_EQ("7 ITEM7 #ffff80", first[5]);
+        EXPECT_EQ("14 ITEM14 #80ff80", first[12]);
+        EXPECT_EQ(first, shown(*window.lineGrid()));
+        window.button("NEXT")->click();
+        EXPECT_EQ(listed(g, window.controller()), shown(*window.lineGrid()));
+        EXPECT_EQ(1, window.lineGrid()->model()->rowCount());
+        window.reject();
+    };
+    auto& order = table("order");
+    order.setOrder("ordernumbr");
+    ASSERT_TRUE(order.seek(engine::Value("0000101")));
+    openView(*g, services, "ordernumbr");
+    EXPECT_EQ("0000102", number(order));
+}
+
 } // namespace
 } // namespace zentu::views::test
