@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -158,10 +157,10 @@ bool OrderNumberWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- GetCusOr ----
 
-CustomerOrdersWindow::CustomerOrdersWindow(GetCusOrController& list, shell::Globals& g,
-                                           ui::Toolkit& toolkit, QWidget* parent)
-    : ui::FormDialog(parent, kDialogFlags), m_list(list), m_g(g), m_toolkit(toolkit),
-      m_model(new QStandardItemModel(this)), m_grid(new QTableView(this)) {
+CustomerOrdersWindow::CustomerOrdersWindow(GetCusOrController& list, ui::Toolkit& toolkit,
+                                           QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_list(list), m_toolkit(toolkit),
+      m_grid(new QTableView(this)) {
     setWindowTitle("Select an Order");
     setModal(true);
     resize(900, 400);
@@ -169,37 +168,23 @@ CustomerOrdersWindow::CustomerOrdersWindow(GetCusOrController& list, shell::Glob
     customer->setObjectName("acctnum");
     customer->setReadOnly(true);
 
-    // The customer's orders are few: the list is read once, in the controller's order.
-    const auto& columns = GetCusOrController::columns();
-    QStringList headings;
-    for (const auto& column : columns) {
-        headings << qs(column.heading);
+    std::vector<ui::TableColumn> columns;
+    for (const auto& column : GetCusOrController::columns()) {
+        columns.push_back({column.field, column.heading});
     }
-    m_model->setHorizontalHeaderLabels(headings);
-    auto& order = g.workAreas().required(Ord::kTable, "Select an Order");
-    for (std::int64_t recno : list.rows()) {
-        order.go(recno);
-        QList<QStandardItem*> row;
-        for (const auto& column : columns) {
-            auto* cell = new QStandardItem(shownValue(order, column.field));
-            cell->setEditable(false);
-            row << cell;
-        }
-        m_model->appendRow(row);
-    }
-    if (!list.rows().empty()) {
-        order.go(list.rows().front());
-    }
+    m_model = std::make_unique<ui::TableModel>(list.orders(), list.listKey(), std::move(columns));
     m_grid->setObjectName("grid");
-    m_grid->setModel(m_model);
+    ui::setTableModel(*m_grid, *m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                m_toolkit.actions.run(
-                    [&] { m_list.setCurrentRow(static_cast<std::size_t>(current.row())); });
+                if (current.isValid()) {
+                    m_toolkit.actions.run(
+                        [&] { m_list.setCurrentOrder(m_model->recnoAt(current.row())); });
+                }
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { select(); });
 
@@ -917,8 +902,7 @@ bool XItemWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- The running program's services ----
 
-ViewServices viewWindowServices(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
-                                const ViewServices& base) {
+ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base) {
     ViewServices services = base;
     OrderViewServices view;
     view.itemDetail = [&toolkit, parent](shell::Globals& g, bool noUpdate) {
@@ -933,8 +917,8 @@ ViewServices viewWindowServices(shell::Globals& g, ui::Toolkit& toolkit, QWidget
     services.showView = [&toolkit, parent, view](shell::Globals& g) {
         OrdVuFrmWindow(g, view, toolkit, parent).exec();
     };
-    services.showCustomerOrders = [&g, &toolkit, parent](GetCusOrController& list) {
-        CustomerOrdersWindow(list, g, toolkit, parent).exec();
+    services.showCustomerOrders = [&toolkit, parent](GetCusOrController& list) {
+        CustomerOrdersWindow(list, toolkit, parent).exec();
     };
     services.showOrderNumber = [&toolkit, parent](OrderNumberDialog& dialog) {
         OrderNumberWindow(dialog, toolkit, parent).exec();

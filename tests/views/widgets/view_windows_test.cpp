@@ -13,10 +13,13 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <cstdio>
+
 namespace zentu::views::test {
 namespace {
 
 namespace Ln = data::OrdItem;
+using orders::test::june;
 
 class ViewWindows : public ViewsFixture {
 protected:
@@ -39,7 +42,7 @@ TEST_F(ViewWindows, PostedOrderFromTheNumberDialogOpensTheViewAndSteps) {
                 {std::string(Ln::partnumbr), "LINEN"},
                 {std::string(Ln::subcount), 1.0}}});
     services.showView = {};
-    services = viewWindowServices(*g, toolkit, nullptr, services);
+    services = viewWindowServices(toolkit, nullptr, services);
     services.showOrderNumber = [this](OrderNumberDialog& dialog) {
         OrderNumberWindow window(dialog, toolkit);
         window.show();
@@ -151,6 +154,68 @@ TEST_F(ViewWindows, LineGridShowsTheListedLinesInOrderAsItReadsOn) {
     ASSERT_TRUE(order.seek(engine::Value("0000101")));
     openView(*g, services, "ordernumbr");
     EXPECT_EQ("0000102", number(order));
+}
+
+// The customer's order list reads its rows as the grid shows them and shows, read to its end,
+// the customer's orders as the list gives them: latest out date first, ties in record order,
+// deleted ones passed over, the neighbouring customers' orders left out; Ctrl+End and Ctrl+Home
+// reach the customer's last and first; the row chosen is the order selected.
+TEST_F(ViewWindows, CustomerOrderGridShowsTheCustomersOrdersInOrderAsItReadsOn) {
+    for (const char* neighbour : {"000122", "000124"}) {
+        for (int n = 0; n < 3; ++n) {
+            addOrder(std::string(neighbour).substr(3) + std::to_string(n), neighbour, "PLACED",
+                     june(n + 1));
+        }
+    }
+    for (int n = 0; n < 80; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%07d", 1000 + n);
+        const std::int64_t recno =
+            addOrder(number, "000123", "POSTED", n % 9 == 0 ? engine::Date() : june(1 + n % 20));
+        if (n % 11 == 3) {
+            deleteOrder(recno);
+        }
+    }
+    activate("000123");
+    auto numbers = [this](const std::vector<std::int64_t>& recnos) {
+        engine::OpenTable orders(company, Ord::kTable);
+        std::vector<std::string> listed;
+        for (std::int64_t recno : recnos) {
+            orders.go(recno);
+            listed.push_back(number(orders));
+        }
+        return listed;
+    };
+    {
+        GetCusOrController list(*g, services);
+        const std::vector<std::string> expected = numbers(list.rows());
+        ASSERT_EQ(73u, expected.size());
+        CustomerOrdersWindow window(list, toolkit);
+        window.show();
+        QTableView& grid = *window.grid();
+        QAbstractItemModel& model = *grid.model();
+        EXPECT_LT(model.rowCount(), 73);
+        while (model.canFetchMore({})) {
+            model.fetchMore({});
+        }
+        std::vector<std::string> shown;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            shown.push_back(model.index(row, 0).data().toString().toStdString());
+        }
+        EXPECT_EQ(expected, shown);
+
+        auto press = [&grid](Qt::Key key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+            QApplication::sendEvent(&grid, &event);
+            return grid.currentIndex().data().toString().toStdString();
+        };
+        EXPECT_EQ(expected.back(), press(Qt::Key_End));
+        EXPECT_EQ(expected.front(), press(Qt::Key_Home));
+        grid.setCurrentIndex(model.index(40, 0));
+        EXPECT_EQ(list.rows()[40], list.currentOrder());
+        EXPECT_EQ(expected[40], number(table("order")));
+    }
+    EXPECT_TRUE(table("order").showsDeleted());
 }
 
 } // namespace
