@@ -81,13 +81,21 @@ xdotool key Return
 await "User Information Form"
 xdotool type KB7
 xdotool key Return Return
-# The day's setup comes on the day's first start only; the main window comes behind it.
-await "MAIN RENT Order Entry"
-sleep 2
-while xdotool search --onlyvisible --name "^Daily Setup\$" >/dev/null 2>&1; do
-    xdotool key Return Return
-    sleep 2
+# The day's setup comes on the day's first start only, before the main window is shown.
+tries=0
+until xdotool search --onlyvisible --name "^MAIN RENT Order Entry\$" >/dev/null 2>&1; do
+    if xdotool search --onlyvisible --name "^Daily Setup\$" >/dev/null 2>&1; then
+        xdotool key Return Return
+    fi
+    tries=$((tries + 1))
+    if [ "$tries" -gt 180 ]; then
+        echo "no main window; the screen is in $shots/stuck.png" >&2
+        import -window root "$shots/stuck.png"
+        exit 1
+    fi
+    sleep 1
 done
+sleep 2
 
 # The customer search by company, from Get An Order > Get Customer's Order.
 xdotool key alt+g c

@@ -5,10 +5,12 @@
 //
 // DeliveryDateList: OrdPkLst over tag dtoutl1 (cancelled orders left out): the list's record
 // numbers, its first screen of 20 rows of eight columns and the next screen (a page down).
-// CustomerOrders: GetCusOr's list of one customer's orders in tag acctdt.
+// CustomerOrders: GetCusOr's list of one customer's 20 orders in tag acctdt, two screens of seven
+// columns as the grid reads them.
 // OpenOrderSteps: the first uncleared PLACED order in tag cleared, the Order View Form on it and
 // 100 NEXT steps, each filling VuItems with the order's lines again.
-// View500Lines: the Order View Form on the order of 500 lines.
+// View500Lines: the Order View Form on the order of 500 lines: VuItems filled and two screens of
+// its line grid.
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
@@ -186,6 +188,15 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// The first screen and a page down, every column, as a grid asks for them.
+void readScreens(ui::TableModel& model) {
+    for (int row = 0; row < 2 * kScreenRows && model.readTo(row); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            benchmark::DoNotOptimize(model.data(model.index(row, column)));
+        }
+    }
+}
+
 void EngineDeliveryDateList(benchmark::State& state) {
     Installation& at = installation();
     for (auto _ : state) {
@@ -198,11 +209,7 @@ void EngineDeliveryDateList(benchmark::State& state) {
             columns.push_back({column.field, column.heading});
         }
         ui::TableModel model(list.orders(), std::move(columns));
-        for (int row = 0; row < 2 * kScreenRows && model.readTo(row); ++row) {
-            for (int column = 0; column < model.columnCount(); ++column) {
-                benchmark::DoNotOptimize(model.data(model.index(row, column)));
-            }
-        }
+        readScreens(model);
     }
 }
 BENCHMARK(EngineDeliveryDateList)->Unit(benchmark::kMillisecond);
@@ -240,11 +247,12 @@ void EngineCustomerOrders(benchmark::State& state) {
     customers.append({{std::string(data::AcctInfo::acctnum), digits(1234, 6)}});
     for (auto _ : state) {
         GetCusOrController list(*at.g, services);
-        auto& order = at.order();
-        for (std::int64_t recno : list.rows()) {
-            order.go(recno);
-            benchmark::DoNotOptimize(order.text(Ord::ordernumbr));
+        std::vector<ui::TableColumn> columns;
+        for (const auto& column : GetCusOrController::columns()) {
+            columns.push_back({column.field, column.heading});
         }
+        ui::TableModel model(list.orders(), list.listKey(), std::move(columns));
+        readScreens(model);
     }
     at.g->workAreas().close(data::AcctInfo::kTable);
     at.store->eraseTable(data::AcctInfo::kTable);
@@ -259,8 +267,10 @@ void RawCustomerOrders(benchmark::State& state) {
     const std::string customer = digits(1234, 6);
     for (auto _ : state) {
         sqlite3_bind_text(list.stmt, 1, customer.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(list.stmt) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(list.stmt, 0));
+        for (int n = 0; n < 2 * kScreenRows && sqlite3_step(list.stmt) == SQLITE_ROW; ++n) {
+            for (int column = 0; column < 7; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(list.stmt, column));
+            }
         }
         sqlite3_reset(list.stmt);
     }
@@ -335,9 +345,17 @@ void EngineView500Lines(benchmark::State& state) {
     auto& order = at.order();
     order.setOrder("ordernumbr");
     order.seek(engine::Value(digits(kBigOrder, 7)));
+    auto& lines = at.g->workAreas().required(data::VuItems::kTable);
     for (auto _ : state) {
         OrdVuFrmController form(*at.g, {});
-        benchmark::DoNotOptimize(form.lines().size());
+        ui::TableModel model(lines, {{std::string(Ln::ordernumbr), "Order #"},
+                                     {std::string(Ln::linenumbr), "Ln#"},
+                                     {std::string(Ln::partnumbr), "Item #"},
+                                     {std::string(Ln::partdesc), "Description"},
+                                     {std::string(Ln::orderqnty), "Ordered"},
+                                     {std::string(Ln::price1), "Unit Price"},
+                                     {std::string(Ln::priceext), "Line Total"}});
+        readScreens(model);
     }
 }
 BENCHMARK(EngineView500Lines)->Unit(benchmark::kMillisecond);
@@ -345,9 +363,17 @@ BENCHMARK(EngineView500Lines)->Unit(benchmark::kMillisecond);
 void RawView500Lines(benchmark::State& state) {
     Installation& at = installation();
     RawViewFill fill(at.raw);
+    Statement screens(at.raw, "SELECT * FROM vu LIMIT ?1");
     const std::string number = digits(kBigOrder, 7);
     for (auto _ : state) {
         fill(number);
+        sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
+        while (sqlite3_step(screens.stmt) == SQLITE_ROW) {
+            for (int column = 0; column < 7; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(screens.stmt, column));
+            }
+        }
+        sqlite3_reset(screens.stmt);
     }
 }
 BENCHMARK(RawView500Lines)->Unit(benchmark::kMillisecond);

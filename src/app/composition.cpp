@@ -219,7 +219,7 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         application.mainWindow().menuBar()->setEnabled(on);
     };
     views::registerViewProcedures(procedures, g,
-                                  views::viewWindowServices(g, application.toolkit(),
+                                  views::viewWindowServices(application.toolkit(),
                                                             &application.mainWindow(),
                                                             viewServices));
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });

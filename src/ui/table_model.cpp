@@ -27,10 +27,14 @@ bool isNumber(engine::FieldType type) {
 } // namespace
 
 TableModel::TableModel(engine::OpenTable& source, std::vector<TableColumn> columns, QObject* parent)
+    : TableModel(source, std::string(), std::move(columns), parent) {}
+
+TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
+                       std::vector<TableColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_source(source),
       m_reader(std::make_unique<engine::OpenTable>(source.storePtr(), source.tableName(),
                                                    engine::UseMode::ReadOnly)),
-      m_columns(std::move(columns)) {
+      m_columns(std::move(columns)), m_keyPrefix(std::move(keyPrefix)) {
     for (const TableColumn& column : m_columns)
         m_fields.push_back(m_source.field(column.field));
     beginResetModel();
@@ -40,9 +44,9 @@ TableModel::TableModel(engine::OpenTable& source, std::vector<TableColumn> colum
     if (!m_source.eof()) {
         m_reader->go(m_source.recno());
         if (!visited())
-            m_reader->goTop();
+            toFirst();
     } else {
-        m_reader->goTop();
+        toFirst();
     }
     readWindow(kBatch, kBatch);
     endResetModel();
@@ -65,7 +69,38 @@ bool TableModel::visited() const {
         return false; // outside the tag's filter
     if (!r.showsDeleted() && r.isDeleted())
         return false;
-    return !r.filter() || r.filter()(r);
+    return inRange() && (!r.filter() || r.filter()(r));
+}
+
+bool TableModel::inRange() const {
+    if (m_keyPrefix.empty())
+        return true;
+    const engine::Value key = m_reader->currentKey();
+    return !key.isNull() && engine::startsWith(key.text(), m_keyPrefix);
+}
+
+void TableModel::toFirst() {
+    if (m_keyPrefix.empty())
+        m_reader->goTop();
+    else
+        m_reader->seek(engine::Value(m_keyPrefix));
+}
+
+void TableModel::toLast() {
+    if (m_keyPrefix.empty()) {
+        m_reader->goBottom();
+        return;
+    }
+    // No key follows the prefix's last to seek: the range is read through to its end.
+    toFirst();
+    if (m_reader->eof())
+        return;
+    while (!m_reader->eof() && inRange())
+        m_reader->skip();
+    if (m_reader->eof())
+        m_reader->goBottom();
+    else
+        m_reader->skip(-1);
 }
 
 void TableModel::readWindow(int before, int after) {
@@ -74,7 +109,7 @@ void TableModel::readWindow(int before, int after) {
     m_rows.clear();
     m_firstPlace = 0;
     m_atTop = m_atEnd = true;
-    if (m_reader->eof())
+    if (m_reader->eof() || !inRange())
         return;
     const std::int64_t recno = m_reader->recno();
     m_recnos.push_back(recno);
@@ -99,7 +134,7 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
     m_reader->go(forward ? m_recnos.back() : m_recnos.front());
     while (static_cast<int>(read.size()) < count) {
         m_reader->skip(forward ? 1 : -1);
-        if (forward ? m_reader->eof() : m_reader->bof()) {
+        if ((forward ? m_reader->eof() : m_reader->bof()) || !inRange()) {
             (forward ? m_atEnd : m_atTop) = true;
             break;
         }
@@ -124,7 +159,7 @@ void TableModel::reload() {
     if (first && *first <= m_reader->recordCount())
         m_reader->go(*first);
     if (!first || fromTop || *first > m_reader->recordCount() || !visited())
-        m_reader->goTop();
+        toFirst();
     readWindow(0, std::max(held - 1, kBatch));
     endResetModel();
 }
@@ -201,7 +236,7 @@ int TableModel::fetchBefore(int atLeast) {
 void TableModel::showTop() {
     beginResetModel();
     followSource();
-    m_reader->goTop();
+    toFirst();
     readWindow(0, kBatch);
     endResetModel();
 }
@@ -209,7 +244,7 @@ void TableModel::showTop() {
 void TableModel::showBottom() {
     beginResetModel();
     followSource();
-    m_reader->goBottom();
+    toLast();
     readWindow(kBatch, 0);
     endResetModel();
 }

@@ -53,6 +53,11 @@ public:
     // Requires: `source` outlives the model and every column names one of its fields.
     TableModel(engine::OpenTable& source, std::vector<TableColumn> columns,
                QObject* parent = nullptr);
+    // Shows only the rows whose key in the source's order begins with `keyPrefix`, a text
+    // key: one customer's orders in a tag led by the customer number. The ends of the window
+    // are found where the keys stop beginning with it. Requires: the source has an order.
+    TableModel(engine::OpenTable& source, std::string keyPrefix, std::vector<TableColumn> columns,
+               QObject* parent = nullptr);
     ~TableModel() override;
 
     // Reads the window again in the source's order as it now stands, as many rows as it held,
@@ -119,6 +124,11 @@ private:
     void followSource();
     // Whether the reader's record is one its order visits.
     bool visited() const;
+    // Whether the reader's key begins with the key prefix, when there is one.
+    bool inRange() const;
+    // The reader to the first, or the last, record the model shows (eof when it shows none).
+    void toFirst();
+    void toLast();
     // Reads a new window holding the reader's record, with up to `before` rows above it and
     // `after` below.
     void readWindow(int before, int after);
@@ -130,6 +140,7 @@ private:
     std::unique_ptr<engine::OpenTable> m_reader;
     std::vector<TableColumn> m_columns;
     std::vector<engine::FieldDef> m_fields;
+    std::string m_keyPrefix; // empty: every row of the order
     std::deque<std::int64_t> m_recnos;
     // A record's place: its row plus m_firstPlace, so that rows added above move no entry.
     std::unordered_map<std::int64_t, std::int64_t> m_placeOfRecno;

@@ -229,17 +229,49 @@ GetCusOrController::GetCusOrController(shell::Globals& g, const ViewServices& se
     m_customer = trimmed(acct, data::AcctInfo::acctnum);
     auto& order = orderTable(g);
     order.setOrder("acctdt");
-    if (order.seek(engine::Value(m_customer))) {
-        for (; !order.eof() && engine::trim(order.text(Ord::custnumbr)) == m_customer;
-             order.skip()) {
-            if (!order.isDeleted()) {
-                m_rows.push_back(order.recno());
+    // The key begins with the whole customer number field: a shorter number is not a prefix
+    // of a longer one's orders.
+    m_key = m_customer;
+    m_key.resize(std::max<std::size_t>(m_key.size(), order.field(Ord::custnumbr).width), ' ');
+    m_showedDeleted = order.showsDeleted();
+    order.setShowDeleted(false);
+    if (seekLive(order, m_key)) {
+        m_current = order.recno();
+    }
+}
+
+GetCusOrController::~GetCusOrController() {
+    letGo();
+}
+
+void GetCusOrController::letGo() {
+    if (m_showedDeleted) {
+        orders().setShowDeleted(*m_showedDeleted);
+        m_showedDeleted.reset();
+    }
+}
+
+engine::OpenTable& GetCusOrController::orders() const {
+    return orderTable(m_g);
+}
+
+std::vector<std::int64_t> GetCusOrController::rows() const {
+    std::vector<std::int64_t> listed;
+    if (!m_opens) {
+        return listed;
+    }
+    const auto& order = orders();
+    engine::OpenTable reader(order.storePtr(), order.tableName(), engine::UseMode::ReadOnly);
+    reader.setOrder("acctdt");
+    if (reader.seek(engine::Value(m_key))) {
+        for (; !reader.eof() && engine::trim(reader.text(Ord::custnumbr)) == m_customer;
+             reader.skip()) {
+            if (!reader.isDeleted()) {
+                listed.push_back(reader.recno());
             }
         }
     }
-    if (!m_rows.empty()) {
-        order.go(m_rows.front());
-    }
+    return listed;
 }
 
 const std::vector<GetCusOrController::Column>& GetCusOrController::columns() {
@@ -251,11 +283,9 @@ const std::vector<GetCusOrController::Column>& GetCusOrController::columns() {
     return kColumns;
 }
 
-void GetCusOrController::setCurrentRow(std::size_t row) {
-    if (row < m_rows.size()) {
-        m_current = row;
-        orderTable(m_g).go(m_rows[row]);
-    }
+void GetCusOrController::setCurrentOrder(std::int64_t recno) {
+    m_current = recno;
+    orderTable(m_g).go(recno);
 }
 
 bool GetCusOrController::canPrintReport() const {
@@ -263,11 +293,12 @@ bool GetCusOrController::canPrintReport() const {
 }
 
 void GetCusOrController::selectOrder() {
+    letGo();
     const CallerSpot caller(m_g);
     auto& order = orderTable(m_g);
     std::string number;
-    if (m_current < m_rows.size()) {
-        order.go(m_rows[m_current]);
+    if (m_current != 0) {
+        order.go(m_current);
         number = trimmed(order, Ord::ordernumbr);
     }
 
@@ -298,6 +329,7 @@ void GetCusOrController::selectOrder() {
 }
 
 void GetCusOrController::printReport() {
+    letGo();
     if (canPrintReport()) {
         m_services.procedures->run("AccHisRp");
     }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,8 @@ struct ViewServices {
 void openView(shell::Globals& g, const ViewServices& services, std::string_view tag);
 
 // The customer's order list "Select an Order": the orders of the customer acctinfo stands on,
-// in tag acctdt (latest out date first, none last), records marked deleted passed over.
+// in tag acctdt (latest out date first, none last), records marked deleted passed over. The
+// list is read as it is shown: the controller reads none of it.
 class GetCusOrController {
 public:
     struct Column {
@@ -76,17 +78,27 @@ public:
         std::string field;
     };
 
+    // Order in tag acctdt, on the customer's first order, passing over deleted records until
+    // the list lets it go (its choice, its report, or its end).
     GetCusOrController(shell::Globals& g, const ViewServices& services);
+    ~GetCusOrController();
+    GetCusOrController(const GetCusOrController&) = delete;
+    GetCusOrController& operator=(const GetCusOrController&) = delete;
 
     // False when no customer is active: the window closes at once.
     bool opens() const { return m_opens; }
     std::string customerNumber() const { return m_customer; }
     // Order #, PO #, Ordered, Status, Date Out, Date In, Deliver to.
     static const std::vector<Column>& columns();
+    // The work area listed, and the key its rows begin with: the customer number as Order
+    // holds it.
+    engine::OpenTable& orders() const;
+    const std::string& listKey() const { return m_key; }
     // The Order records listed, top to bottom.
-    const std::vector<std::int64_t>& rows() const { return m_rows; }
-    std::size_t currentRow() const { return m_current; }
-    void setCurrentRow(std::size_t row);
+    std::vector<std::int64_t> rows() const;
+    // The Order record of the current row (0: none), which Order stands on.
+    std::int64_t currentOrder() const { return m_current; }
+    void setCurrentOrder(std::int64_t recno);
     // "Print Report" is offered only while the account history report exists.
     bool canPrintReport() const;
 
@@ -99,12 +111,16 @@ public:
     void printReport();
 
 private:
+    // Order shows deleted records again as it did before the list.
+    void letGo();
+
     shell::Globals& m_g;
     ViewServices m_services;
     bool m_opens = false;
     std::string m_customer;
-    std::vector<std::int64_t> m_rows;
-    std::size_t m_current = 0;
+    std::string m_key;
+    std::int64_t m_current = 0;
+    std::optional<bool> m_showedDeleted; // while the list holds Order
 };
 
 // The text box and the key rule shared by GetOrder and GetOrdNo.

@@ -179,9 +179,9 @@ TEST_F(OrderFindingTest, CustomerOrderListViewsOrLoadsTheRowChosen) {
     }
     EXPECT_EQ("0000103 0000101 0000102 ", rows);
 
-    list.setCurrentRow(1);
+    list.setCurrentOrder(list.rows()[1]);
     list.selectOrder();
-    list.setCurrentRow(2);
+    list.setCurrentOrder(list.rows()[2]);
     list.selectOrder();
     EXPECT_EQ("menu off\nview 0000101 @custord vuitems orditem@ordln\nmenu on\n"
               "load 0000102 at 0000102\n",

@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -158,10 +157,10 @@ bool OrderNumberWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- GetCusOr ----
 
-CustomerOrdersWindow::CustomerOrdersWindow(GetCusOrController& list, shell::Globals& g,
-                                           ui::Toolkit& toolkit, QWidget* parent)
-    : ui::FormDialog(parent, kDialogFlags), m_list(list), m_g(g), m_toolkit(toolkit),
-      m_model(new QStandardItemModel(this)), m_grid(new QTableView(this)) {
+CustomerOrdersWindow::CustomerOrdersWindow(GetCusOrController& list, ui::Toolkit& toolkit,
+                                           QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_list(list), m_toolkit(toolkit),
+      m_grid(new QTableView(this)) {
     setWindowTitle("Select an Order");
     setModal(true);
     resize(900, 400);
@@ -169,37 +168,23 @@ CustomerOrdersWindow::CustomerOrdersWindow(GetCusOrController& list, shell::Glob
     customer->setObjectName("acctnum");
     customer->setReadOnly(true);
 
-    // The customer's orders are few: the list is read once, in the controller's order.
-    const auto& columns = GetCusOrController::columns();
-    QStringList headings;
-    for (const auto& column : columns) {
-        headings << qs(column.heading);
+    std::vector<ui::TableColumn> columns;
+    for (const auto& column : GetCusOrController::columns()) {
+        columns.push_back({column.field, column.heading});
     }
-    m_model->setHorizontalHeaderLabels(headings);
-    auto& order = g.workAreas().required(Ord::kTable, "Select an Order");
-    for (std::int64_t recno : list.rows()) {
-        order.go(recno);
-        QList<QStandardItem*> row;
-        for (const auto& column : columns) {
-            auto* cell = new QStandardItem(shownValue(order, column.field));
-            cell->setEditable(false);
-            row << cell;
-        }
-        m_model->appendRow(row);
-    }
-    if (!list.rows().empty()) {
-        order.go(list.rows().front());
-    }
+    m_model = std::make_unique<ui::TableModel>(list.orders(), list.listKey(), std::move(columns));
     m_grid->setObjectName("grid");
-    m_grid->setModel(m_model);
+    ui::setTableModel(*m_grid, *m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                m_toolkit.actions.run(
-                    [&] { m_list.setCurrentRow(static_cast<std::size_t>(current.row())); });
+                if (current.isValid()) {
+                    m_toolkit.actions.run(
+                        [&] { m_list.setCurrentOrder(m_model->recnoAt(current.row())); });
+                }
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { select(); });
 
@@ -439,12 +424,27 @@ QWidget* OrdVuFrmWindow::lineItemsPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel("To see item details: right click on its Item #.", page));
-    m_lines = new QStandardItemModel(page);
-    m_lines->setHorizontalHeaderLabels({"Ln#", "Item #", "Description", "Ordered", "Tm Qty",
-                                        "Tm Unit", "Unit Price", "Line Total", "Discount"});
+    // The lines are read as the grid shows them: a large order's view opens at its first screen.
+    auto& lines = m_g.workAreas().required(data::VuItems::kTable, OrdVuFrmController::kTitle);
+    m_lines = std::make_unique<ui::TableModel>(
+        lines, std::vector<ui::TableColumn>{{std::string(Ln::linenumbr), "Ln#"},
+                                            {std::string(Ln::partnumbr), "Item #"},
+                                            {std::string(Ln::partdesc), "Description"},
+                                            {std::string(Ln::orderqnty), "Ordered"},
+                                            {std::string(Ln::timeqty), "Tm Qty"},
+                                            {std::string(Ln::timeunit), "Tm Unit"},
+                                            {std::string(Ln::price1), "Unit Price"},
+                                            {std::string(Ln::priceext), "Line Total"},
+                                            {std::string(Ln::discount), "Discount"}});
+    // Coloured by subrent.
+    m_lines->setRowBackground([](const engine::OpenTable& line) -> std::optional<QColor> {
+        const Rgb colour =
+            OrdVuFrmController::lineColour(line.number(Ln::subcount), line.text(Ln::subvendnum));
+        return QColor(colour.red, colour.green, colour.blue);
+    });
     m_grid = new QTableView(page);
     m_grid->setObjectName("LnItmGrid");
-    m_grid->setModel(m_lines);
+    ui::setTableModel(*m_grid, *m_lines);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
@@ -455,7 +455,7 @@ QWidget* OrdVuFrmWindow::lineItemsPage() {
         if (!index.isValid()) {
             return;
         }
-        const std::int64_t recno = m_lines->item(index.row(), 0)->data(Qt::UserRole).toLongLong();
+        const std::int64_t recno = m_lines->recnoAt(index.row());
         m_toolkit.actions.run([&] {
             if (index.column() == 0) {
                 m_controller->lineNumberClicked(recno);
@@ -708,30 +708,8 @@ void OrdVuFrmWindow::refresh() {
             m_arBoxes[1]->setText(qs(platform::formatDate(receivables->lastUpdated)));
         }
 
-        // The line grid, coloured by subrent.
-        auto& lines = m_g.workAreas().required(data::VuItems::kTable, "Order View Form");
-        const std::int64_t at = lines.eof() ? 0 : lines.recno();
-        m_lines->removeRows(0, m_lines->rowCount());
-        const std::string fields[] = {
-            std::string(Ln::linenumbr), std::string(Ln::partnumbr), std::string(Ln::partdesc),
-            std::string(Ln::orderqnty), std::string(Ln::timeqty),   std::string(Ln::timeunit),
-            std::string(Ln::price1),    std::string(Ln::priceext),  std::string(Ln::discount)};
-        for (std::int64_t recno : m_controller->lines()) {
-            lines.go(recno);
-            const Rgb colour = OrdVuFrmController::lineColour(lines.number(Ln::subcount),
-                                                              lines.text(Ln::subvendnum));
-            QList<QStandardItem*> row;
-            for (const std::string& field : fields) {
-                auto* cell = new QStandardItem(shownValue(lines, field));
-                cell->setBackground(QColor(colour.red, colour.green, colour.blue));
-                row << cell;
-            }
-            row.front()->setData(QVariant::fromValue<qlonglong>(recno), Qt::UserRole);
-            m_lines->appendRow(row);
-        }
-        if (at > 0) {
-            lines.go(at);
-        }
+        // The lines of the order shown, from the first.
+        m_lines->showTop();
 
         const ViewButtons shown = m_controller->buttons();
         const bool visible[] = {shown.prior, shown.next,       shown.print,  shown.copy,
@@ -770,8 +748,7 @@ bool OrdVuFrmWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex index = m_grid->currentIndex();
         if (isEnterKey(key) && plain(key) && index.isValid() && index.column() == 0) {
-            const std::int64_t recno =
-                m_lines->item(index.row(), 0)->data(Qt::UserRole).toLongLong();
+            const std::int64_t recno = m_lines->recnoAt(index.row());
             m_toolkit.actions.run([&] { m_controller->lineNumberEnter(recno); });
             return true;
         }
@@ -925,8 +902,7 @@ bool XItemWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- The running program's services ----
 
-ViewServices viewWindowServices(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
-                                const ViewServices& base) {
+ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base) {
     ViewServices services = base;
     OrderViewServices view;
     view.itemDetail = [&toolkit, parent](shell::Globals& g, bool noUpdate) {
@@ -941,8 +917,8 @@ ViewServices viewWindowServices(shell::Globals& g, ui::Toolkit& toolkit, QWidget
     services.showView = [&toolkit, parent, view](shell::Globals& g) {
         OrdVuFrmWindow(g, view, toolkit, parent).exec();
     };
-    services.showCustomerOrders = [&g, &toolkit, parent](GetCusOrController& list) {
-        CustomerOrdersWindow(list, g, toolkit, parent).exec();
+    services.showCustomerOrders = [&toolkit, parent](GetCusOrController& list) {
+        CustomerOrdersWindow(list, toolkit, parent).exec();
     };
     services.showOrderNumber = [&toolkit, parent](OrderNumberDialog& dialog) {
         OrderNumberWindow(dialog, toolkit, parent).exec();

@@ -17,7 +17,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QWidget;
@@ -86,8 +85,7 @@ private:
 class CustomerOrdersWindow : public ui::FormDialog {
     Q_OBJECT
 public:
-    CustomerOrdersWindow(GetCusOrController& list, shell::Globals& g, ui::Toolkit& toolkit,
-                         QWidget* parent = nullptr);
+    CustomerOrdersWindow(GetCusOrController& list, ui::Toolkit& toolkit, QWidget* parent = nullptr);
     ~CustomerOrdersWindow() override;
     QTableView* grid() const { return m_grid; }
     QPushButton* printButton() const { return m_print; }
@@ -100,9 +98,8 @@ private:
     void select();
 
     GetCusOrController& m_list;
-    shell::Globals& m_g;
     ui::Toolkit& m_toolkit;
-    QStandardItemModel* m_model;
+    std::unique_ptr<ui::TableModel> m_model;
     QTableView* m_grid;
     QPushButton* m_print;
 };
@@ -184,7 +181,7 @@ private:
     std::vector<std::pair<QWidget*, std::string>> m_switches;
     QTabWidget* m_pages = nullptr;
     QTableView* m_grid = nullptr;
-    QStandardItemModel* m_lines = nullptr;
+    std::unique_ptr<ui::TableModel> m_lines;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_card[3] = {};
     QLabel* m_arLabels[2] = {};
@@ -226,7 +223,6 @@ protected:
 
 // The finders' services with these windows, the menu bar of `mainWindow` and the line views
 // over vuitems.
-ViewServices viewWindowServices(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
-                                const ViewServices& base);
+ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base);
 
 } // namespace zentu::views

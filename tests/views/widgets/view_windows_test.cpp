@@ -13,10 +13,13 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <cstdio>
+
 namespace zentu::views::test {
 namespace {
 
 namespace Ln = data::OrdItem;
+using orders::test::june;
 
 class ViewWindows : public ViewsFixture {
 protected:
@@ -39,7 +42,7 @@ TEST_F(ViewWindows, PostedOrderFromTheNumberDialogOpensTheViewAndSteps) {
                 {std::string(Ln::partnumbr), "LINEN"},
                 {std::string(Ln::subcount), 1.0}}});
     services.showView = {};
-    services = viewWindowServices(*g, toolkit, nullptr, services);
+    services = viewWindowServices(toolkit, nullptr, services);
     services.showOrderNumber = [this](OrderNumberDialog& dialog) {
         OrderNumberWindow window(dialog, toolkit);
         window.show();
@@ -74,6 +77,145 @@ TEST_F(ViewWindows, PostedOrderFromTheNumberDialogOpensTheViewAndSteps) {
     EXPECT_EQ("menu off\nview opens\nmenu on\n", logText());
     EXPECT_EQ("0000102", number(table("order")));
     EXPECT_EQ("", dialogs.transcript());
+}
+
+// A large order's view reads its lines as the grid shows them, and shows, scrolled to its end,
+// every line the view lists in the same order and colours; NEXT shows the next order's lines
+// from its first.
+TEST_F(ViewWindows, LineGridShowsTheListedLinesInOrderAsItReadsOn) {
+    std::vector<engine::RecordValues> lines;
+    for (int n = 1; n <= 90; ++n) {
+        lines.push_back({{std::string(Ln::linenumbr), n},
+                         {std::string(Ln::partnumbr), "ITEM" + std::to_string(n)},
+                         {std::string(Ln::subcount), n % 7 == 0 ? 1.0 : 0.0},
+                         {std::string(Ln::subvendnum), n % 14 == 0 ? "12" : ""}});
+    }
+    saveOrder("0000101", {{std::string(Ord::status), "POSTED"}}, lines);
+    saveOrder("0000102", {{std::string(Ord::status), "IN"}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}}});
+    {
+        // Deleted lines are not the order's.
+        engine::OpenTable items(company, Ln::kTable);
+        for (std::int64_t recno : {3, 40, 41}) {
+            items.go(recno);
+            items.deleteRecord();
+        }
+    }
+    // What the grid showed when it was filled whole: each listed line, top to bottom.
+    auto listed = [](shell::Globals& g, OrdVuFrmController& form) {
+        auto& view = g.workAreas().required(data::VuItems::kTable, "test");
+        std::vector<std::string> rows;
+        for (std::int64_t recno : form.lines()) {
+            view.go(recno);
+            const Rgb colour = OrdVuFrmController::lineColour(view.number(Ln::subcount),
+                                                              view.text(Ln::subvendnum));
+            rows.push_back(std::to_string(view.integer(Ln::linenumbr)) + " " +
+                           std::string(engine::trim(view.text(Ln::partnumbr))) + " " +
+                           QColor(colour.red, colour.green, colour.blue).name().toStdString());
+        }
+        return rows;
+    };
+    auto shown = [](QTableView& grid) {
+        QAbstractItemModel& model = *grid.model();
+        while (model.canFetchMore({})) {
+            model.fetchMore({});
+        }
+        std::vector<std::string> rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            rows.push_back(model.index(row, 0).data().toString().toStdString() + " " +
+                           model.index(row, 1).data().toString().toStdString() + " " +
+                           model.index(row, 0)
+                               .data(Qt::BackgroundRole)
+                               .value<QBrush>()
+                               .color()
+                               .name()
+                               .toStdString());
+        }
+        return rows;
+    };
+    services.showView = [&](shell::Globals& g) {
+        OrderViewServices none;
+        OrdVuFrmWindow window(g, none, toolkit);
+        window.show();
+        EXPECT_LT(window.lineGrid()->model()->rowCount(), 87);
+        const std::vector<std::string> first = listed(g, window.controller());
+        ASSERT_EQ(87u, first.size());
+        EXPECT_EQ("1 ITEM1 #ffffff", first.front());
+        EXPECT_EQ("7 ITEM7 #ffff80", first[5]);
+        EXPECT_EQ("14 ITEM14 #80ff80", first[12]);
+        EXPECT_EQ(first, shown(*window.lineGrid()));
+        window.button("NEXT")->click();
+        EXPECT_EQ(listed(g, window.controller()), shown(*window.lineGrid()));
+        EXPECT_EQ(1, window.lineGrid()->model()->rowCount());
+        window.reject();
+    };
+    auto& order = table("order");
+    order.setOrder("ordernumbr");
+    ASSERT_TRUE(order.seek(engine::Value("0000101")));
+    openView(*g, services, "ordernumbr");
+    EXPECT_EQ("0000102", number(order));
+}
+
+// The customer's order list reads its rows as the grid shows them and shows, read to its end,
+// the customer's orders as the list gives them: latest out date first, ties in record order,
+// deleted ones passed over, the neighbouring customers' orders left out; Ctrl+End and Ctrl+Home
+// reach the customer's last and first; the row chosen is the order selected.
+TEST_F(ViewWindows, CustomerOrderGridShowsTheCustomersOrdersInOrderAsItReadsOn) {
+    for (const char* neighbour : {"000122", "000124"}) {
+        for (int n = 0; n < 3; ++n) {
+            addOrder(std::string(neighbour).substr(3) + std::to_string(n), neighbour, "PLACED",
+                     june(n + 1));
+        }
+    }
+    for (int n = 0; n < 80; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%07d", 1000 + n);
+        const std::int64_t recno =
+            addOrder(number, "000123", "POSTED", n % 9 == 0 ? engine::Date() : june(1 + n % 20));
+        if (n % 11 == 3) {
+            deleteOrder(recno);
+        }
+    }
+    activate("000123");
+    auto numbers = [this](const std::vector<std::int64_t>& recnos) {
+        engine::OpenTable orders(company, Ord::kTable);
+        std::vector<std::string> listed;
+        for (std::int64_t recno : recnos) {
+            orders.go(recno);
+            listed.push_back(number(orders));
+        }
+        return listed;
+    };
+    {
+        GetCusOrController list(*g, services);
+        const std::vector<std::string> expected = numbers(list.rows());
+        ASSERT_EQ(73u, expected.size());
+        CustomerOrdersWindow window(list, toolkit);
+        window.show();
+        QTableView& grid = *window.grid();
+        QAbstractItemModel& model = *grid.model();
+        EXPECT_LT(model.rowCount(), 73);
+        while (model.canFetchMore({})) {
+            model.fetchMore({});
+        }
+        std::vector<std::string> shown;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            shown.push_back(model.index(row, 0).data().toString().toStdString());
+        }
+        EXPECT_EQ(expected, shown);
+
+        auto press = [&grid](Qt::Key key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+            QApplication::sendEvent(&grid, &event);
+            return grid.currentIndex().data().toString().toStdString();
+        };
+        EXPECT_EQ(expected.back(), press(Qt::Key_End));
+        EXPECT_EQ(expected.front(), press(Qt::Key_Home));
+        grid.setCurrentIndex(model.index(40, 0));
+        EXPECT_EQ(list.rows()[40], list.currentOrder());
+        EXPECT_EQ(expected[40], number(table("order")));
+    }
+    EXPECT_TRUE(table("order").showsDeleted());
 }
 
 } // namespace
