@@ -274,7 +274,11 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     };
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    // The windows leave their records (the customer window's rules of leaving) while the
+    // globals they write through are still there: hiding the main window does it first.
+    m_application.mainWindow().hide();
+}
 
 std::optional<int> Program::start() {
     if (const std::optional<int> ended = m_application.start()) {

@@ -60,6 +60,16 @@ bool WindowRegistry::hasOpener(std::string_view name) const {
     return it != m_openers.end() && it->second;
 }
 
+std::vector<std::string> WindowRegistry::openerNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, opener] : m_openers) {
+        if (opener) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 bool WindowRegistry::enable(std::string_view name) {
     ProgramWindow* window = find(name);
     if (window) {

@@ -96,6 +96,8 @@ public:
     bool open(std::string_view name);
     // Whether an opener of that name is registered (the window may exist yet or not).
     bool hasOpener(std::string_view name) const;
+    // The names an opener is registered for, upper-cased, in order.
+    std::vector<std::string> openerNames() const;
 
     // Each does nothing and returns false when no window carries the name.
     bool show(std::string_view name);

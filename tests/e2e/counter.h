@@ -112,6 +112,15 @@ inline std::string describeScreen(const ui::MainWindow& main) {
     return out;
 }
 
+// Tabs, as a user watching the screen does, until the control `name` has the focus; stops
+// after as many Tabs as a window has controls, leaving the step that follows to say where
+// the focus went.
+inline void tabTo(const char* name) {
+    for (int tabs = 0; tabs < 60 && keyboard::focusedName() != name; ++tabs) {
+        keyboard::press(Qt::Key_Tab);
+    }
+}
+
 // What a step waits for: the window with the focus (its caption) and the control of that
 // window (its object name) that must show whole; with `focused`, the control has the focus.
 // No control: the window alone (a message box).
@@ -290,6 +299,44 @@ public:
 private:
     QTemporaryDir m_dir;
     std::filesystem::path m_start;
+};
+
+// The program as main() composes it over a fresh demonstration installation.
+class AtTheCounter : public ::testing::Test {
+protected:
+    // The program as main() makes it over the installation, started with `steps` played
+    // through start-up's dialogs. Fails the test when start-up ended the program.
+    void start(const std::function<void(Counter&)>& steps) {
+        m_program = std::make_unique<app::Program>(m_installation.startIn());
+        Counter counter(m_program->application().mainWindow());
+        steps(counter);
+        std::optional<int> ended;
+        counter.play([&] { ended = m_program->start(); });
+        ASSERT_FALSE(ended) << "start-up ended the program with " << *ended;
+    }
+
+    ui::MainWindow& mainWindow() { return m_program->application().mainWindow(); }
+
+    // Login with the initial password and, on the day's first start, the day opened with
+    // `opening` in the drawer (none: the day is open already).
+    static void logIn(Counter& c, const QString& opening) {
+        c.step("the first start says the initial password", {"Your users need to be set up.", ""},
+               [] { keyboard::enter(); });
+        c.step("the login asks for the password", {"User Information Form", "password"},
+               [] { keyboard::type("KB7"); keyboard::enter(); });
+        c.step("Okay takes the focus once the password is known", {"User Information Form", "okay"},
+               [] { keyboard::enter(); });
+        if (opening.isEmpty()) {
+            return;
+        }
+        c.step("the day is opened with the cash in the drawer", {"Daily Setup", "balance"},
+               [opening] { keyboard::type(opening); keyboard::enter(); });
+        c.step("Okay takes the focus once the balance is in", {"Daily Setup", "okay"},
+               [] { keyboard::enter(); });
+    }
+
+    Installation m_installation;
+    std::unique_ptr<app::Program> m_program;
 };
 
 } // namespace zentu::e2e
