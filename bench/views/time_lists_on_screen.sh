@@ -62,6 +62,16 @@ await() {
 
 shot() { import -window root "$shots/$1.png"; }
 
+# Presses the Quit button of the shown window titled $1 (the lower right corner of the list
+# windows), while it is shown.
+quit_window() {
+    while window=$(xdotool search --onlyvisible --name "^$1\$" | head -1) && [ -n "$window" ]; do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        xdotool mousemove --window "$window" $((WIDTH - 45)) $((HEIGHT - 20)) click 1
+        sleep 1
+    done
+}
+
 "$zentu" "$root" >"$shots/program.log" 2>&1 &
 program=$!
 
@@ -71,31 +81,31 @@ xdotool key Return
 await "User Information Form"
 xdotool type KB7
 xdotool key Return Return
-await "Daily Setup"
-xdotool key Return Return
+# The day's setup comes on the day's first start only; the main window comes behind it.
+await "MAIN RENT Order Entry"
 sleep 2
+while xdotool search --onlyvisible --name "^Daily Setup\$" >/dev/null 2>&1; do
+    xdotool key Return Return
+    sleep 2
+done
 
 # The customer search by company, from Get An Order > Get Customer's Order.
 xdotool key alt+g c
 await "Locate A Customer"
 search=$(xdotool search --onlyvisible --name "^Locate A Customer\$" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$search")"
-xdotool mousemove $((X + 18)) $((Y + 112)) click 1
-xdotool mousemove $((X + 244)) $((Y + 39)) click 1
+xdotool mousemove --window "$search" 18 133 click 1
+xdotool mousemove --window "$search" 244 60 click 1
 xdotool type "PARTY 5"
 start=$(now)
 xdotool key Return
 echo "customer search list: $(shown_after "Entries to Choose From" "$start") s"
 sleep 1
 shot customer-list
-xdotool key Escape
-sleep 1
-for open in "Locate A Customer" "Entries to Choose From"; do
-    if xdotool search --onlyvisible --name "^$open\$" >/dev/null 2>&1; then
-        xdotool key Escape
-        sleep 1
-    fi
-done
+quit_window "Entries to Choose From"
+if xdotool search --onlyvisible --name "^Locate A Customer\$" >/dev/null 2>&1; then
+    xdotool key Escape
+    sleep 1
+fi
 
 # The delivery-date list: Get An Order, its third bar.
 xdotool key alt+g
@@ -106,13 +116,15 @@ xdotool key Return
 echo "delivery-date list: $(shown_after "Entries to Choose From" "$start") s"
 sleep 1
 shot delivery-date-list
-xdotool key Escape
-sleep 1
+quit_window "Entries to Choose From"
 
 # The view of the 500-line order, from Get A Specific Order Number.
 xdotool key alt+g n
 await "Get a Specific Order"
 xdotool type 0200000
+# Enter leaves the number for Get Order, which a second Enter presses.
+xdotool key Return
+sleep 1
 start=$(now)
 xdotool key Return
 echo "view of a 500-line order: $(shown_after "Order View Form" "$start") s"

@@ -66,20 +66,25 @@ struct SaveStamp {
     bool operator==(const SaveStamp&) const = default;
 };
 
+// Whether the order `record` stands on is the one this workstation last loaded or saved.
+bool loadedHere(const shell::Globals& g, const OpenTable& record) {
+    const engine::RecordValues& loaded = g.loadedOrder;
+    const auto number = std::find_if(loaded.begin(), loaded.end(), [](const auto& field) {
+        return engine::sameInAnyCase(field.first, Hdr::ordernumbr);
+    });
+    return number != loaded.end() && d::holdsValue(record, Hdr::ordernumbr, number->second);
+}
+
 // A field of the saved order written elsewhere since this workstation loaded or saved it (the
 // view's follow-up date, e-mails, sales person; the cancelling of old orders), which the save
 // would write over with the older copy. Writes that this workstation made into both the saved
 // order and its working copy (a posting) are not over-written, so they do not count.
 bool writtenElsewhere(const shell::Globals& g, const OpenTable& savedOrder,
                       const OpenTable& header) {
-    const engine::RecordValues& loaded = g.loadedOrder;
-    const auto number = std::find_if(loaded.begin(), loaded.end(), [](const auto& field) {
-        return engine::sameInAnyCase(field.first, Hdr::ordernumbr);
-    });
-    if (number == loaded.end() || !d::holdsValue(header, Hdr::ordernumbr, number->second)) {
+    if (!loadedHere(g, header)) {
         return false;
     }
-    for (const auto& [field, was] : loaded) {
+    for (const auto& [field, was] : g.loadedOrder) {
         if (!d::holdsValue(savedOrder, field, was) && header.fieldIndex(field) &&
             !d::holdsValue(header, field, savedOrder.value(field))) {
             return true;
@@ -856,6 +861,19 @@ bool place(shell::Globals& g, const PlacingServices& services) {
 }
 
 } // namespace
+
+void keepAsLoaded(shell::Globals& g, const OpenTable& savedOrder,
+                  std::initializer_list<std::string_view> fields) {
+    if (!loadedHere(g, savedOrder)) {
+        return;
+    }
+    for (auto& [name, value] : g.loadedOrder) {
+        if (std::any_of(fields.begin(), fields.end(),
+                        [&](std::string_view f) { return engine::sameInAnyCase(f, name); })) {
+            value = savedOrder.value(name);
+        }
+    }
+}
 
 bool OrdPlace(shell::Globals& g, const PlacingServices& services) {
     bool saved = false;

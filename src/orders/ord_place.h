@@ -12,6 +12,9 @@
 // twice).
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 #include "orders/working_order.h"
 #include "shell/globals.h"
 
@@ -45,6 +48,13 @@ struct PlacingServices {
 // order, orditem, acctinfo and co_ctrl open; chnglog, lookup, zip2store, availdtl and cmavldtl
 // are used when open.
 bool OrdPlace(shell::Globals& g, const PlacingServices& services);
+
+// Fields that this workstation wrote into the saved order `savedOrder` stands on outside a
+// save, and not into its working copy (the terms a posting gives an order with a balance),
+// count as loaded here: a later save of the working order writes over them as it always has,
+// instead of being refused as saved elsewhere. Nothing when another order is loaded.
+void keepAsLoaded(shell::Globals& g, const engine::OpenTable& savedOrder,
+                  std::initializer_list<std::string_view> fields);
 
 // Registers "OrdPlace" (the Order Actions bar and every caller that saves by name).
 void registerPlacingProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,

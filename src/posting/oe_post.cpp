@@ -9,6 +9,7 @@
 #include "engine/errors.h"
 #include "engine/store.h"
 #include "engine/text.h"
+#include "orders/ord_place.h"
 #include "orders/ordrload.h"
 #include "posting/ledger.h"
 #include "posting/post_invt.h"
@@ -460,6 +461,10 @@ PostOutcome OEPost(shell::Globals& g, std::string_view trantype, ui::WindowRegis
     t.header.go(1);
     t.header.gather(after.header);
     t.header.update();
+    // The terms given to an order with a balance went into the saved order only: a later save
+    // of the working order writes over them as before.
+    t.order.go(orderRecord);
+    orders::keepAsLoaded(g, t.order, {Hdr::typepay, Hdr::terms});
     for (const PostingNotice& notice : after.notices)
         showNotice(g, windows, notice);
     for (const std::string& message : after.zentuErr)

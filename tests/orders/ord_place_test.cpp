@@ -661,6 +661,20 @@ TEST_F(Placing, AWriteOfThisWorkstationIntoBothCopiesStillSaves) {
     EXPECT_EQ(savedLines(), "0000042/1 PLATE x5\n");
 }
 
+TEST_F(Placing, TermsAPostingHereGaveTheSavedOrderStillLetItBeSaved) {
+    auto& saved = placedPlates();
+    saved.replace(d::Order::typepay, Value("TERMS"));
+    saved.update();
+    saved.unlock();
+    keepAsLoaded(*g, saved, {d::Order::typepay, d::Order::terms});
+    enter(1, "PLATE", 5);
+    g->nochanges = false;
+
+    EXPECT_TRUE(place()) << dialogs.transcript();
+
+    EXPECT_EQ(savedLines(), "0000042/1 PLATE x5\n");
+}
+
 TEST_F(Placing, TheWorkingLinesKeepTheirFilterAndCurrentLine) {
     enter(1, "PLATE", 2);
     enter(2, "CANDLE", 1);
