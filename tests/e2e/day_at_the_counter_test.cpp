@@ -76,6 +76,8 @@ void addCustomer(Counter& c) {
           {"firstname", "Nora"},
           {"lastname", "Vale"},
           {"addr1", "12 Pier Road"},
+          {"city", "Port Ash"},
+          {"zip", "66101"},
           {"phone", "2075550142"}},
          "Done");
     c.step("Done closes the editor", {"Customer Billing Information", "Done"}, [] { enter(); });
@@ -97,9 +99,6 @@ void addCustomer(Counter& c) {
 }
 
 TEST_F(DayAtTheCounter, NewCustomerThroughTheSearchWithADeliveryLocation) {
-    GTEST_SKIP() << "in the delivery window one Tab from the middle initial moves the focus on "
-                    "past the last name to Dear, so no Tab lands on the contact's last name "
-                    "(step 15, type the lastname)";
     start([](Counter& c) { logIn(c, "0"); });
     Counter c(mainWindow());
     addCustomer(c);
@@ -108,14 +107,16 @@ TEST_F(DayAtTheCounter, NewCustomerThroughTheSearchWithADeliveryLocation) {
     const std::string customer = data.query(
         "SELECT acctnum FROM AcctInfo WHERE company LIKE 'Harbor Lights Events%'");
     EXPECT_EQ(data.query("SELECT trim(company), trim(firstname), trim(lastname), trim(addr1), "
-                         "trim(state), trim(phone) FROM AcctInfo WHERE company LIKE 'Harbor%'"),
-              "'Harbor Lights Events' | 'Nora' | 'Vale' | '12 Pier Road' | 'KS' | '207-555-0142'\n")
+                         "trim(city), trim(state), trim(zip), trim(phone) FROM AcctInfo "
+                         "WHERE company LIKE 'Harbor%'"),
+              "'Harbor Lights Events' | 'Nora' | 'Vale' | '12 Pier Road' | 'Port Ash' | 'KS' | "
+              "'66101' | '207-555-0142'\n")
         << "the new customer's row";
-    EXPECT_EQ(data.query("SELECT acctnum, locatnum, typeabbr, trim(company), trim(firstname), "
+    EXPECT_EQ(data.query("SELECT acctnum, locatnum, typeabbr, trim(company), trim(lastname), "
                          "trim(addr1), trim(state), trim(zip) FROM ShipTo WHERE acctnum = "
                          "(SELECT acctnum FROM AcctInfo WHERE company LIKE 'Harbor%')"),
               customer.substr(0, customer.size() - 1) +
-                  " | '000001' | 'CS' | 'Cliffside Pavilion' | 'Ike' | '300 Bluff Way' | 'KS' | "
+                  " | '000001' | 'CS' | 'Cliffside Pavilion' | 'Moss' | '300 Bluff Way' | 'KS' | "
                   "'66102'\n")
         << "the customer's first delivery location";
 }
