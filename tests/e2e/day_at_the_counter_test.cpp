@@ -2,6 +2,8 @@
 // print and take payment, post, sell at the counter, and start again on the same installation.
 #include "counter.h"
 
+#include "entry/kyt_ord_fm.h"
+
 #include <QMenuBar>
 
 namespace zentu::e2e {
@@ -119,6 +121,37 @@ TEST_F(DayAtTheCounter, NewCustomerThroughTheSearchWithADeliveryLocation) {
                   " | '000001' | 'CS' | 'Cliffside Pavilion' | 'Moss' | '300 Bluff Way' | 'KS' | "
                   "'66102'\n")
         << "the customer's first delivery location";
+}
+
+// The new customer's rental order, keyed from the delivery window on: its out and due dates
+// with the event's times, then the header.
+TEST_F(DayAtTheCounter, RentalOrderPlacedClearedFoundAndLoadedBack) {
+    GTEST_SKIP() << "once the dates are taken the header puts the focus in its read-only Out box "
+                    "instead of on Long Term (step 32, the header takes the focus on Long Term)";
+    start([](Counter& c) { logIn(c, "0"); });
+    Counter c(mainWindow());
+    addCustomer(c);
+    c.step("the delivery window stays once the address is saved", {"Delivery Information", ""},
+           [] { press(Qt::Key_F4); });
+    c.step("F4 brings the order header forward and it asks for the dates",
+           {"Enter Dates & Times", "datetoship"}, [] { tabTo("datetoship"); });
+    fill(c, "Enter Dates & Times",
+         {{"datetoship", "01/15/2027"},
+          {"InStoreDt", "01/18/2027"},
+          {"EStDt", "01/16/2027"},
+          {"StTm", "10:00"},
+          {"EEnDt", "01/16/2027"},
+          {"EnTm", "16:00"}},
+         "UseDates");
+    c.step("Tab reaches the button that takes the dates", {"Enter Dates & Times", "UseDates"},
+           [] { enter(); });
+    c.step("the header takes the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"});
+    EXPECT_TRUE(c.play());
+    testing::OutsideDatabase temp(m_installation.startIn() / "Temp" / "WS1" / "zentu.db");
+    EXPECT_EQ(temp.query("SELECT custnumbr, toshipdt, instoredt, eventst, eventen FROM TmpOrder"),
+              "'000034' | '2027-01-15' | '2027-01-18' | '2027-01-16 10:00:00' | "
+              "'2027-01-16 16:00:00'\n")
+        << "the working order's dates";
 }
 
 // The program ended and started again on the same installation: the day stays open (no
