@@ -72,6 +72,8 @@ void FormDialog::fitRoom() {
     page->setLayout(controls);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The page scrolls to the focused control; the frame itself is never a stop of Tab.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(page);
     auto* frame = new QVBoxLayout(this);

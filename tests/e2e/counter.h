@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -217,6 +218,12 @@ private:
             closeDialogs();
             return;
         }
+        // A step's keys let the event loop run between two of them; the next step waits
+        // until they are all typed, unless they opened a dialog whose loop they wait in.
+        if (!m_typingUnder.empty() && QApplication::activeModalWidget() == m_typingUnder.back()) {
+            schedulePoll();
+            return;
+        }
         if (m_next >= m_steps.size()) {
             if (m_loop) {
                 m_loop->quit();
@@ -249,7 +256,10 @@ private:
         m_deadline = QDeadlineTimer(kStepLimitMs);
         schedulePoll(); // before the keys: they may open a dialog with a loop of its own
         if (s.keys) {
-            s.keys();
+            const auto keys = s.keys; // the steps may be cleared once the keys have run
+            m_typingUnder.emplace_back(QApplication::activeModalWidget());
+            keys();
+            m_typingUnder.pop_back();
         }
     }
 
@@ -281,6 +291,8 @@ private:
     bool m_failed = false;
     QDeadlineTimer m_deadline;
     QEventLoop* m_loop = nullptr;
+    // The dialog on top when each running step's keys began to be typed, innermost last.
+    std::vector<QPointer<QWidget>> m_typingUnder;
 };
 
 // A fresh demonstration installation in a temporary folder, made as `zentu --demo DIR` makes

@@ -2,6 +2,8 @@
 // print and take payment, post, sell at the counter, and start again on the same installation.
 #include "counter.h"
 
+#include "entry/kyt_ord_fm.h"
+
 #include <QMenuBar>
 
 namespace zentu::e2e {
@@ -31,8 +33,6 @@ std::string openingCash(const Installation& installation) {
 }
 
 TEST_F(DayAtTheCounter, LoginDailySetupAndTheMainMenu) {
-    GTEST_SKIP() << "the customer window (675x604) runs past the 800x581 window area at the "
-                    "main menu (step 6)";
     start([](Counter& c) { logIn(c, "125.50"); });
     ui::MainWindow& main = m_program->application().mainWindow();
     EXPECT_EQ(menuPads(main),
@@ -45,38 +45,118 @@ TEST_F(DayAtTheCounter, LoginDailySetupAndTheMainMenu) {
         << "the day's opening cash row";
 }
 
-// The customer window's Find Customer, then the search's Add New Customer: a new account in
-// the customer window, its delivery location in the delivery window.
+// One box of a window and what is typed into it.
+struct Typed {
+    const char* control;
+    QString text;
+};
+
+// Types each box of `boxes` in turn in `window`, Tabbing from one to the next as a user does,
+// and then Tabs on to `then`: a step a box, each waiting for its box to have the focus.
+void fill(Counter& c, const std::string& window, const std::vector<Typed>& boxes,
+          const char* then) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const char* next = i + 1 < boxes.size() ? boxes[i + 1].control : then;
+        const QString value = boxes[i].text;
+        c.step(std::string("type the ") + boxes[i].control, {window, boxes[i].control},
+               [value, next] { type(value); tabTo(next); });
+    }
+}
+
+// The customer window's Find Customer, then the search's Add New Customer: the new account in
+// the customer editor, then its delivery location saved from the delivery window.
 void addCustomer(Counter& c) {
     c.step("the customer window opens on Find Customer", {" Customer Information ", "FindBtn"},
-           [] { keyboard::enter(); });
+           [] { enter(); });
     c.step("the search asks for a value", {"Locate A Customer", "SearchValue"},
            [] { tabTo("AddCmd"); });
-    c.step("Tab reaches Add New Customer", {"Locate A Customer", "AddCmd"},
-           [] { keyboard::enter(); });
-    c.step("the new account opens on its company", {" Customer Information ", "Company"},
-           [] { type("Harbor Lights Events"); press(Qt::Key_Tab); });
-    c.step("then the first name", {" Customer Information ", "firstname"}, [] {});
+    c.step("Tab reaches Add New Customer", {"Locate A Customer", "AddCmd"}, [] { enter(); });
+    c.step("the editor opens on the new account's company",
+           {"Customer Billing Information", "Company"}, [] { tabTo("Company"); });
+    fill(c, "Customer Billing Information",
+         {{"Company", "Harbor Lights Events"},
+          {"firstname", "Nora"},
+          {"lastname", "Vale"},
+          {"addr1", "12 Pier Road"},
+          {"city", "Port Ash"},
+          {"zip", "66101"},
+          {"phone", "2075550142"}},
+         "Done");
+    c.step("Done closes the editor", {"Customer Billing Information", "Done"}, [] { enter(); });
+    c.step("the customer window shows the new customer", {" Customer Information ", "FindBtn"},
+           [] { press(Qt::Key_F4); });
+    c.step("F4 brings the delivery window forward on its first box",
+           {"Delivery Information", "company"});
+    fill(c, "Delivery Information",
+         {{"company", "Cliffside Pavilion"},
+          {"firstname", "Ike"},
+          {"lastname", "Moss"},
+          {"addr1", "300 Bluff Way"},
+          {"city", "Port Ash"},
+          {"zip", "66102"}},
+         "SaveCmd");
+    c.step("Tab reaches Save This Address", {"Delivery Information", "SaveCmd"},
+           [] { enter(); });
+    c.step("the address is saved and the focus stays", {"Delivery Information", ""});
 }
 
 TEST_F(DayAtTheCounter, NewCustomerThroughTheSearchWithADeliveryLocation) {
-    GTEST_SKIP() << "Add New Customer cannot be pressed by keys: Enter on the focused button of "
-                    "Locate A Customer does nothing (step 3), after the customer window runs past "
-                    "the window area (step 1)";
     start([](Counter& c) { logIn(c, "0"); });
     Counter c(mainWindow());
     addCustomer(c);
     EXPECT_TRUE(c.play());
     testing::OutsideDatabase data(m_installation.dataFile());
-    EXPECT_EQ(data.query("SELECT trim(company) FROM AcctInfo WHERE company LIKE 'Harbor%'"),
-              "'Harbor Lights Events'\n");
+    const std::string customer = data.query(
+        "SELECT acctnum FROM AcctInfo WHERE company LIKE 'Harbor Lights Events%'");
+    EXPECT_EQ(data.query("SELECT trim(company), trim(firstname), trim(lastname), trim(addr1), "
+                         "trim(city), trim(state), trim(zip), trim(phone) FROM AcctInfo "
+                         "WHERE company LIKE 'Harbor%'"),
+              "'Harbor Lights Events' | 'Nora' | 'Vale' | '12 Pier Road' | 'Port Ash' | 'KS' | "
+              "'66101' | '207-555-0142'\n")
+        << "the new customer's row";
+    EXPECT_EQ(data.query("SELECT acctnum, locatnum, typeabbr, trim(company), trim(lastname), "
+                         "trim(addr1), trim(state), trim(zip) FROM ShipTo WHERE acctnum = "
+                         "(SELECT acctnum FROM AcctInfo WHERE company LIKE 'Harbor%')"),
+              customer.substr(0, customer.size() - 1) +
+                  " | '000001' | 'CS' | 'Cliffside Pavilion' | 'Moss' | '300 Bluff Way' | 'KS' | "
+                  "'66102'\n")
+        << "the customer's first delivery location";
+}
+
+// The new customer's rental order, keyed from the delivery window on: its out and due dates
+// with the event's times, then the header.
+TEST_F(DayAtTheCounter, RentalOrderPlacedClearedFoundAndLoadedBack) {
+    GTEST_SKIP() << "once the dates are taken the header puts the focus in its read-only Out box "
+                    "instead of on Long Term (step 32, the header takes the focus on Long Term)";
+    start([](Counter& c) { logIn(c, "0"); });
+    Counter c(mainWindow());
+    addCustomer(c);
+    c.step("the delivery window stays once the address is saved", {"Delivery Information", ""},
+           [] { press(Qt::Key_F4); });
+    c.step("F4 brings the order header forward and it asks for the dates",
+           {"Enter Dates & Times", "datetoship"}, [] { tabTo("datetoship"); });
+    fill(c, "Enter Dates & Times",
+         {{"datetoship", "01/15/2027"},
+          {"InStoreDt", "01/18/2027"},
+          {"EStDt", "01/16/2027"},
+          {"StTm", "10:00"},
+          {"EEnDt", "01/16/2027"},
+          {"EnTm", "16:00"}},
+         "UseDates");
+    c.step("Tab reaches the button that takes the dates", {"Enter Dates & Times", "UseDates"},
+           [] { enter(); });
+    c.step("the header takes the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"});
+    EXPECT_TRUE(c.play());
+    testing::OutsideDatabase temp(m_installation.startIn() / "Temp" / "WS1" / "zentu.db");
+    EXPECT_EQ(temp.query("SELECT custnumbr, toshipdt, instoredt, eventst, eventen FROM TmpOrder"),
+              "'000034' | '2027-01-15' | '2027-01-18' | '2027-01-16 10:00:00' | "
+              "'2027-01-16 16:00:00'\n")
+        << "the working order's dates";
 }
 
 // The program ended and started again on the same installation: the day stays open (no
 // Daily Setup), its opening cash is the one row, and the program opens as before.
 TEST_F(DayAtTheCounter, RestartOnTheSameInstallation) {
-    GTEST_SKIP() << "the customer window (675x604) runs past the 800x581 window area at the "
-                    "main menu, before and after the restart";
     start([](Counter& c) { logIn(c, "40"); });
     m_program.reset();
     start([](Counter& c) { logIn(c, ""); });

@@ -56,10 +56,9 @@ std::string shownWhole(ui::MainWindow& main, QWidget* window, bool entered = tru
 using EveryWindow = AtTheCounter;
 
 TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
-    GTEST_SKIP() << "windows run past the 800x581 window area (AcctFrm 675x604, KytOrdFm 830x825, "
-                    "ShipFrm 578x618, the items window a 120x28 title bar) and dialogs past the "
-                    "screen (AcctEdit 1057x592, AcctVu 1045x564, invtedit 892x872); InvtCatE fails "
-                    "on the missing InvtCat table; AccNotes, FinFrm and InvtInfo open nothing";
+    GTEST_SKIP() << "AccNotes, FinFrm and InvtInfo open nothing by name; InvtCatE fails on the "
+                    "missing InvtCat table; KytItmFm, KytOrdFm and ShipFrm, measured as start-up "
+                    "makes them, have a 120x96 frame that does not hold their contents";
     start([](Counter& c) { logIn(c, "0"); });
     ui::WindowRegistry& registry = m_program->application().toolkit().windows;
     const std::vector<std::string> names = registry.openerNames();

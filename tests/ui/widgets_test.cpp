@@ -190,7 +190,10 @@ TEST_F(MainWindowTest, DialogTallerThanTheMainWindowScrollsInsideItToTheFocusedB
         layout->addWidget(box);
     }
     detail.show();
+    detail.activateWindow();
     QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), detail.findChild<QLineEdit*>("box1"))
+        << "the dialog opens on its first box, not on the frame it scrolls in";
     EXPECT_LE(detail.frameGeometry().height(), window.frameGeometry().height());
     EXPECT_TRUE(window.frameGeometry().contains(detail.frameGeometry()));
     auto* last = detail.findChild<QLineEdit*>("box60");

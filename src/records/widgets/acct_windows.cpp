@@ -531,6 +531,9 @@ bool AcctEditWindow::eventFilter(QObject* watched, QEvent* event) {
             std::string mask;
             action([this, which, &mask] { mask = m_controller->boxEntered(which); });
             refreshForm();
+            // Entering may fill the box itself (a blank state takes the home state): the box
+            // shows it, or leaving it would write back what it showed before.
+            line->setText(QString::fromStdString(m_controller->shown(which)));
             if (which == AcctBox::Phone || which == AcctBox::Phone2 || which == AcctBox::Fax) {
                 const QString value = line->text();
                 line->setInputMask(mask.empty() ? QString() : QString::fromStdString(mask));

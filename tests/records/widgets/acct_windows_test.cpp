@@ -4,6 +4,7 @@
 #include "records/acct_notes.h"
 
 #include "../acct_fixture.h"
+#include "../../support/keyboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +67,22 @@ TEST_F(AcctWindows, TheEditorBindsItsBoxesListsAndDone) {
     static_cast<QPushButton*>(window.control("Done"))->click();
     EXPECT_EQ(stored(recno, Cust::company), "ACME TENTS");
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// The home state the editor fills into a blank State box on entry is the one the box shows,
+// so leaving the box keeps it.
+TEST_F(AcctWindows, ABlankStateEnteredShowsAndKeepsTheHomeState) {
+    g->gvHomeState = "ks";
+    AcctEditWindow window(*g, toolkit, services, false);
+    keyboard::showActive(window);
+    QWidget* state = window.control("state");
+    state->setFocus();
+    keyboard::settle();
+    ASSERT_TRUE(state->hasFocus());
+    EXPECT_EQ(text(state), "KS");
+    window.control("zip")->setFocus();
+    keyboard::settle();
+    EXPECT_EQ(field(Cust::state), "KS");
 }
 
 TEST_F(AcctWindows, TheViewShowsEverythingGreyedWithOnlyDone) {
