@@ -133,6 +133,7 @@ TEST_F(HeaderWindowsTest, ATypedEventTimeIsAcceptedWhenItsBoxIsLeft) {
         const char* shown;
     } cases[] = {
         {"5:30pm", "06/01/2027|5:30pm|06/01/2027|20270601173000|20270601000000", ""},
+        {"5:30:15pm", "06/01/2027|5:30:15pm|06/01/2027|20270601173015|20270601000000", ""},
         {"25:00", "06/01/2027|12:00:00AM|06/01/2027|20270601000000|20270601000000",
          "note START TIME IS INVALID.  REPLACED WITH 12:00:00AM. (4000 ms) -> no key\n"},
     };
@@ -153,6 +154,34 @@ TEST_F(HeaderWindowsTest, ATypedEventTimeIsAcceptedWhenItsBoxIsLeft) {
         EXPECT_EQ(eventRow(*this), c.row);
         EXPECT_EQ(dialogs.transcript(), c.shown);
     }
+}
+
+// The user reads the note beside the box: it shows the midnight that was stored.
+TEST_F(HeaderWindowsTest, ARefusedTimeShowsItsReplacementWhileTheNoteIsUp) {
+    struct NoteWatch : platform::ScriptedDialogs {
+        std::function<void()> onWait;
+        bool wait(const platform::WaitNote& note) override {
+            onWait();
+            return ScriptedDialogs::wait(note);
+        }
+    } watch;
+    g->setDialogs(watch);
+    DtChangeDialog dialog(*g, toolkit, dialogServices());
+    keyboard::showActive(dialog);
+    std::string shownWithNote;
+    watch.onWait = [&] {
+        shownWithNote = dialog.findChild<QLineEdit*>("StTm")->text().toStdString();
+    };
+    for (int i = 0; i < 3; ++i) {
+        keyboard::press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(keyboard::focusedName(), "StTm");
+    keyboard::type("10:00x");
+    keyboard::press(Qt::Key_Tab);
+    g->setDialogs(dialogs);
+    EXPECT_EQ(watch.transcript(),
+              "note START TIME IS INVALID.  REPLACED WITH 12:00:00AM. (4000 ms) -> no key\n");
+    EXPECT_EQ(shownWithNote, "12:00:00AM");
 }
 
 TEST_F(HeaderWindowsTest, TheTimeUnitDialogsCloseBoxAppliesNothing) {
