@@ -450,6 +450,16 @@ void KytItmFmWindow::setMemberValue(std::string_view member, const std::string& 
     showState();
 }
 
+void KytItmFmWindow::focusControl(std::string_view name) {
+    if (name != "LnItmGrid") {
+        FormWindow::focusControl(name);
+        return;
+    }
+    act([this] { m_controller->grid().focus(); });
+    placeEditor();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
 void KytItmFmWindow::focusGained() {
     m_active = true;
     act([this] { m_controller->gainFocus(); });
