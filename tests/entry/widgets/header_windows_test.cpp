@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTimer>
 
 namespace zentu::entry::test {
 namespace {
@@ -244,6 +246,53 @@ TEST_F(HeaderWindowsTest, InLayoutTwoTheHiddenOutDateIgnoresAFocusRequest) {
     toolkit.windows.focusControl("KytOrdFm", "datetoship");
     EXPECT_EQ(logText(), "");
     EXPECT_FALSE(window->control("datetoship")->hasFocus());
+}
+
+} // namespace
+} // namespace zentu::entry::test
+
+namespace zentu::entry::test {
+namespace {
+
+// Each coming to the header opens the dates dialog once at most: a dialog the user has just
+// left is not put straight back up. A copied order still to be dated opens it when the header
+// is refreshed (here as the window is made) and again when the header is entered; a new order
+// when it is entered.
+TEST_F(HeaderWindowsTest, TheDatesDialogOpensOnceEachTimeTheHeaderIsEntered) {
+    const engine::Date copied = engine::Date::fromYmd(1990, 1, 1);
+    const struct Case {
+        const char* name;
+        engine::Date dates;
+        int opened;
+        const char* out;
+    } cases[] = {
+        {"new order", engine::Date(), 1, "05/24/2027"},
+        {"copied order, express copy", copied, 2, "01/01/1990"},
+    };
+    auto& ws = table("ws");
+    ws.go(1);
+    ws.replace(data::WS::xprescopy, engine::Value(true));
+    ws.update();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHeader({{Hdr::toshipdt, c.dates}, {Hdr::instoredt, c.dates}});
+        int opened = 0;
+        toolkit.windows.setOpener(kDtChange, [&] {
+            if (++opened > 4)
+                return;
+            // The user leaves it without dating the order.
+            QDialog dialog(&area);
+            dialog.setModal(true);
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+            dialog.exec();
+        });
+        auto window = headerWindow();
+        keyboard::showActive(area);
+        window->activate();
+        keyboard::settle();
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(field(Hdr::toshipdt), c.out);
+    }
 }
 
 } // namespace
