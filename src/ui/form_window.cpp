@@ -141,7 +141,10 @@ void FormWindow::hide() {
 void FormWindow::activate() {
     show();
     m_sub->activateWindow();
-    setFocus();
+    // The control the form or its caller last gave the focus keeps it, also when the form's
+    // activation gave it from within a dialog of its own.
+    QWidget* last = focusWidget();
+    (last != nullptr && isAncestorOf(last) ? last : this)->setFocus();
 }
 
 void FormWindow::refresh() {
