@@ -3,8 +3,10 @@
 #include "ui/toolkit.h"
 #include "views/ord_vu_frm.h"
 #include "views/order_finding.h"
+#include "views/order_pick_lists.h"
 
 #include "../views_fixture.h"
+#include "../../support/keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,6 +76,54 @@ TEST_F(ViewWindows, PostedOrderFromTheNumberDialogOpensTheViewAndSteps) {
     EXPECT_EQ("menu off\nview opens\nmenu on\n", logText());
     EXPECT_EQ("0000102", number(table("order")));
     EXPECT_EQ("", dialogs.transcript());
+}
+
+// Esc closes the order number dialog, the order list and the view, wherever they open the focus.
+TEST_F(ViewWindows, EscClosesTheNumberDialogTheOrderListAndTheView) {
+    saveOrder("0000101", {{std::string(Ord::status), "POSTED"}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}}});
+    auto escCloses = [](QDialog& window) {
+        keyboard::showActive(window);
+        ASSERT_NE(keyboard::focused(), nullptr);
+        keyboard::press(Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+    };
+    {
+        SCOPED_TRACE("Get a Specific Order");
+        GetOrderController number(*g, services);
+        OrderNumberWindow window(number, toolkit);
+        escCloses(window);
+    }
+    {
+        SCOPED_TRACE("Entries to Choose From");
+        table("order").setOrder("dtoutl1");
+        g->selectedrn = 9;
+        OrdPkLstController list(*g);
+        OrdPkLstWindow window(list, toolkit);
+        escCloses(window);
+        EXPECT_EQ(g->selectedrn, 0);
+    }
+    {
+        SCOPED_TRACE("Order View Form");
+        services.showView = {};
+        services = viewWindowServices(*g, toolkit, nullptr, services);
+        services.showOrderNumber = [this](OrderNumberDialog& dialog) {
+            OrderNumberWindow window(dialog, toolkit);
+            window.show();
+            window.box()->setText("101");
+            pressEnter(window.box());
+        };
+        bool viewed = false;
+        services.showView = [&](shell::Globals& g) {
+            OrderViewServices none;
+            OrdVuFrmWindow window(g, none, toolkit);
+            escCloses(window);
+            viewed = true;
+        };
+        GetOrderNumber(*g, services);
+        EXPECT_TRUE(viewed);
+    }
 }
 
 } // namespace
