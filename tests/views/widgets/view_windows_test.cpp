@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -124,6 +125,26 @@ TEST_F(ViewWindows, EscClosesTheNumberDialogTheOrderListAndTheView) {
         GetOrderNumber(*g, services);
         EXPECT_TRUE(viewed);
     }
+}
+
+// The item detail, taller than the 800x600 main window, stands inside it and scrolls to the box
+// in focus.
+TEST_F(ViewWindows, ItemDetailFitsTheMainWindowAndScrollsToTheFocusedBox) {
+    temp->createTable(data::VuItems::definition());
+    g->workAreas().use(temp, data::VuItems::kTable, engine::UseMode::Exclusive);
+    table("vuitems").append({{std::string(Ln::linenumbr), 1}});
+    QWidget main;
+    main.resize(800, 600);
+    keyboard::showActive(main);
+    ItemDetailWindow detail(*g, std::string(data::VuItems::kTable), false, toolkit, &main);
+    keyboard::showActive(detail);
+    ASSERT_NE(detail.findChild<QScrollArea*>(), nullptr) << "taller than the main window";
+    EXPECT_TRUE(main.frameGeometry().contains(detail.frameGeometry()));
+    QLineEdit* last = detail.findChild<QLineEdit*>(QString::fromUtf8(Ln::cleanuphrs.data()));
+    ASSERT_NE(last, nullptr);
+    last->setFocus();
+    keyboard::settle();
+    EXPECT_TRUE(detail.rect().contains(QRect(last->mapTo(&detail, QPoint(0, 0)), last->size())));
 }
 
 } // namespace
