@@ -105,8 +105,7 @@ void WindowLayout::bringForward(std::string_view window) {
 }
 
 void WindowLayout::bringForward(std::string_view window, std::string_view control) {
-    m_windows.focusControl(window, control);
-    m_windows.activate(window);
+    m_windows.activateAt(window, control);
 }
 
 void WindowLayout::SetStFrm() {

@@ -81,9 +81,8 @@ private:
     bool storeMode() const;
     void cascadeWindows(bool itemsInFront);
     void bringForward(std::string_view window);
-    // Brings `window` forward with the focus on `control`. The focus is given first, so that
-    // a focus the window's own activation gives (Long Term, after the dates dialog it opens)
-    // stands.
+    // Brings `window` forward with the focus on `control`, unless the window's own activation
+    // gave the focus to a control.
     void bringForward(std::string_view window, std::string_view control);
 
     Globals& m_globals;

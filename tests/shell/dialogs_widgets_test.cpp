@@ -416,6 +416,8 @@ public:
         longTerm = new QCheckBox("Long Term", this);
         longTerm->setObjectName("LongTerm");
         form->addWidget(longTerm);
+        // As a refresh of a new order leaves it, before the window is first brought forward.
+        longTerm->setFocus();
     }
     QCheckBox* longTerm = nullptr;
 
