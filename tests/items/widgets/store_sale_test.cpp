@@ -313,6 +313,15 @@ TEST_F(RentCounter, RecordedPaymentShowsAsPriorPayment) {
     };
     EXPECT_EQ(shown("Payment"), "0.00");
     EXPECT_EQ(shown("PriorPmt"), "5.00");
+    // The save after the posting keeps what this workstation posted; it is not taken for a
+    // save made elsewhere.
+    EXPECT_EQ(dialogs.transcript().find("NOT SAVED"), std::string::npos) << dialogs.transcript();
+    auto& saved = table(d::Order::kTable);
+    saved.setOrder("ordernumbr");
+    ASSERT_TRUE(saved.seek(table("tmporder").value(d::Order::ordernumbr),
+                           engine::SeekMode::Exact));
+    EXPECT_NEAR(saved.number(d::Order::payment), 0, 0.001);
+    EXPECT_NEAR(saved.number(d::Order::priorpmt), 5, 0.001);
 }
 
 // Final Invoice saves and posts the order, and the posting may leave the working lines on
