@@ -110,6 +110,9 @@ struct OpenTable::Impl final : WorkAreaLink {
     std::vector<char> changed;
     bool markChanged = false;
     bool autoLocked = false;
+    // The fields and keys of the write at hand, read into again by the next.
+    std::vector<int> fieldsWritten;
+    std::vector<int> keysWritten;
 
     // What a rollback takes back (see rolledBack): the transaction the pending change was first
     // changed in, and, for a change begun before it, how that change stood then.
@@ -467,7 +470,8 @@ struct OpenTable::Impl final : WorkAreaLink {
     // Writes the listed fields (and the deletion mark) of the current record with the keys
     // they touch.
     void write(const std::vector<int>& fieldList, bool mark, const char* operation) {
-        std::vector<int> keys;
+        std::vector<int>& keys = keysWritten;
+        keys.clear();
         for (std::size_t j = 0; j < table->tags.size(); ++j) {
             const TagState& tag = table->tags[j];
             for (const int i : fieldList)
@@ -578,7 +582,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         sync();
         if (!modified)
             return;
-        std::vector<int> fieldList;
+        std::vector<int>& fieldList = fieldsWritten;
+        fieldList.clear();
         for (std::size_t i = 0; i < changed.size(); ++i)
             if (changed[i])
                 fieldList.push_back(static_cast<int>(i));
@@ -905,14 +910,13 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     // Without a filter the first entry decides: its record is read only when it is kept.
     if (!m.filter) {
         const RowOrder order{m.orderSlot, true, !m.showDeleted};
-        StoredRow row;
         const auto found = m.storage().seekRow(
-            order, from.key, [&](const Value& key) { return soft || matches(key); }, row);
+            order, from.key, [&](const Value& key) { return soft || matches(key); }, m.spare);
         if (found != TableStorage::Found::Row) {
             m.setEof();
             return false;
         }
-        m.place(std::move(row));
+        m.place(std::move(m.spare));
         m.readAheadFrom(order);
         return matches(m.row.keys[static_cast<std::size_t>(m.orderSlot)]);
     }

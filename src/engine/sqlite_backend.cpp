@@ -520,8 +520,8 @@ public:
 
     void updateRow(const StoredRow& row, const std::vector<int>& fields,
                    const std::vector<int>& keys, bool mark) override {
-        std::vector<int> signature;
-        signature.reserve(fields.size() + keys.size() + 1);
+        std::vector<int>& signature = m_signature;
+        signature.clear();
         if (mark)
             signature.push_back(-1);
         signature.insert(signature.end(), fields.begin(), fields.end());
@@ -759,6 +759,7 @@ private:
     std::string m_columns;
     Statement m_count, m_read, m_insert;
     std::map<std::vector<int>, Statement> m_updates;
+    std::vector<int> m_signature; // of the update at hand, read into again by the next
     std::vector<std::array<Statement, 4 * kPhases>> m_nav;
     // The same reads of only some fields, by the fields read.
     std::map<std::vector<char>, std::vector<std::array<Statement, 4 * kPhases>>> m_narrowNav;

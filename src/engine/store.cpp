@@ -121,9 +121,11 @@ Value tagKey(const TagState& tag, const StoredRow& row) {
     const RowView view(row);
     if (tag.filtered && !tag.filter.test(view))
         return {};
-    const Value key = tag.key.evaluate(view);
+    Value key = tag.key.evaluate(view);
     switch (tag.keyType) {
     case KeyType::Text:
+        if (key.isText())
+            return key;
         return key.text();
     case KeyType::Date:
         // The empty date is day 0: its own key, before every real date.
