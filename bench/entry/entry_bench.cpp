@@ -15,6 +15,7 @@
 #include "ui/table_model.h"
 
 #include "../raw_sqlite.h"
+#include "../sample_names.h"
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -37,13 +38,7 @@ namespace Cust = data::AcctInfo;
 constexpr int kCustomers = 100000;
 constexpr int kScreenRows = 20;
 
-std::string companyName(int n) {
-    static const char* const kWords[] = {"PARTY", "EVENTS", "TENTS", "CATERING", "HALL", "CLUB"};
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s %05d %s", kWords[n % 6], (n * 7919) % 100000,
-                  kWords[(n / 6) % 6]);
-    return buffer;
-}
+using zentu::bench::companyName;
 
 std::string account(int n) {
     char buffer[8];

@@ -9,6 +9,7 @@
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
+#include "../sample_names.h"
 
 #include <cstdio>
 #include <exception>
@@ -33,13 +34,7 @@ std::string digits(int n, int width) {
     return buffer;
 }
 
-std::string companyName(int n) {
-    static const char* const kWords[] = {"PARTY", "EVENTS", "TENTS", "CATERING", "HALL", "CLUB"};
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s %05d %s", kWords[n % 6], (n * 7919) % 100000,
-                  kWords[(n / 6) % 6]);
-    return buffer;
-}
+using zentu::bench::companyName;
 
 const char* status(int n) {
     static const char* const kStatuses[] = {"PLACED", "PICKED", "POSTED", "IN",         "CANCELLED",
