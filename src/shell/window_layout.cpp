@@ -104,6 +104,10 @@ void WindowLayout::bringForward(std::string_view window) {
     m_windows.activate(window);
 }
 
+void WindowLayout::bringForward(std::string_view window, std::string_view control) {
+    m_windows.activateAt(window, control);
+}
+
 void WindowLayout::SetStFrm() {
     engine::OpenTable* ws = m_globals.workAreas().find(data::WS::kTable);
     int startform = ws && !ws->eof() ? static_cast<int>(ws->number(data::WS::startform)) : 0;
@@ -243,8 +247,7 @@ void WindowLayout::NextWin() {
         if (is(kKytItmFm)) {
             bringForward(kAcctFrm);
         } else if (is(kAcctFrm)) {
-            bringForward(kNaltoFrm);
-            m_windows.focusControl(kNaltoFrm, kEventStartControl);
+            bringForward(kNaltoFrm, kEventStartControl);
         } else if (is(kNaltoFrm)) {
             bringForward(kKytItmFm);
         }
@@ -268,12 +271,10 @@ void WindowLayout::NextWin() {
         if (account > 0) {
             bringForward(kShipFrm);
         } else {
-            bringForward(kKytOrdFm);
-            m_windows.focusControl(kKytOrdFm, kOutDateControl);
+            bringForward(kKytOrdFm, kOutDateControl);
         }
     } else if (is(kShipFrm)) {
-        bringForward(kKytOrdFm);
-        m_windows.focusControl(kKytOrdFm, kOutDateControl);
+        bringForward(kKytOrdFm, kOutDateControl);
     } else if (is(kKytOrdFm)) {
         bringForward(kKytItmFm);
     }

@@ -81,6 +81,9 @@ private:
     bool storeMode() const;
     void cascadeWindows(bool itemsInFront);
     void bringForward(std::string_view window);
+    // Brings `window` forward with the focus on `control`, unless the window's own activation
+    // gave the focus to a control.
+    void bringForward(std::string_view window, std::string_view control);
 
     Globals& m_globals;
     ui::WindowRegistry& m_windows;

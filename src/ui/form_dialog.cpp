@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,11 +21,31 @@ FormDialog::FormDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
 }
 
 void FormDialog::setVisible(bool visible) {
-    // Before the controls are shown, so that they show on the scrolled page as they would have.
-    if (visible && !isVisible() && m_scroll == nullptr) {
-        fitRoom();
+    if (visible && !isVisible()) {
+        // The control the dialog focused itself, before its controls may move.
+        QPointer<QWidget> named = focusWidget();
+        // Before the controls are shown, so that they show on the scrolled page as they would
+        // have.
+        if (m_scroll == nullptr) {
+            fitRoom();
+        }
+        giveOpeningFocus(named != nullptr && isAncestorOf(named) ? named.data() : nullptr);
     }
     QDialog::setVisible(visible);
+}
+
+void FormDialog::giveOpeningFocus(QWidget* named) {
+    if (named != nullptr) {
+        named->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->isVisibleTo(this)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 QRect FormDialog::room() const {
@@ -72,7 +93,7 @@ void FormDialog::fitRoom() {
     page->setLayout(controls);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    // The page scrolls to the focused control; the frame itself is never a stop of Tab.
+    // The frame scrolls; it is no control of the dialog's tab order.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(page);

@@ -7,6 +7,9 @@
 // A dialog taller or wider than the main window it opens over (the screen, with no parent)
 // keeps its frame within it when it is shown: its controls then scroll inside the frame, to
 // the control that has the focus. A dialog only lays out its controls.
+//
+// A dialog opens with the focus on the control it focused before it was shown, else on its
+// first control in tab order (enabled, shown, taking Tab).
 #pragma once
 
 #include <QDialog>
@@ -35,6 +38,8 @@ private:
     QRect room() const;
     // Puts the controls in a scroll area when the dialog does not fit its room.
     void fitRoom();
+    // Focuses `named`, or the first control in tab order when it is null.
+    void giveOpeningFocus(QWidget* named);
 
     QScrollArea* m_scroll = nullptr;
 };

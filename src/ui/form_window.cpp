@@ -42,7 +42,13 @@ FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
                 const bool active = now.testFlag(Qt::WindowActive);
                 if (active != m_active) {
                     m_active = active;
+                    QWidget* before = focusWidget();
                     onActivation(active);
+                    QWidget* after = focusWidget();
+                    if (active && m_watchingActivation && after != before && after != nullptr &&
+                        isAncestorOf(after)) {
+                        m_activationFocus = after;
+                    }
                 }
             });
 }
@@ -142,6 +148,21 @@ void FormWindow::activate() {
     show();
     m_sub->activateWindow();
     setFocus();
+}
+
+void FormWindow::activateAt(std::string_view control) {
+    m_watchingActivation = true;
+    m_activationFocus = nullptr;
+    // The form itself first, so that a control its activation focuses shows as a change.
+    setFocus(Qt::OtherFocusReason);
+    activate();
+    m_watchingActivation = false;
+    if (m_activationFocus != nullptr) {
+        m_activationFocus->setFocus(Qt::OtherFocusReason);
+        m_activationFocus = nullptr;
+    } else {
+        focusControl(control);
+    }
 }
 
 void FormWindow::refresh() {

@@ -56,6 +56,7 @@ public:
     WindowPosition position() const override;
     bool isShown() const override;
     void focusControl(std::string_view name) override;
+    void activateAt(std::string_view control) override;
     void setIcon(const std::string& iconFile) override;
     void release() override;
 
@@ -86,6 +87,9 @@ private:
     std::vector<BoundControl*> m_bound;
     bool m_registered = true;
     bool m_active = false;
+    // While activateAt runs: the control the form's activation gave the focus, if any.
+    bool m_watchingActivation = false;
+    QWidget* m_activationFocus = nullptr;
 };
 
 } // namespace zentu::ui

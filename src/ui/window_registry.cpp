@@ -118,6 +118,14 @@ bool WindowRegistry::move(std::string_view name, WindowPosition position) {
     return window != nullptr;
 }
 
+bool WindowRegistry::activateAt(std::string_view name, std::string_view control) {
+    ProgramWindow* window = find(name);
+    if (window) {
+        window->activateAt(control);
+    }
+    return window != nullptr;
+}
+
 bool WindowRegistry::focusControl(std::string_view name, std::string_view control) {
     ProgramWindow* window = find(name);
     if (window) {

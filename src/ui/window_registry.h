@@ -43,6 +43,12 @@ public:
     virtual bool isShown() const = 0;
     // Gives the focus to the control of that name; does nothing when it has none.
     virtual void focusControl(std::string_view name) = 0;
+    // Activates it with the focus on the control of that name, unless its own activation gave
+    // the focus to a control (Long Term, after the dates dialog the header opens).
+    virtual void activateAt(std::string_view control) {
+        activate();
+        focusControl(control);
+    }
     // Lets the user work in it again after it was shown greyed out. A window that is never
     // greyed out has nothing to do.
     virtual void enable() {}
@@ -107,6 +113,7 @@ public:
     bool refresh(std::string_view name);
     bool move(std::string_view name, WindowPosition position);
     bool focusControl(std::string_view name, std::string_view control);
+    bool activateAt(std::string_view name, std::string_view control);
     bool setIcon(std::string_view name, const std::string& iconFile);
     bool release(std::string_view name);
     std::optional<WindowPosition> position(std::string_view name) const;

@@ -15,13 +15,16 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +401,56 @@ TEST_F(F4CycleTest, DialogsOwnF4IsGivenBackWhenItCloses) {
     EXPECT_EQ(toolkit.windows.topmostName(), "KytItmFm");
     pressF4();
     EXPECT_EQ(toolkit.windows.topmostName(), "AcctFrm");
+}
+
+// A header form whose first activation opens a modal dates dialog and, once it is used, puts
+// the focus on Long Term.
+class DatedHeader : public ui::FormWindow {
+public:
+    DatedHeader(ui::Toolkit& toolkit, QMdiArea& area) : ui::FormWindow(toolkit, area, "KytOrdFm") {
+        auto* form = new QVBoxLayout(this);
+        auto* out = new QLineEdit(this);
+        out->setObjectName("datetoship");
+        out->setReadOnly(true);
+        form->addWidget(out);
+        longTerm = new QCheckBox("Long Term", this);
+        longTerm->setObjectName("LongTerm");
+        form->addWidget(longTerm);
+        // As a refresh of a new order leaves it, before the window is first brought forward.
+        longTerm->setFocus();
+    }
+    QCheckBox* longTerm = nullptr;
+
+protected:
+    void onActivation(bool active) override {
+        if (!active || dated) {
+            return;
+        }
+        dated = true;
+        QDialog dates(this);
+        QTimer::singleShot(0, &dates, &QDialog::accept);
+        dates.exec();
+        longTerm->setFocus();
+    }
+
+private:
+    bool dated = false;
+};
+
+TEST_F(F4CycleTest, TheHeaderKeepsTheFocusItsDatesDialogGaveOnClosing) {
+    g->gvStartMode = "RENT";
+    auto* ship = new ui::FormWindow(toolkit, *window.windowArea(), std::string(kShipFrm));
+    new QLineEdit(ship);
+    new DatedHeader(toolkit, *window.windowArea());
+    keyboard::showActive(window);
+    toolkit.windows.activate(kShipFrm);
+    keyboard::press(Qt::Key_F4);
+    EXPECT_EQ(toolkit.windows.topmostName(), "KytOrdFm");
+    EXPECT_EQ(keyboard::focusedName(), "LongTerm");
+    // With its dates set, the header takes the focus on its out date.
+    toolkit.windows.activate(kShipFrm);
+    keyboard::press(Qt::Key_F4);
+    EXPECT_EQ(keyboard::focusedName(), "datetoship");
 }
 
 TEST_F(F4CycleTest, F4WithAPickListOnTopDoesNothing) {

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -209,6 +210,43 @@ TEST_F(MainWindowTest, DialogTallerThanTheMainWindowScrollsInsideItToTheFocusedB
     small.show();
     QApplication::processEvents();
     EXPECT_EQ(box->parentWidget(), &small) << "a dialog that fits keeps its controls as they are";
+}
+
+TEST_F(MainWindowTest, DialogOpensWithItsFirstControlFocusedUnlessItNamesOne) {
+    struct Case {
+        const char* name;
+        int rows;            // boxes under the caption; enough of them make the dialog scroll
+        const char* named;   // the control the dialog focuses itself, if any
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"FirstInTabOrder", 3, "", "box1"},
+        {"ScrolledDialog", 60, "", "box1"},
+        {"NamedControl", 3, "box3", "box3"},
+        {"NamedControlOfAScrolledDialog", 60, "box3", "box3"},
+    };
+    window.resize(800, 600);
+    keyboard::showActive(window);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        FormDialog dialog(&window);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel("Caption", &dialog));
+        auto* off = new QLineEdit(&dialog);
+        off->setEnabled(false);
+        layout->addWidget(off);
+        for (int n = 1; n <= row.rows; ++n) {
+            auto* box = new QLineEdit(&dialog);
+            box->setObjectName(QString("box%1").arg(n));
+            layout->addWidget(box);
+        }
+        layout->addWidget(new QPushButton("Quit", &dialog));
+        if (*row.named != '\0') {
+            dialog.findChild<QLineEdit*>(row.named)->setFocus();
+        }
+        keyboard::showActive(dialog);
+        EXPECT_EQ(keyboard::focusedName(), row.focused);
+    }
 }
 
 TEST_F(MainWindowTest, FrameTakesTheCaptionTheFormGivesItself) {

@@ -5,6 +5,7 @@
 #include "records/invt_checks.h"
 #include "records/invt_info.h"
 #include "records/invt_multi_edit.h"
+#include "shell/open_dbfs.h"
 #include "shell/procedure_registry.h"
 #include "ui/table_model.h"
 
@@ -461,6 +462,15 @@ void registerItemLists(shell::ProcedureRegistry& procedures, shell::Globals& g,
                        ui::Toolkit& toolkit, QMdiArea& area, QWidget* parent, WriterSource writer) {
     procedures.add("InvtCatEd", [&g, &toolkit] { InvtCatEd(g, toolkit.windows); });
     toolkit.windows.setOpener(kInvtCatE, [&g, &toolkit, &area, writer] {
+        // Opened by name before the categories are open: opened as start-up opens them, when
+        // the inventory folder holds them; without them there is no window.
+        if (g.workAreas().find(data::InvtCat::kTable) == nullptr) {
+            if (!shell::folderHolds(g, g.IDataDir, data::InvtCat::kTable) ||
+                shell::openTable(g, g.IDataDir, data::InvtCat::kTable, engine::UseMode::Shared,
+                                 engine::Buffering::Row, "shortdesc") == nullptr) {
+                return;
+            }
+        }
         auto* window = new InvtCatEWindow(g, toolkit, area, writer());
         window->show();
     });

@@ -42,6 +42,10 @@ constexpr PageTable kPageTables[] = {
     {10, {"aginghdr#", "agingdays#"}},
 };
 
+// The page whose rows of caption and box stand under two column headings (its two legends):
+// the captions' heading and the boxes' heading.
+constexpr int kHeadedRowsPage = 11;
+
 const PageTable* tableOf(int page) {
     for (const PageTable& table : kPageTables) {
         if (table.page == page) {
@@ -122,6 +126,8 @@ CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, Show
     std::vector<int> rows(14, 0);
     // Where each table page's table begins: its heading row, then one row per number.
     std::map<int, int> tableTop;
+    tableTop[kHeadedRowsPage] = 0;
+    rows[kHeadedRowsPage] = 1;
     for (const CompanyControl& c : companyControls()) {
         QWidget* page = c.page == 0 ? header : pageWidgets[static_cast<std::size_t>(c.page - 1)];
         QGridLayout* grid = c.page == 0 ? headerGrid : grids[static_cast<std::size_t>(c.page - 1)];
@@ -148,7 +154,11 @@ CompanyWindow::CompanyWindow(shell::Globals& globals, ui::Toolkit& toolkit, Show
         if (tableTop.contains(page) && headings[page] < 2) {
             // Over the boxes of its column.
             const int column = headings[page]++;
-            grid->addWidget(label, tableTop[page], column == 0 ? 1 : 2, 1, 2);
+            if (page == kHeadedRowsPage) {
+                grid->addWidget(label, tableTop[page], column);
+            } else {
+                grid->addWidget(label, tableTop[page], column == 0 ? 1 : 2, 1, 2);
+            }
             continue;
         }
         grid->addWidget(label, rows[page]++, 0, 1, 3);

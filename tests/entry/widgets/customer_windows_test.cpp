@@ -218,3 +218,68 @@ TEST_F(CustomerWindows, AListOverNoMatchOpensOnNoRow) {
 
 } // namespace
 } // namespace zentu::entry::test
+
+namespace zentu::entry::test {
+namespace {
+
+// Enter or Space on a focused button presses it, in the search and in its list.
+struct ButtonKey {
+    const char* name;
+    int key;
+    QString text;
+};
+const ButtonKey kButtonKeys[] = {{"Enter", Qt::Key_Return, "\r"}, {"Space", Qt::Key_Space, " "}};
+
+TEST_F(CustomerWindows, EnterOrSpaceOnAFocusedSearchButtonPressesIt) {
+    for (const ButtonKey& key : kButtonKeys) {
+        SCOPED_TRACE(key.name);
+        CustomerSearchServices services;
+        services.windows = &windows;
+        std::string listedAt;
+        services.showList = [this, &listedAt](ResultListController& list) {
+            listedAt = place();
+            list.quit();
+        };
+        CustomerSearchController search(*g, services);
+        SearchDialog dialog(search, toolkit);
+        keyboard::showActive(dialog);
+        keyboard::type("acme");
+        dialog.searchButton()->setFocus();
+        keyboard::press(key.key, Qt::NoModifier, key.text);
+        EXPECT_EQ(listedAt, "000123@cbco");
+
+        dialog.quitButton()->setFocus();
+        keyboard::press(key.key, Qt::NoModifier, key.text);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(CustomerWindows, EnterOrSpaceOnAFocusedListButtonPressesIt) {
+    for (const ButtonKey& key : kButtonKeys) {
+        SCOPED_TRACE(key.name);
+        CustomerSearchServices services;
+        auto& customers = table("acctinfo");
+        customers.setOrder("cbco");
+        customers.seek("ACME T");
+        ResultListController list(*g, customers, services);
+        ResultListDialog chosen(list, toolkit);
+        keyboard::showActive(chosen);
+        EXPECT_EQ(keyboard::focused(), chosen.grid());
+        g->selectedrn = 0;
+        chosen.selectButton()->setFocus();
+        keyboard::press(key.key, Qt::NoModifier, key.text);
+        EXPECT_EQ(chosen.result(), QDialog::Accepted);
+        EXPECT_EQ(g->selectedrn, customers.recno());
+
+        ResultListDialog quit(list, toolkit);
+        keyboard::showActive(quit);
+        quit.quitButton()->setFocus();
+        keyboard::press(key.key, Qt::NoModifier, key.text);
+        EXPECT_FALSE(quit.isVisible());
+        EXPECT_EQ(quit.result(), QDialog::Rejected);
+    }
+}
+
+} // namespace
+} // namespace zentu::entry::test

@@ -272,3 +272,38 @@ TEST_F(ShipWindows, SearchDialogKeysAndTheListsRow) {
 
 } // namespace
 } // namespace zentu::entry::test
+
+namespace zentu::entry::test {
+namespace {
+
+TEST_F(ShipWindows, EnterOrSpaceOnAFocusedSearchButtonPressesIt) {
+    addSmallShipTo();
+    focusCustomer(acme);
+    table("shipto").setOrder("csco");
+    const struct {
+        const char* name;
+        int key;
+        QString text;
+    } keys[] = {{"Enter", Qt::Key_Return, "\r"}, {"Space", Qt::Key_Space, " "}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        ShipPkController search(*g);
+        ShipPkDialog dialog(search, toolkit);
+        keyboard::showActive(dialog);
+        keyboard::type("b");
+        dialog.searchButton()->setFocus();
+        keyboard::press(key.key, Qt::NoModifier, key.text);
+        EXPECT_EQ(search.ended(), ShipSearchEnd::List);
+
+        ShipPkController quit(*g);
+        ShipPkDialog second(quit, toolkit);
+        keyboard::showActive(second);
+        second.quitButton()->setFocus();
+        keyboard::press(key.key, Qt::NoModifier, key.text);
+        EXPECT_FALSE(second.isVisible());
+        EXPECT_EQ(second.result(), QDialog::Rejected);
+    }
+}
+
+} // namespace
+} // namespace zentu::entry::test

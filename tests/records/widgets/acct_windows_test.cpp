@@ -103,6 +103,23 @@ TEST_F(AcctWindows, TheViewShowsEverythingGreyedWithOnlyDone) {
     EXPECT_TRUE(listsSeen.empty());
 }
 
+TEST_F(AcctWindows, TheEditorAndTheViewStandInsideAnEightHundredBySixHundredMainWindow) {
+    for (bool view : {false, true}) {
+        SCOPED_TRACE(view ? "AcctVu" : "AcctEdit");
+        QWidget main;
+        main.resize(800, 600);
+        keyboard::showActive(main);
+        AcctEditWindow window(*g, toolkit, services, view, &main);
+        keyboard::showActive(window);
+        EXPECT_TRUE(main.frameGeometry().contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+        QWidget* done = window.control("Done");
+        done->setFocus();
+        keyboard::settle();
+        EXPECT_TRUE(window.rect().contains(QRect(done->mapTo(&window, QPoint(0, 0)), done->size())));
+    }
+}
+
 TEST_F(AcctWindows, NotesAreStoredWhenTheirBoxIsLeft) {
     auto* notes = new AccNotesWindow(*g, toolkit);
     EXPECT_EQ(notes->windowTitle(), "Edit Customer Notes");

@@ -120,6 +120,14 @@ TEST_F(InvtListWindowsTest, TheCategoryWindowStaysOpenBesideTheOthersUntilDone) 
                                         d::InvtCat::separator}));
 }
 
+TEST_F(InvtListWindowsTest, TheCategoryWindowOpenedByNameOpensItsTable) {
+    g->workAreas().close(data::InvtCat::kTable);
+    ASSERT_TRUE(toolkit.windows.open(kInvtCatE));
+    ASSERT_NE(g->workAreas().find(data::InvtCat::kTable), nullptr);
+    EXPECT_EQ(g->workAreas().find(data::InvtCat::kTable)->recordCount(), 1)
+        << "the empty table takes its blank category";
+}
+
 TEST_F(InvtListWindowsTest, TheSearchWindowRunsAChosenOptionAndKeepsNoneChosenAfterARefusal) {
     inventory->dropTag(Item::kTable, "abbrcat");
     InvtPkBy search(*g);

@@ -310,6 +310,41 @@ TEST_F(SettingsWindowsTest, CompanyTablePagesStandInNumberedRowsUnderTheirHeadin
     }
 }
 
+TEST_F(SettingsWindowsTest, CompanyLedgerAccountsStandUnderTheirHeadings) {
+    data->createTable(data::CoCtrl::definition());
+    g->workAreas()
+        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+             std::string(data::CoCtrl::kAlias))
+        .append({});
+    CompanyWindow window(*g, toolkit, {});
+    keyboard::showActive(window);
+    for (int i = 0; i < window.pages()->count(); ++i) {
+        if (window.pages()->tabText(i) == "Ledger Accounts")
+            window.pages()->setCurrentIndex(i);
+    }
+    keyboard::settle();
+    QWidget* page = window.pages()->currentWidget();
+    QLabel* names = nullptr;
+    QLabel* numbers = nullptr;
+    QLabel* sale = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->text() == "Account Name")
+            names = label;
+        else if (label->text() == "Number")
+            numbers = label;
+        else if (label->text() == "Sale")
+            sale = label;
+    }
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_NE(sale, nullptr);
+    const QRect box = placeIn(window.control("lc_sale"), *page);
+    EXPECT_LE(placeIn(names, *page).bottom(), placeIn(sale, *page).top());
+    EXPECT_LE(placeIn(numbers, *page).bottom(), box.top());
+    EXPECT_LT(placeIn(names, *page).right(), box.left()) << "the names' heading over the names";
+    EXPECT_GE(placeIn(numbers, *page).left(), box.left()) << "the numbers' heading over the boxes";
+}
+
 TEST_F(SettingsWindowsTest, CompanyCaptionsStandWholeWithTheNotesBesideTheirBoxes) {
     data->createTable(data::CoCtrl::definition());
     g->workAreas()
