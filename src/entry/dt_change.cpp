@@ -159,7 +159,11 @@ void DtChangeController::eventMoment(TimeBox box) {
     const bool start = box == TimeBox::Start;
     const engine::Date date = order.date(start ? Hdr::estdt : Hdr::eendt);
     const std::string time = order.text(start ? Hdr::sttm : Hdr::entm);
-    order.replace(start ? Hdr::eventst : Hdr::eventen, orders::orderMoment(date, time));
+    // A time the dialog reads, seconds included, is kept to the second.
+    const std::optional<int> seconds = eventTimeOfDay(time);
+    order.replace(start ? Hdr::eventst : Hdr::eventen,
+                  seconds && !date.isEmpty() ? engine::DateTime(date, *seconds)
+                                             : orders::orderMoment(date, time));
     order.update();
 }
 
@@ -195,17 +199,24 @@ std::string DtChangeController::timeAccepted(TimeBox box, std::string_view typed
         text.erase(0, 1);
     }
     text = std::string(engine::trim(text));
-    if (!eventTimeOfDay(text)) {
+    const bool refused = !eventTimeOfDay(text);
+    if (refused) {
         text = "12:00:00AM";
-        m_g.dialogs().wait({box == TimeBox::Start
-                                ? "START TIME IS INVALID.  REPLACED WITH 12:00:00AM."
-                                : "END TIME IS INVALID.  REPLACED WITH 12:00:00AM.",
-                            std::chrono::seconds(4), false, false});
     }
     engine::OpenTable& order = header();
     order.replace(box == TimeBox::Start ? Hdr::sttm : Hdr::entm, text);
     order.update();
     eventMoment(box);
+    if (refused) {
+        // The box shows midnight while the note says why.
+        if (timeStored) {
+            timeStored(box);
+        }
+        m_g.dialogs().wait({box == TimeBox::Start
+                                ? "START TIME IS INVALID.  REPLACED WITH 12:00:00AM."
+                                : "END TIME IS INVALID.  REPLACED WITH 12:00:00AM.",
+                            std::chrono::seconds(4), false, false});
+    }
     return text;
 }
 

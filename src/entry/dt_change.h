@@ -65,6 +65,8 @@ public:
     // A time accepted: a leading T of the time-list key dropped; an unreadable time becomes
     // "12:00:00AM" with its 4-second note; the event moment follows. Returns the box's text.
     std::string timeAccepted(TimeBox box, std::string_view typed);
+    // Called when a refused time has been replaced, before its note: the box shows the time.
+    std::function<void(TimeBox)> timeStored;
 
     // The calendar from a date box. Out and In take a picked day at once; the other boxes get
     // it back to hold until they are left. None when abandoned.

@@ -179,8 +179,9 @@ HeaderView KytOrdFmController::activated() {
         termsFollowPayBy();
     }
 
+    // The dialog the refresh just opened, and the user left, is not opened again at once.
     HeaderView view = refresh();
-    if (windowLayout(m_g) < 2 && firstEntry) {
+    if (windowLayout(m_g) < 2 && firstEntry && !view.datesOpened) {
         view.focusLongTerm = setDates() || view.focusLongTerm;
     }
     return view;
@@ -208,6 +209,7 @@ HeaderView KytOrdFmController::refresh() {
     view.billingTimeShown = !m_g.gvCoFlatRate;
 
     if (isCopiedOrderDate(order.date(Hdr::toshipdt)) && expressCopy(m_g)) {
+        view.datesOpened = true;
         view.focusLongTerm = setDates();
     }
     return view;

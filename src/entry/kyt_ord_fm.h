@@ -74,6 +74,8 @@ struct HeaderView {
     bool billingTimeShown = true;  // Billing Time Qty and Unit, hidden with flat-rate pricing
     // The dates dialog closed with the header in front: the focus goes to Long Term.
     bool focusLongTerm = false;
+    // The refresh opened the dates dialog (a copied order still to be dated).
+    bool datesOpened = false;
 };
 
 // The four code boxes that open a pick list.

@@ -555,6 +555,17 @@ void KytItmFm::HelpCmd() {
     openWindow("LnItmHlp");
 }
 
+void KytItmFm::finishing(const std::function<void()>& command) {
+    const std::int64_t line = m_grid->line();
+    command();
+    OpenTable& lines = orders::lines::workingLines(m_g);
+    const bool newOrder = engine::isBlank(orders::lines::workingHeader(m_g).text(Hdr::ordernumbr));
+    if (newOrder || lines.recno() == line || line < 1 || line > lines.recordCount())
+        return;
+    lines.go(line);
+    m_grid->refresh();
+}
+
 void KytItmFm::getOrder() {
     runProcedure("_s0j08mans");
 }

@@ -116,6 +116,10 @@ public:
     void ClearOrdCmd();
     void HelpCmd();
     void getOrder();  // Ctrl+A
+    // Record Payment, Final Invoice and Advance Invoice: saving and posting may leave the
+    // working lines elsewhere, so the cursor goes back to the line it stood on, unless the
+    // command cleared the screen for a new order, which stands on its first line.
+    void finishing(const std::function<void()>& command);
     void addendum();  // Ctrl+N
 
     // The members other code reaches through the window registry: MSOrdBtn, Cash, CC, Check,

@@ -181,6 +181,12 @@ void LnItmGrid::refresh() {
             m_host.showNoOrange(false);
         }
     }
+
+    // 2. A cell the user has not typed into shows its field as it now stands (an order loaded
+    // or cleared under the cursor). Not while a cell is being left or has a dialog of its own
+    // open: their rules compare the field with the value the cell was entered with.
+    if (!m_typed && m_leaving == 0 && !m_g.gvDoingSubform)
+        takeEntryValue();
 }
 
 void LnItmGrid::focus() {
@@ -423,6 +429,7 @@ void LnItmGrid::settleSubrental() {
 
 // Item validation.
 void LnItmGrid::validateItem() {
+    const Leaving leaving(m_leaving);
     OpenTable& items = orders::lines::workingLines(m_g);
     writeCell();
     const std::int64_t current = items.recno();
@@ -750,6 +757,7 @@ void LnItmGrid::moveOn(CellExit exit) {
 }
 
 void LnItmGrid::leave(CellExit exit) {
+    const Leaving leaving(m_leaving);
     m_moved = false;
     validateCell();
     leaveRules(exit);
@@ -758,6 +766,7 @@ void LnItmGrid::leave(CellExit exit) {
 }
 
 void LnItmGrid::click(std::int64_t recno, GridCell cell) {
+    const Leaving leaving(m_leaving);
     m_moved = false;
     validateCell();
     leaveRules(CellExit::Click);

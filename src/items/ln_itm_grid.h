@@ -102,7 +102,8 @@ public:
     // The mask of the number a cell takes ("999999.99" for the price); empty for a text cell.
     std::string cellMask(GridCell cell) const;
 
-    // Grid refresh: the kept-price rule, the rows shown, the current line kept.
+    // Grid refresh: the kept-price rule, the rows shown, the current line kept; a cell not
+    // typed into shows its field again.
     void refresh();
     // The cursor enters `cell` of the line `line` stands on (record number); the redirects move
     // it on. The cursor may land on another line (the Extension cell's redirect).
@@ -162,6 +163,14 @@ private:
     std::string m_entry;
     bool m_typed = false;
     bool m_moved = false; // the cell's rules put the cursor elsewhere
+    int m_leaving = 0;    // a cell is being validated or left (nested through its dialogs)
+    struct Leaving {
+        explicit Leaving(int& count) : depth(count) { ++depth; }
+        ~Leaving() { --depth; }
+        Leaving(const Leaving&) = delete;
+        Leaving& operator=(const Leaving&) = delete;
+        int& depth;
+    };
 };
 
 } // namespace zentu::items

@@ -57,10 +57,11 @@ TEST_F(KytOrdFmTest, ActivationGivesNewAndCopiedOrdersTheirDatesAndDefaults) {
          "01/01/1990 01/01/1990 | 000123 | TERMS/ON ACCOUNT | NET10/Net 10 days | TRUCK/Our "
          "truck | 0.00  10.00\n"
          "message \"Action needed.\" [Ok] In and Out Dates of copied order need to be set. -> Ok\n"},
-        {"an express copy opens the dialog from Refresh and activation", may(24), true, true, true,
+        {"an express copy opens the dialog from Refresh, not again at activation", may(24), true,
+         true, true,
          1,
          "01/01/1990 01/01/1990 | 000123 | TERMS/ON ACCOUNT | NET10/Net 10 days | TRUCK/Our "
-         "truck | 0.00  10.00\nDtChange open\nDtChange open\n"},
+         "truck | 0.00  10.00\nDtChange open\n"},
         {"an express copy in layout 2: only Refresh opens it", may(24), true, true, true, 2,
          "01/01/1990 01/01/1990 | 000123 | TERMS/ON ACCOUNT | NET10/Net 10 days | TRUCK/Our "
          "truck | 0.00  10.00\nDtChange open\n"},

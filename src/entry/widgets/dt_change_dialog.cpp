@@ -159,6 +159,9 @@ DtChangeDialog::DtChangeDialog(shell::Globals& g, ui::Toolkit& toolkit,
             m_eventEn->refresh();
         });
     }
+    m_dates.timeStored = [this](TimeBox box) {
+        (box == TimeBox::Start ? m_startTime : m_endTime)->refresh();
+    };
     connect(use, &QPushButton::clicked, this, [this] { useDates(); });
     connect(abandonButton, &QPushButton::clicked, this, [this] { abandon(); });
 

@@ -317,13 +317,15 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
          "Shows you a window to record information about a security deposit."},
         {button("MSOrdBtn", "Get Mstr. Sched. Order", [&block] { block.MSOrdBtn(); }), ""},
         {button("ResetCrBal", "Reset Balance/Change", [&pay] { pay.ResetCrBal(); }), ""},
-        {button("PmtCmd", "Record Payment", [&pay] { pay.PmtCmd(); }),
+        {button("PmtCmd", "Record Payment", [&c, &pay] { c.finishing([&pay] { pay.PmtCmd(); }); }),
          "If payment has been entered into payment field on this screen, this will record the "
          "payment in Accounts Receivable."},
         {button("OpenDrawerCmd", "Open", [&pay] { pay.OpenDrawerCmd(); }), ""},
-        {button("FinalIvcCmd", "Final Invoice", [&pay] { pay.FinalIvcCmd(); }),
+        {button("FinalIvcCmd", "Final Invoice",
+                [&c, &pay] { c.finishing([&pay] { pay.FinalIvcCmd(); }); }),
          "Prints the final invoice and records all of the financial activity."},
-        {button("AdvanceIvcCmd", "Advance Invoice", [&pay] { pay.AdvanceIvcCmd(); }),
+        {button("AdvanceIvcCmd", "Advance Invoice",
+                [&c, &pay] { c.finishing([&pay] { pay.AdvanceIvcCmd(); }); }),
          "Produces an invoice to be used when order is delivered."},
         {button("ClearOrdCmd",
                 "Clear Screen for Next Order     (allow  save if needed)        ",
@@ -448,6 +450,16 @@ std::optional<std::string> KytItmFmWindow::memberValue(std::string_view member) 
 void KytItmFmWindow::setMemberValue(std::string_view member, const std::string& value) {
     m_controller->setMemberValue(member, value);
     showState();
+}
+
+void KytItmFmWindow::focusControl(std::string_view name) {
+    if (name != "LnItmGrid") {
+        FormWindow::focusControl(name);
+        return;
+    }
+    act([this] { m_controller->grid().focus(); });
+    placeEditor();
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void KytItmFmWindow::focusGained() {

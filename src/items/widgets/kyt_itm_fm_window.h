@@ -55,6 +55,8 @@ public:
     void showMember(std::string_view member, bool shown) override;
     std::optional<std::string> memberValue(std::string_view member) const override;
     void setMemberValue(std::string_view member, const std::string& value) override;
+    // The grid ("LnItmGrid") takes the focus with the cursor in the Item cell of its line.
+    void focusControl(std::string_view name) override;
 
     // The window gained or lost the focus (the window area's activation).
     void focusGained();

@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTimer>
 
 namespace zentu::entry::test {
 namespace {
@@ -133,6 +135,7 @@ TEST_F(HeaderWindowsTest, ATypedEventTimeIsAcceptedWhenItsBoxIsLeft) {
         const char* shown;
     } cases[] = {
         {"5:30pm", "06/01/2027|5:30pm|06/01/2027|20270601173000|20270601000000", ""},
+        {"5:30:15pm", "06/01/2027|5:30:15pm|06/01/2027|20270601173015|20270601000000", ""},
         {"25:00", "06/01/2027|12:00:00AM|06/01/2027|20270601000000|20270601000000",
          "note START TIME IS INVALID.  REPLACED WITH 12:00:00AM. (4000 ms) -> no key\n"},
     };
@@ -153,6 +156,34 @@ TEST_F(HeaderWindowsTest, ATypedEventTimeIsAcceptedWhenItsBoxIsLeft) {
         EXPECT_EQ(eventRow(*this), c.row);
         EXPECT_EQ(dialogs.transcript(), c.shown);
     }
+}
+
+// The user reads the note beside the box: it shows the midnight that was stored.
+TEST_F(HeaderWindowsTest, ARefusedTimeShowsItsReplacementWhileTheNoteIsUp) {
+    struct NoteWatch : platform::ScriptedDialogs {
+        std::function<void()> onWait;
+        bool wait(const platform::WaitNote& note) override {
+            onWait();
+            return ScriptedDialogs::wait(note);
+        }
+    } watch;
+    g->setDialogs(watch);
+    DtChangeDialog dialog(*g, toolkit, dialogServices());
+    keyboard::showActive(dialog);
+    std::string shownWithNote;
+    watch.onWait = [&] {
+        shownWithNote = dialog.findChild<QLineEdit*>("StTm")->text().toStdString();
+    };
+    for (int i = 0; i < 3; ++i) {
+        keyboard::press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(keyboard::focusedName(), "StTm");
+    keyboard::type("10:00x");
+    keyboard::press(Qt::Key_Tab);
+    g->setDialogs(dialogs);
+    EXPECT_EQ(watch.transcript(),
+              "note START TIME IS INVALID.  REPLACED WITH 12:00:00AM. (4000 ms) -> no key\n");
+    EXPECT_EQ(shownWithNote, "12:00:00AM");
 }
 
 TEST_F(HeaderWindowsTest, TheTimeUnitDialogsCloseBoxAppliesNothing) {
@@ -215,6 +246,53 @@ TEST_F(HeaderWindowsTest, InLayoutTwoTheHiddenOutDateIgnoresAFocusRequest) {
     toolkit.windows.focusControl("KytOrdFm", "datetoship");
     EXPECT_EQ(logText(), "");
     EXPECT_FALSE(window->control("datetoship")->hasFocus());
+}
+
+} // namespace
+} // namespace zentu::entry::test
+
+namespace zentu::entry::test {
+namespace {
+
+// Each coming to the header opens the dates dialog once at most: a dialog the user has just
+// left is not put straight back up. A copied order still to be dated opens it when the header
+// is refreshed (here as the window is made) and again when the header is entered; a new order
+// when it is entered.
+TEST_F(HeaderWindowsTest, TheDatesDialogOpensOnceEachTimeTheHeaderIsEntered) {
+    const engine::Date copied = engine::Date::fromYmd(1990, 1, 1);
+    const struct Case {
+        const char* name;
+        engine::Date dates;
+        int opened;
+        const char* out;
+    } cases[] = {
+        {"new order", engine::Date(), 1, "05/24/2027"},
+        {"copied order, express copy", copied, 2, "01/01/1990"},
+    };
+    auto& ws = table("ws");
+    ws.go(1);
+    ws.replace(data::WS::xprescopy, engine::Value(true));
+    ws.update();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHeader({{Hdr::toshipdt, c.dates}, {Hdr::instoredt, c.dates}});
+        int opened = 0;
+        toolkit.windows.setOpener(kDtChange, [&] {
+            if (++opened > 4)
+                return;
+            // The user leaves it without dating the order.
+            QDialog dialog(&area);
+            dialog.setModal(true);
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+            dialog.exec();
+        });
+        auto window = headerWindow();
+        keyboard::showActive(area);
+        window->activate();
+        keyboard::settle();
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(field(Hdr::toshipdt), c.out);
+    }
 }
 
 } // namespace

@@ -276,3 +276,50 @@ TEST_F(KytItmFmWindowTest, DeleteItemIsReachedByKeysAndTheTotalsLoseTheLine) {
 
 } // namespace
 } // namespace zentu::items::test
+
+namespace zentu::items::test {
+namespace {
+
+// An order loaded under the cursor: the cell not typed into shows the loaded line.
+TEST_F(KytItmFmWindowTest, ACellNotTypedIntoShowsTheOrderLoadedUnderIt) {
+    ASSERT_EQ(window->controller().grid().line(), 1);
+    setLine(1, {{Line::partnumbr, engine::Value("PLATE")}, {Line::orderqnty, engine::Value(4.0)}});
+    line(1);
+    toolkit.windows.refresh(kKytItmFm);
+    EXPECT_EQ(window->cellEditor()->text().toStdString(), "PLATE");
+
+    // Text being typed stays until the cell is left.
+    window->cellEditor()->selectAll();
+    keyboard::type("CHA");
+    toolkit.windows.refresh(kKytItmFm);
+    EXPECT_EQ(window->cellEditor()->text().toStdString(), "CHA");
+}
+
+// A new order gives the grid the focus: what was typed over the old one goes with it.
+TEST_F(KytItmFmWindowTest, GivingTheGridTheFocusDropsTextTypedOverTheOldOrder) {
+    keyboard::type("CHA");
+    window->control("ClearOrdCmd")->setFocus();
+    toolkit.windows.focusControl(kKytItmFm, "LnItmGrid");
+    EXPECT_EQ(keyboard::focusedName(), "cellEditor");
+    EXPECT_EQ(window->cellEditor()->text().toStdString(), "");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(lineText(1, Line::partnumbr), "");
+}
+
+// F12 takes the user to the Payment box from wherever the focus is in the window; leaving the
+// box with no payment puts the focus on Advance Invoice, from where F12 goes back.
+TEST_F(KytItmFmWindowTest, F12ReachesThePaymentBoxFromAButton) {
+    for (const char* from : {"ClearOrdCmd", "AdvanceIvcCmd", "ConcealCmd", "ItemTot"}) {
+        SCOPED_TRACE(from);
+        window->control(from)->setFocus();
+        keyboard::settle();
+        ASSERT_EQ(keyboard::focusedName(), from);
+        keyboard::press(Qt::Key_F12);
+        EXPECT_EQ(keyboard::focusedName(), "Payment");
+        keyboard::press(Qt::Key_Tab);
+        EXPECT_EQ(keyboard::focusedName(), "AdvanceIvcCmd");
+    }
+}
+
+} // namespace
+} // namespace zentu::items::test

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,15 @@ std::string fileText(const std::filesystem::path& file) {
 
 class StoreSale : public ::testing::Test {
 protected:
+    virtual std::string startMode() const { return "STORE"; }
+
     void SetUp() override {
         layout = d::makeInstallation(root.path() / "demo", d::InstallationKind::Demo);
         {
             // A counter workstation: a receipt printer and a pole display on COM1.
             engine::OpenTable ws(engine::Store::open(layout.control), d::WS::kTable);
             ws.goTop();
-            ws.replace({{d::WS::startmode, Value(std::string("STORE"))},
+            ws.replace({{d::WS::startmode, Value(startMode())},
                         {d::WS::poleptrpor, Value(std::string("COM1"))},
                         {d::WS::wsivcfrm, Value(std::string("RCPT40"))},
                         {d::WS::wsivcprtr, Value(std::string("Counter Receipt"))}});
@@ -98,8 +101,8 @@ protected:
         orders::registerClearingProcedures(procedures, *g, working, {});
 
         zentu::testing::startAsFirstUser(*g, procedures, startup);
-        ASSERT_EQ(g->gvStartMode, "STORE");
-        ASSERT_TRUE(g->gvUsePolePtr);
+        ASSERT_EQ(g->gvStartMode, startMode());
+        ASSERT_EQ(g->gvUsePolePtr, startMode() == "STORE"); // the pole is the counter's
 
         printerList = std::make_shared<CounterPrinters>();
         printers = std::make_unique<platform::Printers>(printerList);
@@ -121,6 +124,12 @@ protected:
         s.picker.runList = [](InvtPkList& list) { list.select(); };
         s.picker.runSearch = [](InvtPkSearch& search) { search.abandon(); };
         s.payment = paymentServices(*g, placing, printing, procedures, toolkit.windows);
+        s.payment.post = [post = s.payment.post, this](std::string_view trantype) {
+            const bool posted = post(trantype);
+            if (afterPosting)
+                afterPosting();
+            return posted;
+        };
         qApp->installEventFilter(&trapFilter);
         table("tmpitems").go(1); // a new order's lines stand on line 1
         area.resize(1280, 1000);
@@ -158,6 +167,7 @@ protected:
     std::unique_ptr<report::ReportWriter> writer;
     printing::PrintingServices printing;
     std::string opened;
+    std::function<void()> afterPosting; // what a posting leaves behind in the working tables
     ui::Toolkit toolkit;
     ui::KeyTrapFilter trapFilter{toolkit};
     QMdiArea area;
@@ -245,6 +255,89 @@ TEST_F(StoreSale, TypedPaidCashAndRecorded) {
     EXPECT_LT(at(line), at(before));
     EXPECT_LT(at(before), at(after));
     EXPECT_EQ(shown.substr(shown.size() - 2), "\x1f\x11"); // a new sale greets
+}
+
+} // namespace
+} // namespace zentu::items::test
+
+namespace zentu::items::test {
+namespace {
+
+class RentCounter : public StoreSale {
+protected:
+    std::string startMode() const override { return "RENT"; }
+
+    // The order dated and free of holds, for a charge customer of the demonstration company.
+    void datedAndCleared() {
+        auto& customers = table(d::AcctInfo::kTable);
+        for (customers.goTop(); !customers.eof(); customers.skip())
+            if (std::atoi(text(customers, d::AcctInfo::acctnum).c_str()) > 1)
+                break;
+        ASSERT_FALSE(customers.eof()) << "the demonstration company has a charge customer";
+        auto& order = table("tmporder");
+        order.go(1);
+        order.replace({{d::Order::toshipdt, Value(engine::Date::fromYmd(2027, 5, 21))},
+                       {d::Order::instoredt, Value(engine::Date::fromYmd(2027, 5, 24))},
+                       {d::Order::cleared, Value(std::string("Y"))}});
+        order.update();
+    }
+
+    // Two packs of plates keyed on line 1, found by their description.
+    void twoPacksOfPlates() {
+        engine::OpenTable& company = table("co_ctrl");
+        company.replace(d::CoCtrl::pnstarters, engine::Value(""));
+        company.update();
+        keyboard::type("paper plates");
+        keyboard::enter();
+        keyboard::type("2");
+        keyboard::enter();
+    }
+};
+
+// A payment recorded for a charge customer: the boxes show what was posted, not what was typed.
+TEST_F(RentCounter, RecordedPaymentShowsAsPriorPayment) {
+    datedAndCleared();
+    twoPacksOfPlates();
+    keyboard::press(Qt::Key_F12);
+    ASSERT_EQ(keyboard::focusedName(), "Payment");
+    keyboard::type("5");
+    keyboard::press(Qt::Key_Tab);
+    qobject_cast<QCheckBox*>(window->control("Cash"))->click();
+    dialogs.answer(platform::Answer::Yes); // save order and post
+    auto* record = qobject_cast<QPushButton*>(window->control("PmtCmd"));
+    record->setFocus();
+    keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
+    ASSERT_NEAR(table("tmporder").number(d::Order::priorpmt), 5, 0.001) << dialogs.transcript();
+    const auto shown = [this](const char* box) {
+        return qobject_cast<QLineEdit*>(window->control(box))->text().toStdString();
+    };
+    EXPECT_EQ(shown("Payment"), "0.00");
+    EXPECT_EQ(shown("PriorPmt"), "5.00");
+}
+
+// Final Invoice saves and posts the order, and the posting may leave the working lines on
+// their last line; the cursor stays on the line the user was on.
+TEST_F(RentCounter, FinalInvoiceLeavesTheCursorOnItsLine) {
+    afterPosting = [this] {
+        auto& lines = table("tmpitems");
+        lines.go(lines.recordCount());
+    };
+    datedAndCleared();
+    auto& order = table("tmporder");
+    twoPacksOfPlates();
+    const std::int64_t line = window->controller().grid().line();
+    ASSERT_LT(line, 3);
+    keyboard::press(Qt::Key_F12);
+    ASSERT_EQ(keyboard::focusedName(), "Payment");
+    keyboard::type(QString::number(order.number(d::Order::ordtot), 'f', 2));
+    keyboard::press(Qt::Key_Tab);
+    qobject_cast<QCheckBox*>(window->control("Cash"))->click();
+    dialogs.answer(platform::Answer::Yes); // the order is IN: save and post
+    qobject_cast<QPushButton*>(window->control("FinalIvcCmd"))->click();
+    keyboard::settle();
+    ASSERT_EQ(text(order, d::Order::status), "POSTED") << dialogs.transcript();
+    EXPECT_EQ(window->controller().grid().line(), line);
+    EXPECT_EQ(window->grid()->currentIndex().row() + 1, line);
 }
 
 } // namespace
