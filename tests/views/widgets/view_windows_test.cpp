@@ -219,6 +219,8 @@ TEST_F(ViewWindows, CustomerOrderGridShowsTheCustomersOrdersInOrderAsItReadsOn) 
         EXPECT_EQ(expected[40], number(table("order")));
     }
     EXPECT_TRUE(table("order").showsDeleted());
+}
+
 // Esc closes the order number dialog, the order list and the view, wherever they open the focus.
 TEST_F(ViewWindows, EscClosesTheNumberDialogTheOrderListAndTheView) {
     saveOrder("0000101", {{std::string(Ord::status), "POSTED"}},
@@ -248,7 +250,7 @@ TEST_F(ViewWindows, EscClosesTheNumberDialogTheOrderListAndTheView) {
     {
         SCOPED_TRACE("Order View Form");
         services.showView = {};
-        services = viewWindowServices(*g, toolkit, nullptr, services);
+        services = viewWindowServices(toolkit, nullptr, services);
         services.showOrderNumber = [this](OrderNumberDialog& dialog) {
             OrderNumberWindow window(dialog, toolkit);
             window.show();
