@@ -56,9 +56,9 @@ std::string shownWhole(ui::MainWindow& main, QWidget* window, bool entered = tru
 using EveryWindow = AtTheCounter;
 
 TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
-    GTEST_SKIP() << "AccNotes, FinFrm and InvtInfo open nothing by name; InvtCatE fails on the "
-                    "missing InvtCat table; KytItmFm, KytOrdFm and ShipFrm, measured as start-up "
-                    "makes them, have a 120x96 frame that does not hold their contents";
+    GTEST_SKIP() << "AccNotes, FinFrm, InvtCatE and InvtInfo open nothing by name; KytItmFm, "
+                    "KytOrdFm and ShipFrm, measured as start-up makes them, have a 120x96 frame "
+                    "that does not hold their contents";
     start([](Counter& c) { logIn(c, "0"); });
     ui::WindowRegistry& registry = m_program->application().toolkit().windows;
     const std::vector<std::string> names = registry.openerNames();
