@@ -125,11 +125,7 @@ TEST_F(DayAtTheCounter, NewCustomerThroughTheSearchWithADeliveryLocation) {
 
 // The new customer's rental order, keyed from the delivery window on: its out and due dates
 // with the event's times, then the header.
-TEST_F(DayAtTheCounter, RentalOrderPlacedClearedFoundAndLoadedBack) {
-    GTEST_SKIP() << "once the dates are taken F4 still leaves the focus in the header's Out box "
-                    "instead of on Long Term: the header sets Long Term from its own window "
-                    "activation, which bringing it forward at a control does not see (step 32, "
-                    "the header takes the focus on Long Term)";
+TEST_F(DayAtTheCounter, RentalOrderKeyedFromTheDeliveryWindowTakesItsDatesAndEventTimes) {
     start([](Counter& c) { logIn(c, "0"); });
     Counter c(mainWindow());
     addCustomer(c);

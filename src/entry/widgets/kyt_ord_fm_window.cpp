@@ -331,19 +331,6 @@ KytOrdFmWindow::KytOrdFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     });
     layout->addWidget(more, row, 3, 1, 2);
 
-    connect(&area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
-        if (activated != subWindow() || m_refreshing) {
-            return;
-        }
-        m_refreshing = true;
-        subWindow()->showNormal();
-        HeaderView view;
-        action([&] { view = m_header.activated(); });
-        ui::FormWindow::refresh();
-        apply(view);
-        m_refreshing = false;
-    });
-
     ui::FormWindow::refresh();
 }
 
@@ -380,6 +367,21 @@ void KytOrdFmWindow::focusControl(std::string_view name) {
         return;
     }
     ui::FormWindow::focusControl(name);
+}
+
+// Coming to the header runs its entry rules; the focus they give (Long Term after the dates)
+// stands, also when the window is brought forward at a control of its own.
+void KytOrdFmWindow::onActivation(bool active) {
+    if (!active || m_refreshing) {
+        return;
+    }
+    m_refreshing = true;
+    subWindow()->showNormal();
+    HeaderView view;
+    action([&] { view = m_header.activated(); });
+    ui::FormWindow::refresh();
+    apply(view);
+    m_refreshing = false;
 }
 
 void KytOrdFmWindow::apply(const HeaderView& view) {

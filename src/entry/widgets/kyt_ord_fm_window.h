@@ -40,6 +40,7 @@ public:
 
 protected:
     void refreshForm() override;
+    void onActivation(bool active) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
