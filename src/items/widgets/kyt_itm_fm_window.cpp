@@ -462,6 +462,14 @@ void KytItmFmWindow::focusControl(std::string_view name) {
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
+void KytItmFmWindow::activate() {
+    FormWindow::activate();
+    QWidget* focus = QApplication::focusWidget();
+    if (isEnabled() && (!focus || focus == this || !isAncestorOf(focus))) {
+        focusControl("LnItmGrid");
+    }
+}
+
 void KytItmFmWindow::focusGained() {
     m_active = true;
     act([this] { m_controller->gainFocus(); });

@@ -57,6 +57,9 @@ public:
     void setMemberValue(std::string_view member, const std::string& value) override;
     // The grid ("LnItmGrid") takes the focus with the cursor in the Item cell of its line.
     void focusControl(std::string_view name) override;
+    // Brought forward with no control of its own focused, the window puts the cursor in the
+    // grid, so that what the user types goes into the current line.
+    void activate() override;
 
     // The window gained or lost the focus (the window area's activation).
     void focusGained();

@@ -226,6 +226,17 @@ TEST_F(KytItmFmWindowTest, WindowKeysDoNothingWhileAnotherWindowHasTheFocus) {
     EXPECT_EQ(ran, "Get a Specific Order;");
 }
 
+// Brought forward by F4 with the focus on the window itself, what the user types goes into the
+// current line's Item cell, not nowhere.
+TEST_F(KytItmFmWindowTest, BroughtForwardItTakesTypingInTheGrid) {
+    window->setFocus();
+    keyboard::settle();
+    window->activate();
+    keyboard::settle();
+    EXPECT_EQ(keyboard::focusedName(), "cellEditor");
+    EXPECT_EQ(window->controller().grid().cell(), GridCell::Item);
+}
+
 } // namespace
 } // namespace zentu::items::test
 namespace zentu::items::test {
