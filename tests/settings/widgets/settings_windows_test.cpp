@@ -22,6 +22,15 @@ namespace {
 
 class SettingsWindowsTest : public SettingsFixture {
 protected:
+    // The company controls' one record, open as start-up opens it.
+    void companyRecord(const engine::RecordValues& values) {
+        data->createTable(data::CoCtrl::definition());
+        g->workAreas()
+            .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+                 std::string(data::CoCtrl::kAlias))
+            .append(values);
+    }
+
     ui::Toolkit toolkit;
 };
 
@@ -160,11 +169,7 @@ TEST_F(SettingsWindowsTest, WorkstationFormWritesAsFieldsAreLeftAndWarnsOnClose)
 }
 
 TEST_F(SettingsWindowsTest, CompanyFormPagesAndBoxesReachTheRecord) {
-    data->createTable(data::CoCtrl::definition());
-    g->workAreas()
-        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
-             std::string(data::CoCtrl::kAlias))
-        .append({{std::string(data::CoCtrl::co_name), std::string("Party Time")}});
+    companyRecord({{std::string(data::CoCtrl::co_name), std::string("Party Time")}});
     std::string listed;
     CompanyWindow window(*g, toolkit, [&](const report::Document& pages) {
         listed = pages.name + " " + pages.pages.front().items.at(1).text;
@@ -254,11 +259,7 @@ TEST_F(SettingsWindowsTest, WorkstationFormFitsTheMainWindowAndScrollsToTheFocus
 }
 
 TEST_F(SettingsWindowsTest, CompanyTablePagesStandInNumberedRowsUnderTheirHeadings) {
-    data->createTable(data::CoCtrl::definition());
-    g->workAreas()
-        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
-             std::string(data::CoCtrl::kAlias))
-        .append({});
+    companyRecord({});
     CompanyWindow window(*g, toolkit, {});
     keyboard::showActive(window);
     struct Case {
@@ -311,11 +312,7 @@ TEST_F(SettingsWindowsTest, CompanyTablePagesStandInNumberedRowsUnderTheirHeadin
 }
 
 TEST_F(SettingsWindowsTest, CompanyLedgerAccountsStandUnderTheirHeadings) {
-    data->createTable(data::CoCtrl::definition());
-    g->workAreas()
-        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
-             std::string(data::CoCtrl::kAlias))
-        .append({});
+    companyRecord({});
     CompanyWindow window(*g, toolkit, {});
     keyboard::showActive(window);
     for (int i = 0; i < window.pages()->count(); ++i) {
@@ -346,11 +343,7 @@ TEST_F(SettingsWindowsTest, CompanyLedgerAccountsStandUnderTheirHeadings) {
 }
 
 TEST_F(SettingsWindowsTest, CompanyCaptionsStandWholeWithTheNotesBesideTheirBoxes) {
-    data->createTable(data::CoCtrl::definition());
-    g->workAreas()
-        .use(data, data::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
-             std::string(data::CoCtrl::kAlias))
-        .append({});
+    companyRecord({});
     CompanyWindow window(*g, toolkit, {});
     const std::vector<std::string> captions = captionsOf(window);
     for (const char* caption :
