@@ -118,6 +118,7 @@ void registerHeaderWindows(shell::Application& application,
         shell::PickListWindow::run(list, toolkit, main);
     };
     header.calendar = calendar;
+    header.lookupTimeUnit = [&application] { application.procedures().run("LkupTmU"); };
     toolkit.windows.setOpener(entry::kKytOrdFm, [&application, header] {
         new entry::KytOrdFmWindow(application.globals(), application.toolkit(),
                                   *application.mainWindow().windowArea(), header);

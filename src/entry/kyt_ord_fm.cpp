@@ -7,7 +7,9 @@
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
+#include "entry/new_tm_u.h"
 #include "entry/site_info.h"
+#include "orders/order_wide_prices.h"
 #include "shell/pick_list.h"
 #include "ui/window_registry.h"
 
@@ -353,6 +355,63 @@ void KytOrdFmController::followUpCalendar() {
         order.replace(Hdr::followupdt, m_g.caldate);
         order.update();
     }
+}
+
+void KytOrdFmController::discountEntered() {
+    orders::PrcntDscntEntered(m_g);
+}
+
+void KytOrdFmController::discountLeft() {
+    orders::PrcntDscntLeft(m_g, m_services.windows);
+}
+
+void KytOrdFmController::priceFactorEntered() {
+    orders::PriceFactorEntered(m_g);
+}
+
+void KytOrdFmController::priceFactorLeft() {
+    orders::PriceFactorLeft(m_g, m_services.windows);
+}
+
+void KytOrdFmController::timeQtyEntered() {
+    const engine::Value quantity = header().value(Hdr::timeqty);
+    m_g.OriginalValue = engine::Value(quantity.isNumber() ? quantity.number() : 0.0);
+}
+
+void KytOrdFmController::timeQtyLeft() {
+    engine::OpenTable& order = header();
+    const double before = m_g.OriginalValue.isNumber() ? m_g.OriginalValue.number() : 0;
+    if (order.number(Hdr::timeqty) == before) {
+        return;
+    }
+    m_g.nochanges = false;
+    // The dialog opens only when its Apply has a line to change.
+    const std::string unit = order.text(Hdr::timeunit);
+    if (engine::isBlank(unit) || matchingLines(m_g, before, unit) < 1) {
+        return;
+    }
+    openSubform(kNewTmU);
+}
+
+void KytOrdFmController::unitEntered() {
+    m_g.nochanges = false;
+    m_g.gvDoingSubform = false;
+}
+
+void KytOrdFmController::unitList() {
+    m_g.gvDoingSubform = true;
+    m_g.gvLkupVal.clear();
+    if (m_services.lookupTimeUnit) {
+        m_services.lookupTimeUnit();
+    }
+    m_g.gvDoingSubform = false;
+    const std::string answer(engine::trim(m_g.gvLkupVal));
+    if (answer.empty()) {
+        return;
+    }
+    engine::OpenTable& order = header();
+    order.replace(Hdr::timeunit, engine::upper(answer));
+    order.update();
 }
 
 void KytOrdFmController::optionClicked() {

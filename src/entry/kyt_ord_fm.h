@@ -62,6 +62,8 @@ struct HeaderServices {
     orders::LineBookingServices booking;
     PickListRunner runPickList;
     shell::CalendarRunner calendar;
+    // The time-unit list (LkupTmU), its answer in gvLkupVal.
+    std::function<void()> lookupTimeUnit;
 };
 
 // What a refresh decides beyond the bound boxes.
@@ -124,6 +126,23 @@ public:
     void followUpEntered();
     // A right click or D in the follow-up date: the calendar; a picked day becomes the date.
     void followUpCalendar();
+
+    // % Discount and Price Factor entered and left (their typed value already written): the
+    // order-wide re-pricing of orders/order_wide_prices.h.
+    void discountEntered();
+    void discountLeft();
+    void priceFactorEntered();
+    void priceFactorLeft();
+    // Billing Time Qty entered: OriginalValue takes its value (0 when it is no number).
+    void timeQtyEntered();
+    // Billing Time Qty left with its typed value written: a new quantity marks the order
+    // changed, and with a Unit set and some item line at the old quantity and that unit the
+    // time unit dialog opens.
+    void timeQtyLeft();
+    // The Unit was entered: the order counts as changed.
+    void unitEntered();
+    // A key or right click on the Unit: the time-unit list; a non-blank answer is the unit.
+    void unitList();
 
     // Long Term and "Commission on stock items only." were clicked: the order counts as changed.
     void optionClicked();

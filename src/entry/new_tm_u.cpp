@@ -30,7 +30,8 @@ std::string unitBox(const std::string& text) {
     return engine::upper(text.substr(0, kUnitLength));
 }
 
-// The lines with an item at `quantity` whose unit is `unit` exactly (full width, case kept).
+} // namespace
+
 int matchingLines(shell::Globals& g, double quantity, const std::string& unit) {
     engine::OpenTable& lines = g.workAreas().required(data::TmpItems::kTable, kNewTmU);
     const std::int64_t at = lines.eof() ? 1 : lines.recno();
@@ -46,8 +47,6 @@ int matchingLines(shell::Globals& g, double quantity, const std::string& unit) {
     }
     return count;
 }
-
-} // namespace
 
 NewTmUController::NewTmUController(shell::Globals& g, std::function<void()> lookupTimeUnit)
     : m_g(g), m_lookupTimeUnit(std::move(lookupTimeUnit)) {}

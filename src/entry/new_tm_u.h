@@ -16,6 +16,10 @@ namespace zentu::entry {
 
 inline constexpr const char* kNewTmUCaption = "New Time Unit  Form";
 
+// The item lines (a part number) at time quantity `quantity` whose unit is `unit` exactly, as
+// stored: the lines Apply Change changes.
+int matchingLines(shell::Globals& g, double quantity, const std::string& unit);
+
 class NewTmUController {
 public:
     // `lookupTimeUnit` shows the time-unit list (LkupTmU), its answer in gvLkupVal.

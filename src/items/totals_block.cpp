@@ -5,8 +5,8 @@
 #include "engine/text.h"
 #include "items/company_settings.h"
 #include "orders/calc_chrg.h"
-#include "orders/item_discount.h"
 #include "orders/line_booking.h"
+#include "orders/order_wide_prices.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -17,7 +17,6 @@ namespace zentu::items {
 namespace {
 
 namespace Hdr = data::Order;
-namespace Line = data::OrdItem;
 
 using engine::OpenTable;
 using engine::Value;
@@ -71,32 +70,10 @@ void TotalsBlock::cleartots() {
 }
 
 void TotalsBlock::repriceLines(bool fromPercent) {
-    orders::lines::CallerPlace caller(m_g);
-    m_g.workAreas().select("tmpitems");
-    OpenTable& items = *m_g.workAreas().selected();
-    const bool oneTotal = orders::lines::workingHeader(m_g).logical(Hdr::dscnttotal);
-    for (std::int64_t n = 1; n <= std::min<std::int64_t>(m_g.maxivclns, items.recordCount());
-         ++n) {
-        items.go(n);
-        if (fromPercent)
-            orders::ItmDscnt(m_g);
-        if (items.number(Line::price2) == 0)
-            continue;
-        double extension = items.number(Line::price1) * items.number(Line::shipqnty);
-        if (!m_g.gvCoFlatRate)
-            extension *= items.number(Line::timeqty);
-        // A line keeps the discount ItmDscnt gave it (a subrented share, the client edition),
-        // so its extension and its discount agree.
-        if (!fromPercent)
-            items.replace(Line::discount, Value(0.0));
-        else if (!oneTotal)
-            extension *= 1 - items.number(Line::discount) / 100;
-        items.replace(Line::priceext, Value(extension));
-        items.update();
-    }
-    items.go(1);
+    orders::repriceOrderLines(
+        m_g, fromPercent ? orders::LinePricing::OrderDiscount : orders::LinePricing::NoDiscount,
+        m_services.windows);
     m_blanked = false;
-    orders::CalcChrg(m_g, m_services.windows);
     if (m_services.refreshWindow)
         m_services.refreshWindow();
 }

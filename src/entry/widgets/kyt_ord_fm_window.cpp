@@ -202,18 +202,24 @@ KytOrdFmWindow::KytOrdFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     // Discount, price factor, billing time and tax.
     row = std::max(row, belowDates);
     label("% Discount", row, 0);
-    layout->addWidget(masked(box(Hdr::prcntdscnt, "PrcntDscnt", false, true), 3, 1), row, 1);
+    m_discount = masked(box(Hdr::prcntdscnt, "PrcntDscnt", false, true), 3, 1);
+    m_discount->setValidHandler([this] { m_header.discountLeft(); });
+    layout->addWidget(m_discount, row, 1);
     label("Price Factor ", row, 2);
-    layout->addWidget(masked(box(Hdr::pricefactr, "PriceFactor", false, true), 2, 2), row++, 3);
+    m_priceFactor = masked(box(Hdr::pricefactr, "PriceFactor", false, true), 2, 2);
+    m_priceFactor->setValidHandler([this] { m_header.priceFactorLeft(); });
+    layout->addWidget(m_priceFactor, row++, 3);
     auto* time = new QWidget(this);
     m_timeGroup = time;
     auto* timeGrid = new QGridLayout(time);
     timeGrid->addWidget(new QLabel("Billing Time Qty", time), 0, 0);
-    timeGrid->addWidget(masked(box(Hdr::timeqty, "TimeQty", false, true), 3, 3), 0, 1);
+    m_timeQty = masked(box(Hdr::timeqty, "TimeQty", false, true), 3, 3);
+    m_timeQty->setValidHandler([this] { m_header.timeQtyLeft(); });
+    timeGrid->addWidget(m_timeQty, 0, 1);
     timeGrid->addWidget(new QLabel("Unit", time), 0, 2);
-    ui::BoundLineEdit* unit = box(Hdr::timeunit, "TimeUnit", false, true);
-    unit->setMaxLength(10);
-    timeGrid->addWidget(unit, 0, 3);
+    m_unit = box(Hdr::timeunit, "TimeUnit", false, true);
+    m_unit->setMaxLength(10);
+    timeGrid->addWidget(m_unit, 0, 3);
     layout->addWidget(time, row, 0, 1, 3);
     auto* tax = new QWidget(this);
     m_taxGroup = tax;
@@ -448,6 +454,13 @@ void KytOrdFmWindow::pick(PickField field) {
 
 bool KytOrdFmWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == m_unit && (event->type() == QEvent::ContextMenu ||
+                             (event->type() == QEvent::KeyPress &&
+                              opensPickList(*static_cast<QKeyEvent*>(event))))) {
+        action([&] { m_header.unitList(); });
+        m_unit->refresh();
+        return true;
+    }
     if (const auto found = m_pickBoxes.find(widget); found != m_pickBoxes.end()) {
         const bool opens =
             event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
@@ -471,7 +484,15 @@ bool KytOrdFmWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusIn) {
         return ui::FormWindow::eventFilter(watched, event);
     }
-    if (widget == m_outDate) {
+    if (widget == m_discount) {
+        action([&] { m_header.discountEntered(); });
+    } else if (widget == m_priceFactor) {
+        action([&] { m_header.priceFactorEntered(); });
+    } else if (widget == m_timeQty) {
+        action([&] { m_header.timeQtyEntered(); });
+    } else if (widget == m_unit) {
+        action([&] { m_header.unitEntered(); });
+    } else if (widget == m_outDate) {
         action([&] { m_header.outDateEntered(); });
         redrawDates();
     } else if (widget == m_followUp) {

@@ -64,6 +64,10 @@ private:
     QWidget* m_outDate = nullptr;
     QWidget* m_orderNumber = nullptr;
     QWidget* m_followUp = nullptr;
+    ui::BoundLineEdit* m_discount = nullptr;
+    ui::BoundLineEdit* m_priceFactor = nullptr;
+    ui::BoundLineEdit* m_timeQty = nullptr;
+    ui::BoundLineEdit* m_unit = nullptr;
     bool m_refreshing = false;
 };
 
