@@ -10,6 +10,7 @@
 #include "entry/widgets/dt_change_dialog.h"
 #include "entry/widgets/kyt_ord_fm_window.h"
 #include "entry/widgets/new_tm_u_dialog.h"
+#include "entry/widgets/order_info_dialogs.h"
 #include "entry/widgets/payment_dialogs.h"
 #include "entry/customer_search.h"
 #include "entry/customer_window.h"
@@ -104,9 +105,10 @@ orders::PlacingServices placingServices(shell::Application& application,
     return services;
 }
 
-// The order header window and its dates and time unit dialogs, opened by name.
+// The order header window and its dialogs, opened by name.
 void registerHeaderWindows(shell::Application& application,
-                           const orders::LineBookingServices& booking) {
+                           const orders::LineBookingServices& booking,
+                           const availability::RepriceServices& reprice) {
     shell::Globals& g = application.globals();
     ui::Toolkit& toolkit = application.toolkit();
     QWidget* main = &application.mainWindow();
@@ -135,6 +137,12 @@ void registerHeaderWindows(shell::Application& application,
         entry::NewTmUDialog::run(application.globals(), application.toolkit(),
                                  [&procedures] { procedures.run("LkupTmU"); }, main);
     });
+    entry::OrdInfo2Services info;
+    info.runPickList = header.runPickList;
+    info.reprice = reprice;
+    entry::registerOrderInfoDialogs(g, toolkit, main, info);
+    // Lookup Caterer opens the caterer search by the window name it has always used.
+    toolkit.windows.setOpener("CaterPk", [&application] { application.procedures().run("CaterPk"); });
 }
 
 } // namespace
@@ -225,7 +233,7 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                                             viewServices));
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
-    registerHeaderWindows(application, booking);
+    registerHeaderWindows(application, booking, customerWindow.reprice);
     printingServices.rawPrinter = [](const std::string& queue) {
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
