@@ -22,12 +22,14 @@ namespace Hdr = data::Order;
 constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-// What the user types shows in upper case, the cursor where it was.
+// What the user types shows in upper case, the cursor where it was, and is still a change to
+// accept (setText alone would clear the mark).
 void forceUpper(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const int at = edit->cursorPosition();
         edit->setText(text.toUpper());
         edit->setCursorPosition(at);
+        edit->setModified(true);
     });
 }
 
@@ -92,16 +94,16 @@ OrdInfo2Dialog::OrdInfo2Dialog(shell::Globals& g, ui::Toolkit& toolkit, OrdInfo2
     billEmail->setToolTip("Account email address goes here.");
     auto* shipEmail = box(Hdr::shipemail, "Text2");
     shipEmail->setToolTip("Delivery email address goes here.");
-    for (ui::BoundLineEdit* email : {billEmail, shipEmail}) {
-        email->setMaxLength(200);
-    }
     m_salesPerson = box(Hdr::salesman, "SalesPerson");
     m_salesPerson->setMaxLength(3);
     m_salesPerson->setSelectOnEntry(true);
     forceUpper(m_salesPerson);
     m_salesPerson->setValidHandler([this] { m_info.salesPersonAccepted(); });
     m_storeCode = box(Hdr::storecd, "StoreCdtb");
+    // The boxes of a few characters show their field's blanks: the text is selected on entry,
+    // so that typing replaces it.
     m_storeCode->setMaxLength(5);
+    m_storeCode->setSelectOnEntry(true);
     m_storeCode->setReadOnly(true);
     forceUpper(m_storeCode);
     // The password is never bound nor kept: the box is emptied on entry and after each check.
