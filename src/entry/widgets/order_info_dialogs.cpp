@@ -155,9 +155,12 @@ OrdInfo2Dialog::OrdInfo2Dialog(shell::Globals& g, ui::Toolkit& toolkit, OrdInfo2
 }
 
 ui::BoundLineEdit* OrdInfo2Dialog::box(std::string_view field, const char* name) {
-    auto* edit = new ui::BoundLineEdit(
-        ui::Binding::field(m_g.workAreas(), std::string(data::TmpOrder::kTable), std::string(field)),
-        m_toolkit.actions, ui::TextFormat::Text, this);
+    ui::Binding binding =
+        ui::Binding::field(m_g.workAreas(), std::string(data::TmpOrder::kTable), std::string(field));
+    const bool number = binding.read().isNumber();
+    auto* edit = new ui::BoundLineEdit(std::move(binding), m_toolkit.actions,
+                                       number ? ui::TextFormat::Number : ui::TextFormat::Text, this);
+    edit->setDecimals(0);
     edit->setObjectName(name);
     edit->installEventFilter(this);
     edit->refresh();
