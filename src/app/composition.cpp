@@ -7,7 +7,9 @@
 #include "data/shipped_layouts.h"
 #include "engine/text.h"
 #include "entry/order_holds.h"
+#include "entry/event_pk.h"
 #include "entry/widgets/dt_change_dialog.h"
+#include "entry/widgets/event_pk_dialogs.h"
 #include "entry/widgets/kyt_ord_fm_window.h"
 #include "entry/widgets/new_tm_u_dialog.h"
 #include "entry/widgets/order_info_dialogs.h"
@@ -141,6 +143,8 @@ void registerHeaderWindows(shell::Application& application,
     info.runPickList = header.runPickList;
     info.reprice = reprice;
     entry::registerOrderInfoDialogs(g, toolkit, main, info);
+    entry::registerEventPkDialogs(g, toolkit, main);
+    entry::registerEventPk(application.procedures(), g, toolkit.windows);
     // Lookup Caterer opens the caterer search by the window name it has always used.
     toolkit.windows.setOpener("CaterPk", [&application] { application.procedures().run("CaterPk"); });
 }
