@@ -165,6 +165,23 @@ HeaderView KytOrdFmController::activated() {
         order.update();
     }
 
+    customerDefaults();
+
+    // The dialog the refresh just opened, and the user left, is not opened again at once.
+    HeaderView view = refresh();
+    if (windowLayout(m_g) < 2 && firstEntry && !view.datesOpened) {
+        view.focusLongTerm = setDates() || view.focusLongTerm;
+    }
+    return view;
+}
+
+void KytOrdFmController::customerDefaults() {
+    engine::OpenTable& order = header();
+    engine::OpenTable& cust = customer();
+    const bool noCustomer = cust.eof();
+    order.replace(Hdr::custnumbr, noCustomer ? std::string() : cust.text(Cust::acctnum));
+    order.update();
+
     // Ship via and pay-by defaults.
     if (engine::isBlank(order.text(Hdr::shipviacd))) {
         order.replace({{Hdr::shipviacd, std::string(engine::trim(m_g.gvShipByCd1))},
@@ -180,13 +197,6 @@ HeaderView KytOrdFmController::activated() {
         applyPayByDefault();
         termsFollowPayBy();
     }
-
-    // The dialog the refresh just opened, and the user left, is not opened again at once.
-    HeaderView view = refresh();
-    if (windowLayout(m_g) < 2 && firstEntry && !view.datesOpened) {
-        view.focusLongTerm = setDates() || view.focusLongTerm;
-    }
-    return view;
 }
 
 HeaderView KytOrdFmController::refresh() {
@@ -231,7 +241,7 @@ void KytOrdFmController::outDateEntered() {
     setDates();
 }
 
-void KytOrdFmController::pick(PickField field) {
+void KytOrdFmController::pick(PickField field, bool copyCustomerCard) {
     engine::OpenTable& order = header();
     const PickTarget target = pickTarget(field);
     m_g.nochanges = false;
@@ -269,7 +279,8 @@ void KytOrdFmController::pick(PickField field) {
     order.update();
 
     // A first card pay-by brings the customer's card when the order has none of its own.
-    if (field == PickField::PayBy && upperTrimmed(answer).starts_with("CREDITCARD") &&
+    if (copyCustomerCard && field == PickField::PayBy &&
+        upperTrimmed(answer).starts_with("CREDITCARD") &&
         !upperTrimmed(m_g.gvOriginalValue.isText() ? m_g.gvOriginalValue.text() : "")
              .starts_with("CREDITCARD")) {
         const bool noCard = engine::isBlank(order.text(Hdr::ccnum)) &&

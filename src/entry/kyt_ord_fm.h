@@ -100,6 +100,9 @@ public:
     // terms and ship-via defaults, then the Refresh; a new order's first activation opens the
     // dates dialog outside window layout 2.
     HeaderView activated();
+    // The customer's number on the order, then the ship-via, pay-by and terms defaults of
+    // activation.
+    void customerDefaults();
     // The Refresh steps, run by the window and by the order procedures through the registry.
     HeaderView refresh();
 
@@ -112,8 +115,8 @@ public:
     // A click or key on a code box: the pick list over the box's lookup cursor; the answer is
     // split at its first comma into the code and its description (the tax rate's number). An
     // abandoned list changes nothing. Choosing a CREDITCARD pay-by copies the customer's card
-    // when the order has none.
-    void pick(PickField field);
+    // when the order has none, unless the caller's window copies no card.
+    void pick(PickField field, bool copyCustomerCard = true);
     // Leaving the Pay By and Terms codes: the defaults of a blank code, and the terms that only
     // a TERMS pay-by keeps.
     void payByLeft();

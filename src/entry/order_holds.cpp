@@ -62,7 +62,8 @@ void holdEntered(shell::Globals& g, int n) {
     }
 }
 
-void holdClicked(shell::Globals& g, const orders::LineBookingServices& services, int n) {
+void holdClicked(shell::Globals& g, const orders::LineBookingServices& services, int n,
+                 HoldRules rules) {
     assert(n >= 1 && n <= 6);
     g.nochanges = false;
     engine::OpenTable& order = workingHeader(g);
@@ -70,8 +71,13 @@ void holdClicked(shell::Globals& g, const orders::LineBookingServices& services,
         order.replace(Hdr::orderhold(n), true);
         order.update();
         creditPopup(g, services,
-                    "Credit not able to be cleared.  Delete lock in Customer Billing window to "
-                    "allow clear..");
+                    rules == HoldRules::OlderHeader
+                        ? "Credit not able to be cleared by order taker."
+                        : "Credit not able to be cleared.  Delete lock in Customer Billing window "
+                          "to allow clear..");
+        if (rules == HoldRules::OlderHeader) {
+            g.workAreas().select(data::TmpOrder::kTable);
+        }
     }
     if (!order.logical(Hdr::orderhold(n))) {
         order.replace(Hdr::ordholdtm(n), g.clock().now());
@@ -80,7 +86,7 @@ void holdClicked(shell::Globals& g, const orders::LineBookingServices& services,
     orders::StatUpdt(g, services);
 }
 
-void AllOK(shell::Globals& g, const orders::LineBookingServices& services) {
+void AllOK(shell::Globals& g, const orders::LineBookingServices& services, HoldRules rules) {
     g.nochanges = false;
     engine::OpenTable& order = workingHeader(g);
     for (int n = 1; n <= 6; ++n) {
@@ -96,7 +102,8 @@ void AllOK(shell::Globals& g, const orders::LineBookingServices& services) {
         }
         // A cancel or quote reason keeps the moment it was last set.
         const std::string reason = engine::upper(order.text(Hdr::whyhold(n)));
-        if (!reason.starts_with("CANCELLED") && !reason.starts_with("PRICE QUOTE ONLY")) {
+        if (rules == HoldRules::OlderHeader ||
+            (!reason.starts_with("CANCELLED") && !reason.starts_with("PRICE QUOTE ONLY"))) {
             order.replace(Hdr::ordholdtm(n), g.clock().now());
             order.update();
         }

@@ -18,17 +18,24 @@ namespace zentu::entry {
 // own is blank. Requires: 1 <= n <= 6.
 void holdEntered(shell::Globals& g, int n);
 
+// Which header's rules the holds follow: the order header's, or the older header's (KytOldOr),
+// which tells the order taker and stamps every hold that Clear Holds clears.
+enum class HoldRules { Header, OlderHeader };
+
 // Box n was clicked. A credit hold (reason beginning with CREDIT, in capitals) of a locked
 // customer stays ticked, with "Credit not able to be cleared.  Delete lock in Customer Billing
 // window to allow clear.." for 2 seconds and the credit pop-up FinFrm (not waited for). A box
 // left off is stamped with the time; ticking stamps nothing. Then StatUpdt.
-// Requires: 1 <= n <= 6.
-void holdClicked(shell::Globals& g, const orders::LineBookingServices& services, int n);
+// Requires: 1 <= n <= 6. The older header says "Credit not able to be cleared by order taker."
+void holdClicked(shell::Globals& g, const orders::LineBookingServices& services, int n,
+                 HoldRules rules = HoldRules::Header);
 
 // Clear Holds: every box off but the credit holds of a locked customer ("Credit not able to be
 // cleared.  Account has a credit lock." and FinFrm for each); every hold but those whose reason
-// begins with CANCELLED or PRICE QUOTE ONLY is stamped; then StatUpdt.
-void AllOK(shell::Globals& g, const orders::LineBookingServices& services);
+// begins with CANCELLED or PRICE QUOTE ONLY is stamped (under the older header's rules every
+// hold is); then StatUpdt.
+void AllOK(shell::Globals& g, const orders::LineBookingServices& services,
+           HoldRules rules = HoldRules::Header);
 
 // Registers "AllOK": the header window's Clear Holds, followed by a redraw of that window. In
 // the event order edition the event window's own Clear All belongs under the name, and nothing

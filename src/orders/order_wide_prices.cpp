@@ -51,6 +51,9 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
         if (listPrice == 0) {
             continue;
         }
+        if (pricing == LinePricing::OrderPercent) {
+            items.replace(Line::discount, Value(header.number(Hdr::prcntdscnt)));
+        }
         if (pricing == LinePricing::PriceFactor) {
             items.replace(Line::price1, Value(factor == 0 ? listPrice : listPrice * factor));
         }

@@ -22,6 +22,9 @@ enum class LinePricing {
     OrderDiscount,
     // The line's discount becomes 0 (a discount override replaces the line discounts).
     NoDiscount,
+    // The line's discount becomes the order's percent as it stands, subrented or not (the older
+    // header's rule; ItmDscnt does not run).
+    OrderPercent,
     // price1 becomes price2 times the order's factor, unrounded; a factor of 0 means no factor.
     // The line's discount stays.
     PriceFactor,
