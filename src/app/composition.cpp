@@ -10,6 +10,7 @@
 #include "entry/event_pk.h"
 #include "entry/widgets/dt_change_dialog.h"
 #include "entry/widgets/event_pk_dialogs.h"
+#include "entry/widgets/kyt_old_or_window.h"
 #include "entry/widgets/kyt_ord_fm_window.h"
 #include "entry/widgets/new_tm_u_dialog.h"
 #include "entry/widgets/order_info_dialogs.h"
@@ -126,6 +127,16 @@ void registerHeaderWindows(shell::Application& application,
     toolkit.windows.setOpener(entry::kKytOrdFm, [&application, header] {
         new entry::KytOrdFmWindow(application.globals(), application.toolkit(),
                                   *application.mainWindow().windowArea(), header);
+    });
+    // The older header, opened by name only.
+    entry::OldHeaderServices older;
+    older.header = header;
+    older.timeList = [&g, &toolkit, main] { shell::TimeSetDialog::run(g, toolkit, main); };
+    toolkit.windows.setOpener(entry::kKytOldOr, [&application, older] {
+        auto* window = new entry::KytOldOrWindow(application.globals(), application.toolkit(),
+                                                 *application.mainWindow().windowArea(), older);
+        window->show();
+        window->activateAt("datetoship");
     });
     entry::DtChangeServices dates;
     dates.booking = booking;

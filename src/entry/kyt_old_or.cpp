@@ -23,8 +23,8 @@ bool afterMark(engine::Date date) {
     return !date.isEmpty() && date > kBlankDateMark;
 }
 
-std::string_view dateField(DateBox box) {
-    return box == DateBox::Out ? Hdr::toshipdt : Hdr::instoredt;
+std::string_view dateField(BookedDate box) {
+    return box == BookedDate::Out ? Hdr::toshipdt : Hdr::instoredt;
 }
 
 } // namespace
@@ -104,20 +104,20 @@ engine::Date KytOldOrController::inEntered() {
     return shown;
 }
 
-void KytOldOrController::writeDate(DateBox box, engine::Date date) {
+void KytOldOrController::writeDate(BookedDate box, engine::Date date) {
     engine::OpenTable& header = order();
     header.replace(dateField(box), date);
     header.update();
 }
 
-DateOutcome KytOldOrController::dateAccepted(DateBox box, engine::Date typed) {
+DateOutcome KytOldOrController::dateAccepted(BookedDate box, engine::Date typed) {
     engine::OpenTable& header = order();
     // The lines are booked over the order's dates as stored.
     const engine::Date bookedOut = header.date(Hdr::toshipdt);
     const engine::Date bookedIn = header.date(Hdr::instoredt);
-    const engine::Date booked = box == DateBox::Out ? bookedOut : bookedIn;
-    const engine::Date out = box == DateBox::Out ? typed : bookedOut;
-    const engine::Date in = box == DateBox::In ? typed : bookedIn;
+    const engine::Date booked = box == BookedDate::Out ? bookedOut : bookedIn;
+    const engine::Date out = box == BookedDate::Out ? typed : bookedOut;
+    const engine::Date in = box == BookedDate::In ? typed : bookedIn;
 
     // 1. The checks: only a move in RENT mode over two set dates, with item lines.
     const bool bothSet = afterMark(out) && afterMark(in);
@@ -126,7 +126,7 @@ DateOutcome KytOldOrController::dateAccepted(DateBox box, engine::Date typed) {
                          orders::lines::inRentMode(m_g) && orders::InvtItem(m_g);
     if (!booking) {
         writeDate(box, typed);
-        if (box == DateBox::Out) {
+        if (box == BookedDate::Out) {
             m_g.gvOrigShipDt = engine::Value(typed);
         } else {
             m_g.gvOrigEstInDt = engine::Value(typed);
@@ -135,7 +135,7 @@ DateOutcome KytOldOrController::dateAccepted(DateBox box, engine::Date typed) {
     }
     if (out > in) {
         m_g.dialogs().ok("Resetting Date.",
-                         {box == DateBox::Out ? "To make event later set ending date later first."
+                         {box == BookedDate::Out ? "To make event later set ending date later first."
                                               : "To make event sooner set starting date earlier first."});
         return DateOutcome::Refused;
     }
@@ -159,7 +159,7 @@ DateOutcome KytOldOrController::dateAccepted(DateBox box, engine::Date typed) {
     return DateOutcome::Moved;
 }
 
-DateOutcome KytOldOrController::dateCalendar(DateBox box) {
+DateOutcome KytOldOrController::dateCalendar(BookedDate box) {
     m_g.gvDoingSubform = true;
     if (m_services.header.calendar) {
         m_services.header.calendar();
@@ -170,7 +170,7 @@ DateOutcome KytOldOrController::dateCalendar(DateBox box) {
     return dateAccepted(box, m_g.caldate);
 }
 
-DateOutcome KytOldOrController::spin(DateBox box, bool up) {
+DateOutcome KytOldOrController::spin(BookedDate box, bool up) {
     const engine::Date date = order().date(dateField(box));
     if (date.isEmpty()) {
         return DateOutcome::Refused;
@@ -178,7 +178,7 @@ DateOutcome KytOldOrController::spin(DateBox box, bool up) {
     return dateAccepted(box, date.addDays(up ? -1 : 1));
 }
 
-std::string KytOldOrController::weekday(DateBox box) const {
+std::string KytOldOrController::weekday(BookedDate box) const {
     const engine::Date date = order().date(dateField(box));
     return afterMark(date) ? weekdayName(date) : std::string();
 }

@@ -41,7 +41,8 @@ struct OldHeaderView {
 // How an Out or In date typed, picked or spun ended.
 enum class DateOutcome { Taken, Moved, Refused };
 
-enum class DateBox { Out, In };
+// The two dates the lines are booked between.
+enum class BookedDate { Out, In };
 
 class KytOldOrController {
 public:
@@ -68,13 +69,13 @@ public:
     // from the dates they are booked over, unless the Out date would come after the In date
     // (or the In date before the Out date), which is told and refused. Outside RENT, without an
     // item line, or without both dates set, the date is only written.
-    DateOutcome dateAccepted(DateBox box, engine::Date typed);
+    DateOutcome dateAccepted(BookedDate box, engine::Date typed);
     // A D key or right click in a date box: the calendar; a picked date is accepted.
-    DateOutcome dateCalendar(DateBox box);
+    DateOutcome dateCalendar(BookedDate box);
     // A spinner arrow: up a day earlier, down a day later; nothing on an empty date.
-    DateOutcome spin(DateBox box, bool up);
+    DateOutcome spin(BookedDate box, bool up);
     // The weekday name shown beside a date box.
-    std::string weekday(DateBox box) const;
+    std::string weekday(BookedDate box) const;
 
     // The event dates: entering takes the Out (start) or In (end) date when none is set;
     // leaving sets the end date from the start date when it has none, and the event's moments.
@@ -111,7 +112,7 @@ public:
 private:
     engine::OpenTable& order() const;
     engine::Date inDefault(engine::Date out) const;
-    void writeDate(DateBox box, engine::Date date);
+    void writeDate(BookedDate box, engine::Date date);
     void setMoment(bool start);
 
     shell::Globals& m_g;

@@ -48,24 +48,24 @@ TEST_F(KytOldOrTest, EachAcceptedDateMovesTheBookingsOnceOrIsRefused) {
         const char* name;
         const char* mode;
         bool lines;
-        DateBox box;
+        BookedDate box;
         engine::Date typed;
         DateOutcome outcome;
         engine::Date bookedOut, bookedIn; // where the lines end up booked
         const char* transcript;
     };
     const std::vector<Case> cases = {
-        {"Tuesday-Friday to Monday", "RENT", true, DateBox::Out, may(31), DateOutcome::Moved,
+        {"Tuesday-Friday to Monday", "RENT", true, BookedDate::Out, may(31), DateOutcome::Moved,
          may(31), june(4), ""},
-        {"an Out date after the In date", "RENT", true, DateBox::Out, june(5),
+        {"an Out date after the In date", "RENT", true, BookedDate::Out, june(5),
          DateOutcome::Refused, june(1), june(4), kLater},
-        {"an In date equal to the Out date", "RENT", true, DateBox::In, june(1),
+        {"an In date equal to the Out date", "RENT", true, BookedDate::In, june(1),
          DateOutcome::Moved, june(1), june(1), ""},
-        {"an In date before the Out date", "RENT", true, DateBox::In, may(31),
+        {"an In date before the Out date", "RENT", true, BookedDate::In, may(31),
          DateOutcome::Refused, june(1), june(4), kSooner},
-        {"a later In date", "RENT", true, DateBox::In, june(8), DateOutcome::Moved, june(1),
+        {"a later In date", "RENT", true, BookedDate::In, june(8), DateOutcome::Moved, june(1),
          june(8), ""},
-        {"outside RENT the date is only written", "STORE", true, DateBox::Out, may(31),
+        {"outside RENT the date is only written", "STORE", true, BookedDate::Out, may(31),
          DateOutcome::Taken, june(1), june(4), ""},
     };
     for (const Case& c : cases) {
@@ -88,7 +88,7 @@ TEST_F(KytOldOrTest, EachAcceptedDateMovesTheBookingsOnceOrIsRefused) {
 TEST_F(KytOldOrTest, WithoutItemLinesTheDatesChangeAndNothingIsBooked) {
     const std::string released = holdings();
     KytOldOrController window(*g, oldServices());
-    EXPECT_EQ(window.dateAccepted(DateBox::Out, may(31)), DateOutcome::Taken);
+    EXPECT_EQ(window.dateAccepted(BookedDate::Out, may(31)), DateOutcome::Taken);
     EXPECT_EQ(dates(), "05/31/2027-06/03/2027");
     EXPECT_EQ(holdings(), released);
 }
@@ -98,18 +98,18 @@ TEST_F(KytOldOrTest, CalendarPicksAndSpinnersMoveOneDayAtATime) {
     freshBooking(june(1), june(4));
     KytOldOrController window(*g, oldServices());
     calendarAnswers = {may(31), engine::Date()};
-    EXPECT_EQ(window.dateCalendar(DateBox::Out), DateOutcome::Moved);
+    EXPECT_EQ(window.dateCalendar(BookedDate::Out), DateOutcome::Moved);
     // Leaving the box afterwards with the picked date moves nothing more.
-    EXPECT_EQ(window.dateAccepted(DateBox::Out, may(31)), DateOutcome::Taken);
-    EXPECT_EQ(window.dateCalendar(DateBox::Out), DateOutcome::Refused); // abandoned
-    EXPECT_EQ(window.spin(DateBox::Out, true), DateOutcome::Moved);     // up: a day earlier
-    EXPECT_EQ(window.spin(DateBox::In, false), DateOutcome::Moved);     // down: a day later
+    EXPECT_EQ(window.dateAccepted(BookedDate::Out, may(31)), DateOutcome::Taken);
+    EXPECT_EQ(window.dateCalendar(BookedDate::Out), DateOutcome::Refused); // abandoned
+    EXPECT_EQ(window.spin(BookedDate::Out, true), DateOutcome::Moved);     // up: a day earlier
+    EXPECT_EQ(window.spin(BookedDate::In, false), DateOutcome::Moved);     // down: a day later
     EXPECT_EQ(dates(), "05/30/2027-06/05/2027");
     EXPECT_EQ(holdings(), expected);
-    EXPECT_EQ(window.weekday(DateBox::Out), "Sunday");
+    EXPECT_EQ(window.weekday(BookedDate::Out), "Sunday");
 
     setHeader({{Hdr::instoredt, engine::Date()}});
-    EXPECT_EQ(window.spin(DateBox::In, true), DateOutcome::Refused);
+    EXPECT_EQ(window.spin(BookedDate::In, true), DateOutcome::Refused);
     EXPECT_EQ(field(Hdr::instoredt), "");
 }
 
@@ -124,9 +124,9 @@ TEST_F(KytOldOrTest, ACopiedOrderIsBookedOnceWhenBothItsDatesAreSet) {
     setHeader({{Hdr::toshipdt, mark}, {Hdr::instoredt, mark}});
     const std::string unbooked = holdings();
     KytOldOrController window(*g, oldServices());
-    EXPECT_EQ(window.dateAccepted(DateBox::Out, june(8)), DateOutcome::Taken);
+    EXPECT_EQ(window.dateAccepted(BookedDate::Out, june(8)), DateOutcome::Taken);
     EXPECT_EQ(holdings(), unbooked);
-    EXPECT_EQ(window.dateAccepted(DateBox::In, june(9)), DateOutcome::Moved);
+    EXPECT_EQ(window.dateAccepted(BookedDate::In, june(9)), DateOutcome::Moved);
     EXPECT_EQ(holdings(), expected);
 }
 
