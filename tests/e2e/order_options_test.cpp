@@ -3,6 +3,11 @@
 // from the header.
 #include "counter.h"
 
+#include "shell/procedure_registry.h"
+#include "shell/widgets/application.h"
+
+#include "entry/event_pk.h"
+#include "entry/kyt_old_or.h"
 #include "entry/kyt_ord_fm.h"
 #include "entry/ord_info2.h"
 #include "entry/order_ops.h"
@@ -80,6 +85,53 @@ TEST_F(OrderOptions, HeaderDiscountAdditionalInformationAndCalculationOptionsByK
                          "trim(salesman), taxrentals FROM TmpOrder"),
               "100.0 | 'mary ann' | 42.0 | 'nora@harbor.example' | 'KB' | 0\n")
         << "the working order's header";
+}
+
+// The event search, the event name and the older header have no menu pad or button: each is
+// opened by its name, as a procedure of the program would, and then keyed.
+TEST_F(OrderOptions, EventSearchEventNameAndTheOlderHeaderOpenedByName) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Application& application = m_program->application();
+    Counter c(mainWindow());
+    c.step("the customer window opens", {" Customer Information ", "FindBtn"}, [&application] {
+        application.globals().selectedrn = 2;
+        application.procedures().run(entry::kEventPk);
+    });
+    c.step("the event search opens on its text", {entry::kEventPkCaption, "SearchValue"},
+           [] { type("no such event"); enter(); });
+    c.step("nothing found: the list opens on Quit", {entry::kEventPkLstCaption, "QuitCmd"});
+    for (const char* control : {"grid", "SelectCmd"}) {
+        c.step(std::string("the list shows whole: ") + control,
+               {entry::kEventPkLstCaption, control, false});
+    }
+    c.step("Enter on Quit", {entry::kEventPkLstCaption, "QuitCmd"}, [] { enter(); });
+    c.step("Quit brings the search back", {entry::kEventPkCaption, "SearchValue"},
+           [] { press(Qt::Key_Escape); });
+    c.step("Esc abandons the search", {" Customer Information ", ""}, [&application] {
+        application.toolkit().windows.open(entry::kEventName);
+    });
+    c.step("the event name dialog opens on its box", {entry::kEventNameCaption, "eventname"},
+           [] { type("Harbor Gala"); tabTo("Command1"); });
+    c.step("Tab reaches Done", {entry::kEventNameCaption, "Command1"}, [] { enter(); });
+    c.step("Done closes it", {" Customer Information ", ""}, [&application] {
+        application.toolkit().windows.open(entry::kKytOldOr);
+    });
+    c.step("the older header opens on its Out date", {entry::kytOrdFmCaption(), "datetoship"});
+    for (const char* control : {"InStoreDt", "Spinner2", "Spinner1", "Label16", "EStDt", "EnTm",
+                                "Check7", "Check10", "allok", "PrcntDscnt", "Command3"}) {
+        c.step(std::string("the older header shows whole: ") + control,
+               {entry::kytOrdFmCaption(), control, false});
+    }
+    c.step("the Out date is typed in place", {entry::kytOrdFmCaption(), "datetoship"},
+           [] { type("03/02/2027"); press(Qt::Key_Tab); });
+    c.step("Tab goes on to the In date", {entry::kytOrdFmCaption(), "InStoreDt"});
+    EXPECT_TRUE(c.play());
+    EXPECT_EQ(application.globals().selectedrn, 0);
+
+    testing::OutsideDatabase temp(m_installation.startIn() / "Temp" / "WS1" / "zentu.db");
+    EXPECT_EQ(temp.query("SELECT trim(eventname), toshipdt FROM TmpOrder"),
+              "'Harbor Gala' | '2027-03-02'\n")
+        << "the working order's event and Out date";
 }
 
 } // namespace

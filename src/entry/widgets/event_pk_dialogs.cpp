@@ -126,7 +126,7 @@ EventPkLstDialog::EventPkLstDialog(shell::Globals& g, ui::Toolkit& toolkit, QWid
     setObjectName(QString::fromUtf8(kEventPkLst.data(), static_cast<int>(kEventPkLst.size())));
     setWindowTitle(kEventPkLstCaption);
     setModal(true);
-    resize(900, 400);
+    resize(760, 400);
     std::vector<ui::TableColumn> columns;
     for (const auto& column : EventPkLstController::columns()) {
         columns.push_back({column.field, column.heading});

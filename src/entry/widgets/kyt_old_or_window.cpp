@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,27 +61,42 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     subWindow()->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowMinimizeButtonHint);
 
-    auto* layout = new QGridLayout(this);
+    // Two columns, so that the whole window shows in the window area: the order, its holds,
+    // the caterer and the memos on the left; the dates, switches, codes, prices and card on
+    // the right.
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    columns->setContentsMargins(4, 4, 4, 4);
+    columns->setSpacing(8);
+    for (QGridLayout* side : {left, right}) {
+        side->setVerticalSpacing(2);
+        side->setHorizontalSpacing(3);
+        columns->addLayout(side);
+    }
+    QGridLayout* layout = left;
     int row = 0;
+    int leftRow = 0;
+    int rightRow = 0;
     auto label = [&](const QString& text, int r, int c) { layout->addWidget(new QLabel(text, this), r, c); };
 
     // The order's identity.
     label("Order # ", row, 0);
     layout->addWidget(box(Hdr::ordernumbr, "Ordernumbr", true, false), row, 1);
-    label("Customer PO # ", row, 2);
-    layout->addWidget(box(Hdr::ponumbr, "ponum", false, true), row, 3);
-    label("Status ", row, 4);
-    layout->addWidget(box(Hdr::status, "status", true, false), row++, 5);
-    label("Cleared ", row, 0);
-    layout->addWidget(box(Hdr::cleardt, "ClearDt", true, false), row, 1);
-    label("In Date ", row, 2);
-    layout->addWidget(box(Hdr::invoicedt, "InvoiceDt", true, false), row++, 3);
+    label("Status ", row, 2);
+    layout->addWidget(box(Hdr::status, "status", true, false), row++, 3);
+    label("Customer PO # ", row, 0);
+    layout->addWidget(box(Hdr::ponumbr, "ponum", false, true), row, 1);
+    label("Cleared ", row, 2);
+    layout->addWidget(box(Hdr::cleardt, "ClearDt", true, false), row++, 3);
+    label("In Date ", row, 0);
+    layout->addWidget(box(Hdr::invoicedt, "InvoiceDt", true, false), row++, 1);
     label("First Placed  ", row, 0);
     layout->addWidget(box(Hdr::origplacer, "OrigPlacer", true, false), row, 1);
-    layout->addWidget(box(Hdr::origentry, "OriigEntry", true, false), row, 2);
-    label("Last Placed  ", row, 3);
-    layout->addWidget(box(Hdr::placer1, "LastPlacer", true, false), row, 4);
-    layout->addWidget(box(Hdr::lastentry1, "LastEntry", true, false), row++, 5);
+    layout->addWidget(box(Hdr::origentry, "OriigEntry", true, false), row++, 2, 1, 2);
+    label("Last Placed  ", row, 0);
+    layout->addWidget(box(Hdr::placer1, "LastPlacer", true, false), row, 1);
+    layout->addWidget(box(Hdr::lastentry1, "LastEntry", true, false), row++, 2, 1, 2);
 
     // The holds and Clear Holds.
     for (int n = 1; n <= 6; ++n) {
@@ -108,8 +124,11 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
         ui::FormWindow::refresh();
     });
     layout->addWidget(allok, row++, 0);
+    leftRow = row;
 
     // The dates and times, edited in place.
+    layout = right;
+    row = 0;
     m_out = new QLineEdit(this);
     m_out->setObjectName("datetoship");
     m_in = new QLineEdit(this);
@@ -119,6 +138,7 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     auto* inDay = new QLabel(this);
     inDay->setObjectName("INCDoWFld");
     for (QLineEdit* date : {m_out, m_in}) {
+        date->setMaximumWidth(date->fontMetrics().horizontalAdvance("00/00/0000") + 12);
         date->installEventFilter(this);
         const BookedDate which = date == m_out ? BookedDate::Out : BookedDate::In;
         connect(date, &QLineEdit::editingFinished, this, [this, which] { dateLeft(which); });
@@ -165,6 +185,7 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
 
     // The switches.
     int column = 0;
+    int switchRow = row;
     for (auto [field, name, caption] : {std::tuple{Hdr::longterm, "Check7", "Long Term"},
                                         std::tuple{Hdr::taxrentals, "Check8", "Tax Rentals"},
                                         std::tuple{Hdr::dscnttotal, "Check9", "Discount Total"},
@@ -174,9 +195,10 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
             connect(check, &QCheckBox::clicked, this,
                     [this] { action([&] { m_window.header().optionClicked(); }); });
         }
-        layout->addWidget(check, row, column++);
+        layout->addWidget(check, switchRow + column / 2, (column % 2) * 3, 1, 3);
+        ++column;
     }
-    ++row;
+    row = switchRow + 2;
 
     // The pick-list codes.
     auto pickRow = [&](const char* caption, std::string_view code, const char* codeName,
@@ -219,20 +241,23 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     m_unit = box(Hdr::timeunit, "TimeUnit", false, true);
     m_unit->setMaxLength(10);
     timeRow->addWidget(m_unit);
-    layout->addWidget(m_timeGroup, row++, 0, 1, 4);
+    layout->addWidget(m_timeGroup, row++, 0, 1, 6);
+    rightRow = row;
 
     // The caterer.
+    layout = left;
+    row = leftRow;
     label("Account # ", row, 0);
     layout->addWidget(box(Hdr::cateraccno, "CaterAccNo", true, false), row, 1);
-    label("Name ", row, 2);
-    layout->addWidget(box(Hdr::caterco, "CaterCo", true, false), row, 3);
-    label("Percent ", row, 4);
-    layout->addWidget(box(Hdr::caterprcnt, "CaterPrcnt", true, false), row++, 5);
+    label("Percent ", row, 2);
+    layout->addWidget(box(Hdr::caterprcnt, "CaterPrcnt", true, false), row++, 3);
+    label("Name ", row, 0);
+    layout->addWidget(box(Hdr::caterco, "CaterCo", true, false), row++, 1, 1, 3);
     ui::BoundCheckBox* commission = tick(Hdr::comonlystk, "ComOnlyStk", "Commission on stock items only.");
     connect(commission, &QCheckBox::clicked, this,
             [this] { action([&] { m_window.header().optionClicked(); }); });
-    layout->addWidget(commission, row, 0, 1, 2);
-    column = 2;
+    layout->addWidget(commission, row++, 0, 1, 4);
+    column = 0;
     for (auto [caption, name, handler] :
          {std::tuple{"Lookup Caterer", "Command1", &KytOrdFmController::lookupCaterer},
           std::tuple{"Remove Caterer", "Command2", &KytOrdFmController::removeCaterer}}) {
@@ -242,7 +267,8 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
             action([&] { (m_window.header().*handler)(); });
             ui::FormWindow::refresh();
         });
-        layout->addWidget(button, row, column++);
+        layout->addWidget(button, row, column, 1, 2);
+        column += 2;
     }
     ++row;
 
@@ -251,6 +277,21 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     layout->addWidget(box(Hdr::confirmer, "ConfirmedBy", false, true), row, 1);
     label("Ordered by ", row, 2);
     layout->addWidget(box(Hdr::orderedby, "OrderedBy", false, true), row++, 3);
+    layout->addWidget(new QLabel("For Internal Use Only", this), row, 0, 1, 2);
+    layout->addWidget(box(Hdr::intmemo, "IntMemo", false, true), row++, 2, 1, 2);
+    layout->addWidget(new QLabel("Memo to customer", this), row, 0, 1, 2);
+    layout->addWidget(box(Hdr::extmemo, "ExtMemo", false, true), row++, 2, 1, 2);
+    auto* more = new QPushButton("Additional Order Information", this);
+    more->setObjectName("Command3");
+    connect(more, &QPushButton::clicked, this, [this] {
+        action([&] { m_window.header().openOrdInfo2(); });
+        ui::FormWindow::refresh();
+    });
+    layout->addWidget(more, row, 0, 1, 4);
+
+    // The card.
+    layout = right;
+    row = rightRow;
     label("Brand ", row, 0);
     layout->addWidget(box(Hdr::ccbrand, "CCBrand", false, true), row, 1);
     label("Number ", row, 2);
@@ -267,6 +308,7 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     layout->addWidget(m_cardExpires, row++, 3);
     for (auto [edit, field] : {std::pair{m_cardNumber, Hdr::ccnum}, std::pair{m_cardName, Hdr::ccname},
                                std::pair{m_cardExpires, Hdr::ccexpires}}) {
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(12, 'x')) + 12);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
             if (edit->isModified()) {
@@ -280,17 +322,6 @@ KytOldOrWindow::KytOldOrWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     layout->addWidget(box(Hdr::approved, "Approved", false, true), row, 1);
     label("Authorized ", row, 2);
     layout->addWidget(box(Hdr::authorized, "authorized", false, true), row++, 3);
-    label("For Internal Use Only", row, 0);
-    layout->addWidget(box(Hdr::intmemo, "IntMemo", false, true), row, 1, 1, 2);
-    label("Memo to customer", row, 3);
-    layout->addWidget(box(Hdr::extmemo, "ExtMemo", false, true), row++, 4, 1, 2);
-    auto* more = new QPushButton("Additional Order Information", this);
-    more->setObjectName("Command3");
-    connect(more, &QPushButton::clicked, this, [this] {
-        action([&] { m_window.header().openOrdInfo2(); });
-        ui::FormWindow::refresh();
-    });
-    layout->addWidget(more, row, 3, 1, 2);
 
     ui::FormWindow::refresh();
     showDates();
@@ -306,8 +337,15 @@ ui::BoundLineEdit* KytOldOrWindow::box(std::string_view field, const char* name,
                                   : value.isDateTime() ? ui::TextFormat::DateTime
                                   : value.isNumber()   ? ui::TextFormat::Number
                                                        : ui::TextFormat::Text;
+    const int width = m_g.workAreas().find(data::TmpOrder::kTable)->field(field).width;
     auto* edit = new ui::BoundLineEdit(std::move(binding), toolkit().actions, format, this);
     edit->setObjectName(name);
+    // Each box about as wide as what it holds, so that the window shows whole.
+    const QString sample = format == ui::TextFormat::Date       ? QString("00/00/0000")
+                           : format == ui::TextFormat::DateTime ? QString("00/00/0000 00:00:00")
+                           : format == ui::TextFormat::Number   ? QString("0000000.000")
+                                                                : QString(std::clamp(width, 3, 8), 'x');
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(sample) + 12);
     edit->setReadOnly(readOnly);
     edit->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     if (!readOnly) {
@@ -330,6 +368,7 @@ ui::BoundCheckBox* KytOldOrWindow::tick(std::string_view field, const char* name
 QWidget* KytOldOrWindow::spinner(const char* name, BookedDate date) {
     auto* spin = new QWidget(this);
     spin->setObjectName(name);
+    spin->setFixedSize(18, 22);
     auto* arrows = new QVBoxLayout(spin);
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);
@@ -338,6 +377,7 @@ QWidget* KytOldOrWindow::spinner(const char* name, BookedDate date) {
         arrow->setObjectName(up ? "up" : "down");
         arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
         arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setFixedSize(18, 11);
         connect(arrow, &QToolButton::clicked, this, [this, date, up] {
             action([&] { m_window.spin(date, up); });
             showDates();
@@ -484,6 +524,8 @@ bool KytOldOrWindow::eventFilter(QObject* watched, QEvent* event) {
             edit->setText(text);
             edit->setModified(true); // a default shown on entry is accepted when the box is left
         }
+        // Typing replaces the date shown, after the click that brought the focus.
+        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     } else if (widget == m_eventStart || widget == m_eventEnd) {
         action([&] { widget == m_eventStart ? m_window.eventStartEntered() : m_window.eventEndEntered(); });
         static_cast<ui::BoundLineEdit*>(widget)->refreshEntered();
