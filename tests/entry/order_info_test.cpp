@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "entry/ord_info2.h"
 #include "entry/order_ops.h"
+#include "orders/calc_chrg.h"
 
 namespace zentu::entry::test {
 namespace {
@@ -198,6 +199,17 @@ TEST_F(OrderInfoTest, SecondChargeButtonTogglesTheOrdersMarkAndZeroesItsAmount) 
     EXPECT_EQ(options.secondChargeCaption(), "Fuel");
     EXPECT_EQ(field(Hdr::nochrg2) + " " + field(Hdr::misc_chrg2), "F 0.00");
     EXPECT_EQ(logText(), "KytItmFm refresh\nKytItmFm refresh\n");
+}
+
+// While the company's second charge is a percentage, the next calculation names it again.
+TEST_F(OrderInfoTest, ARenamedPercentSecondChargeTakesTheCompanysNameAtTheNextCalculation) {
+    control({{data::CoCtrl::chrg2name, "Fuel"}, {data::CoCtrl::misc_chrg(2), 5.0}});
+    setLineFields(1, {{data::OrdItem::partnumbr, "CHAIR"}, {data::OrdItem::price1, 10.0},
+                      {data::OrdItem::shipqnty, 1.0}, {data::OrdItem::timeqty, 1.0},
+                      {data::OrdItem::priceext, 10.0}});
+    setHeader({{Hdr::chrg2name, "Other"}});
+    orders::CalcChrg(*g);
+    EXPECT_EQ(field(Hdr::chrg2name), "Fuel");
 }
 
 TEST_F(OrderInfoTest, OnlyARenamedSecondChargeOrAClickedSwitchMarksTheOrderChanged) {
