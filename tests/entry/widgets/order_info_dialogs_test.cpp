@@ -90,6 +90,12 @@ TEST_F(OrderInfoDialogsTest, OrderOpsSwitchesWriteAtOnceAndTheChargeButtonFollow
     taxRentals->click();
     EXPECT_EQ(field(Hdr::taxrentals), "T");
     EXPECT_FALSE(g->nochanges);
+    // Twice: the field as it was, the order still changed.
+    taxRentals->click();
+    EXPECT_EQ(field(Hdr::taxrentals), "F");
+    taxRentals->click();
+    EXPECT_EQ(field(Hdr::taxrentals), "T");
+    EXPECT_FALSE(g->nochanges);
     auto* button = qobject_cast<QPushButton*>(dialog.control("NoChrg2cmd"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
