@@ -70,6 +70,8 @@ PickTarget pickTarget(PickField field) {
         return {"terms", Hdr::termscd, Hdr::terms};
     case PickField::PayBy:
         return {"payby", Hdr::typepaycd, Hdr::typepay};
+    case PickField::TimeUnit:
+        return {"timeunit", Hdr::timeunit, {}};
     case PickField::TaxCat:
         break;
     }
@@ -239,10 +241,14 @@ void KytOrdFmController::pick(PickField field) {
     }
 
     shell::PickList list(m_g);
+    const bool unit = field == PickField::TimeUnit;
     if (engine::OpenTable* cursor = m_g.workAreas().find(target.cursor)) {
-        list.setRows(*cursor, [](const engine::OpenTable& row) {
-            return std::string(engine::trimRight(row.text("cddat")));
+        list.setRows(*cursor, [unit](const engine::OpenTable& row) {
+            return std::string(engine::trimRight(row.text(unit ? "lucode" : "cddat")));
         });
+    }
+    if (unit && list.rows().empty()) {
+        list.setRows({"NONE"});
     }
     m_g.gvLkupVal.clear();
     if (m_services.runPickList) {
@@ -251,6 +257,12 @@ void KytOrdFmController::pick(PickField field) {
     m_g.gvDoingSubform = false;
     const std::string answer = m_g.gvLkupVal;
     if (answer.empty()) {
+        return;
+    }
+
+    if (unit) {
+        order.replace(Hdr::timeunit, engine::Value(std::string(engine::trim(answer))));
+        order.update();
         return;
     }
 

@@ -78,8 +78,8 @@ struct HeaderView {
     bool datesOpened = false;
 };
 
-// The four code boxes that open a pick list.
-enum class PickField { ShipVia, Terms, PayBy, TaxCat };
+// The four code boxes and the billing time's unit, which open a pick list.
+enum class PickField { ShipVia, Terms, PayBy, TaxCat, TimeUnit };
 
 // How the Internal Transfer box change ended.
 enum class TransferOutcome { Changed, Refused, NoCustomer, NoSiteFile, NotASite };
@@ -110,7 +110,8 @@ public:
     // A click or key on a code box: the pick list over the box's lookup cursor; the answer is
     // split at its first comma into the code and its description (the tax rate's number). An
     // abandoned list changes nothing. Choosing a CREDITCARD pay-by copies the customer's card
-    // when the order has none.
+    // when the order has none. The unit's list holds the time-unit codes alone ("NONE" when
+    // there are none) and its answer is the order's unit; no line changes with it.
     void pick(PickField field);
     // Leaving the Pay By and Terms codes: the defaults of a blank code, and the terms that only
     // a TERMS pay-by keeps.

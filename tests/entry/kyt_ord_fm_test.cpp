@@ -168,13 +168,48 @@ TEST_F(KytOrdFmTest, APickListAnswerIsSplitAtItsFirstComma) {
             case PickField::ShipVia: return {Hdr::shipviacd, Hdr::shipvia};
             case PickField::Terms: return {Hdr::termscd, Hdr::terms};
             case PickField::PayBy: return {Hdr::typepaycd, Hdr::typepay};
-            case PickField::TaxCat: break;
+            case PickField::TaxCat:
+            case PickField::TimeUnit: break;
             }
             return {Hdr::taxcat, Hdr::taxrate};
         }();
         EXPECT_EQ(logText() + field(code) + "/" + field(second), c.expected);
         EXPECT_FALSE(g->nochanges);
         EXPECT_FALSE(g->gvDoingSubform);
+    }
+}
+
+// The billing time's unit is picked from the time-unit codes; the lines keep theirs.
+TEST_F(KytOrdFmTest, TheUnitIsPickedFromTheTimeUnitCodes) {
+    const struct Case {
+        const char* name;
+        std::vector<const char*> codes;
+        std::string answer;
+        std::string expected; // the list shown, then the order's unit
+    } cases[] = {
+        {"a code chosen", {"DAY", "WEEKEND"}, "WEEKEND", "pick DAY|WEEKEND\nWEEKEND"},
+        {"abandoned changes nothing", {"DAY", "WEEKEND"}, "", "pick DAY|WEEKEND\nWEEK"},
+        {"no codes kept", {}, "NONE", "pick NONE\nNONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        temp->createTable({"timeunit",
+                           {engine::charField("lucode", 10), engine::charField("ludata", 30)},
+                           {}});
+        auto& units = g->workAreas().use(temp, "timeunit");
+        for (const char* code : c.codes) {
+            units.append({{"lucode", code}});
+        }
+        setHeader({{Hdr::timeunit, "WEEK"}});
+        setLineFields(1, {{data::OrdItem::partnumbr, "CHAIR"}, {data::OrdItem::timeunit, "DAY"}});
+        pickAnswers = {c.answer};
+        KytOrdFmController header(*g, headerServices());
+        g->nochanges = true;
+        header.pick(PickField::TimeUnit);
+        EXPECT_EQ(logText() + field(Hdr::timeunit), c.expected);
+        EXPECT_EQ(engine::trim(line(1).text(data::OrdItem::timeunit)), "DAY");
+        EXPECT_FALSE(g->nochanges);
     }
 }
 

@@ -213,6 +213,8 @@ KytOrdFmWindow::KytOrdFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     timeGrid->addWidget(new QLabel("Unit", time), 0, 2);
     ui::BoundLineEdit* unit = box(Hdr::timeunit, "TimeUnit", false, true);
     unit->setMaxLength(10);
+    unit->installEventFilter(this);
+    m_pickBoxes[unit] = PickField::TimeUnit;
     timeGrid->addWidget(unit, 0, 3);
     layout->addWidget(time, row, 0, 1, 3);
     auto* tax = new QWidget(this);

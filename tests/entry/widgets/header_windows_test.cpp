@@ -77,6 +77,23 @@ TEST_F(HeaderWindowsTest, APlainKeyInACodeBoxOpensItsPickList) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(window->control("TypePay"))->text().trimmed().toStdString(), "Card");
 }
 
+// The billing time's Unit box opens the time units on a key, as the code boxes open theirs, and
+// shows the unit chosen.
+TEST_F(HeaderWindowsTest, APlainKeyInTheUnitBoxOpensTheTimeUnits) {
+    temp->createTable({"timeunit", {engine::charField("lucode", 10)}, {}});
+    auto& units = g->workAreas().use(temp, "timeunit");
+    for (const char* code : {"DAY", "WEEKEND"}) {
+        units.append({{"lucode", code}});
+    }
+    auto window = headerWindow();
+    QWidget* unit = window->control("TimeUnit");
+    ASSERT_NE(unit, nullptr);
+    pickAnswers = {"WEEKEND"};
+    type(unit, Qt::Key_W, "w");
+    EXPECT_EQ(logText(), "pick DAY|WEEKEND\n");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(unit)->text().trimmed().toStdString(), "WEEKEND");
+}
+
 TEST_F(HeaderWindowsTest, TheDatesDialogTakesF4AndGivesItBackToTheWindowCycle) {
     std::vector<std::string> cycled;
     toolkit.keyTraps.set({ui::TrapKey::F4}, [&] { cycled.push_back("NextWin"); });
