@@ -288,13 +288,43 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
            [] { press(Qt::Key_Space, Qt::NoModifier, " "); });
     c.step("the deletion is confirmed", {"Confirmation required.", ""}, [] { enter(); });
     auto totals = std::make_shared<std::string>();
-    c.step("the line is gone; Ctrl+S places the order", {kItems, ""}, [this, totals] {
+    auto lines = std::make_shared<std::string>();
+    c.step("the line is gone; Ctrl+S places the order", {kItems, ""}, [this, totals, lines] {
         *totals = itemTotal(mainWindow());
+        *lines = gridRows(itemsGrid(mainWindow()), kLineColumns);
         press(Qt::Key_S, Qt::ControlModifier);
     });
     c.step("placing asks to keep the delivery address keyed", {"Confirmation requested.", ""},
            [] { enter(); });
-    c.step("the order is placed", {kItems, ""});
+    c.step("the order is placed; Ctrl+W clears the screen for the next order", {kItems, ""},
+           [] { press(Qt::Key_W, Qt::ControlModifier); });
+    inGrid(c, "the screen is clear; Alt+V opens View Orders", "line 1 Item",
+           [] { press(Qt::Key_V, Qt::AltModifier, "v"); }, seen);
+    c.stepWhen("View Orders drops down", "the View Orders menu",
+               [] { return QApplication::activePopupWidget() != nullptr; },
+               [] { press(Qt::Key_Down); enter(); });
+    c.step("In Invoice Number Order asks for the number", {"Enter Order #", "ordernum"},
+           [] { type("1"); enter(); });
+    auto viewed = std::make_shared<std::string>();
+    c.step("the Order View Form shows the order", {"Order View Form", "ordernumbr", false},
+           [viewed] {
+               QWidget* view = QApplication::activeModalWidget();
+               auto* number = view->findChild<QLineEdit*>("ordernumbr");
+               *viewed = "order " + text(number->text()) + "\n" +
+                         gridRows(view->findChild<QTableView*>("LnItmGrid"),
+                                  {"Ln#", "Item #", "Ordered", "Unit Price", "Line Total"});
+               press(Qt::Key_Escape);
+           });
+    c.step("Esc closes the view; Ctrl+A in the items window gets a specific order",
+           {kItems, ""}, [] { press(Qt::Key_A, Qt::ControlModifier); });
+    c.step("Get a Specific Order asks for the number", {"Get a Specific Order", "ordernum"},
+           [] { type("1"); enter(); });
+    c.step("the order is loaded back and the header shows it; F4 goes on to its lines",
+           {entry::kytOrdFmCaption(), "datetoship"}, [] { press(Qt::Key_F4); });
+    auto cell = std::make_shared<std::string>();
+    inGrid(c, "the items window shows the loaded order", "line 1 Item", [cell] {
+        *cell = text(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text().trimmed());
+    }, seen);
     const bool played = c.play();
     EXPECT_TRUE(played) << "last seen: " << *seen;
     if (!played) {
@@ -304,7 +334,7 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
                               "2 | CHRCHIAV | 80.00 | 10.000 | 800.00\n"
                               "3 | LIN90RND | 12.00 | 14.000 | 168.00\n"
                               "5 | FUELCAN | 12.00 | 2.500 | 30.00\n";
-    EXPECT_EQ(gridRows(itemsGrid(mainWindow()), kLineColumns), keyed) << "the lines keyed";
+    EXPECT_EQ(*lines, keyed) << "the lines keyed";
     EXPECT_EQ(*totals, "item total 1158.00") << "the totals once the tent was deleted";
     EXPECT_EQ(savedOrder(m_installation),
               "'0000001' | '000034' | '2027-01-15' | '2027-01-18' | '2027-01-16 10:00:00' | "
@@ -314,6 +344,15 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
               "'0000001' | 3.0 | 'LIN90RND' | 12.0 | 'RENT'\n"
               "'0000001' | 5.0 | 'FUELCAN' | 12.0 | 'SALE'\n")
         << "the order and its lines as placed";
+    EXPECT_EQ(*viewed, "order 0000001\n"
+                       "1 | TBL60RND | 10.00 | 16.000 | 160.00\n"
+                       "2 | CHRCHIAV | 80.00 | 10.000 | 800.00\n"
+                       "3 | LIN90RND | 12.00 | 14.000 | 168.00\n"
+                       "5 | FUELCAN | 12.00 | 2.500 | 30.00\n")
+        << "the order as the Order View Form shows it";
+    EXPECT_EQ(gridRows(itemsGrid(mainWindow()), kLineColumns), keyed) << "the lines loaded back";
+    EXPECT_EQ(itemTotal(mainWindow()), *totals) << "the totals loaded back";
+    EXPECT_EQ(*cell, "TBL60RND") << "the Item cell the cursor stands in after the load";
 }
 
 // The program ended and started again on the same installation: the day stays open (no
