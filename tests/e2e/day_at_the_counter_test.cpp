@@ -306,7 +306,7 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
     c.step("In Invoice Number Order asks for the number", {"Enter Order #", "ordernum"},
            [] { type("1"); enter(); });
     auto viewed = std::make_shared<std::string>();
-    c.step("the Order View Form shows the order", {"Order View Form", "ordernumbr", false},
+    c.step("the Order View Form shows the order", {"Order View Form", "LnItmGrid", false},
            [viewed] {
                QWidget* view = QApplication::activeModalWidget();
                auto* number = view->findChild<QLineEdit*>("ordernumbr");
