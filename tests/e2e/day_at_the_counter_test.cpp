@@ -179,11 +179,14 @@ QTableView* itemsGrid(ui::MainWindow& main) {
 
 const std::vector<std::string> kLineColumns = {"Ln#", "Item", "Order", "Price", "Extension"};
 
-// The item total the items window shows.
-std::string itemTotal(ui::MainWindow& main) {
+// The item and order totals the items window shows.
+std::string totalsShown(ui::MainWindow& main) {
     QWidget* window = itemsWindow(main);
-    auto* box = window ? window->findChild<QLineEdit*>("ItemTot") : nullptr;
-    return "item total " + (box ? text(box->text().trimmed()) : std::string("(no box)"));
+    const auto shown = [window](const char* name) {
+        auto* box = window ? window->findChild<QLineEdit*>(name) : nullptr;
+        return box ? text(box->text().trimmed()) : std::string("(no box)");
+    };
+    return "item total " + shown("ItemTot") + ", order total " + shown("OrdTot");
 }
 
 // A step in the items window's grid: it waits for the window with the grid's cursor on `cell`
@@ -193,7 +196,7 @@ void inGrid(Counter& c, std::string name, const std::string& cell, std::function
     ui::MainWindow& main = c.mainWindow();
     c.stepWhen(std::move(name), "the items window with the grid's cursor on " + cell,
                [&main, cell, seen] {
-                   const std::string differs = mismatch(main, {items::kytItmFmCaption(), "LnItmGrid"});
+                   const std::string differs = mismatch(main, {kItems, "LnItmGrid"});
                    *seen = differs.empty() ? "the cursor on " + gridCursor(itemsWindow(main))
                                            : "in the items window, " + differs;
                    return differs.empty() && gridCursor(itemsWindow(main)) == cell;
@@ -290,7 +293,7 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
     auto totals = std::make_shared<std::string>();
     auto lines = std::make_shared<std::string>();
     c.step("the line is gone; Ctrl+S places the order", {kItems, ""}, [this, totals, lines] {
-        *totals = itemTotal(mainWindow());
+        *totals = totalsShown(mainWindow());
         *lines = gridRows(itemsGrid(mainWindow()), kLineColumns);
         press(Qt::Key_S, Qt::ControlModifier);
     });
@@ -335,7 +338,8 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
                               "3 | LIN90RND | 12.00 | 14.000 | 168.00\n"
                               "5 | FUELCAN | 12.00 | 2.500 | 30.00\n";
     EXPECT_EQ(*lines, keyed) << "the lines keyed";
-    EXPECT_EQ(*totals, "item total 1158.00") << "the totals once the tent was deleted";
+    EXPECT_EQ(*totals, "item total 1158.00, order total 1350.24")
+        << "the totals once the tent was deleted";
     EXPECT_EQ(savedOrder(m_installation),
               "'0000001' | '000034' | '2027-01-15' | '2027-01-18' | '2027-01-16 10:00:00' | "
               "'2027-01-16 16:00:00' | 1.0 | 'WEEKEND' | 'PLACED'\n"
@@ -351,7 +355,7 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
                        "5 | FUELCAN | 12.00 | 2.500 | 30.00\n")
         << "the order as the Order View Form shows it";
     EXPECT_EQ(gridRows(itemsGrid(mainWindow()), kLineColumns), keyed) << "the lines loaded back";
-    EXPECT_EQ(itemTotal(mainWindow()), *totals) << "the totals loaded back";
+    EXPECT_EQ(totalsShown(mainWindow()), *totals) << "the totals loaded back";
     EXPECT_EQ(*cell, "TBL60RND") << "the Item cell the cursor stands in after the load";
 }
 
