@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -350,5 +351,54 @@ protected:
     Installation m_installation;
     std::unique_ptr<app::Program> m_program;
 };
+
+// Where the cursor of the grid `LnItmGrid` of `window` stands, as the user sees it: "line N
+// Header" from the row and column under the focused cell editor; "(not in the grid)" when the
+// focus is elsewhere.
+inline std::string gridCursor(QWidget* window) {
+    auto* grid = window ? window->findChild<QTableView*>("LnItmGrid") : nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    if (!grid || !focus || !grid->viewport()->isAncestorOf(focus)) {
+        return "(not in the grid)";
+    }
+    const QModelIndex at = grid->indexAt(focus->geometry().center());
+    if (!at.isValid()) {
+        return "(between cells)";
+    }
+    return "line " + text(grid->model()->index(at.row(), 0).data().toString().trimmed()) + " " +
+           text(grid->model()->headerData(at.column(), Qt::Horizontal).toString());
+}
+
+// The rows of a grid whose second column of `columns` (by header) holds something, one line
+// each: the cells trimmed and separated by " | ".
+inline std::string gridRows(QTableView* grid, const std::vector<std::string>& columns) {
+    if (!grid) {
+        return "(no grid)";
+    }
+    QAbstractItemModel* model = grid->model();
+    std::vector<int> picked;
+    for (const std::string& name : columns) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (text(model->headerData(c, Qt::Horizontal).toString()) == name) {
+                picked.push_back(c);
+            }
+        }
+    }
+    std::string out;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        std::string row;
+        bool filled = false;
+        for (std::size_t n = 0; n < picked.size(); ++n) {
+            const std::string cell = text(model->index(r, picked[n]).data().toString().trimmed());
+            filled = filled || (n == 1 && !cell.empty());
+            row += (n ? " | " : "") + cell;
+        }
+        if (filled) {
+            out += row + "\n";
+        }
+    }
+    return out;
+}
+
 
 } // namespace zentu::e2e

@@ -37,18 +37,24 @@ inline std::string focusedName() {
     return widget ? widget->objectName().toStdString() : "(none)";
 }
 
-// Presses and releases `key` where the focus is (the active window when no control has it),
-// and lets what the key set going run, as the event loop does between two keys.
+// Presses and releases `key` where the focus is (the active window when no control has it; an
+// open menu, which holds the keyboard while it is up), and lets what the key set going run, as
+// the event loop does between two keys.
 inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                   const QString& text = {}) {
-    QPointer<QWidget> target = focused() ? focused() : QApplication::activeWindow();
+    QPointer<QWidget> target = QApplication::activePopupWidget();
+    if (!target) {
+        target = focused() ? focused() : QApplication::activeWindow();
+    }
     if (!target) {
         return;
     }
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &down);
     // The release goes where the focus is then (the press may have moved it).
-    if (QWidget* now = focused()) {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        target = menu;
+    } else if (QWidget* now = focused()) {
         target = now;
     }
     if (target) {

@@ -207,14 +207,15 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    const int widths[] = {40, 120, 80, 60, 80, 240, 100, 80, 90};
+    // Every column shows at once within the window area of the smallest main window.
+    const int widths[] = {34, 100, 66, 52, 66, 170, 86, 66, 72};
     int gridWidth = 24; // the frame and the vertical scroll bar
     for (int c = 0; c < 9; ++c) {
         m_grid->setColumnWidth(c, widths[c]);
         gridWidth += widths[c];
     }
     m_grid->setMinimumWidth(gridWidth);
-    m_grid->setMinimumHeight(340);
+    m_grid->setMinimumHeight(262);
     const auto at = [this](const QModelIndex& index) {
         return std::pair{m_model->recnoAt(index.row()), static_cast<GridCell>(index.column())};
     };

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,6 +36,9 @@ namespace {
 
 namespace Ord = data::Order;
 namespace Ln = data::OrdItem;
+
+// The height the Order View Form's pages keep under its header: a screen of lines.
+constexpr int kPagesHeight = 220;
 
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -345,7 +349,6 @@ OrdVuFrmWindow::OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& servi
     setObjectName(qs(kOrdVuFrm));
     setWindowTitle(qs(OrdVuFrmController::kTitle));
     setModal(true);
-    resize(1000, 700);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     for (const char* caption : {"PRIOR", "NEXT", "Print", "Copy", "eMail", "Make Active",
@@ -373,12 +376,23 @@ OrdVuFrmWindow::OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& servi
         });
     }
     layout->addWidget(headerBlock());
+    // The pages take the room the header leaves, so that the form fits the smallest main
+    // window with its line grid whole; a page taller than that scrolls on its tab.
     m_pages = new QTabWidget(this);
+    m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_pages->setMinimumHeight(kPagesHeight);
+    const auto scrolled = [](QWidget* page) {
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        return scroll;
+    };
     m_pages->addTab(lineItemsPage(), "Line Items");
-    m_pages->addTab(financialPage(), "Financial Data");
-    m_pages->addTab(details1Page(), "Order Details 1");
-    m_pages->addTab(details2Page(), "Order Details 2");
-    m_pages->addTab(switchesPage(), "Switch Settings");
+    m_pages->addTab(scrolled(financialPage()), "Financial Data");
+    m_pages->addTab(scrolled(details1Page()), "Order Details 1");
+    m_pages->addTab(scrolled(details2Page()), "Order Details 2");
+    m_pages->addTab(scrolled(switchesPage()), "Switch Settings");
     layout->addWidget(m_pages, 1);
     refresh();
 }

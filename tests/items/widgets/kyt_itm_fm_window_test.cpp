@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 
 namespace zentu::items::test {
 namespace {
@@ -330,6 +331,35 @@ TEST_F(KytItmFmWindowTest, F12ReachesThePaymentBoxFromAButton) {
         keyboard::press(Qt::Key_Tab);
         EXPECT_EQ(keyboard::focusedName(), "AdvanceIvcCmd");
     }
+}
+
+} // namespace
+} // namespace zentu::items::test
+
+namespace zentu::items::test {
+namespace {
+
+// In the window area of an 800x600 main window the items window fits whole: its grid, with
+// every column, shows without scrolling the window.
+TEST_F(KytItmFmWindowTest, FitsTheAreaOfTheSmallestMainWindowWithItsGridWhole) {
+    area.resize(800, 582);
+    window->show();
+    keyboard::settle();
+    QMdiSubWindow* frame = window->subWindow();
+    EXPECT_TRUE(area.viewport()->rect().contains(frame->geometry()))
+        << frame->width() << "x" << frame->height();
+    auto* grid = window->findChild<QTableView*>("LnItmGrid");
+    ASSERT_NE(grid, nullptr);
+    const QRect inFrame(grid->mapTo(frame, QPoint(0, 0)), grid->size());
+    EXPECT_TRUE(frame->rect().contains(inFrame))
+        << "grid " << inFrame.width() << "x" << inFrame.height() << " at " << inFrame.x() << ","
+        << inFrame.y() << " in a frame of " << frame->width() << "x" << frame->height()
+        << "; the window wants " << window->minimumSizeHint().width() << "x"
+        << window->minimumSizeHint().height();
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        columns += grid->columnWidth(c);
+    EXPECT_LE(columns, grid->viewport()->width()) << "the columns run past the grid";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -287,6 +288,32 @@ TEST_F(ViewWindows, ItemDetailFitsTheMainWindowAndScrollsToTheFocusedBox) {
     last->setFocus();
     keyboard::settle();
     EXPECT_TRUE(detail.rect().contains(QRect(last->mapTo(&detail, QPoint(0, 0)), last->size())));
+}
+
+// Over the 800x600 main window the Order View Form shows its line grid whole, without
+// scrolling the form.
+TEST_F(ViewWindows, OrderViewShowsItsLineGridWholeOverTheSmallestMainWindow) {
+    saveOrder("0000101", {{std::string(Ord::status), "PLACED"}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}}});
+    temp->createTable(data::VuItems::definition());
+    g->workAreas().use(temp, data::VuItems::kTable, engine::UseMode::Exclusive);
+    table("order").goTop();
+    QWidget main;
+    main.resize(800, 600);
+    keyboard::showActive(main);
+    OrderViewServices none;
+    OrdVuFrmWindow view(*g, none, toolkit, &main);
+    keyboard::showActive(view);
+    EXPECT_TRUE(main.frameGeometry().contains(view.frameGeometry()))
+        << view.frameGeometry().width() << "x" << view.frameGeometry().height();
+    QTableView* grid = view.lineGrid();
+    const QRect inView(grid->mapTo(&view, QPoint(0, 0)), grid->size());
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(view.rect().contains(inView))
+        << "grid " << inView.width() << "x" << inView.height() << " at " << inView.x() << ","
+        << inView.y() << " in " << view.width() << "x" << view.height() << "; the form wants "
+        << view.layout()->totalSizeHint().width() << "x"
+        << view.layout()->totalSizeHint().height();
 }
 
 } // namespace
