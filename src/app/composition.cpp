@@ -37,6 +37,7 @@
 #include "platform/contact_manager.h"
 #include "platform/raw_print.h"
 #include "posting/post_on_dt.h"
+#include "posting/year_roll.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
@@ -239,6 +240,7 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                                                &application.mainWindow());
                               }});
     });
+    posting::registerYearRolls(procedures, g);
     records::registerItemLists(procedures, g, application.toolkit(),
                                *application.mainWindow().windowArea(), &application.mainWindow(),
                                [&writer] { return writer ? &*writer : nullptr; });
