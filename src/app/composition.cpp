@@ -37,6 +37,9 @@
 #include "platform/contact_manager.h"
 #include "platform/raw_print.h"
 #include "posting/post_on_dt.h"
+#include "posting/re_invc.h"
+#include "posting/repeats_editor.h"
+#include "posting/widgets/repeats_window.h"
 #include "posting/year_roll.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/print_order.h"
@@ -241,6 +244,12 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                               }});
     });
     posting::registerYearRolls(procedures, g);
+    posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
+    procedures.add("ReInvcEd", [&g, &application] {
+        posting::ReInvcEd(g, [&] {
+            posting::RepeatsWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
     records::registerItemLists(procedures, g, application.toolkit(),
                                *application.mainWindow().windowArea(), &application.mainWindow(),
                                [&writer] { return writer ? &*writer : nullptr; });
