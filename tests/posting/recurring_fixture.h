@@ -173,7 +173,10 @@ protected:
                           {std::string(d::OrdItem::salescat), Value(cat)},
                           {std::string(d::OrdItem::orderqnty), Value(qty)},
                           {std::string(d::OrdItem::shipqnty), Value(qty)},
-                          {std::string(d::OrdItem::timeqty), Value(1.0)}});
+                          {std::string(d::OrdItem::timeqty), Value(1.0)},
+                          {std::string(d::OrdItem::price1), Value(cat[0] == 'R' ? 5.0 : 1.0)},
+                          {std::string(d::OrdItem::priceext),
+                           Value(qty * (cat[0] == 'R' ? 5.0 : 1.0))}});
         }
         engine::OpenTable repeats(data, R::kTable);
         repeats.append({{std::string(R::order2copy), Value("41")},
