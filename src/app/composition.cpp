@@ -252,7 +252,8 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                        &application.toolkit().windows});
     procedures.add("ReVuReIn", [&g, &application] {
         posting::ReVuReIn(g, [&] {
-            posting::PostListWindow::open(g, application.toolkit(), &application.mainWindow());
+            posting::PostListWindow::open(g, application.toolkit(),
+                                          *application.mainWindow().windowArea());
         });
     });
     procedures.add("PrPostLs", [&g, &application, &procedures] {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/composition.h"
+#include "ui/qt_dialogs.h"
 #include "ui/main_window.h"
 #include "support/keyboard.h"
 #include "support/outside_sqlite.h"
@@ -20,6 +21,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -350,5 +353,66 @@ protected:
     Installation m_installation;
     std::unique_ptr<app::Program> m_program;
 };
+
+// The pop-up menu that is down now (the innermost one), or null.
+inline QMenu* menuDown() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Presses `key` in the menu that is down, where a key pressed while a menu is open goes.
+inline void pressInMenu(int key) {
+    if (QMenu* menu = menuDown()) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(menu, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        if (QMenu* now = menuDown()) {
+            QApplication::sendEvent(now, &up);
+        }
+        keyboard::settle();
+    }
+}
+
+// Opens the pad of the main menu bar whose access key is `key` (Alt with it), as a user does.
+inline void openPad(ui::MainWindow& main, char key) {
+    main.activateWindow();
+    keyboard::settle();
+    const QString mark = QString("&") + QChar(key);
+    for (QAction* pad : main.menuBar()->actions()) {
+        if (pad->isVisible() && pad->text().contains(mark, Qt::CaseInsensitive)) {
+            main.menuBar()->setActiveAction(pad); // what Alt and the access key do
+            keyboard::settle();
+            return;
+        }
+    }
+}
+
+// Moves down the menu that is down with the arrow key until its entry `caption` (without its
+// access-key mark) is the active one, then presses Enter on it: a sub-menu opens, a bar runs.
+// Stops after as many presses as the menu has entries.
+inline void chooseInMenu(const QString& caption) {
+    QMenu* menu = menuDown();
+    if (!menu) {
+        return;
+    }
+    const int entries = static_cast<int>(menu->actions().size());
+    for (int n = 0; n <= entries; ++n) {
+        QAction* active = menu->activeAction();
+        if (active && active->text().remove('&') == caption) {
+            pressInMenu(Qt::Key_Return);
+            return;
+        }
+        pressInMenu(Qt::Key_Down);
+    }
+}
+
+// The text of the transient note shown now (the wait window), empty when none shows.
+inline std::string noteShown() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* note = qobject_cast<ui::WaitWindow*>(top); note && note->isVisible()) {
+            return note->text().toStdString();
+        }
+    }
+    return {};
+}
 
 } // namespace zentu::e2e

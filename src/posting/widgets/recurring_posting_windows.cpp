@@ -22,13 +22,13 @@ QPushButton* button(const char* caption, const char* name, QWidget* parent) {
 
 // PostListWindow
 
-PostListWindow::PostListWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent)
-    : ui::FormDialog(parent), m_bar(g.workAreas(), kPostListAlias, g.dialogs()),
+PostListWindow::PostListWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area)
+    : ui::FormWindow(toolkit, area, kPostListWindow),
+      m_bar(g.workAreas(), kPostListAlias, g.dialogs()),
       m_form(new RecordForm(g.workAreas(), kPostListAlias, m_bar, toolkit.actions,
-                            [this] { close(); }, this)) {
-    setObjectName("PostList");
+                            [this] { release(); }, this)) {
+    setObjectName(kPostListWindow);
     setWindowTitle(kPostListTitle);
-    setModal(false);
     namespace P = data::PostList;
     m_bar.setPrintedFields(kPostListTitle, {{"Ordernumbr:", std::string(P::ordernumbr)},
                                             {"Acctnum:", std::string(P::acctnum)},
@@ -45,11 +45,14 @@ PostListWindow::PostListWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget*
     toolkit.actions.run([this] { m_bar.first(); });
 }
 
-PostListWindow* PostListWindow::open(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent) {
-    auto* window = new PostListWindow(g, toolkit, parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+void PostListWindow::open(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area) {
+    if (toolkit.windows.isOpen(kPostListWindow)) {
+        toolkit.windows.activate(kPostListWindow);
+        return;
+    }
+    auto* window = new PostListWindow(g, toolkit, area);
     window->show();
-    return window;
+    window->activate();
 }
 
 // RepInvcsWindow

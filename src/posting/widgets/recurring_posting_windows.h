@@ -1,6 +1,7 @@
 // The windows of posting and printing recurring orders (posting/post_many.h):
 //   PostListWindow  the browser "POSTLIST" over the posting list, one row at a time with the
-//                   record bar; not modal;
+//                   record bar; a window of the window area, not modal, open by the name
+//                   PostList;
 //   RepInvcsWindow  "Invoices from Recurring Orders  Print Form": "Print All Invoices",
 //                   "Press to Print Invoices" and "Quit"; modal;
 //   RepRptWindow    "Recurring Orders Print Form" with its one button; modal.
@@ -11,22 +12,26 @@
 #include "posting/post_many.h"
 #include "posting/widgets/record_form.h"
 #include "ui/form_dialog.h"
+#include "ui/form_window.h"
 #include "ui/toolkit.h"
 
 #include <functional>
 
 class QCheckBox;
+class QMdiArea;
 class QPushButton;
 
 namespace zentu::posting {
 
-class PostListWindow : public ui::FormDialog {
+inline constexpr const char* kPostListWindow = "PostList";
+
+class PostListWindow : public ui::FormWindow {
     Q_OBJECT
 public:
     // Requires: the posting list open under kPostListAlias.
-    PostListWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent = nullptr);
-    // Shows a new window, which deletes itself when closed.
-    static PostListWindow* open(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent);
+    PostListWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area);
+    // Brings the open browser forward, or shows a new one; Exit releases it.
+    static void open(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area);
 
     ui::RecordBar& bar() { return m_bar; }
     RecordForm* form() const { return m_form; }

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace zentu::posting::test {
@@ -48,25 +50,29 @@ struct PostingWindowsTest : ::testing::Test {
 };
 
 TEST_F(PostingWindowsTest, ThePostListBrowserShowsOneRowAtATimeWithTheRecordBar) {
-    auto* window = PostListWindow::open(g, toolkit, nullptr);
+    QMdiArea area;
+    area.resize(900, 700);
+    keyboard::showActive(area);
+    PostListWindow::open(g, toolkit, area);
     keyboard::settle();
-    EXPECT_EQ(window->windowTitle().toStdString(), "POSTLIST");
-    EXPECT_FALSE(window->isModal());
+    auto* window = dynamic_cast<PostListWindow*>(toolkit.windows.find("PostList"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->subWindow()->windowTitle().toStdString(), "POSTLIST");
     EXPECT_EQ(window->findChild<QLabel*>("heading")->text().toStdString(), "POSTLIST");
     std::string labels;
     for (QLabel* label : window->findChildren<QLabel*>()) {
         labels += label->text().toStdString() + "|";
     }
-    EXPECT_EQ(labels, "POSTLIST|Ordernumbr:|Acctnum:|Acctnam:|");
+    EXPECT_EQ(labels, "Ordernumbr:|Acctnum:|Acctnam:|POSTLIST|");
+    EXPECT_LT(window->findChild<QLabel*>("heading")->y(), window->form()->y()); // heading on top
     auto* number = qobject_cast<QLineEdit*>(window->form()->box("ordernumbr"));
     EXPECT_EQ(number->text().toStdString(), "0000042");
     window->form()->recordBar()->button("next")->click();
     EXPECT_EQ(number->text().toStdString(), "0000044");
-    QPointer<PostListWindow> alive(window);
+    PostListWindow::open(g, toolkit, area); // the one open comes forward
+    EXPECT_EQ(area.subWindowList().size(), 1);
     window->form()->recordBar()->button("exit")->click();
-    keyboard::settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(toolkit.windows.isOpen("PostList"));
 }
 
 TEST_F(PostingWindowsTest, TheInvoicesFormPrintsWhatTheUserChoosesAndCloses) {
