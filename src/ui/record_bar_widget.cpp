@@ -1,6 +1,6 @@
 #include "ui/record_bar_widget.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace zentu::ui {
@@ -9,13 +9,16 @@ RecordBarWidget::RecordBarWidget(RecordBar& bar, ActionWrapper& actions,
                                  std::function<void()> exit, QWidget* parent)
     : QWidget(parent) {
     setObjectName("recordbar");
-    auto* layout = new QHBoxLayout(this);
+    // Two rows of five: moving and finding above, the record's own actions below.
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    int at = 0;
     const auto add = [&](const char* name, const char* caption, std::function<void()> press) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
         button->setAutoDefault(false);
-        layout->addWidget(button);
+        layout->addWidget(button, at / 5, at % 5);
+        ++at;
         connect(button, &QPushButton::clicked, this,
                 [&actions, press = std::move(press)] { actions.run(press); });
     };

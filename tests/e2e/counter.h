@@ -161,6 +161,17 @@ inline std::string mismatch(const ui::MainWindow& main, const Expect& expect) {
     return {};
 }
 
+// Whether a transient note waits now, in a loop of its own, for a key or its time.
+inline bool noteWaits() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* note = qobject_cast<ui::WaitWindow*>(widget);
+            note && note->isVisible() && note->waiting()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class Counter {
 public:
     // How long a step waits for its window before it fails: a limit for a broken key path,
@@ -222,8 +233,10 @@ private:
             return;
         }
         // A step's keys let the event loop run between two of them; the next step waits
-        // until they are all typed, unless they opened a dialog whose loop they wait in.
-        if (!m_typingUnder.empty() && QApplication::activeModalWidget() == m_typingUnder.back()) {
+        // until they are all typed, unless they opened a dialog or a note whose loop they
+        // wait in.
+        if (!m_typingUnder.empty() && QApplication::activeModalWidget() == m_typingUnder.back() &&
+            !noteWaits()) {
             schedulePoll();
             return;
         }
@@ -407,8 +420,8 @@ inline void chooseInMenu(const QString& caption) {
 
 // The text of the transient note shown now (the wait window), empty when none shows.
 inline std::string noteShown() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* note = qobject_cast<ui::WaitWindow*>(top); note && note->isVisible()) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* note = qobject_cast<ui::WaitWindow*>(widget); note && note->isVisible()) {
             return note->text().toStdString();
         }
     }

@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace zentu::posting {
 
 RecordForm::RecordForm(engine::WorkAreas& areas, std::string alias, ui::RecordBar& bar,
@@ -43,14 +45,20 @@ void RecordForm::addBox(const QString& label, const std::string& field, bool hid
 void RecordForm::addRow(const QString& label, QWidget* control) {
     auto* caption = new QLabel(label, this);
     caption->setBuddy(control);
-    m_grid->addWidget(caption, m_rows, 0);
-    m_grid->addWidget(control, m_rows, 1);
+    m_grid->addWidget(caption, m_rows, m_column);
+    m_grid->addWidget(control, m_rows, m_column + 1);
     ++m_rows;
+    m_deepest = std::max(m_deepest, m_rows);
+}
+
+void RecordForm::addColumnBreak() {
+    m_column += 2;
+    m_rows = 0;
 }
 
 void RecordForm::addBar() {
     m_barWidget = new ui::RecordBarWidget(m_bar, m_actions, m_exit, this);
-    m_grid->addWidget(m_barWidget, m_rows++, 0, 1, 2);
+    m_grid->addWidget(m_barWidget, m_deepest, 0, 1, m_column + 2);
 }
 
 void RecordForm::refresh() {

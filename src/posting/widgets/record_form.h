@@ -31,6 +31,8 @@ public:
     void addBox(const QString& label, const std::string& field, bool hidden = false);
     // Any other control in the column, with its label.
     void addRow(const QString& label, QWidget* control);
+    // The boxes after this one stand in a column of their own, to the right.
+    void addColumnBreak();
     // The record bar's row, last.
     void addBar();
 
@@ -50,6 +52,8 @@ private:
     std::function<void()> m_exit;
     QGridLayout* m_grid;
     int m_rows = 0;
+    int m_column = 0;
+    int m_deepest = 0;
     std::vector<ui::BoundLineEdit*> m_boxes;
     std::map<std::string, QWidget*> m_byField;
     ui::RecordBarWidget* m_barWidget = nullptr;

@@ -27,6 +27,10 @@ RepeatsWindow::RepeatsWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* p
     m_invoice->setObjectName("invoiceorder");
 
     for (const ScheduleBox& box : kScheduleBoxes) {
+        // The template and its period on the left, the dates of the schedule on the right.
+        if (box.field == data::Repeats::nextbkdt) {
+            m_form->addColumnBreak();
+        }
         if (box.field == data::Repeats::perioddesc) {
             m_form->addRow(box.label, m_memo);
         } else {
