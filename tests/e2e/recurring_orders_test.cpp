@@ -1,6 +1,6 @@
 // Recurring orders in the real program, every step from the Recurring Orders Menu of the Misc.
 // pad: the schedule edited, the order that is due made, posted, its posting list reviewed, its
-// invoice printed, and the schedules reported.
+// invoice printed, and the schedules reported; and the year-end roll of a new year's first start.
 #include "counter.h"
 
 #include "data/orders.h"
@@ -160,6 +160,34 @@ TEST_F(RecurringOrders, ScheduleMadePostedReviewedPrintedAndReported) {
     testing::OutsideDatabase temp(m_installation.startIn() / "Temp" / "WS1" / "zentu.db");
     EXPECT_EQ(temp.query("SELECT acctnum, trim(acctnam) FROM PostList"),
               "'000002' | 'Quenby weekly tables'\n");
+}
+
+// The first start after the company's last roll year: start-up asks, and Yes rolls the items
+// and the customers and writes the day of the roll.
+TEST_F(RecurringOrders, TheFirstStartOfANewYearRollsTheFiguresOnYes) {
+    {
+        engine::OpenTable company(engine::Store::open(m_installation.dataFile().parent_path()),
+                                  "Co-Ctrl");
+        company.go(1);
+        company.replace("lastrolldt", Value(engine::Date::fromYmd(today().year() - 1, 1, 1)));
+        company.update();
+    }
+    start([](Counter& c) {
+        logIn(c, "0");
+        c.stepWhen("start-up asks whether to roll the year", "the question \"A new year is starting.\"",
+                   [] {
+                       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                       return box && box->windowTitle() == "A new year is starting.";
+                   },
+                   [] { press(Qt::Key_Y); });
+    });
+    testing::OutsideDatabase data(m_installation.dataFile());
+    const std::string stamp = "'" + QDate::currentDate().toString("yyyy-MM-dd").toStdString() + "'";
+    EXPECT_EQ(data.query("SELECT lastrolldt FROM \"Co-Ctrl\""), stamp + "\n");
+    EXPECT_EQ(data.query("SELECT count(*) FROM AcctInfo WHERE rolldate IS NOT " + stamp), "0\n")
+        << "every customer rolled, the placeholder and the cash customer too";
+    EXPECT_EQ(data.query("SELECT count(*) FROM Invt WHERE rolldate IS NOT " + stamp), "0\n");
+    EXPECT_NE(data.query("SELECT count(*) FROM Invt"), "0\n");
 }
 
 } // namespace
