@@ -83,7 +83,6 @@ TEST_F(RecurringOrders, ScheduleMadePostedReviewedPrintedAndReported) {
         tabTo("acctnam");
     });
     c.step("the name takes typing after Edit", {editor, "acctnam"}, [] {
-        press(Qt::Key_A, Qt::ControlModifier);
         type("Quenby weekly tables");
         tabTo("exit");
     });

@@ -95,8 +95,8 @@ TEST_F(RepeatsWindowTest, EditMakesTheBoxesTakeTypingAndLeavingWritesThem) {
         EXPECT_TRUE(name->isReadOnly());
         window.form()->recordBar()->button("edit")->click();
         EXPECT_FALSE(name->isReadOnly());
-        name->setFocus();
-        name->selectAll();
+        name->setFocus(); // entering the box selects what it shows
+        keyboard::settle();
         keyboard::type("Hall weekly");
         keyboard::press(Qt::Key_Tab);
         window.memo()->setFocus();
