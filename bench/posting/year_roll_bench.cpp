@@ -36,8 +36,8 @@ constexpr int kCustomers = 5000;
 constexpr int kSchedules = 100;
 
 std::filesystem::path freshFolder(const std::string& name) {
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("zentu-" + name + "-" + std::to_string(getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("zentu-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "data" / "temp");
     return root;
@@ -80,10 +80,11 @@ void BM_YearRollsOf3000ItemsAnd5000Customers(benchmark::State& state) {
         auto& customers = areas.use(data, data::AcctInfo::kTable, UseMode::Shared, Buffering::Row);
         engine::StoreTransaction writes(*data);
         for (int n = 1; n <= kItems; ++n) {
-            items.append(months({{std::string(data::Invt::part_numbr), Value("ITEM" + std::to_string(n))},
-                                 {std::string(data::Invt::ytd_qty), Value(n % 500 * 1.0)},
-                                 {std::string(data::Invt::priorytd), Value(n % 300 * 1.0)}},
-                                n));
+            items.append(
+                months({{std::string(data::Invt::part_numbr), Value("ITEM" + std::to_string(n))},
+                        {std::string(data::Invt::ytd_qty), Value(n % 500 * 1.0)},
+                        {std::string(data::Invt::priorytd), Value(n % 300 * 1.0)}},
+                       n));
             if (n % 10 == 0)
                 items.deleteRecord();
             items.update();
@@ -127,13 +128,14 @@ void BM_RawSqliteSameRolls(benchmark::State& state) {
     for (const char* table : {"invt", "acct"})
         rawsql::exec(db, std::string("CREATE TABLE ") + table +
                              " (id INTEGER PRIMARY KEY, k TEXT, deleted INTEGER, ytd REAL, "
-                             "prior REAL, before REAL, rolled INTEGER" + columns + ")");
+                             "prior REAL, before REAL, rolled INTEGER" +
+                             columns + ")");
     rawsql::exec(db, "BEGIN");
     for (const auto& [table, count] : {std::pair{"invt", kItems}, std::pair{"acct", kCustomers}}) {
         for (int n = 1; n <= count; ++n) {
             std::string values = std::to_string(n) + ", 'K" + std::to_string(n) + "', " +
-                                 (n % 10 == 0 ? "1" : "0") + ", " + std::to_string(n % 500) +
-                                 ", " + std::to_string(n % 300) + ", 0, 2026";
+                                 (n % 10 == 0 ? "1" : "0") + ", " + std::to_string(n % 500) + ", " +
+                                 std::to_string(n % 300) + ", 0, 2026";
             for (int m = 1; m <= 12; ++m)
                 values += ", " + std::to_string((n + m) % 97) + ", " + std::to_string((n * m) % 89);
             rawsql::exec(db, std::string("INSERT INTO ") + table + " VALUES (" + values + ")");
@@ -191,9 +193,9 @@ void BM_ReInvcOver100DueSchedules(benchmark::State& state) {
     temp->createTable(d::TmpShip::definition());
     auto& areas = g->workAreas();
     areas.use(data, d::CoCtrl::kTable, UseMode::Shared, Buffering::None, "co_ctrl").appendBlank();
-    for (std::string_view table : {d::AcctInfo::kTable, d::ShipTo::kTable, d::IvcMas::kTable,
-                                   d::Order::kTable, d::OrdItem::kTable, d::ChngLog::kTable,
-                                   d::AvailDtl::kTable, d::Invt::kTable})
+    for (std::string_view table :
+         {d::AcctInfo::kTable, d::ShipTo::kTable, d::IvcMas::kTable, d::Order::kTable,
+          d::OrdItem::kTable, d::ChngLog::kTable, d::AvailDtl::kTable, d::Invt::kTable})
         areas.use(data, table, UseMode::Shared, Buffering::Row);
     areas.use(data, d::Repeats::kTable, UseMode::Shared, Buffering::None);
     areas.use(temp, d::TmpShip::kTable, UseMode::Exclusive).appendBlank();

@@ -34,8 +34,8 @@ inline constexpr const char* kRepInvcsTitle = "Invoices from Recurring Orders  P
 inline constexpr const char* kRepRptTitle = "Recurring Orders Print Form";
 
 struct RecurringPostingServices {
-    orders::PlacingServices placing;         // OrdPlace, with the working order's services
-    ui::WindowRegistry* windows = nullptr;   // OEPost's reduction dialog; null: none opens
+    orders::PlacingServices placing;       // OrdPlace, with the working order's services
+    ui::WindowRegistry* windows = nullptr; // OEPost's reduction dialog; null: none opens
 };
 
 // The run. Without the schedule table open: "Abandoning procedure." (title "File of Recurring

@@ -245,7 +245,8 @@ std::optional<std::string> MkRepeat(shell::Globals& g, const RecurringServices& 
     const Date stdt = schedule.date(R::stdt);
     if (stdt.isEmpty() || stdt < Date::fromYmd(2000, 1, 1)) {
         const ScheduleDates first = firstOrderDates(periodname, f, schedule.date(R::nextbkdt));
-        schedule.replace({{R::nextstdt, Value(first.nextstdt)}, {R::nextendt, Value(first.nextendt)}});
+        schedule.replace(
+            {{R::nextstdt, Value(first.nextstdt)}, {R::nextendt, Value(first.nextendt)}});
     }
     schedule.update();
     const ScheduleDates made{schedule.date(R::nextbkdt), schedule.date(R::nextstdt),

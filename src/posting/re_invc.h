@@ -56,7 +56,8 @@ struct ScheduleDates {
 // The out and in dates of a schedule's first order, from its next booking date.
 ScheduleDates firstOrderDates(const std::string& periodname, int frequency, engine::Date nextbkdt);
 // The next dates after an order was made for `made`, one period on.
-ScheduleDates advancedDates(const std::string& periodname, int frequency, const ScheduleDates& made);
+ScheduleDates advancedDates(const std::string& periodname, int frequency,
+                            const ScheduleDates& made);
 
 // Whether the current record of `repeats` is due on `today`: not deleted, a next booking date
 // after 1/1/1990, and that date plus bkoffset on or before today.

@@ -53,8 +53,7 @@ void roll(shell::Globals& g, std::string_view alias, const RollFields& fields,
             // Last year's months, then this year's from zero, then the totals one year back
             // (items and customers name their months alike).
             for (int month = 1; month <= 12; ++month) {
-                table->replace(data::Invt::pymonth(month),
-                               table->value(data::Invt::month(month)));
+                table->replace(data::Invt::pymonth(month), table->value(data::Invt::month(month)));
                 table->replace(data::Invt::month(month), Value(0.0));
             }
             table->replace(fields.yearBeforeLast, table->value(fields.lastYear));

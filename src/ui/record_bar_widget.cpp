@@ -5,8 +5,8 @@
 
 namespace zentu::ui {
 
-RecordBarWidget::RecordBarWidget(RecordBar& bar, ActionWrapper& actions,
-                                 std::function<void()> exit, QWidget* parent)
+RecordBarWidget::RecordBarWidget(RecordBar& bar, ActionWrapper& actions, std::function<void()> exit,
+                                 QWidget* parent)
     : QWidget(parent) {
     setObjectName("recordbar");
     // Two rows of five: moving and finding above, the record's own actions below.

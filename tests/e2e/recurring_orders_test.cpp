@@ -89,59 +89,61 @@ TEST_F(RecurringOrders, ScheduleMadePostedReviewedPrintedAndReported) {
     c.step("Tab reaches Exit", {editor, "exit"}, [] { enter(); });
 
     // The order that is due, made.
-    c.stepWhen("the editor has closed", "no dialog open",
-               [] { return QApplication::activeModalWidget() == nullptr; },
-               [&main] { recurringBar(main, "Make Recurring Orders That Are Due"); });
-    c.stepWhen("the count of the orders made shows", "the note \"Orders created:     1\"",
-               [] { return noteShown() == "Orders created:     1"; },
-               [] { press(Qt::Key_Space); });
+    c.stepWhen(
+        "the editor has closed", "no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr; },
+        [&main] { recurringBar(main, "Make Recurring Orders That Are Due"); });
+    c.stepWhen(
+        "the count of the orders made shows", "the note \"Orders created:     1\"",
+        [] { return noteShown() == "Orders created:     1"; }, [] { press(Qt::Key_Space); });
 
     // Posted.
-    c.stepWhen("the note has gone", "no note waiting", [] { return !noteWaits(); },
-               [&main] { recurringBar(main, "Post Invoices for Recurring Orders NOT Yet Posted"); });
-    c.stepWhen("the posting is done", "the note \"Posting is DONE.\"",
-               [] { return noteShown() == "Posting is DONE."; }, [] { press(Qt::Key_Space); });
+    c.stepWhen(
+        "the note has gone", "no note waiting", [] { return !noteWaits(); },
+        [&main] { recurringBar(main, "Post Invoices for Recurring Orders NOT Yet Posted"); });
+    c.stepWhen(
+        "the posting is done", "the note \"Posting is DONE.\"",
+        [] { return noteShown() == "Posting is DONE."; }, [] { press(Qt::Key_Space); });
 
     // The posting list, reviewed.
-    c.stepWhen("the posting note has gone", "no note waiting", [] { return !noteWaits(); },
-               [&main] {
-                   recurringBar(main, "Review Posting List Last Created By Above Posting");
-               });
+    c.stepWhen(
+        "the posting note has gone", "no note waiting", [] { return !noteWaits(); },
+        [&main] { recurringBar(main, "Review Posting List Last Created By Above Posting"); });
     c.step("the posting list shows its row", {"POSTLIST", "ordernumbr", false},
            [] { tabTo("exit"); });
     c.step("Tab reaches Exit", {"POSTLIST", "exit"}, [] { enter(); });
 
     // The invoice, printed.
-    c.stepWhen("the list has closed", "no POSTLIST window",
-               [this] { return !m_program->application().toolkit().windows.isOpen("PostList"); },
-               [&main] {
-                   recurringBar(main, "Print The Invoices That Were Most Recently Posted Above");
-               });
+    c.stepWhen(
+        "the list has closed", "no POSTLIST window",
+        [this] { return !m_program->application().toolkit().windows.isOpen("PostList"); },
+        [&main] { recurringBar(main, "Print The Invoices That Were Most Recently Posted Above"); });
     const std::string printForm = "Invoices from Recurring Orders  Print Form";
     c.step("the print form opens with Print All Invoices unticked", {printForm, "printall"},
            [] { tabTo("print"); });
     c.step("Tab reaches the print button", {printForm, "print"}, [] { enter(); });
-    c.stepWhen("the order is asked about", "the question of the posted order",
-               [] {
-                   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                   return box && box->windowTitle().endsWith(" has been posted.");
-               },
-               [] { press(Qt::Key_N); });
+    c.stepWhen(
+        "the order is asked about", "the question of the posted order",
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->windowTitle().endsWith(" has been posted.");
+        },
+        [] { press(Qt::Key_N); });
 
     // The schedules, reported.
-    c.stepWhen("the print form has closed", "no dialog open",
-               [] { return QApplication::activeModalWidget() == nullptr; },
-               [&main] { recurringBar(main, "Report Recurring Orders"); });
+    c.stepWhen(
+        "the print form has closed", "no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr; },
+        [&main] { recurringBar(main, "Report Recurring Orders"); });
     c.step("the report form opens on its button", {"Recurring Orders Print Form", "print"},
            [] { enter(); });
-    c.stepWhen("the report's preview opens", "a preview over the main window",
-               [] {
-                   QWidget* top = QApplication::activeModalWidget();
-                   return top && top->windowTitle() != "Recurring Orders Print Form";
-               },
-               [] {
-                   qobject_cast<QDialog*>(QApplication::activeModalWidget())->done(QDialog::Rejected);
-               });
+    c.stepWhen(
+        "the report's preview opens", "a preview over the main window",
+        [] {
+            QWidget* top = QApplication::activeModalWidget();
+            return top && top->windowTitle() != "Recurring Orders Print Form";
+        },
+        [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->done(QDialog::Rejected); });
     c.stepWhen("every window is closed", "no dialog open",
                [] { return QApplication::activeModalWidget() == nullptr; });
     EXPECT_TRUE(c.play());
@@ -173,12 +175,13 @@ TEST_F(RecurringOrders, TheFirstStartOfANewYearRollsTheFiguresOnYes) {
     }
     start([](Counter& c) {
         logIn(c, "0");
-        c.stepWhen("start-up asks whether to roll the year", "the question \"A new year is starting.\"",
-                   [] {
-                       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                       return box && box->windowTitle() == "A new year is starting.";
-                   },
-                   [] { press(Qt::Key_Y); });
+        c.stepWhen(
+            "start-up asks whether to roll the year", "the question \"A new year is starting.\"",
+            [] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && box->windowTitle() == "A new year is starting.";
+            },
+            [] { press(Qt::Key_Y); });
     });
     testing::OutsideDatabase data(m_installation.dataFile());
     const std::string stamp = "'" + QDate::currentDate().toString("yyyy-MM-dd").toStdString() + "'";

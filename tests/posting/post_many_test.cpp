@@ -206,11 +206,14 @@ TEST_F(PrintingPostedInvoices, EachLiveRowIsAskedAboutAndPrintedOnYesOrWhenAllAr
         EXPECT_TRUE(opened);
         EXPECT_EQ(printed, c.printed);
         const std::string no = c.first == platform::Answer::Yes ? "Yes" : "No";
-        EXPECT_EQ(dialogs.transcript(),
-                  "message \"0000042 has been posted.\" [YesNo] This order is for Hall 0000042. / "
-                  "Do you want to print it? -> " + no + "\n"
-                  "message \"0000044 has been posted.\" [YesNo] This order is for Hall 0000044. / "
-                  "Do you want to print it? -> No\n");
+        EXPECT_EQ(
+            dialogs.transcript(),
+            "message \"0000042 has been posted.\" [YesNo] This order is for Hall 0000042. / "
+            "Do you want to print it? -> " +
+                no +
+                "\n"
+                "message \"0000044 has been posted.\" [YesNo] This order is for Hall 0000044. / "
+                "Do you want to print it? -> No\n");
     }
 }
 

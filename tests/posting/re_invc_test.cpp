@@ -159,7 +159,8 @@ TEST_F(ReInvcTest, AMissingTemplateMakesNothingAndTheScheduleStaysDue) {
     setSchedule({{R::order2copy, Value("99")}});
     ws->run();
     EXPECT_EQ(savedOrders(), kTemplate);
-    EXPECT_EQ(schedule(), "0000099 000202 last         - --- next 05/20/2027 05/20/2027-05/27/2027");
+    EXPECT_EQ(schedule(),
+              "0000099 000202 last         - --- next 05/20/2027 05/20/2027-05/27/2027");
     EXPECT_EQ(dialogs.transcript(),
               "message \"Order not found.\" [Ok] Cannot make repeat for order: 0000099 -> Ok\n"
               "note Orders created:     0 (10000 ms) -> no key\n");
@@ -176,7 +177,8 @@ TEST_F(ReInvcTest, ARefusedSaveAdvancesNothingAndLeavesTheStockAsItWas) {
 
     EXPECT_EQ(savedOrders(), kTemplate);
     EXPECT_EQ(bookings(), before);
-    EXPECT_EQ(schedule(), "0000041 000202 last         - --- next 05/20/2027 05/20/2027-05/27/2027");
+    EXPECT_EQ(schedule(),
+              "0000041 000202 last         - --- next 05/20/2027 05/20/2027-05/27/2027");
     EXPECT_EQ(newReps(), "");
     EXPECT_NE(dialogs.transcript().find("note Orders created:     0"), std::string::npos);
 }

@@ -33,7 +33,7 @@ namespace d = data;
 namespace R = data::Repeats;
 using engine::Date;
 using engine::Value;
-}
+} // namespace rf
 using namespace rf;
 
 inline Date ymd(int y, int m, int day) {
@@ -66,8 +66,9 @@ struct Workstation {
         company = engine::Store::open(g->paths().resolve(g->datadir));
         working = engine::Store::open(g->paths().resolve(g->tempdir), true);
         auto& areas = g->workAreas();
-        areas.use(company, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::None,
-                  "co_ctrl")
+        areas
+            .use(company, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::None,
+                 "co_ctrl")
             .go(1);
         for (std::string_view table :
              {d::AcctInfo::kTable, d::ShipTo::kTable, d::IvcMas::kTable, d::Order::kTable,
@@ -139,10 +140,11 @@ protected:
                      {std::string(C::lc_ar), Value("12000")}});
         engine::OpenTable customers(data, d::AcctInfo::kTable);
         for (const char* account : {"000101", "000202"}) {
-            customers.append({{std::string(d::AcctInfo::acctnum), Value(account)},
-                              {std::string(d::AcctInfo::accttype), Value("CUSTOMER")},
-                              {std::string(d::AcctInfo::typeabbr), Value("CB")},
-                              {std::string(d::AcctInfo::company), Value("Hall " + std::string(account))}});
+            customers.append(
+                {{std::string(d::AcctInfo::acctnum), Value(account)},
+                 {std::string(d::AcctInfo::accttype), Value("CUSTOMER")},
+                 {std::string(d::AcctInfo::typeabbr), Value("CB")},
+                 {std::string(d::AcctInfo::company), Value("Hall " + std::string(account))}});
         }
         engine::OpenTable items(data, d::Invt::kTable);
         items.append({{std::string(d::Invt::part_numbr), Value("CHAIR")},
@@ -165,18 +167,18 @@ protected:
                        {std::string(d::Order::orderhold(2)), Value(true)}});
         engine::OpenTable lines(data, d::OrdItem::kTable);
         int n = 0;
-        for (const auto& [item, cat, qty] : {std::tuple{"CHAIR", "RENT", 3.0},
-                                            std::tuple{"PLATE", "SALE", 10.0}}) {
-            lines.append({{std::string(d::OrdItem::ordernumbr), Value("0000041")},
-                          {std::string(d::OrdItem::linenumbr), Value(++n)},
-                          {std::string(d::OrdItem::partnumbr), Value(item)},
-                          {std::string(d::OrdItem::salescat), Value(cat)},
-                          {std::string(d::OrdItem::orderqnty), Value(qty)},
-                          {std::string(d::OrdItem::shipqnty), Value(qty)},
-                          {std::string(d::OrdItem::timeqty), Value(1.0)},
-                          {std::string(d::OrdItem::price1), Value(cat[0] == 'R' ? 5.0 : 1.0)},
-                          {std::string(d::OrdItem::priceext),
-                           Value(qty * (cat[0] == 'R' ? 5.0 : 1.0))}});
+        for (const auto& [item, cat, qty] :
+             {std::tuple{"CHAIR", "RENT", 3.0}, std::tuple{"PLATE", "SALE", 10.0}}) {
+            lines.append(
+                {{std::string(d::OrdItem::ordernumbr), Value("0000041")},
+                 {std::string(d::OrdItem::linenumbr), Value(++n)},
+                 {std::string(d::OrdItem::partnumbr), Value(item)},
+                 {std::string(d::OrdItem::salescat), Value(cat)},
+                 {std::string(d::OrdItem::orderqnty), Value(qty)},
+                 {std::string(d::OrdItem::shipqnty), Value(qty)},
+                 {std::string(d::OrdItem::timeqty), Value(1.0)},
+                 {std::string(d::OrdItem::price1), Value(cat[0] == 'R' ? 5.0 : 1.0)},
+                 {std::string(d::OrdItem::priceext), Value(qty * (cat[0] == 'R' ? 5.0 : 1.0))}});
         }
         engine::OpenTable repeats(data, R::kTable);
         repeats.append({{std::string(R::order2copy), Value("41")},
@@ -239,8 +241,8 @@ protected:
         engine::OpenTable rows(ws->company, d::NewReps::kTable);
         std::string out;
         for (rows.goTop(); !rows.eof(); rows.skip()) {
-            out += rows.text(d::NewReps::ordernumbr) + " " + rows.text(d::NewReps::custnumbr) + " " +
-                   std::string(engine::trim(rows.text(d::NewReps::custname))) + " " +
+            out += rows.text(d::NewReps::ordernumbr) + " " + rows.text(d::NewReps::custnumbr) +
+                   " " + std::string(engine::trim(rows.text(d::NewReps::custname))) + " " +
                    text(rows.date(d::NewReps::startdate)) + "-" +
                    text(rows.date(d::NewReps::enddate)) + "\n";
         }
@@ -255,7 +257,8 @@ protected:
             if (detail.number(d::AvailDtl::orderqty) != 0) {
                 out += text(detail.date(d::AvailDtl::date)) + " " +
                        detail.text(d::AvailDtl::ordernumbr) + " " +
-                       std::to_string(static_cast<int>(detail.number(d::AvailDtl::orderqty))) + "\n";
+                       std::to_string(static_cast<int>(detail.number(d::AvailDtl::orderqty))) +
+                       "\n";
             }
         }
         engine::OpenTable items(ws->company, d::Invt::kTable);

@@ -84,8 +84,8 @@ protected:
 // The month fields as the rows show them: item quantities whole, customer amounts in cents.
 std::string months(bool rolledOver, bool cents) {
     const std::string z = cents ? ".00" : "";
-    return rolledOver ? " jan=0" + z + " jun=0" + z + " dec=0" + z + " pyjan=3" + z + " pymar=0" + z +
-                            " pyjun=7" + z + " pydec=11" + z
+    return rolledOver ? " jan=0" + z + " jun=0" + z + " dec=0" + z + " pyjan=3" + z + " pymar=0" +
+                            z + " pyjun=7" + z + " pydec=11" + z
                       : " jan=3" + z + " jun=7" + z + " dec=11" + z + " pyjan=99" + z +
                             " pymar=98" + z + " pyjun=0" + z + " pydec=0" + z;
 }
@@ -109,8 +109,8 @@ TEST_F(YearRollTest, RecordsOfAnotherYearRollOnceAndThoseStampedThisYearStay) {
         {"rolled this year", day(2027, 1, 2), false, false},
     };
     for (const Case& c : cases) {
-        items().append(figures(c.name, I::part_numbr, I::ytd_qty, I::priorytd, I::b4priorytd,
-                               c.rolldate));
+        items().append(
+            figures(c.name, I::part_numbr, I::ytd_qty, I::priorytd, I::b4priorytd, c.rolldate));
         if (c.deleted) {
             items().deleteRecord();
         }
@@ -125,10 +125,11 @@ TEST_F(YearRollTest, RecordsOfAnotherYearRollOnceAndThoseStampedThisYearStay) {
     std::string expected;
     int n = 0;
     for (const Case& c : cases) {
-        expected += std::to_string(++n) +
-                    (c.rolls ? kRolled2027 + " ytd_qty=21 priorytd=21 b4priorytd=15 rolldate=2027-01-04"
-                             : kUntouched + " ytd_qty=21 priorytd=15 b4priorytd=9 rolldate=2027-01-02") +
-                    "\n";
+        expected +=
+            std::to_string(++n) +
+            (c.rolls ? kRolled2027 + " ytd_qty=21 priorytd=21 b4priorytd=15 rolldate=2027-01-04"
+                     : kUntouched + " ytd_qty=21 priorytd=15 b4priorytd=9 rolldate=2027-01-02") +
+            "\n";
     }
     EXPECT_EQ(rolled(items(), I::ytd_qty, I::priorytd, I::b4priorytd), expected);
     EXPECT_EQ(dialogs.transcript(), "note Doing year rollover for inventory. (kept shown)\n"
@@ -172,14 +173,17 @@ TEST_F(YearRollTest, AFailedWriteKeepsNoRecordOfTheRollHalfDone) {
     data->failNthWrite(2);
     EXPECT_THROW(InvtRoll(*g), engine::GeneralFailure);
     data->failNthWrite(0);
-    const std::string row = kUntouched + " ytd_qty=21 priorytd=15 b4priorytd=9 rolldate=2026-01-02\n";
-    EXPECT_EQ(rolled(items(), I::ytd_qty, I::priorytd, I::b4priorytd), "1" + row + "2" + row + "3" + row);
+    const std::string row =
+        kUntouched + " ytd_qty=21 priorytd=15 b4priorytd=9 rolldate=2026-01-02\n";
+    EXPECT_EQ(rolled(items(), I::ytd_qty, I::priorytd, I::b4priorytd),
+              "1" + row + "2" + row + "3" + row);
 }
 
 // A workstation stopped after the item roll: the next start rolls the customers only, since
 // the items carry this year's stamp.
 TEST_F(YearRollTest, AWorkstationKilledBetweenTheRollsLeavesTheCustomersForTheNextStart) {
-    items().append(figures("A", I::part_numbr, I::ytd_qty, I::priorytd, I::b4priorytd, day(2026, 1, 2)));
+    items().append(
+        figures("A", I::part_numbr, I::ytd_qty, I::priorytd, I::b4priorytd, day(2026, 1, 2)));
     customers().append(
         figures("000101", A::acctnum, A::ytdsales, A::lastytd, A::yrbfrytd, day(2026, 1, 2)));
     shell::ProcedureRegistry procedures;
@@ -195,7 +199,8 @@ TEST_F(YearRollTest, AWorkstationKilledBetweenTheRollsLeavesTheCustomersForTheNe
     EXPECT_EQ(child.wait(), -1);
     items().goTop();
     customers().goTop();
-    const std::string itemRow = kRolled2027 + " ytd_qty=21 priorytd=21 b4priorytd=15 rolldate=2027-01-04\n";
+    const std::string itemRow =
+        kRolled2027 + " ytd_qty=21 priorytd=21 b4priorytd=15 rolldate=2027-01-04\n";
     const std::string customerLeft =
         kCustomerUntouched + " ytdsales=21.00 lastytd=15.00 yrbfrytd=9.00 rolldate=2026-01-02\n";
     EXPECT_EQ(rolled(items(), I::ytd_qty, I::priorytd, I::b4priorytd), "1" + itemRow);
@@ -205,7 +210,8 @@ TEST_F(YearRollTest, AWorkstationKilledBetweenTheRollsLeavesTheCustomersForTheNe
     procedures.run("CustRoll");
     EXPECT_EQ(rolled(items(), I::ytd_qty, I::priorytd, I::b4priorytd), "1" + itemRow);
     EXPECT_EQ(rolled(customers(), A::ytdsales, A::lastytd, A::yrbfrytd),
-              "1" + kCustomerRolled + " ytdsales=21.00 lastytd=21.00 yrbfrytd=15.00 rolldate=2027-01-04\n");
+              "1" + kCustomerRolled +
+                  " ytdsales=21.00 lastytd=21.00 yrbfrytd=15.00 rolldate=2027-01-04\n");
 }
 
 } // namespace

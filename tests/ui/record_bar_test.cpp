@@ -88,14 +88,13 @@ TEST_F(RecordBarTest, FindTakesAKeyOfTheTagOrARecordNumber) {
     dialogs.answerInput(std::nullopt);
     bar.find();
     EXPECT_EQ(at(), 3);
-    EXPECT_EQ(dialogs.transcript(),
-              "input \"Find\" Record number [] -> 4\n"
-              "input \"Find\" Record number [] -> 9\n"
-              "message \"\" [Ok] No match found. -> Ok\n"
-              "input \"Find\" code [] -> c\n"
-              "message \"\" [Ok] No match found. -> Ok\n"
-              "input \"Find\" code [] -> C\n"
-              "input \"Find\" code [] -> (cancelled)\n");
+    EXPECT_EQ(dialogs.transcript(), "input \"Find\" Record number [] -> 4\n"
+                                    "input \"Find\" Record number [] -> 9\n"
+                                    "message \"\" [Ok] No match found. -> Ok\n"
+                                    "input \"Find\" code [] -> c\n"
+                                    "message \"\" [Ok] No match found. -> Ok\n"
+                                    "input \"Find\" code [] -> C\n"
+                                    "input \"Find\" code [] -> (cancelled)\n");
 }
 
 TEST_F(RecordBarTest, PrintShowsTheRecordAddAndEditMakeItEditableDeleteAsksFirst) {
@@ -127,7 +126,7 @@ TEST_F(RecordBarTest, TheButtonsRunTheBarAndExitClosesTheWindow) {
     ActionWrapper actions;
     bool exited = false;
     RecordBarWidget widget(bar, actions, [&] { exited = true; });
-    const char* names[] = {"first", "previous", "next", "last", "find",
+    const char* names[] = {"first", "previous", "next", "last",   "find",
                            "print", "add",      "edit", "delete", "exit"};
     for (const char* name : names) {
         ASSERT_NE(widget.button(name), nullptr) << name;

@@ -24,8 +24,8 @@ void RecordForm::addBox(const QString& label, const std::string& field, bool hid
     } else if (def.type == engine::FieldType::Numeric || def.type == engine::FieldType::Integer) {
         format = ui::TextFormat::Number;
     }
-    auto* edit = new ui::BoundLineEdit(ui::Binding::field(m_areas, m_alias, field), m_actions,
-                                       format, this);
+    auto* edit =
+        new ui::BoundLineEdit(ui::Binding::field(m_areas, m_alias, field), m_actions, format, this);
     edit->setObjectName(QString::fromStdString(field));
     // A character box holds its field's full width in blanks: typing replaces what it shows.
     edit->setSelectOnEntry(true);

@@ -25,8 +25,8 @@ QPushButton* button(const char* caption, const char* name, QWidget* parent) {
 PostListWindow::PostListWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area)
     : ui::FormWindow(toolkit, area, kPostListWindow),
       m_bar(g.workAreas(), kPostListAlias, g.dialogs()),
-      m_form(new RecordForm(g.workAreas(), kPostListAlias, m_bar, toolkit.actions,
-                            [this] { release(); }, this)) {
+      m_form(new RecordForm(
+          g.workAreas(), kPostListAlias, m_bar, toolkit.actions, [this] { release(); }, this)) {
     setObjectName(kPostListWindow);
     setWindowTitle(kPostListTitle);
     namespace P = data::PostList;
@@ -90,7 +90,8 @@ void RepInvcsWindow::run(shell::Globals& g, ui::Toolkit& toolkit, std::function<
 // RepRptWindow
 
 RepRptWindow::RepRptWindow(ui::Toolkit& toolkit, std::function<void()> print, QWidget* parent)
-    : ui::FormDialog(parent), m_print(button("Press to Print Recurring Orders Report", "print", this)) {
+    : ui::FormDialog(parent),
+      m_print(button("Press to Print Recurring Orders Report", "print", this)) {
     setObjectName("RepRpt");
     setWindowTitle(kRepRptTitle);
     setModal(true);

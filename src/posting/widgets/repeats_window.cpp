@@ -12,8 +12,9 @@ namespace zentu::posting {
 
 RepeatsWindow::RepeatsWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent)
     : ui::FormDialog(parent), m_toolkit(toolkit), m_controller(g),
-      m_form(new RecordForm(g.workAreas(), kRepeatsEditorAlias, m_controller.bar(),
-                            toolkit.actions, [this] { close(); }, this)),
+      m_form(new RecordForm(
+          g.workAreas(), kRepeatsEditorAlias, m_controller.bar(), toolkit.actions,
+          [this] { close(); }, this)),
       m_memo(new QPlainTextEdit(this)), m_booking(new QRadioButton("Booking Date Order ", this)),
       m_invoice(new QRadioButton("Invoice Date Order", this)) {
     setObjectName("Repeats");

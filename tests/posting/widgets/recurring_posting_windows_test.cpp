@@ -38,8 +38,10 @@ struct PostingWindowsTest : ::testing::Test {
         list.go(2);
         list.deleteRecord();
         list.update();
-        g.workAreas().use(temp, d::MiscData::kTable, engine::UseMode::Exclusive,
-                          engine::Buffering::None, "miscdata").appendBlank();
+        g.workAreas()
+            .use(temp, d::MiscData::kTable, engine::UseMode::Exclusive, engine::Buffering::None,
+                 "miscdata")
+            .appendBlank();
         g.workAreas().use(temp, P::kTable, engine::UseMode::Shared, engine::Buffering::None,
                           kPostListAlias);
     }
@@ -133,8 +135,8 @@ public:
 TEST_F(ScheduleReport, TheScheduleReportPrintsEveryLiveScheduleInTheTablesOrder) {
     ws->run();
     auto& repeats = ws->table("repeats");
-    repeats.append({{std::string(R::acctnum), Value("000303")},
-                    {std::string(R::acctnam), Value("Gone")}});
+    repeats.append(
+        {{std::string(R::acctnum), Value("000303")}, {std::string(R::acctnam), Value("Gone")}});
     repeats.deleteRecord();
     repeats.update();
     repeats.append({{std::string(R::acctnum), Value("000404")},
@@ -153,8 +155,8 @@ TEST_F(ScheduleReport, TheScheduleReportPrintsEveryLiveScheduleInTheTablesOrder)
     printRecurringOrders(*ws->g, writer);
 
     ASSERT_EQ(presenter.documents.size(), 1u);
-    const std::vector<std::string> pages = report::pagesAsText(
-        report::captureText(presenter.documents[0]), 1, 9 * 1233.0 / 2048);
+    const std::vector<std::string> pages =
+        report::pagesAsText(report::captureText(presenter.documents[0]), 1, 9 * 1233.0 / 2048);
     const std::string page = pages[0];
     const std::size_t heading = page.find("Acct");
     ASSERT_NE(heading, std::string::npos) << page;
