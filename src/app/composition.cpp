@@ -247,9 +247,8 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     });
     posting::registerYearRolls(procedures, g);
     posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
-    posting::registerRecurringPosting(procedures, g,
-                                      {placingServices(application, pole),
-                                       &application.toolkit().windows});
+    posting::registerRecurringPosting(
+        procedures, g, {placingServices(application, pole), &application.toolkit().windows});
     procedures.add("ReVuReIn", [&g, &application] {
         posting::ReVuReIn(g, [&] {
             posting::PostListWindow::open(g, application.toolkit(),

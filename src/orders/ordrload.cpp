@@ -87,8 +87,7 @@ void loadDelivery(shell::Globals& g, const engine::OpenTable& order, const std::
         } else {
             g.gvCommonVenue.clear();
         }
-        const std::string account =
-            venue ? std::string(Ship::kVenueAccount) : customer;
+        const std::string account = venue ? std::string(Ship::kVenueAccount) : customer;
         shipTo.setOrder("csloc");
         if (shipTo.seek(engine::Value(account + location))) {
             tmpShip.gather(shipTo.scatter());
@@ -232,8 +231,7 @@ bool Ordrload(shell::Globals& g, const WorkingOrderServices& services) {
     return Ordrload(g, services, {});
 }
 
-bool Ordrload(shell::Globals& g, const WorkingOrderServices& services,
-              const std::string& account) {
+bool Ordrload(shell::Globals& g, const WorkingOrderServices& services, const std::string& account) {
     auto& areas = g.workAreas();
     auto& order = areas.required(Hdr::kTable, "Ordrload");
     auto& orditem = areas.required(Line::kTable, "Ordrload");

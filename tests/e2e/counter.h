@@ -10,10 +10,10 @@
 #pragma once
 
 #include "app/composition.h"
-#include "ui/qt_dialogs.h"
-#include "ui/main_window.h"
 #include "support/keyboard.h"
 #include "support/outside_sqlite.h"
+#include "ui/main_window.h"
+#include "ui/qt_dialogs.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,9 +21,9 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>

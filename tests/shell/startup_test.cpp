@@ -879,10 +879,14 @@ TEST(YearRollDue, TheWorkstationYearAgainstTheLastRoll) {
         bool due;
     };
     const Case cases[] = {
-        {"same year", engine::Date::fromYmd(2026, 1, 1), engine::Date::fromYmd(2026, 12, 31), false},
-        {"the year turned", engine::Date::fromYmd(2026, 1, 1), engine::Date::fromYmd(2027, 1, 1), true},
-        {"after the roll", engine::Date::fromYmd(2027, 1, 1), engine::Date::fromYmd(2027, 1, 2), false},
-        {"a former-year date", engine::Date::fromYmd(2027, 1, 1), engine::Date::fromYmd(2026, 12, 30), false},
+        {"same year", engine::Date::fromYmd(2026, 1, 1), engine::Date::fromYmd(2026, 12, 31),
+         false},
+        {"the year turned", engine::Date::fromYmd(2026, 1, 1), engine::Date::fromYmd(2027, 1, 1),
+         true},
+        {"after the roll", engine::Date::fromYmd(2027, 1, 1), engine::Date::fromYmd(2027, 1, 2),
+         false},
+        {"a former-year date", engine::Date::fromYmd(2027, 1, 1),
+         engine::Date::fromYmd(2026, 12, 30), false},
         {"no roll date", engine::Date(), engine::Date::fromYmd(2027, 1, 2), false},
     };
     for (const Case& c : cases) {
