@@ -10,10 +10,10 @@
 #pragma once
 
 #include "app/composition.h"
-#include "support/keyboard.h"
-#include "support/outside_sqlite.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
+#include "support/keyboard.h"
+#include "support/outside_sqlite.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,9 +21,9 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -161,16 +161,8 @@ inline std::string mismatch(const ui::MainWindow& main, const Expect& expect) {
     return {};
 }
 
-// Whether a transient note waits now, in a loop of its own, for a key or its time.
-inline bool noteWaits() {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* note = qobject_cast<ui::WaitWindow*>(widget);
-            note && note->isVisible() && note->waiting()) {
-            return true;
-        }
-    }
-    return false;
-}
+// Whether a transient note waits now, in a loop of its own (defined at the end).
+inline bool noteWaits();
 
 class Counter {
 public:
@@ -426,6 +418,17 @@ inline std::string noteShown() {
         }
     }
     return {};
+}
+
+// Whether a transient note waits now, in a loop of its own, for a key or its time.
+inline bool noteWaits() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* note = qobject_cast<ui::WaitWindow*>(widget);
+            note && note->isVisible() && note->waiting()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace zentu::e2e
