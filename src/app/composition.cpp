@@ -41,6 +41,12 @@
 #include "platform/contact_manager.h"
 #include "platform/raw_print.h"
 #include "posting/post_on_dt.h"
+#include "posting/post_many.h"
+#include "posting/re_invc.h"
+#include "posting/widgets/recurring_posting_windows.h"
+#include "posting/repeats_editor.h"
+#include "posting/widgets/repeats_window.h"
+#include "posting/year_roll.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
@@ -262,6 +268,40 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                   posting::GetWsIDWindow::open(g, application.toolkit(),
                                                                &application.mainWindow());
                               }});
+    });
+    posting::registerYearRolls(procedures, g);
+    posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
+    posting::registerRecurringPosting(
+        procedures, g, {placingServices(application, pole), &application.toolkit().windows});
+    procedures.add("ReVuReIn", [&g, &application] {
+        posting::ReVuReIn(g, [&] {
+            posting::PostListWindow::open(g, application.toolkit(),
+                                          *application.mainWindow().windowArea());
+        });
+    });
+    procedures.add("PrPostLs", [&g, &application, &procedures] {
+        posting::PrPostLs(g, [&] {
+            posting::RepInvcsWindow::run(
+                g, application.toolkit(), [&procedures] { procedures.run("PrintIt"); },
+                &application.mainWindow());
+        });
+    });
+    procedures.add("RepRpt", [&g, &application, &writer] {
+        posting::RepRpt(g, [&] {
+            posting::RepRptWindow::run(
+                application.toolkit(),
+                [&] {
+                    if (writer) {
+                        posting::printRecurringOrders(g, *writer);
+                    }
+                },
+                &application.mainWindow());
+        });
+    });
+    procedures.add("ReInvcEd", [&g, &application] {
+        posting::ReInvcEd(g, [&] {
+            posting::RepeatsWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
     });
     records::registerItemLists(procedures, g, application.toolkit(),
                                *application.mainWindow().windowArea(), &application.mainWindow(),

@@ -275,6 +275,36 @@ engine::TableDef definition(const CatalogContext&) {
 
 } // namespace Repeats
 
+namespace NewReps {
+
+engine::TableDef definition(const CatalogContext&) {
+    return {str(kTable),
+            {
+                charField(str(ordernumbr), 7),
+                charField(str(custnumbr), 6),
+                charField(str(custname), 35),
+                dateField(str(startdate)),
+                dateField(str(enddate)),
+            },
+            {}};
+}
+
+} // namespace NewReps
+
+namespace PostList {
+
+engine::TableDef definition(const CatalogContext&) {
+    return {str(kTable),
+            {
+                charField(str(ordernumbr), 7),
+                charField(str(acctnum), 6),
+                charField(str(acctnam), 33),
+            },
+            {}};
+}
+
+} // namespace PostList
+
 namespace ToPost {
 
 engine::TableDef definition(const CatalogContext&) {

@@ -194,6 +194,27 @@ inline constexpr std::string_view endt = "endt";             // in date of the l
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace Repeats
 
+// The orders made from the schedules, one row per order; the program only adds to it.
+namespace NewReps {
+inline constexpr std::string_view kTable = "NewReps";
+inline constexpr std::string_view ordernumbr = "ordernumbr"; // the order made
+inline constexpr std::string_view custnumbr = "custnumbr";   // the schedule's account
+inline constexpr std::string_view custname = "custname";     // the schedule's name
+inline constexpr std::string_view startdate = "startdate";   // the order's out date
+inline constexpr std::string_view enddate = "enddate";       // the order's in date
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace NewReps
+
+// The workstation's list of the orders its last posting of recurring orders posted (temp
+// folder), made anew by each run.
+namespace PostList {
+inline constexpr std::string_view kTable = "PostList";
+inline constexpr std::string_view ordernumbr = "ordernumbr"; // the order posted
+inline constexpr std::string_view acctnum = "acctnum";       // the schedule's account
+inline constexpr std::string_view acctnam = "acctnam";       // the schedule's name, cut to 33
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace PostList
+
 namespace ToPost {
 inline constexpr std::string_view kTable = "ToPost";
 inline constexpr std::string_view ordernumbr = "ordernumbr"; // order number

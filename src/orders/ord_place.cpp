@@ -594,6 +594,9 @@ bool writeSave(shell::Globals& g, const PlacingServices& services, SavePlan& pla
     if (plan.firstSave && g.gvStartMode == "RENT") {
         renameUnsavedBookings(g, plan.number);
     }
+    if (services.inSaveStep) {
+        services.inSaveStep(g, plan.number);
+    }
     writes.commit();
     savedOrder.go(plan.orderRecord);
     g.loadedOrder = savedOrder.scatter();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "orders/working_order.h"
@@ -36,6 +37,12 @@ struct PlacingServices {
     std::function<bool(shell::Globals&)> needRep;
     // "Fee for delivery is zero.": edits the working order's shipfrght.
     std::function<void(shell::Globals&)> getDelFee;
+    // Runs inside the save's one transaction, after every write of the save and before its
+    // commit, with the order's number: what it writes in the stores of the save (the data
+    // folder's, the working order's) is kept with the save or not at all. It never asks the
+    // user. A batch that makes orders records what it made here, so that a workstation killed
+    // part way keeps both the order and the record of it, or neither.
+    std::function<void(shell::Globals&, const std::string& ordernumbr)> inSaveStep;
 };
 
 // Saves the working order. Returns true when it was saved: nochanges is then true, the working

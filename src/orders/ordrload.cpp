@@ -71,7 +71,8 @@ bool findCustomer(shell::Globals& g, engine::OpenTable& acct, const std::string&
 
 // The delivery record of the order: its saved location, or the copy the order keeps of an
 // address that lives only in the order.
-void loadDelivery(shell::Globals& g, const engine::OpenTable& order, engine::OpenTable& tmpShip) {
+void loadDelivery(shell::Globals& g, const engine::OpenTable& order, const std::string& customer,
+                  engine::OpenTable& tmpShip) {
     if (tmpShip.recordCount() == 0) {
         tmpShip.appendBlank();
     } else {
@@ -86,8 +87,7 @@ void loadDelivery(shell::Globals& g, const engine::OpenTable& order, engine::Ope
         } else {
             g.gvCommonVenue.clear();
         }
-        const std::string account =
-            venue ? std::string(Ship::kVenueAccount) : order.text(Hdr::custnumbr);
+        const std::string account = venue ? std::string(Ship::kVenueAccount) : customer;
         shipTo.setOrder("csloc");
         if (shipTo.seek(engine::Value(account + location))) {
             tmpShip.gather(shipTo.scatter());
@@ -228,6 +228,10 @@ void applyTerms(engine::OpenTable& header, const engine::OpenTable& acct) {
 } // namespace
 
 bool Ordrload(shell::Globals& g, const WorkingOrderServices& services) {
+    return Ordrload(g, services, {});
+}
+
+bool Ordrload(shell::Globals& g, const WorkingOrderServices& services, const std::string& account) {
     auto& areas = g.workAreas();
     auto& order = areas.required(Hdr::kTable, "Ordrload");
     auto& orditem = areas.required(Line::kTable, "Ordrload");
@@ -271,9 +275,10 @@ bool Ordrload(shell::Globals& g, const WorkingOrderServices& services) {
     }
     g.gvTestOrdNum.clear();
     const std::string number = order.text(Hdr::ordernumbr);
+    const std::string customer = account.empty() ? order.text(Hdr::custnumbr) : account;
 
     // Customer.
-    if (!findCustomer(g, acct, order.text(Hdr::custnumbr))) {
+    if (!findCustomer(g, acct, customer)) {
         return stop();
     }
     if (windows) {
@@ -282,7 +287,7 @@ bool Ordrload(shell::Globals& g, const WorkingOrderServices& services) {
 
     // Delivery address.
     if (!g.gvNaltoAcct) {
-        loadDelivery(g, order, tmpShip);
+        loadDelivery(g, order, customer, tmpShip);
         if (windows) {
             windows->refresh("ShipFrm");
         }
@@ -296,6 +301,7 @@ bool Ordrload(shell::Globals& g, const WorkingOrderServices& services) {
     }
     g.loadedOrder = order.scatter();
     tmpOrder.gather(g.loadedOrder);
+    tmpOrder.replace(Hdr::custnumbr, engine::Value(customer));
     for (int n = 1; n <= Hdr::kHolds; ++n) {
         tmpOrder.replace(Hdr::orighold(n), tmpOrder.value(Hdr::orderhold(n)));
         tmpOrder.replace(Hdr::origstby(n), tmpOrder.value(Hdr::statsetby(n)));

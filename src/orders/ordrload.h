@@ -37,6 +37,11 @@ namespace zentu::orders {
 // Returns true only for a complete load. After a stop the caller's work area is selected again.
 bool Ordrload(shell::Globals& g, const WorkingOrderServices& services);
 
+// The same load for the customer of `account` in place of the saved order's custnumbr: the
+// customer record, the delivery location looked up under that account and the working header's
+// custnumbr. The saved order itself is only read. An empty account is the saved one.
+bool Ordrload(shell::Globals& g, const WorkingOrderServices& services, const std::string& account);
+
 // The working order's services with loading wired in: loadOrder runs Ordrload, and rebookSaved
 // books a numbered saved order again through `booking`, loading it with Ordrload. Ordrload runs
 // with `base` (its OrdInit needs no loader).

@@ -725,6 +725,9 @@ private:
     }
 
     void yearRoll() {
+        if (const OpenTable* company = area(d::CoCtrl::kAlias)) {
+            g.gvRollNeeded = yearRollDue(*company, g.gvWsDate);
+        }
         if (!g.gvRollNeeded) {
             return;
         }
@@ -1106,6 +1109,15 @@ void runStartup(Globals& g, const StartupServices& services) {
     } catch (const std::exception& failure) {
         StErrOut(g, cannotGoOn + failure.what() + ".");
     }
+}
+
+bool yearRollDue(const engine::OpenTable& company, engine::Date wsDate) {
+    if (!d::hasFieldLike(company.fields(), d::CoCtrl::lastrolldt) || company.eof() ||
+        company.bof()) {
+        return false;
+    }
+    const engine::Date lastRoll = company.date(d::CoCtrl::lastrolldt);
+    return !lastRoll.isEmpty() && !wsDate.isEmpty() && wsDate.year() > lastRoll.year();
 }
 
 } // namespace zentu::shell

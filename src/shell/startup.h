@@ -30,6 +30,7 @@
 // is written to the error file first); nothing leaves start-up but ProgramEnd.
 #pragma once
 
+#include "engine/open_table.h"
 #include "shell/globals.h"
 #include "shell/startup_services.h"
 
@@ -49,5 +50,11 @@ std::string itemKeyHelp(bool usedlocs, bool picktools1);
 // The start mode as the workstation record gives it: trimmed, upper-cased, "SALE..." read as
 // "STORE".
 std::string startModeOf(std::string_view stored);
+
+// Whether the year roll is offered: the year of the workstation date is later than the year of
+// the company's last roll date (lastrolldt). False when the company record has no such field
+// or its date is empty, and for a workstation date of a former year, with which the user puts
+// the roll off.
+bool yearRollDue(const engine::OpenTable& company, engine::Date wsDate);
 
 } // namespace zentu::shell

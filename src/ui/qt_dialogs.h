@@ -32,6 +32,8 @@ public:
     bool showNote(const platform::WaitNote& note);
     void removeNote();
     QString text() const;
+    // Whether the note shown waits, in a loop of its own, for a key or its time.
+    bool waiting() const { return m_loop != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

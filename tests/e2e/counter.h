@@ -11,6 +11,7 @@
 
 #include "app/composition.h"
 #include "ui/main_window.h"
+#include "ui/qt_dialogs.h"
 #include "support/keyboard.h"
 #include "support/outside_sqlite.h"
 
@@ -20,6 +21,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -159,6 +162,9 @@ inline std::string mismatch(const ui::MainWindow& main, const Expect& expect) {
     return {};
 }
 
+// Whether a transient note waits now, in a loop of its own (defined at the end).
+inline bool noteWaits();
+
 class Counter {
 public:
     // How long a step waits for its window before it fails: a limit for a broken key path,
@@ -220,8 +226,10 @@ private:
             return;
         }
         // A step's keys let the event loop run between two of them; the next step waits
-        // until they are all typed, unless they opened a dialog whose loop they wait in.
-        if (!m_typingUnder.empty() && QApplication::activeModalWidget() == m_typingUnder.back()) {
+        // until they are all typed, unless they opened a dialog or a note whose loop they
+        // wait in.
+        if (!m_typingUnder.empty() && QApplication::activeModalWidget() == m_typingUnder.back() &&
+            !noteWaits()) {
             schedulePoll();
             return;
         }
@@ -400,5 +408,77 @@ inline std::string gridRows(QTableView* grid, const std::vector<std::string>& co
     return out;
 }
 
+
+// The pop-up menu that is down now (the innermost one), or null.
+inline QMenu* menuDown() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Presses `key` in the menu that is down, where a key pressed while a menu is open goes.
+inline void pressInMenu(int key) {
+    if (QMenu* menu = menuDown()) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(menu, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        if (QMenu* now = menuDown()) {
+            QApplication::sendEvent(now, &up);
+        }
+        keyboard::settle();
+    }
+}
+
+// Opens the pad of the main menu bar whose access key is `key` (Alt with it), as a user does.
+inline void openPad(ui::MainWindow& main, char key) {
+    main.activateWindow();
+    keyboard::settle();
+    const QString mark = QString("&") + QChar(key);
+    for (QAction* pad : main.menuBar()->actions()) {
+        if (pad->isVisible() && pad->text().contains(mark, Qt::CaseInsensitive)) {
+            main.menuBar()->setActiveAction(pad); // what Alt and the access key do
+            keyboard::settle();
+            return;
+        }
+    }
+}
+
+// Moves down the menu that is down with the arrow key until its entry `caption` (without its
+// access-key mark) is the active one, then presses Enter on it: a sub-menu opens, a bar runs.
+// Stops after as many presses as the menu has entries.
+inline void chooseInMenu(const QString& caption) {
+    QMenu* menu = menuDown();
+    if (!menu) {
+        return;
+    }
+    const int entries = static_cast<int>(menu->actions().size());
+    for (int n = 0; n <= entries; ++n) {
+        QAction* active = menu->activeAction();
+        if (active && active->text().remove('&') == caption) {
+            pressInMenu(Qt::Key_Return);
+            return;
+        }
+        pressInMenu(Qt::Key_Down);
+    }
+}
+
+// The text of the transient note shown now (the wait window), empty when none shows.
+inline std::string noteShown() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* note = qobject_cast<ui::WaitWindow*>(widget); note && note->isVisible()) {
+            return note->text().toStdString();
+        }
+    }
+    return {};
+}
+
+// Whether a transient note waits now, in a loop of its own, for a key or its time.
+inline bool noteWaits() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* note = qobject_cast<ui::WaitWindow*>(widget);
+            note && note->isVisible() && note->waiting()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace zentu::e2e

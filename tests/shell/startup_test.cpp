@@ -862,3 +862,80 @@ TEST_F(StartupTest, OpenDBFsDecidesTheSiteModeAgain) {
 
 } // namespace
 } // namespace zentu::shell
+
+namespace zentu::shell {
+namespace {
+
+TEST(YearRollDue, TheWorkstationYearAgainstTheLastRoll) {
+    fixture::TempFolder folder;
+    auto store = engine::Store::open(folder.path(), true);
+    store->createTable(d::CoCtrl::definition());
+    OpenTable company(store, d::CoCtrl::kTable);
+    company.appendBlank();
+    struct Case {
+        const char* name;
+        engine::Date lastRoll;
+        engine::Date wsDate;
+        bool due;
+    };
+    const Case cases[] = {
+        {"same year", engine::Date::fromYmd(2026, 1, 1), engine::Date::fromYmd(2026, 12, 31),
+         false},
+        {"the year turned", engine::Date::fromYmd(2026, 1, 1), engine::Date::fromYmd(2027, 1, 1),
+         true},
+        {"after the roll", engine::Date::fromYmd(2027, 1, 1), engine::Date::fromYmd(2027, 1, 2),
+         false},
+        {"a former-year date", engine::Date::fromYmd(2027, 1, 1),
+         engine::Date::fromYmd(2026, 12, 30), false},
+        {"no roll date", engine::Date(), engine::Date::fromYmd(2027, 1, 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        company.replace(d::CoCtrl::lastrolldt, Value(c.lastRoll));
+        company.update();
+        EXPECT_EQ(yearRollDue(company, c.wsDate), c.due);
+    }
+    fixture::TempFolder bare;
+    auto other = engine::Store::open(bare.path(), true);
+    other->createTable({"Co-Ctrl", {{"co_name", engine::FieldType::Character, 30}}, {}});
+    OpenTable without(other, "Co-Ctrl");
+    without.appendBlank();
+    EXPECT_FALSE(yearRollDue(without, engine::Date::fromYmd(2030, 1, 1)));
+}
+
+TEST_F(StartupTest, TheFirstStartOfANewYearOffersTheRollOnceAndNoEndsTheProgram) {
+    const std::string question =
+        "message \"A new year is starting.\" [YesNo] It's time to put the data collected last "
+        "year / into the fields for previous year results  / and to initialize this year's data "
+        "with zeroes. / These changes are done once per year and are not / reversible.  If you do "
+        "NOT want to make these changes,  / then you should restart this program and specify a "
+        "date  / from last year when prompted. /   / Do you want to make these changes now? -> ";
+    install(d::InstallationKind::New, "no");
+    setWorkstation("RENT");
+    setCompany({{d::CoCtrl::lastrolldt, Value(engine::Date::fromYmd(2025, 1, 1))}});
+    dialogs.answer(Answer::No);
+    EXPECT_TRUE(start().has_value());
+    EXPECT_NE(dialogs.transcript().find(question + "No\n"), std::string::npos)
+        << dialogs.transcript();
+
+    install(d::InstallationKind::New, "yes");
+    setWorkstation("RENT");
+    setCompany({{d::CoCtrl::lastrolldt, Value(engine::Date::fromYmd(2025, 1, 1))}});
+    dialogs.answer(Answer::Yes);
+    EXPECT_EQ(start(), std::nullopt);
+    EXPECT_NE(dialogs.transcript().find(question + "Yes\n"), std::string::npos);
+    EXPECT_EQ(g->workAreas().find("co_ctrl")->date(d::CoCtrl::lastrolldt).ymd8(), kToday.ymd8());
+
+    // The next start of the same year asks nothing.
+    g->workAreas().closeAll();
+    g = std::make_unique<Globals>(dialogs, environment, layout.startIn);
+    g->setHost(&host);
+    g->clock().set(kToday, 9, 0, 0);
+    dialogs.clearTranscript();
+    EXPECT_EQ(start(), std::nullopt);
+    EXPECT_EQ(dialogs.transcript().find("A new year is starting."), std::string::npos);
+    EXPECT_FALSE(g->gvRollNeeded);
+}
+
+} // namespace
+} // namespace zentu::shell
