@@ -56,7 +56,7 @@ namespace d = zentu::data;
 using engine::Date;
 using engine::OpenTable;
 using engine::Value;
-using Fields = std::initializer_list<std::pair<std::string_view, Value>>;
+using Fields = std::vector<std::pair<std::string_view, Value>>;
 
 class NoPrinters : public platform::PrinterList {
 public:
@@ -157,11 +157,18 @@ protected:
         misc.update();
     }
 
+    // An expression as a quoted layout token.
+    static std::string quoted(const std::string& expression) {
+        std::string out = "\"";
+        for (char c : expression)
+            out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return out + "\"";
+    }
     // A probe layout over `detail`, an expression of the record, one line per record.
     void probe(const std::string& name, const std::string& detail) {
         std::ofstream(probeFolder / (name + ".zrl"))
             << "page letter\nfont \"DejaVu Sans Mono\" 8\ndetail 10\n  field 0 0 500 10 "
-            << detail << "\n";
+            << quoted(detail) << "\n";
     }
     void writeProbeLayouts() {
         const std::string line = "ordernumbr + \" \" + trim(partnumbr) + \" \" + str(orderqnty, 4)";
@@ -176,8 +183,8 @@ protected:
             << "page letter\nfont \"DejaVu Sans Mono\" 8\n"
                "group unit upper(partnumbr + unitid)\n"
                "detail 10\n  field 0 0 500 10 ordernumbr\n"
-               "groupfooter unit 10\n  field 0 0 300 10 trim(partnumbr) + \" \" + trim(unitid)\n"
-               "  sum 300 0 60 10 orderqnty\n";
+               "groupfooter unit 10\n  field 0 0 300 10 "
+            << quoted("trim(partnumbr) + \" \" + trim(unitid)") << "\n  sum 300 0 60 10 orderqnty\n";
     }
     void removeProbeLayouts() { std::filesystem::remove_all(probeFolder); }
 
@@ -185,6 +192,12 @@ protected:
     std::string listed() {
         return presenter.documents.empty() ? "(no report)\n"
                                            : documentLines(presenter.documents.back());
+    }
+
+    static void set(OpenTable& t, const Fields& fields) {
+        for (const auto& [field, value] : fields)
+            t.replace(field, value);
+        t.update();
     }
 
     struct Line {
@@ -196,8 +209,7 @@ protected:
         OpenTable& order = table(d::Order::kTable);
         order.appendBlank();
         order.replace({{d::Order::ordernumbr, Value(number)}});
-        order.replace(header);
-        order.update();
+        set(order, header);
         OpenTable& items = table(d::OrdItem::kTable);
         int n = 0;
         for (const Line& line : lines) {
@@ -210,8 +222,7 @@ protected:
                            {d::OrdItem::outdt,
                             Value(engine::DateTime(order.date(d::Order::toshipdt), 9 * 3600))},
                            {d::OrdItem::salescat, Value("RENT")}});
-            items.replace(line.more);
-            items.update();
+            set(items, line.more);
         }
     }
     // An order by status, cleared (false: held), and out and in days from T.
@@ -223,9 +234,7 @@ protected:
                   {d::Order::toshipdt, Value(T(out))},
                   {d::Order::instoredt, Value(T(in))}},
                  lines);
-        OpenTable& o = table(d::Order::kTable);
-        o.replace(more);
-        o.update();
+        set(table(d::Order::kTable), more);
     }
 
     static Fields sale() { return {{d::OrdItem::salescat, Value("SALE")}}; }
