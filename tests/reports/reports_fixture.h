@@ -174,14 +174,17 @@ protected:
         const std::string line = "ordernumbr + \" \" + trim(partnumbr) + \" \" + str(orderqnty, 4)";
         probe("ordstat", "ordernumbr + \" \" + trim(status)");
         for (const char* name :
-             {"openitem", "ItemBkRp", "SaleItem", "XfrItem", "XItmBkRp", "SubRentHs"})
+             {"openitem", "ItemBkRp", "SaleItem", "XfrItem", "SubRentHs"})
             probe(name, line);
+        probe("XItmBkRp", "ordernumbr + \" \" + trim(partdesc) + \" \" + str(orderqnty, 4)");
         probe("SubRentRp", "subvendnum + \" \" + " + line);
+        std::ofstream(probeFolder / "SubRentRp.zrl", std::ios::app)
+            << "  field 0 0 500 10 company from=Vendor\n";
         probe("WasOvrRD", "trim(partnumbr) + \" \" + date8(date)");
         probe("WasOvrXD", "trim(partnumbr) + \" \" + date8(xsubdate)");
         std::ofstream(probeFolder / "UnitUse.zrl")
             << "page letter\nfont \"DejaVu Sans Mono\" 8\n"
-               "group unit upper(partnumbr + unitid)\n"
+               "group unit \"upper(partnumbr + unitid)\"\n"
                "detail 10\n  field 0 0 500 10 ordernumbr\n"
                "groupfooter unit 10\n  field 0 0 300 10 "
             << quoted("trim(partnumbr) + \" \" + trim(unitid)") << "\n  sum 300 0 60 10 orderqnty\n";
