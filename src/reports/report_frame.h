@@ -60,8 +60,10 @@ enum class FormStep {
     Stay,
     FocusStart,
     FocusEnd,
-    FocusRun, // the run button
-    Run,      // press the run button
+    FocusRun,         // the run button
+    FocusKeyPosition, // "Start at Character Position"
+    FocusKeyLength,   // "For a length of "
+    Run,              // press the run button
     Close,
 };
 
