@@ -10,6 +10,8 @@
 #include "platform/dates.h"
 #include "shell/globals.h"
 
+#include <QAbstractButton>
+
 namespace zentu::e2e {
 namespace {
 
@@ -177,6 +179,59 @@ TEST_F(Reports, EachReportFormByKeysFromTheMainMenu) {
     EXPECT_TRUE(c.play());
     EXPECT_EQ(g.gvOpenItem, "");
     EXPECT_EQ(g.gvOrdStatFor, "ALL OPEN");
+}
+
+// Tabs to the button of `window` captioned `caption`; false when Tab never reaches it.
+bool tabToButton(const QString& caption) {
+    for (int tabs = 0; tabs < 80; ++tabs) {
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            button && button->text() == caption) {
+            return true;
+        }
+        press(Qt::Key_Tab);
+    }
+    return false;
+}
+
+TEST_F(Reports, ShowOpenStatusFromTheItemEditor) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    saveOrders(g);
+    Counter c(mainWindow());
+    fromMainWindow(c, "Edit Inventory Data from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Data"}));
+    });
+    c.stepWhen("the item editor is up", "the Inventory Data Form active", [] {
+        QWidget* active = QApplication::activeModalWidget();
+        return active && active->windowTitle() == "Inventory Data Form";
+    }, [] {
+        EXPECT_TRUE(tabToButton("Show Open Status"));
+        press(Qt::Key_Space);
+    });
+    c.step("the cut-off for the item's open status", {"Open / Overdue Cutoff Date", "date"},
+           [] { enter(); });
+    std::string shown;
+    c.stepWhen("the item's lines are previewed or it is out on no order", "a preview or a note",
+               [&shown] {
+                   QWidget* active = QApplication::activeModalWidget();
+                   if (!active)
+                       return false;
+                   shown = active->windowTitle().toStdString();
+                   return shown == "openitem" || shown == "Open Item Status";
+               },
+               [] { press(Qt::Key_Escape); });
+    c.stepWhen("back in the item editor", "the Inventory Data Form active", [] {
+        QWidget* active = QApplication::activeModalWidget();
+        return active && active->windowTitle() == "Inventory Data Form";
+    }, [] {
+        EXPECT_TRUE(tabToButton("Done"));
+        press(Qt::Key_Space);
+    });
+    c.stepWhen("back at the main window", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(g.gvOpenItem, "") << "the editor's item is not kept after the report";
 }
 
 } // namespace
