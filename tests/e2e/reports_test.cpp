@@ -3,6 +3,7 @@
 #include "counter.h"
 
 #include "data/availability.h"
+#include "data/company.h"
 #include "data/inventory.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
@@ -58,6 +59,7 @@ void saveOrders(shell::Globals& g) {
                            {d::OrdItem::salescat, Value("RENT")},
                            {d::OrdItem::subcount, Value(line.sub)},
                            {d::OrdItem::subvendnum, Value(line.sub > 0 ? "12" : "")},
+                           {d::OrdItem::unitid, Value(n == 1 ? "U-01" : "")},
                            {d::OrdItem::outdt, Value(engine::DateTime(today.addDays(out), 0))}});
             items.update();
         }
@@ -181,7 +183,29 @@ TEST_F(Reports, EachReportFormByKeysFromTheMainMenu) {
     EXPECT_EQ(g.gvOrdStatFor, "ALL OPEN");
 }
 
-// Tabs to the button of `window` captioned `caption`; false when Tab never reaches it.
+TEST_F(Reports, UnitUseWhenTheCompanyKeepsUnitIds) {
+    {
+        // The company keeps unit ids, as its controls form would set it before this start.
+        auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
+        engine::OpenTable company(data, d::CoCtrl::kTable);
+        company.replace(d::CoCtrl::itemuids, Value(true));
+        company.update();
+    }
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    saveOrders(g);
+    const QString today = QString::fromStdString(platform::formatDate(g.gvWsDate));
+    const QString later = QString::fromStdString(platform::formatDate(g.gvWsDate.addDays(3)));
+    Counter c(mainWindow());
+    selectionForm(c, "Item/Unit Usage", "Select and Sort Unit for Usage Report", today, later);
+    previewClosed(c, "UnitUse");
+    c.stepWhen("the form closes after its run", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+}
+
+// Tabs to the button captioned `caption` of the window with the focus; false when Tab never
+// reaches it.
 bool tabToButton(const QString& caption) {
     for (int tabs = 0; tabs < 80; ++tabs) {
         if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
