@@ -8,10 +8,11 @@
 // OpenItems: OrdStat ITEMS with the cut-off at the year's end: the open orders gathered by the
 // three passes of tag cleared, their lines copied and ordered by item and out date, the layout
 // run over them with each line's order through the relation, the pages written to a PDF file.
-// (Argument 0: the pages laid out but no file written.) The yardstick copies the same orders and lines into temp tables, indexes the lines by item
-// and out date, and reads every line with its order in that order; it renders nothing.
-// UnitUse: the year's unit-id lines of orders neither cancelled nor held, into UnitUse with
-// its tag, summarised by the layout; the yardstick makes the same table with one join.
+// (Argument 0: the pages laid out but no file written.) The yardstick copies the same orders and
+// lines into temp tables, indexes the lines by item and out date, and reads every line with its
+// order in that order; it renders nothing. UnitUse: the year's unit-id lines of orders neither
+// cancelled nor held, into UnitUse with its tag, summarised by the layout; the yardstick makes the
+// same table with one join.
 #include "reports/item_bookings.h"
 #include "reports/open_orders.h"
 
@@ -162,10 +163,10 @@ private:
         auto& areas = g->workAreas();
         areas.use(temp, d::MiscData::kTable).appendBlank();
         areas.required(d::MiscData::kTable).update();
-        auto& order = areas.use(store, d::Order::kTable, engine::UseMode::Shared,
-                                engine::Buffering::Row);
-        auto& items = areas.use(store, d::OrdItem::kTable, engine::UseMode::Shared,
-                                engine::Buffering::Row);
+        auto& order =
+            areas.use(store, d::Order::kTable, engine::UseMode::Shared, engine::Buffering::Row);
+        auto& items =
+            areas.use(store, d::OrdItem::kTable, engine::UseMode::Shared, engine::Buffering::Row);
         engine::StoreTransaction load(*store);
         for (int n = 1; n <= kOrders; ++n) {
             const Date out = outDate(n);
@@ -216,10 +217,11 @@ private:
                       "CREATE INDEX orditem_ordln ON orditem (k_ordln, recno);");
         exec(raw, "BEGIN");
         {
-            RawStatement order(raw, "INSERT INTO ord (ordernumbr, status, cleared, pick, billco, "
-                                    "toshipdt, instoredt, orderhold1, orderhold2, dscnttotal, "
-                                    "k_cleared, k_ordernumbr) VALUES (?1, ?2, ?3, ' ', ?4, ?5, "
-                                    "?6, 0, 0, 0, ?3 || substr(?2 || '          ', 1, 10) || ' ', ?1)");
+            RawStatement order(raw,
+                               "INSERT INTO ord (ordernumbr, status, cleared, pick, billco, "
+                               "toshipdt, instoredt, orderhold1, orderhold2, dscnttotal, "
+                               "k_cleared, k_ordernumbr) VALUES (?1, ?2, ?3, ' ', ?4, ?5, "
+                               "?6, 0, 0, 0, ?3 || substr(?2 || '          ', 1, 10) || ' ', ?1)");
             RawStatement line(raw, "INSERT INTO orditem (ordernumbr, linenumbr, partnumbr, "
                                    "partdesc, orderqnty, priceext, salescat, unitid, outdt, "
                                    "timeqty, timeunit, tmuprice, price1, discount, itemcost, indt, "
@@ -307,8 +309,9 @@ void BM_OpenItemsRaw(benchmark::State& state) {
                     "CREATE INDEX topenord_number ON topenord (ordernumbr)");
         exec(y.raw, "COMMIT");
         // Every line in item order with its order, as the layout reads them.
-        RawStatement lines(y.raw, "SELECT * FROM openitem WHERE partnumbr <> '' AND partnumbr "
-                                  "NOT LIKE 'X %' ORDER BY upper(partnumbr) || substr(outdt, 1, 8)");
+        RawStatement lines(y.raw,
+                           "SELECT * FROM openitem WHERE partnumbr <> '' AND partnumbr "
+                           "NOT LIKE 'X %' ORDER BY upper(partnumbr) || substr(outdt, 1, 8)");
         RawStatement header(y.raw, "SELECT * FROM topenord WHERE ordernumbr = ?1");
         while (lines.step()) {
             for (int c = 0; c < sqlite3_column_count(lines.get()); ++c)

@@ -109,8 +109,7 @@ void outDatesFromOrders(shell::Globals& g, OpenTable& lines) {
 
 // Previews `layout` over OpenItem in `order`, each line with its order's header.
 void runOverLines(shell::Globals& g, const ReportServices& services, std::string_view order,
-                  const std::string& layout,
-                  std::function<bool(const OpenTable&)> condition = {},
+                  const std::string& layout, std::function<bool(const OpenTable&)> condition = {},
                   std::vector<report::Relation> more = {}) {
     OpenTable& orders = g.workAreas().required(kTOpenOrd, "report");
     OpenTable& lines = g.workAreas().required(kOpenItem, "report");
@@ -133,11 +132,10 @@ std::string_view keyOrder(const KeySelection& key) {
 }
 
 // The three key-range booking reports: checks, gathering, lines, narrowing, run.
-std::optional<KeyFocus> keyRangeReport(shell::Globals& g, const ReportServices& services,
-                                       const KeySelection& key, const std::vector<GatherPass>& passes,
-                                       const OrderTest& test, const char* none,
-                                       const std::function<bool(const OpenTable&)>& drop,
-                                       const std::string& layout) {
+std::optional<KeyFocus>
+keyRangeReport(shell::Globals& g, const ReportServices& services, const KeySelection& key,
+               const std::vector<GatherPass>& passes, const OrderTest& test, const char* none,
+               const std::function<bool(const OpenTable&)>& drop, const std::string& layout) {
     if (auto refused = checkPartialKey(g, key.part, 15)) {
         return refused;
     }
@@ -252,8 +250,7 @@ std::optional<KeyFocus> SubRentRp(shell::Globals& g, const ReportServices& servi
         return std::nullopt;
     }
     OpenTable& lines = g.workAreas().required(kOpenItem, "SubRentRp");
-    dropLines(lines,
-              [](const OpenTable& line) { return line.number(d::OrdItem::subcount) <= 0; });
+    dropLines(lines, [](const OpenTable& line) { return line.number(d::OrdItem::subcount) <= 0; });
     // The vendor number in six digits, blank as 000000, so that each line finds its vendor.
     for (lines.goTop(); !lines.eof(); lines.skip()) {
         const double number = Value(lines.text(d::OrdItem::subvendnum)).number();
@@ -321,7 +318,9 @@ void XSubRpt(shell::Globals& g, const ReportServices& services,
     g.dialogs().wait({"Esc to Exit.  Date Range for report will be " +
                           platform::formatDate(range.start) + " - " +
                           platform::formatDate(range.end),
-                      {}, false, true});
+                      {},
+                      false,
+                      true});
     const std::vector<std::string> bars(std::begin(kXSubRptBars), std::end(kXSubRptBars));
     const std::optional<std::size_t> chosen = g.dialogs().choose("Reduced Overboookings", bars);
     g.dialogs().removeNote();
@@ -394,9 +393,9 @@ void runUnitUse(shell::Globals& g, const ReportServices& services) {
         columns.push_back({items.field(name), Column::Kind::Value,
                            [name](const OpenTable& line) { return line.value(name); }});
     };
-    for (std::string_view name : {d::Order::ordernumbr, d::Order::status, d::Order::orderhold1,
-                                  d::Order::orderhold2, d::Order::toshipdt, d::Order::instoredt,
-                                  d::Order::dscnttotal}) {
+    for (std::string_view name :
+         {d::Order::ordernumbr, d::Order::status, d::Order::orderhold1, d::Order::orderhold2,
+          d::Order::toshipdt, d::Order::instoredt, d::Order::dscnttotal}) {
         fromOrder(name);
     }
     for (std::string_view name :

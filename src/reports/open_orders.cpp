@@ -47,9 +47,8 @@ engine::TableDef openOrderDefinition(const engine::Store& data) {
 engine::TableDef openItemDefinition(const engine::Store& data, bool withXItems) {
     engine::TableDef def = data.definition(d::OrdItem::kTable);
     def.name = std::string(kOpenItem);
-    const std::string items = withXItems
-                                  ? "not empty(partnumbr)"
-                                  : R"(not empty(partnumbr) and not (partnumbr = "X "))";
+    const std::string items =
+        withXItems ? "not empty(partnumbr)" : R"(not empty(partnumbr) and not (partnumbr = "X "))";
     def.tags = {{"itmdt", "upper(partnumbr) + date8(outdt)", items},
                 {"descdt", "upper(partdesc) + date8(outdt)", items},
                 {"dt", "date8(outdt)", "not empty(partnumbr)"},

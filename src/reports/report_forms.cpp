@@ -80,8 +80,7 @@ FormStep SelectionForm::run() {
         runUnitUse(m_g, m_services);
     }
     if (refused) {
-        return *refused == KeyFocus::Length ? FormStep::FocusKeyLength
-                                            : FormStep::FocusKeyPosition;
+        return *refused == KeyFocus::Length ? FormStep::FocusKeyLength : FormStep::FocusKeyPosition;
     }
     return after(m_spec.staysOpen ? FormStep::Stay : FormStep::Close);
 }
@@ -93,8 +92,7 @@ void addReportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g
     procedures.add("OpnItmRp", [&g, services, openers] { OpnItmRp(g, services, openers.cutOff); });
     procedures.add("OrdStat", [&g, services, openers] { OrdStat(g, services, openers.cutOff); });
     procedures.add("Getitems", [&g] { Getitems(g); });
-    procedures.add("XSubRpt",
-                   [&g, services, openers] { XSubRpt(g, services, openers.getDates); });
+    procedures.add("XSubRpt", [&g, services, openers] { XSubRpt(g, services, openers.getDates); });
     // Each launcher only opens its form; the menu's name for the vendor form is SubRentReport.
     const std::pair<const char*, const char*> launchers[] = {
         {"ItemBkRp", "ItemBkRp"},   {"SalItmRp", "SalItmRp"},   {"XfrItmRp", "XfrItmRp"},

@@ -23,7 +23,7 @@ class ProcedureRegistry;
 namespace zentu::reports {
 
 struct SelectionFormSpec {
-    std::string name;      // the form's public name
+    std::string name; // the form's public name
     std::string caption;
     std::string runButton;
     bool keyRange = false;   // "Select the Source Field", partial key and range

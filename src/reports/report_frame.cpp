@@ -139,7 +139,8 @@ std::optional<KeyFocus> checkPartialKey(shell::Globals& g, const PartialKey& key
         return focus;
     };
     if (key.position > 0 && key.length < 1) {
-        return refuse("Length must be specified when a partial key is specified.", KeyFocus::Length);
+        return refuse("Length must be specified when a partial key is specified.",
+                      KeyFocus::Length);
     }
     if (width == 15 && (key.position > 15 || key.length > 15)) {
         return refuse("Only 15 characters in source field.", KeyFocus::Position);

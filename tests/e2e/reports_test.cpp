@@ -84,14 +84,14 @@ void previewClosed(Counter& c, const std::string& layout) {
 
 // A step from the main window, with no dialog open: the keys typed there.
 void fromMainWindow(Counter& c, const std::string& name, std::function<void()> keys) {
-    c.stepWhen(name, "the main window with no dialog open",
-               [] { return QApplication::activeModalWidget() == nullptr; }, std::move(keys));
+    c.stepWhen(
+        name, "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr; }, std::move(keys));
 }
 
 // Yes to the held orders, by Enter on the box's first button.
 void heldOrdersIn(Counter& c) {
-    c.step("the held order is asked about once", {"There are held orders.", ""},
-           [] { enter(); });
+    c.step("the held order is asked about once", {"There are held orders.", ""}, [] { enter(); });
 }
 
 // A selection form reached from Item Related: the range typed, Enter in the end runs it.
@@ -122,8 +122,10 @@ TEST_F(Reports, EachReportFormByKeysFromTheMainMenu) {
     fromMainWindow(c, "Open Orders from the main menu", [] {
         EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Open Orders"}));
     });
-    c.step("the cut-off opens on today", {"Open / Overdue Cutoff Date", "date"},
-           [later] { type(later); enter(); });
+    c.step("the cut-off opens on today", {"Open / Overdue Cutoff Date", "date"}, [later] {
+        type(later);
+        enter();
+    });
     heldOrdersIn(c);
     previewClosed(c, "ordstat");
 
@@ -139,8 +141,10 @@ TEST_F(Reports, EachReportFormByKeysFromTheMainMenu) {
     fromMainWindow(c, "Open Items from the main menu", [] {
         EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Open Items"}));
     });
-    c.step("the cut-off for open items", {"Open / Overdue Cutoff Date", "date"},
-           [later] { type(later); enter(); });
+    c.step("the cut-off for open items", {"Open / Overdue Cutoff Date", "date"}, [later] {
+        type(later);
+        enter();
+    });
     heldOrdersIn(c);
     previewClosed(c, "openitem");
 
@@ -172,8 +176,10 @@ TEST_F(Reports, EachReportFormByKeysFromTheMainMenu) {
     fromMainWindow(c, "Reduced Overboookings from the main menu", [] {
         EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Reduced Overboookings"}));
     });
-    c.step("the dates open on today", {"Enter Starting and Ending Dates", "start"},
-           [] { tabTo("end"); enter(); });
+    c.step("the dates open on today", {"Enter Starting and Ending Dates", "start"}, [] {
+        tabTo("end");
+        enter();
+    });
     c.step("the four reports", {"Reduced Overboookings", ""}, [] { enter(); });
     previewClosed(c, "WasOvrRD");
     c.stepWhen("back at the main window", "no dialog open",
@@ -222,35 +228,41 @@ TEST_F(Reports, ShowOpenStatusFromTheItemEditor) {
     shell::Globals& g = m_program->application().globals();
     saveOrders(g);
     Counter c(mainWindow());
-    fromMainWindow(c, "Edit Inventory Data from the main menu", [] {
-        EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Data"}));
-    });
-    c.stepWhen("the item editor is up", "the Inventory Data Form active", [] {
-        QWidget* active = QApplication::activeModalWidget();
-        return active && active->windowTitle() == "Inventory Data Form";
-    }, [] {
-        EXPECT_TRUE(tabToButton("Show Open Status"));
-        press(Qt::Key_Space);
-    });
+    fromMainWindow(c, "Edit Inventory Data from the main menu",
+                   [] { EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Data"})); });
+    c.stepWhen(
+        "the item editor is up", "the Inventory Data Form active",
+        [] {
+            QWidget* active = QApplication::activeModalWidget();
+            return active && active->windowTitle() == "Inventory Data Form";
+        },
+        [] {
+            EXPECT_TRUE(tabToButton("Show Open Status"));
+            press(Qt::Key_Space);
+        });
     c.step("the cut-off for the item's open status", {"Open / Overdue Cutoff Date", "date"},
            [] { enter(); });
     std::string shown;
-    c.stepWhen("the item's lines are previewed or it is out on no order", "a preview or a note",
-               [&shown] {
-                   QWidget* active = QApplication::activeModalWidget();
-                   if (!active)
-                       return false;
-                   shown = active->windowTitle().toStdString();
-                   return shown == "openitem" || shown == "Open Item Status";
-               },
-               [] { press(Qt::Key_Escape); });
-    c.stepWhen("back in the item editor", "the Inventory Data Form active", [] {
-        QWidget* active = QApplication::activeModalWidget();
-        return active && active->windowTitle() == "Inventory Data Form";
-    }, [] {
-        EXPECT_TRUE(tabToButton("Done"));
-        press(Qt::Key_Space);
-    });
+    c.stepWhen(
+        "the item's lines are previewed or it is out on no order", "a preview or a note",
+        [&shown] {
+            QWidget* active = QApplication::activeModalWidget();
+            if (!active)
+                return false;
+            shown = active->windowTitle().toStdString();
+            return shown == "openitem" || shown == "Open Item Status";
+        },
+        [] { press(Qt::Key_Escape); });
+    c.stepWhen(
+        "back in the item editor", "the Inventory Data Form active",
+        [] {
+            QWidget* active = QApplication::activeModalWidget();
+            return active && active->windowTitle() == "Inventory Data Form";
+        },
+        [] {
+            EXPECT_TRUE(tabToButton("Done"));
+            press(Qt::Key_Space);
+        });
     c.stepWhen("back at the main window", "no dialog open",
                [] { return QApplication::activeModalWidget() == nullptr; });
     EXPECT_TRUE(c.play());

@@ -18,16 +18,27 @@ class PartialKeys : public ReportsFixture {};
 
 TEST_F(PartialKeys, ChecksRunInOrderWithTheirMessageAndFocus) {
     const KeyCase cases[] = {
-        {"position 3 length 0", {true, 3, 0}, 15,
-         "Length must be specified when a partial key is specified.", KeyFocus::Length},
-        {"position 16", {true, 16, 1}, 15, "Only 15 characters in source field.",
+        {"position 3 length 0",
+         {true, 3, 0},
+         15,
+         "Length must be specified when a partial key is specified.",
+         KeyFocus::Length},
+        {"position 16",
+         {true, 16, 1},
+         15,
+         "Only 15 characters in source field.",
          KeyFocus::Position},
-        {"length 16", {true, 1, 16}, 15, "Only 15 characters in source field.",
-         KeyFocus::Position},
+        {"length 16", {true, 1, 16}, 15, "Only 15 characters in source field.", KeyFocus::Position},
         {"category 2 for 3", {true, 2, 3}, 4, "", std::nullopt},
-        {"category 2 for 4", {true, 2, 4}, 4, "Only four characters in source field.",
+        {"category 2 for 4",
+         {true, 2, 4},
+         4,
+         "Only four characters in source field.",
          KeyFocus::Position},
-        {"ledger length 6", {true, 1, 6}, 5, "Only five characters in source field.",
+        {"ledger length 6",
+         {true, 1, 6},
+         5,
+         "Only five characters in source field.",
          KeyFocus::Position},
         {"ledger 5 for 1", {true, 5, 1}, 5, "", std::nullopt},
         {"whole field", {true, 0, 0}, 15, "", std::nullopt},
@@ -40,8 +51,8 @@ TEST_F(PartialKeys, ChecksRunInOrderWithTheirMessageAndFocus) {
             dialogs.answer(platform::Answer::Ok);
         EXPECT_EQ(checkPartialKey(*g, c.key, c.width), c.focus);
         EXPECT_EQ(dialogs.transcript(),
-                  *c.message ? std::string("message \"Partial Key Spec. Problem.\" ") +
-                                   "[Ok] " + c.message + " -> Ok\n"
+                  *c.message ? std::string("message \"Partial Key Spec. Problem.\" ") + "[Ok] " +
+                                   c.message + " -> Ok\n"
                              : "");
     }
 }
@@ -61,10 +72,10 @@ TEST(KeyRange, BoundsCompareOverTheirOwnLength) {
         const char* to;
         bool passes;
     } const cases[] = {
-        {"B", "B", "C", true},      {"BZZ", "B", "C", true},    {"C", "B", "C", true},
-        {"CAT", "B", "C", true},    {"A", "B", "C", false},     {"D", "B", "C", false},
-        {"ZEBRA", "B", "", true},   {"A", "", "B", true},       {"AB100", " ab ", "ab", true},
-        {"A100", "A", "B", true},   {"B999", "A", "B", true},   {"C1", "A", "B", false},
+        {"B", "B", "C", true},    {"BZZ", "B", "C", true},  {"C", "B", "C", true},
+        {"CAT", "B", "C", true},  {"A", "B", "C", false},   {"D", "B", "C", false},
+        {"ZEBRA", "B", "", true}, {"A", "", "B", true},     {"AB100", " ab ", "ab", true},
+        {"A100", "A", "B", true}, {"B999", "A", "B", true}, {"C1", "A", "B", false},
         {"A", "AB", "", false},
     };
     for (const auto& c : cases) {
@@ -79,9 +90,9 @@ TEST(CodeLists, ACodePassesWhenItEqualsAnItemOfTheList) {
         const char* list;
         bool passes;
     } const cases[] = {
-        {"AB", "AB,CD", true},   {"CD", "AB,CD", true},   {"B", "AB,CD", false},
+        {"AB", "AB,CD", true},      {"CD", "AB,CD", true}, {"B", "AB,CD", false},
         {"cd ", " ab , cd ", true}, {"", "AB,CD", false},  {"  ", "AB", false},
-        {"ZZ", "", true},        {"", "  ", true},        {"AB", "AB,", true},
+        {"ZZ", "", true},           {"", "  ", true},      {"AB", "AB,", true},
         {"A", "AB", false},
     };
     for (const auto& c : cases) {
@@ -172,7 +183,10 @@ TEST_F(DateForms, AControlFormsCalendarOpensOnTheEndDateFromTheEndField) {
     f.open();
     f.setEnd(T(40));
     Date shown;
-    services.calendar = [&] { shown = g->caldate; g->caldate = Date(); };
+    services.calendar = [&] {
+        shown = g->caldate;
+        g->caldate = Date();
+    };
     DateForm withCalendar(*g, FormFamily::Control, services.calendar);
     withCalendar.calendar(DateField::End);
     EXPECT_EQ(shown, T(40));

@@ -131,7 +131,8 @@ TEST_F(ItemBookings, XItemBookedUsageGathersOnlyFinishedOrders) {
     setRange(T(-10), T());
     dialogs.answer(Answer::No);
     XItmUseRp(*g, services);
-    EXPECT_EQ(listed(), "0000106 Balloon arch    2\n0000106 Favours    1\n0000107 Dance floor    1\n");
+    EXPECT_EQ(listed(),
+              "0000106 Balloon arch    2\n0000106 Favours    1\n0000107 Dance floor    1\n");
     EXPECT_EQ(g->gvRptMsg1, "X Item Booked Usage ");
     dialogs.answer(Answer::Yes);
     XItmUseRp(*g, services);
@@ -186,8 +187,8 @@ TEST_F(ReducedOverbookings, EachBarListsItsRowsInItsOrder) {
         XSubRpt(*g, services, datesFrom(-1, 2));
         EXPECT_EQ(listed(), listedBy[bar]);
         EXPECT_EQ(g->gvRptPhrase1, phrases[bar]);
-        EXPECT_EQ(dialogs.lines().front(),
-                  "note Esc to Exit.  Date Range for report will be 06/14/2026 - 06/17/2026 (kept shown)");
+        EXPECT_EQ(dialogs.lines().front(), "note Esc to Exit.  Date Range for report will be "
+                                           "06/14/2026 - 06/17/2026 (kept shown)");
     }
 }
 

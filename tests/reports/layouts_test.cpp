@@ -62,25 +62,25 @@ protected:
 
 TEST_F(ShippedLayouts, OpenOrdersByOutDate) {
     OrdStat(*g, services, today(), "ORDERS");
-    expectIn(pdfText(), {"Fennwick Party Rentals", "Page 1 of 1", "OPEN ORDERS STATUS", "0000110",
-                         "PLACED", "06/12/2026", "0000111", "0000112", "0000101", "0000102",
-                         "Orders", "5"});
+    expectIn(pdfText(),
+             {"Fennwick Party Rentals", "Page 1 of 1", "OPEN ORDERS STATUS", "0000110", "PLACED",
+              "06/12/2026", "0000111", "0000112", "0000101", "0000102", "Orders", "5"});
 }
 
 TEST_F(ShippedLayouts, OpenItemsWithTheirOrdersAndItemTotals) {
     OrdStat(*g, services, today(), "ITEMS");
-    expectIn(pdfText(), {"OPEN ITEMS STATUS", "CHAIR", "0000111", "PLACED", "06/13/2026",
-                         "0000101", "10.00", "Total for item", "11.00", "NAPKIN", "50.00",
-                         "TENT", "Total for item", "3.00"});
+    expectIn(pdfText(),
+             {"OPEN ITEMS STATUS", "CHAIR", "0000111", "PLACED", "06/13/2026", "0000101", "10.00",
+              "Total for item", "11.00", "NAPKIN", "50.00", "TENT", "Total for item", "3.00"});
 }
 
 TEST_F(ShippedLayouts, StockItemAndSaleAndTransferBookings) {
     setRange(T(), T(2));
     dialogs.answer(Answer::Yes);
     ItemBkRp(*g, services, all(), false);
-    expectIn(pdfText(), {"STOCK ITEM OPEN BOOKINGS", "06/15/2026", "06/17/2026", "CHAIR",
-                         "Total for item", "17.00", "CHAIRS", "4.00", "TENT", "0000103",
-                         "Total for item", "4.00", "Lines"});
+    expectIn(pdfText(),
+             {"STOCK ITEM OPEN BOOKINGS", "06/15/2026", "06/17/2026", "CHAIR", "Total for item",
+              "17.00", "CHAIRS", "4.00", "TENT", "0000103", "Total for item", "4.00", "Lines"});
     dialogs.answer(Answer::No);
     SalItmRp(*g, services, all(), false);
     expectIn(pdfText(), {"SALE ITEMS ON OPEN ORDERS", "NAPKIN", "0000101", "50.00"});
@@ -102,8 +102,8 @@ TEST_F(ShippedLayouts, SubrentalsByVendorAndByDescription) {
     setRange(T(), T(9));
     dialogs.answer(Answer::Yes);
     SubRentRp(*g, services, all());
-    expectIn(pdfText(), {"SUBRENTED ITEMS BY VENDOR", "000000", "TENT", "Subrented from vendor",
-                         "1"});
+    expectIn(pdfText(),
+             {"SUBRENTED ITEMS BY VENDOR", "000000", "TENT", "Subrented from vendor", "1"});
     const std::string byVendor = pdfText();
     expectIn(byVendor, {"000012", "Lakeside Tent Co", "0000102", "TABLE", "2"});
     dialogs.answer(Answer::Yes);
@@ -115,10 +115,10 @@ TEST_F(ShippedLayouts, SubrentalsByVendorAndByDescription) {
 TEST_F(ShippedLayouts, OverbookingsByRentalDayAndByResetDay) {
     dialogs.answerChoice(2);
     XSubRpt(*g, services, [this] { setRange(T(-1), T(2)); });
-    expectIn(pdfText(), {"OVERBOOKINGS REMOVED BY A RESET", "Reduced Overbookings", "06/16/2026",
-                         "TENT", "TENT for hire", "-3", "-1", "Units that were short", "3",
-                         "06/17/2026", "CHAIR", "CHAIR for hire", "-2", "Units that were short",
-                         "2"});
+    expectIn(pdfText(),
+             {"OVERBOOKINGS REMOVED BY A RESET", "Reduced Overbookings", "06/16/2026", "TENT",
+              "TENT for hire", "-3", "-1", "Units that were short", "3", "06/17/2026", "CHAIR",
+              "CHAIR for hire", "-2", "Units that were short", "2"});
     dialogs.answerChoice(1);
     XSubRpt(*g, services, [this] { setRange(T(-1), T(2)); });
     expectIn(pdfText(), {"Items That Were Overbooked", "Reset on", "06/14/2026", "CHAIR"});

@@ -84,10 +84,9 @@ TEST_F(OpenOrders, NoOrderGatheredSaysSoAndAnAbandonedCutOffSaysNothing) {
 
 TEST_F(OpenOrders, OpenItemsListRentedAndSoldLinesButNoTextOrEmptyLines) {
     OrdStat(*g, services, cutOffAt(T()), "ITEMS");
-    EXPECT_EQ(listed(),
-              "0000111 CHAIR    1\n0000101 CHAIR   10\n0000101 CHAIRS    4\n"
-              "0000110 LINEN    8\n0000102 LINEN    3\n0000101 NAPKIN   50\n"
-              "0000102 TABLE    5\n0000112 TENT    2\n0000112 TENT    1\n");
+    EXPECT_EQ(listed(), "0000111 CHAIR    1\n0000101 CHAIR   10\n0000101 CHAIRS    4\n"
+                        "0000110 LINEN    8\n0000102 LINEN    3\n0000101 NAPKIN   50\n"
+                        "0000102 TABLE    5\n0000112 TENT    2\n0000112 TENT    1\n");
     EXPECT_EQ(menuBar, (std::vector<std::string>{"save", "restore"}));
 }
 
@@ -154,7 +153,8 @@ TEST_F(OpenOrders, TheGatheringAsksAboutHeldOrdersOnceAndNeverWhenNonePasses) {
 
 TEST_F(OpenOrders, BookedItemsKeepXItemLinesInTheItemOrder) {
     dialogs.answer(Answer::Yes);
-    gatherOpenOrders(*g, {kClearedPosted}, [](const OpenTable&, const GatherPass&) { return true; });
+    gatherOpenOrders(*g, {kClearedPosted},
+                     [](const OpenTable&, const GatherPass&) { return true; });
     GetBookedItems(*g);
     OpenTable& lines = table(kOpenItem);
     std::string seen;
@@ -193,9 +193,8 @@ TEST_F(OpenOrders, GetitemsCopiesEachOrdersLinesWithItsOutDateAtMidnight) {
         seen += lines.text(d::OrdItem::ordernumbr) + " " +
                 std::to_string(lines.integer(d::OrdItem::linenumbr)) + " " +
                 lines.dateTime(d::OrdItem::outdt).stamp14() + "\n";
-    EXPECT_EQ(seen,
-              "0000201 1 20260619000000\n0000201 2 20260619000000\n0000201 3 20260619000000\n"
-              "0000202 1 20260623000000\n0000202 2 20260623000000\n");
+    EXPECT_EQ(seen, "0000201 1 20260619000000\n0000201 2 20260619000000\n0000201 3 20260619000000\n"
+                    "0000202 1 20260623000000\n0000202 2 20260623000000\n");
     EXPECT_TRUE(lines.fieldIndex(printing::note1).has_value());
     EXPECT_TRUE(lines.tags().empty());
     EXPECT_EQ(g->workAreas().selected()->alias(), headers.alias());

@@ -173,8 +173,7 @@ protected:
     void writeProbeLayouts() {
         const std::string line = "ordernumbr + \" \" + trim(partnumbr) + \" \" + str(orderqnty, 4)";
         probe("ordstat", "ordernumbr + \" \" + trim(status)");
-        for (const char* name :
-             {"openitem", "ItemBkRp", "SaleItem", "XfrItem", "SubRentHs"})
+        for (const char* name : {"openitem", "ItemBkRp", "SaleItem", "XfrItem", "SubRentHs"})
             probe(name, line);
         probe("XItmBkRp", "ordernumbr + \" \" + trim(partdesc) + \" \" + str(orderqnty, 4)");
         probe("SubRentRp", "subvendnum + \" \" + " + line);
@@ -187,7 +186,8 @@ protected:
                "group unit \"upper(partnumbr + unitid)\"\n"
                "detail 10\n  field 0 0 500 10 ordernumbr\n"
                "groupfooter unit 10\n  field 0 0 300 10 "
-            << quoted("trim(partnumbr) + \" \" + trim(unitid)") << "\n  sum 300 0 60 10 orderqnty\n";
+            << quoted("trim(partnumbr) + \" \" + trim(unitid)")
+            << "\n  sum 300 0 60 10 orderqnty\n";
     }
     void removeProbeLayouts() { std::filesystem::remove_all(probeFolder); }
 
@@ -255,27 +255,32 @@ protected:
                 5,
                 {{d::OrdItem::subcount, Value(2)}, {d::OrdItem::subvendnum, Value("12")}}},
                {"LINEN", 3, sale()}});
-        order("0000103", "PLACED", false, 1, 3,
-              {{"TENT", 1, {{d::OrdItem::subcount, Value(1)}}}});
+        order("0000103", "PLACED", false, 1, 3, {{"TENT", 1, {{d::OrdItem::subcount, Value(1)}}}});
         order("0000104", "PLACED", false, 2, 4, {{"CHAIR", 6}});
         order("0000105", "PICKED", false, 0, 1, {{"CHAIR", 3}});
         order("0000106", "POSTED", true, -10, -8,
               {{"X", 2, {{d::OrdItem::partdesc, Value("Balloon arch")}}},
-               {"X", 1, {{d::OrdItem::partdesc, Value("Favours")}, {d::OrdItem::salescat, Value("SALE")}}},
+               {"X",
+                1,
+                {{d::OrdItem::partdesc, Value("Favours")}, {d::OrdItem::salescat, Value("SALE")}}},
                {"TABLE", 2}},
               {{d::Order::transfer, yes}});
         order("0000107", "IN", true, -5, -3,
               {{"X", 1, {{d::OrdItem::partdesc, Value("Dance floor")}}}});
-        order("0000108", "QUOTE", true, 3, 5,
-              {{"TENT", 1, {{d::OrdItem::unitid, Value("T-01")}}}});
+        order("0000108", "QUOTE", true, 3, 5, {{"TENT", 1, {{d::OrdItem::unitid, Value("T-01")}}}});
         order("0000109", "CANCELLED", true, 3, 5,
               {{"CHAIR", 2, {{d::OrdItem::unitid, Value("C-9")}}}});
-        order("0000110", "PLACED", true, -3, -1,
-              {{"LINEN", 8},
-               {"X", 0, {{d::OrdItem::partdesc, Value("Rented note")}}},
-               {"X", 0, {{d::OrdItem::partdesc, Value("Sold note")}, {d::OrdItem::salescat, Value("SALE")}}},
-               {"X", 2, {{d::OrdItem::partdesc, Value("Sold pair")}, {d::OrdItem::salescat, Value("SALE")}}},
-               {"X", 0, {{d::OrdItem::partdesc, Value("Own stock")}, {d::OrdItem::nodeplete, yes}}}});
+        order(
+            "0000110", "PLACED", true, -3, -1,
+            {{"LINEN", 8},
+             {"X", 0, {{d::OrdItem::partdesc, Value("Rented note")}}},
+             {"X",
+              0,
+              {{d::OrdItem::partdesc, Value("Sold note")}, {d::OrdItem::salescat, Value("SALE")}}},
+             {"X",
+              2,
+              {{d::OrdItem::partdesc, Value("Sold pair")}, {d::OrdItem::salescat, Value("SALE")}}},
+             {"X", 0, {{d::OrdItem::partdesc, Value("Own stock")}, {d::OrdItem::nodeplete, yes}}}});
         order("0000111", "PLACED", true, -2, 0,
               {{"CHAIR",
                 1,
@@ -287,14 +292,14 @@ protected:
                {"TENT", 1, {{d::OrdItem::nodeplete, yes}}}},
               {{d::Order::transfer, yes}});
         order("0000113", "PLACED", false, 1, 2,
-              {{"TENT", 1, {{d::OrdItem::unitid, Value("T-03")}}}},
-              {{d::Order::orderhold1, yes}});
+              {{"TENT", 1, {{d::OrdItem::unitid, Value("T-03")}}}}, {{d::Order::orderhold1, yes}});
 
         OpenTable& vendor = table(d::Vendor::kTable);
         for (const auto& [number, company] :
              {std::pair{"      ", ""}, std::pair{"000012", "Lakeside Tent Co"}}) {
             vendor.appendBlank();
-            vendor.replace({{d::Vendor::acctnum, Value(number)}, {d::Vendor::company, Value(company)}});
+            vendor.replace(
+                {{d::Vendor::acctnum, Value(number)}, {d::Vendor::company, Value(company)}});
             vendor.update();
         }
         OpenTable& invt = table(d::Invt::kTable);

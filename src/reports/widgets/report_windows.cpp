@@ -93,19 +93,20 @@ SelectionFormDialog::SelectionFormDialog(SelectionForm& form, shell::Globals& g,
         dates->addWidget(new QLabel(caption, this), row, 0);
         dates->addWidget(field, row, 1);
         field->installEventFilter(this);
-        dates->addWidget(new DLabel([this] { m_toolkit.actions.run([this] { m_form.dates().dNote(); }); },
-                                    this),
-                         row, 2);
+        dates->addWidget(
+            new DLabel([this] { m_toolkit.actions.run([this] { m_form.dates().dNote(); }); }, this),
+            row, 2);
         for (shell::SpinUnit unit : {shell::SpinUnit::Days, shell::SpinUnit::Weeks}) {
             auto* spinner = new shell::DateSpinner(this);
             const bool days = unit == shell::SpinUnit::Days;
             spinner->setObjectName(QString(name) + (days ? "Days" : "Weeks"));
-            connect(spinner, &shell::DateSpinner::spun, this, [this, which, unit](shell::SpinArrow arrow) {
-                step([&] {
-                    m_form.dates().spin(which, arrow, unit);
-                    return FormStep::Stay;
-                });
-            });
+            connect(spinner, &shell::DateSpinner::spun, this,
+                    [this, which, unit](shell::SpinArrow arrow) {
+                        step([&] {
+                            m_form.dates().spin(which, arrow, unit);
+                            return FormStep::Stay;
+                        });
+                    });
             const int column = days ? 3 : 5;
             dates->addWidget(spinner, row, column);
             dates->addWidget(new QLabel(days ? "Days" : "Weeks", this), row, column + 1);
@@ -178,7 +179,8 @@ SelectionFormDialog::SelectionFormDialog(SelectionForm& form, shell::Globals& g,
         readKeyControls();
         step([this] { return m_form.run(); });
     });
-    connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    connect(m_quit, &QPushButton::clicked, this,
+            [this] { step([this] { return m_form.quit(); }); });
     m_start->refresh();
     m_end->refresh();
     m_start->setFocus();
@@ -186,8 +188,8 @@ SelectionFormDialog::SelectionFormDialog(SelectionForm& form, shell::Globals& g,
 
 void SelectionFormDialog::showPartControls() {
     const bool shown = m_part->isChecked();
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_positionLabel, m_position,
-                                                           m_lengthLabel, m_length}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_positionLabel, m_position, m_lengthLabel, m_length}) {
         widget->setVisible(shown);
     }
 }
@@ -312,7 +314,8 @@ OpnDtFrmDialog::OpnDtFrmDialog(OpnDtFrm& form, shell::Globals& g, ui::Toolkit& t
     layout->addWidget(calendar, 0, 6);
     layout->addWidget(m_use, 1, 1);
     layout->addWidget(m_abandon, 1, 2, 1, 3);
-    connect(calendar, &QPushButton::clicked, this, [this] { step([this] { return m_form.calendar(); }); });
+    connect(calendar, &QPushButton::clicked, this,
+            [this] { step([this] { return m_form.calendar(); }); });
     connect(m_use, &QPushButton::clicked, this, [this] {
         if (m_field->isModified())
             m_field->commit();

@@ -119,9 +119,9 @@ TEST_F(ReportWindows, TheUnitUseFormClosesAfterItsRunAndTheCalendarComesOnD) {
 
 TEST_F(ReportWindows, OrdStatByNameReportsTheItemTheEditorHandsOver) {
     shell::ProcedureRegistry procedures;
-    registerReportProcedures(procedures, *g, toolkit, nullptr, [this] { return writer.get(); },
-                             [this] { menuBar.push_back("save"); },
-                             [this] { menuBar.push_back("restore"); });
+    registerReportProcedures(
+        procedures, *g, toolkit, nullptr, [this] { return writer.get(); },
+        [this] { menuBar.push_back("save"); }, [this] { menuBar.push_back("restore"); });
     // What the item editor's "Show Open Status" does: the item, then the window by name.
     g->gvOpenItem = "CHAIR";
     QTimer::singleShot(0, [] {
@@ -140,9 +140,9 @@ TEST_F(ReportWindows, EveryBarOfTheseReportsHasItsProcedure) {
     in.gvStartMode = "RENT";
     in.gvMultiSite = true;
     in.company = {true, true, true, true, true, true};
-    const char* const ours[] = {"OpnOrdRp", "OverDuRp", "OpnItmRp",      "ItemBkRp",
-                                "SalItmRp", "XfrItmRp", "XItmBkRp",      "XItmUseRp",
-                                "SubRentHs", "XSubRpt", "SubRentReport", "UnitUse"};
+    const char* const ours[] = {"OpnOrdRp",  "OverDuRp", "OpnItmRp",      "ItemBkRp",
+                                "SalItmRp",  "XfrItmRp", "XItmBkRp",      "XItmUseRp",
+                                "SubRentHs", "XSubRpt",  "SubRentReport", "UnitUse"};
     for (const std::string& line : shell::barsWithoutProcedure(shell::KytOEM1(in), procedures)) {
         for (const char* name : ours)
             EXPECT_EQ(line.find(std::string("-> ") + name), std::string::npos) << line;
