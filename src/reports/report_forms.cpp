@@ -18,8 +18,8 @@ const char* const kDatesRun = "Use Dates and Run Report";
 
 } // namespace
 
-const std::vector<SelectionFormSpec>& selectionFormSpecs() {
-    static const std::vector<SelectionFormSpec> specs = {
+const std::vector<SelectionFormKind>& selectionFormKinds() {
+    static const std::vector<SelectionFormKind> kinds = {
         {"ItemBkRp", "Select Stock Items for Bookings Report", kKeyRun, true, true, true},
         {"SalItmRp", "Select Sale Items to Report", kKeyRun, true, true, true},
         {"XfrItmRp", "Select Transfer Items to Report", kKeyRun, true, true, true},
@@ -29,22 +29,22 @@ const std::vector<SelectionFormSpec>& selectionFormSpecs() {
         {"SubRentHs", "Select for SubRent Report", kSubRun, true, false, true},
         {"UnitUse", "Select and Sort Unit for Usage Report", "Run Report", false, false, false},
     };
-    return specs;
+    return kinds;
 }
 
-const SelectionFormSpec& selectionFormSpec(std::string_view name) {
-    for (const SelectionFormSpec& spec : selectionFormSpecs()) {
-        if (spec.name == name) {
-            return spec;
+const SelectionFormKind& selectionFormKind(std::string_view name) {
+    for (const SelectionFormKind& kind : selectionFormKinds()) {
+        if (kind.name == name) {
+            return kind;
         }
     }
     assert(!"no such selection form");
-    return selectionFormSpecs().front();
+    return selectionFormKinds().front();
 }
 
 SelectionForm::SelectionForm(shell::Globals& g, const ReportServices& services,
-                             SelectionFormSpec spec)
-    : m_g(g), m_services(services), m_spec(std::move(spec)),
+                             SelectionFormKind kind)
+    : m_g(g), m_services(services), m_kind(std::move(kind)),
       m_dates(g, FormFamily::Selection, services.calendar) {}
 
 FormStep SelectionForm::after(FormStep step) {
@@ -61,7 +61,7 @@ FormStep SelectionForm::key(DateField field, DateKey key) {
 
 FormStep SelectionForm::run() {
     std::optional<KeyFocus> refused;
-    const std::string& name = m_spec.name;
+    const std::string& name = m_kind.name;
     if (name == "ItemBkRp") {
         refused = ItemBkRp(m_g, m_services, m_key, outDateOnly);
     } else if (name == "SalItmRp") {
@@ -82,7 +82,7 @@ FormStep SelectionForm::run() {
     if (refused) {
         return *refused == KeyFocus::Length ? FormStep::FocusKeyLength : FormStep::FocusKeyPosition;
     }
-    return after(m_spec.staysOpen ? FormStep::Stay : FormStep::Close);
+    return after(m_kind.staysOpen ? FormStep::Stay : FormStep::Close);
 }
 
 void addReportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
@@ -101,7 +101,7 @@ void addReportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g
     };
     for (const auto& [procedure, form] : launchers) {
         procedures.add(procedure, [&g, services, openers, name = std::string(form)] {
-            SelectionForm controller(g, services, selectionFormSpec(name));
+            SelectionForm controller(g, services, selectionFormKind(name));
             controller.dates().open();
             if (openers.selection) {
                 openers.selection(controller);

@@ -22,7 +22,7 @@ class ProcedureRegistry;
 
 namespace zentu::reports {
 
-struct SelectionFormSpec {
+struct SelectionFormKind {
     std::string name; // the form's public name
     std::string caption;
     std::string runButton;
@@ -35,14 +35,14 @@ inline constexpr const char* kOutDateBox = "Report Items Only If Out Date Is in 
 
 // The forms by name: ItemBkRp, SalItmRp, XfrItmRp, XItmBkRp, XItmUseRp, SubRentRp, SubRentHs,
 // UnitUse. Requires: a name of the list.
-const SelectionFormSpec& selectionFormSpec(std::string_view name);
-const std::vector<SelectionFormSpec>& selectionFormSpecs();
+const SelectionFormKind& selectionFormKind(std::string_view name);
+const std::vector<SelectionFormKind>& selectionFormKinds();
 
 class SelectionForm {
 public:
-    SelectionForm(shell::Globals& g, const ReportServices& services, SelectionFormSpec spec);
+    SelectionForm(shell::Globals& g, const ReportServices& services, SelectionFormKind kind);
 
-    const SelectionFormSpec& spec() const { return m_spec; }
+    const SelectionFormKind& kind() const { return m_kind; }
     DateForm& dates() { return m_dates; }
     KeySelection& key() { return m_key; }
     bool outDateOnly = false;
@@ -62,7 +62,7 @@ private:
 
     shell::Globals& m_g;
     const ReportServices& m_services;
-    SelectionFormSpec m_spec;
+    SelectionFormKind m_kind;
     DateForm m_dates;
     KeySelection m_key;
     bool m_closed = false;

@@ -71,11 +71,11 @@ SelectionFormDialog::SelectionFormDialog(SelectionForm& form, shell::Globals& g,
     : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
       m_start(boundDateField(g, toolkit, data::MiscData::stdt, "start", this)),
       m_end(boundDateField(g, toolkit, data::MiscData::endt, "end", this)),
-      m_run(button(QString::fromStdString(form.spec().runButton), this)),
+      m_run(button(QString::fromStdString(form.kind().runButton), this)),
       m_quit(button("Quit / Done", this)) {
-    const SelectionFormSpec& spec = form.spec();
-    setObjectName(QString::fromStdString(spec.name));
-    setWindowTitle(QString::fromStdString(spec.caption));
+    const SelectionFormKind& kind = form.kind();
+    setObjectName(QString::fromStdString(kind.name));
+    setWindowTitle(QString::fromStdString(kind.caption));
     setModal(true);
     m_run->setObjectName("run");
     m_quit->setObjectName("quit");
@@ -121,7 +121,7 @@ SelectionFormDialog::SelectionFormDialog(SelectionForm& form, shell::Globals& g,
     addDateRow(1, "Ending: ", m_end, DateField::End, "end");
 
     // The key: source field, part of it, range.
-    if (spec.keyRange) {
+    if (kind.keyRange) {
         auto* source = new QGroupBox("Select the Source Field", this);
         auto* sourceLayout = new QVBoxLayout(source);
         m_sources = new QButtonGroup(this);
@@ -165,7 +165,7 @@ SelectionFormDialog::SelectionFormDialog(SelectionForm& form, shell::Globals& g,
         range->addWidget(new QLabel("and Less than or equal to", this), 1, 0);
         range->addWidget(m_to, 1, 1);
     }
-    if (spec.outDateBox) {
+    if (kind.outDateBox) {
         m_outDate = new QCheckBox(kOutDateBox, this);
         m_outDate->setObjectName("outDate");
         layout->addWidget(m_outDate);
@@ -203,7 +203,7 @@ void SelectionFormDialog::readKeyControls() {
     if (m_outDate) {
         m_form.outDateOnly = m_outDate->isChecked();
     }
-    if (!m_form.spec().keyRange) {
+    if (!m_form.kind().keyRange) {
         return;
     }
     KeySelection& key = m_form.key();

@@ -1,5 +1,5 @@
 // The windows of the reports: the selection forms of the item booking, subrental and unit
-// usage reports (one dialog laid out from the form's spec), and the cut-off dialog OpnDtFrm.
+// usage reports (one dialog laid out from the form's kind), and the cut-off dialog OpnDtFrm.
 // Each hands every event to its controller through the toolkit's action wrapper and closes
 // when the controller says so.
 #pragma once

@@ -52,7 +52,7 @@ TEST_F(ReportWindows, TheCutOffDialogTakesATypedDateByEnterAndAbandonsByEsc) {
 
 TEST_F(ReportWindows, TheStockItemFormRunsItsKeyAndStaysOpen) {
     setRange(T(), T(2));
-    SelectionForm form(*g, services, selectionFormSpec("ItemBkRp"));
+    SelectionForm form(*g, services, selectionFormKind("ItemBkRp"));
     SelectionFormDialog dialog(form, *g, toolkit);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Select Stock Items for Bookings Report");
     keyboard::showActive(dialog);
@@ -97,7 +97,7 @@ TEST_F(ReportWindows, TheStockItemFormRunsItsKeyAndStaysOpen) {
 
 TEST_F(ReportWindows, TheUnitUseFormClosesAfterItsRunAndTheCalendarComesOnD) {
     setRange(T(-3), T(3));
-    SelectionForm form(*g, services, selectionFormSpec("UnitUse"));
+    SelectionForm form(*g, services, selectionFormKind("UnitUse"));
     SelectionFormDialog dialog(form, *g, toolkit);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Select and Sort Unit for Usage Report");
     EXPECT_EQ(dialog.partBox(), nullptr);
