@@ -55,6 +55,7 @@
 #include "records/widgets/invt_edit_window.h"
 #include "records/widgets/invt_list_windows.h"
 #include "report/widgets/report_preview.h"
+#include "reports/widgets/report_windows.h"
 #include "settings/company_form.h"
 #include "settings/lookup_cursors.h"
 #include "settings/widgets/company_window.h"
@@ -306,6 +307,16 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     records::registerItemLists(procedures, g, application.toolkit(),
                                *application.mainWindow().windowArea(), &application.mainWindow(),
                                [&writer] { return writer ? &*writer : nullptr; });
+    auto savedMenuBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
+    reports::registerReportProcedures(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        [&writer] { return writer ? &*writer : nullptr; },
+        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
+        [&application, savedMenuBar] {
+            if (*savedMenuBar) {
+                application.menuBar().restore(**savedMenuBar);
+            }
+        });
     procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
     application.switchServices().MkLkVars = settings::MkLkVars;
     procedures.add("EditUser", [&g, &application] {

@@ -70,6 +70,8 @@ public:
     platform::PrintTarget print(const Document& document);
 
     platform::Printers& printers() { return m_printers; }
+    // The folders looked in when a run names none.
+    const std::vector<std::filesystem::path>& searchPath() const { return m_searchPath; }
 
 private:
     std::vector<std::filesystem::path> m_searchPath;

@@ -482,3 +482,66 @@ inline bool noteWaits() {
 }
 
 } // namespace zentu::e2e
+
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <cctype>
+
+// The toolkit's own entry for a key that may be a shortcut, as its test library uses it: true
+// when a shortcut (a pad's Alt+letter) took the key.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                  const QString& text, bool autorep, ushort count);
+
+namespace zentu::e2e {
+
+// A key as the keyboard gives it while the menu bar is in play: a pad's Alt+letter reaches the
+// menu bar through the toolkit's shortcuts, and while a pad's menu is open every key goes to
+// that menu; otherwise the key goes where the focus is.
+inline void pressForMenus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                          const QString& text = {}) {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(menu, &down);
+        keyboard::settle();
+        return;
+    }
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                  : QApplication::activeWindow();
+    if (target && qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, false, 1)) {
+        keyboard::settle();
+        return;
+    }
+    keyboard::press(key, modifiers, text);
+}
+
+// Chooses a bar of the main menu by keys: Alt+`padKey` opens the pad, then in each menu Down
+// moves to the caption and Enter opens its pop-up or runs its bar (which may open a dialog
+// and wait in its loop: call it as a step's keys). False, with the menus closed, when a
+// caption is not in its menu.
+inline bool chooseFromMenu(char padKey, const std::vector<std::string>& captions) {
+    pressForMenus(Qt::Key_A + (std::toupper(padKey) - 'A'), Qt::AltModifier);
+    for (const std::string& caption : captions) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            return false;
+        }
+        const auto shown = [&] {
+            return menu->activeAction() &&
+                   menu->activeAction()->text().remove('&').toStdString() == caption;
+        };
+        for (int downs = 0; downs < 40 && !shown(); ++downs) {
+            pressForMenus(Qt::Key_Down);
+        }
+        if (!shown()) {
+            while (QApplication::activePopupWidget()) {
+                pressForMenus(Qt::Key_Escape);
+            }
+            return false;
+        }
+        pressForMenus(Qt::Key_Return);
+    }
+    return true;
+}
+
+} // namespace zentu::e2e

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,26 @@ TEST_F(MainMenuBarTest, SwitchedOffAndRestoredBarIsAsItWas) {
     bar.switchOn();
     EXPECT_TRUE(bar.isSwitchedOn());
     EXPECT_EQ(before, renderBar(qtBar));
+}
+
+// A report run from a bar restores the bar while that bar's menu is still on the stack under the
+// report's dialogs: a bar as it was keeps its menus, so nothing is deleted under it.
+TEST_F(MainMenuBarTest, RestoringAnUnchangedBarKeepsItsMenus) {
+    registry.add("TestandEnd", [] {});
+    registry.add("MultiPay", [] {});
+    registry.add("ShowVer", [] {});
+    MainMenuBar bar(qtBar, registry, actions);
+    bar.show(KytOEM1(inputs("RENT")));
+    QAction* pad = actionAt(qtBar, {"&Misc."});
+    ASSERT_NE(pad, nullptr);
+    QPointer<QMenu> misc = pad->menu();
+    ASSERT_TRUE(misc);
+    const MainMenuBar::Saved saved = bar.save();
+    bar.switchOff();
+    bar.restore(saved);
+    deleteWhatWasLeftForLater();
+    EXPECT_TRUE(misc);
+    EXPECT_TRUE(qtBar.isEnabled());
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "report/render.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zentu::report {
@@ -32,7 +34,13 @@ ReportPreview::ReportPreview(const Document& document, ReportWriter* writer, Act
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view, 1);
     layout->addWidget(buttons);
-    resize(900, 1000);
+    // A page and a half tall at most, and never larger than the screen it opens on, with room
+    // for its frame: a preview that runs off the screen hides its own buttons.
+    QSize size(900, 1000);
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(24, 48));
+    }
+    resize(size);
     m_view->updatePreview();
 }
 

@@ -54,6 +54,8 @@ public:
     StartupServices& services() { return m_services; }
     // What switching mode or location uses; the order procedures fill in OrdInit.
     SwitchServices& switchServices() { return m_switch; }
+    // The main menu bar, for what must save and restore it around a report preview.
+    MainMenuBar& menuBar() { return m_menuBar; }
 
 private:
     class RegistryMenuWindows : public MenuWindows {

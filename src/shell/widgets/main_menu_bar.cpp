@@ -149,7 +149,12 @@ MainMenuBar::Saved MainMenuBar::save() const {
 }
 
 void MainMenuBar::restore(const Saved& saved) {
-    show(saved.menu);
+    // A bar as it was is left standing: the menu whose bar ran the report is still on the stack
+    // under the report's dialogs, and a rebuild deletes it from the first event loop that
+    // runs, which may be the loop of one of those dialogs.
+    if (renderMainMenu(saved.menu) != renderMainMenu(m_menu)) {
+        show(saved.menu);
+    }
     m_bar.setEnabled(saved.switchedOn);
 }
 
