@@ -211,7 +211,7 @@ private:
 
     bool done() const { return m_failed || m_next >= m_steps.size(); }
 
-    void schedulePoll() { QTimer::singleShot(5, [this] { poll(); }); }
+    void schedulePoll() { QTimer::singleShot(5, &m_timers, [this] { poll(); }); }
 
     void poll() {
         if (m_failed) {
@@ -281,7 +281,7 @@ private:
     void closeDialogs() {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             dialog->done(QDialog::Rejected);
-            QTimer::singleShot(5, [this] { closeDialogs(); });
+            QTimer::singleShot(5, &m_timers, [this] { closeDialogs(); });
         }
     }
 
@@ -293,6 +293,10 @@ private:
     QEventLoop* m_loop = nullptr;
     // The dialog on top when each running step's keys began to be typed, innermost last.
     std::vector<QPointer<QWidget>> m_typingUnder;
+    // Owns every poll still pending, so that none runs once the counter is gone: play()
+    // returns as soon as its last step has run, often with the next poll already queued,
+    // and the program's next event loop would run it on a counter that no longer exists.
+    QObject m_timers;
 };
 
 // A fresh demonstration installation in a temporary folder, made as `zentu --demo DIR` makes

@@ -155,9 +155,6 @@ TEST_F(DayAtTheCounter, RentalOrderKeyedFromTheDeliveryWindowTakesItsDatesAndEve
 // The program ended and started again on the same installation: the day stays open (no
 // Daily Setup), its opening cash is the one row, and the program opens as before.
 TEST_F(DayAtTheCounter, RestartOnTheSameInstallation) {
-    GTEST_SKIP() << "the second start in one process ends in a segmentation fault now and then "
-                    "(about one full suite run in five on a loaded machine), whose cause is not "
-                    "yet found; the scene passes when it does not crash";
     start([](Counter& c) { logIn(c, "40"); });
     m_program.reset();
     start([](Counter& c) { logIn(c, ""); });
