@@ -32,6 +32,8 @@ public:
     bool showNote(const platform::WaitNote& note);
     void removeNote();
     QString text() const;
+    // Whether the note waits now for its timeout or a key.
+    bool waiting() const { return m_loop != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
