@@ -209,7 +209,7 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     // Narrow enough that a whole line, Extension and all, shows in an 800 pixel main window,
     // and low enough that the totals and the buttons under the grid show with it.
-    const int widths[] = {34, 112, 70, 52, 64, 170, 84, 72, 80};
+    const int widths[] = {34, 112, 70, 52, 72, 162, 84, 72, 80};
     int gridWidth = 24; // the frame and the vertical scroll bar
     for (int c = 0; c < 9; ++c) {
         m_grid->setColumnWidth(c, widths[c]);
