@@ -459,6 +459,7 @@ void KytItmFm::F10Cmd() {
 }
 
 void KytItmFm::F11Cmd() {
+    m_grid->leaveTyped();
     calculateQuietly();
     if (m_state.isShown("PrcntDscnt"))
         m_state.focus = "PrcntDscnt";
@@ -467,6 +468,7 @@ void KytItmFm::F11Cmd() {
 }
 
 void KytItmFm::F12Cmd() {
+    m_grid->leaveTyped();
     calculateQuietly();
     if (isStoreMode()) {
         m_g.dialogs().wait({"Note: Use F11 to enter a discount first.",

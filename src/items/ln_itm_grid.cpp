@@ -358,7 +358,10 @@ bool LnItmGrid::ctrlP() {
     case GridCell::TimeUnit:
     case GridCell::Item:
     case GridCell::Desc:
-    case GridCell::Price: m_host.calculateToPayment(); return true;
+    case GridCell::Price:
+        leaveTyped();
+        m_host.calculateToPayment();
+        return true;
     default: return false;
     }
 }
@@ -763,6 +766,17 @@ void LnItmGrid::leave(CellExit exit) {
     leaveRules(exit);
     if (!m_moved)
         moveOn(exit);
+}
+
+void LnItmGrid::leaveTyped() {
+    if (!m_typed)
+        return;
+    const Leaving leaving(m_leaving);
+    m_moved = false;
+    validateCell();
+    leaveRules(CellExit::Click);
+    if (!m_moved)
+        takeEntryValue();
 }
 
 void LnItmGrid::click(std::int64_t recno, GridCell cell) {

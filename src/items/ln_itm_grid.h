@@ -124,6 +124,11 @@ public:
     // the cursor elsewhere, the move the key asks for (Enter and Tab to the next cell, Shift+Tab
     // back, Up and Down to the line above or below, Click where the user clicked).
     void leave(CellExit exit);
+    // The cursor goes from the grid to another control of the window (Ctrl+P, F11, F12): what
+    // was typed into the cell is validated and the cell's leaving rules run, as a click
+    // elsewhere leaves it, so a quantity typed is booked before the totals are worked out. The
+    // cursor stays on the cell, which holds the line's field again. Nothing typed: nothing.
+    void leaveTyped();
     // The user clicked into another cell: leaves with Click and enters it.
     void click(std::int64_t line, GridCell cell);
     void rightClick(std::int64_t line, GridCell cell);

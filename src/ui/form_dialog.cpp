@@ -58,12 +58,13 @@ QRect FormDialog::room() const {
 
 void FormDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Framed now: what the frame adds is known, and a scrolled dialog takes it off its size.
-    if (m_scroll == nullptr) {
-        return;
-    }
+    // Framed now: what the frame adds is known, and a scrolled dialog, or one whose frame
+    // still runs past the room, takes it off its size.
     const QRect within = room();
     const QSize excess = (frameGeometry().size() - within.size()).expandedTo(QSize(0, 0));
+    if (m_scroll == nullptr && (excess.isNull() || within.isEmpty())) {
+        return;
+    }
     if (!excess.isNull()) {
         resize(size() - excess);
     }
@@ -84,8 +85,17 @@ void FormDialog::fitRoom() {
         around = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
     }
     const QSize wanted = controls->totalSizeHint();
-    if (room.isEmpty() || (wanted.width() + around.width() <= room.width() &&
-                           wanted.height() + around.height() <= room.height())) {
+    if (room.isEmpty()) {
+        return;
+    }
+    if (wanted.width() + around.width() <= room.width() &&
+        wanted.height() + around.height() <= room.height()) {
+        // Controls that fit, in a dialog that sized itself past the room (a list asking for
+        // wide columns): the dialog is brought inside it, and its lists scroll themselves.
+        const QSize most = room.size() - around;
+        if (width() > most.width() || height() > most.height()) {
+            resize(size().boundedTo(most));
+        }
         return;
     }
     // The layout moves, with every control in it, onto the scrolled page.

@@ -85,8 +85,42 @@ inline bool showsWhole(QWidget* control, QWidget* window) {
     return window->rect().contains(inWindow);
 }
 
+// The wait window while it waits for a key (or its timeout); nullptr when no note waits.
+inline ui::WaitWindow* waitingNote() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* note = qobject_cast<ui::WaitWindow*>(top); note && note->waiting()) {
+            return note;
+        }
+    }
+    return nullptr;
+}
+
+// What the program waits in for the user: the note of the wait window, else the modal dialog
+// on top; nullptr when the program waits in its own event loop.
+inline QWidget* waitingForTheUser() {
+    if (ui::WaitWindow* note = waitingNote()) {
+        return note;
+    }
+    return QApplication::activeModalWidget();
+}
+
+// The cell the items grid's cursor stands in, as the screen shows it: the line number and the
+// column heading under the cell editor, "line 2 Order"; empty when no cell editor shows.
+inline std::string gridCursor(const ui::MainWindow& main) {
+    auto* grid = main.findChild<QTableView*>("LnItmGrid");
+    auto* editor = grid ? grid->findChild<QWidget*>("cellEditor") : nullptr;
+    if (!editor || !editor->isVisible()) {
+        return {};
+    }
+    const QModelIndex cell = grid->indexAt(editor->geometry().center());
+    const QAbstractItemModel& lines = *grid->model();
+    return "line " + text(lines.index(cell.row(), 0).data().toString()) + " " +
+           text(lines.headerData(cell.column(), Qt::Horizontal).toString());
+}
+
 // What is on screen, for a failure message: the window and control with the focus, every
-// visible dialog and sub-window with its frame, and the text of a message box.
+// visible dialog and sub-window with its frame, the text of a message box, and where the items
+// grid's cursor stands.
 inline std::string describeScreen(const ui::MainWindow& main) {
     std::string out;
     QWidget* focus = QApplication::focusWidget();
@@ -105,6 +139,9 @@ inline std::string describeScreen(const ui::MainWindow& main) {
         if (auto* box = qobject_cast<QMessageBox*>(top)) {
             out += ": " + text(box->text());
         }
+        if (auto* note = qobject_cast<ui::WaitWindow*>(top)) {
+            out += ": " + text(note->text()) + (note->waiting() ? " (waiting)" : "");
+        }
         out += "\n";
     }
     for (QMdiSubWindow* sub : main.windowArea()->subWindowList()) {
@@ -114,6 +151,9 @@ inline std::string describeScreen(const ui::MainWindow& main) {
         }
     }
     out += "  window area " + rectText(main.windowArea()->viewport()->rect()) + "\n";
+    if (const std::string cursor = gridCursor(main); !cursor.empty()) {
+        out += "  the items grid's cursor in " + cursor + "\n";
+    }
     return out;
 }
 
@@ -161,9 +201,6 @@ inline std::string mismatch(const ui::MainWindow& main, const Expect& expect) {
     }
     return {};
 }
-
-// Whether a transient note waits now, in a loop of its own (defined at the end).
-inline bool noteWaits();
 
 class Counter {
 public:
@@ -218,7 +255,7 @@ private:
 
     bool done() const { return m_failed || m_next >= m_steps.size(); }
 
-    void schedulePoll() { QTimer::singleShot(5, [this] { poll(); }); }
+    void schedulePoll() { QTimer::singleShot(5, &m_timers, [this] { poll(); }); }
 
     void poll() {
         if (m_failed) {
@@ -226,10 +263,9 @@ private:
             return;
         }
         // A step's keys let the event loop run between two of them; the next step waits
-        // until they are all typed, unless they opened a dialog or a note whose loop they
-        // wait in.
-        if (!m_typingUnder.empty() && QApplication::activeModalWidget() == m_typingUnder.back() &&
-            !noteWaits()) {
+        // until they are all typed, unless they opened a dialog or a waiting note whose loop
+        // they wait in.
+        if (!m_typingUnder.empty() && waitingForTheUser() == m_typingUnder.back()) {
             schedulePoll();
             return;
         }
@@ -266,7 +302,7 @@ private:
         schedulePoll(); // before the keys: they may open a dialog with a loop of its own
         if (s.keys) {
             const auto keys = s.keys; // the steps may be cleared once the keys have run
-            m_typingUnder.emplace_back(QApplication::activeModalWidget());
+            m_typingUnder.emplace_back(waitingForTheUser());
             keys();
             m_typingUnder.pop_back();
         }
@@ -286,11 +322,15 @@ private:
         }
     }
 
-    // Closes the modal dialogs one at a time, each from the loop under it.
+    // Closes the waiting notes and the modal dialogs one at a time, each from the loop under
+    // it.
     void closeDialogs() {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (ui::WaitWindow* note = waitingNote()) {
+            note->removeNote();
+            QTimer::singleShot(5, &m_timers, [this] { closeDialogs(); });
+        } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             dialog->done(QDialog::Rejected);
-            QTimer::singleShot(5, [this] { closeDialogs(); });
+            QTimer::singleShot(5, &m_timers, [this] { closeDialogs(); });
         }
     }
 
@@ -300,8 +340,13 @@ private:
     bool m_failed = false;
     QDeadlineTimer m_deadline;
     QEventLoop* m_loop = nullptr;
-    // The dialog on top when each running step's keys began to be typed, innermost last.
+    // What the program waited in when each running step's keys began to be typed, innermost
+    // last.
     std::vector<QPointer<QWidget>> m_typingUnder;
+    // Owns every poll still pending, so that none runs once the counter is gone: play()
+    // returns as soon as its last step has run, often with the next poll already queued,
+    // and the program's next event loop would run it on a counter that no longer exists.
+    QObject m_timers;
 };
 
 // A fresh demonstration installation in a temporary folder, made as `zentu --demo DIR` makes

@@ -360,19 +360,78 @@ TEST_F(DayAtTheCounter, RentalOrderWithItsLinesIsPlacedFoundAgainAndLoadedBackUn
 }
 
 // The program ended and started again on the same installation: the day stays open (no
-// Daily Setup), its opening cash is the one row, and the program opens as before.
+// Daily Setup), its opening cash is the one row, and the order placed before, got by its
+// number, comes back with its line and its customer.
 TEST_F(DayAtTheCounter, RestartOnTheSameInstallation) {
-    GTEST_SKIP() << "the second start in one process ends in a segmentation fault now and then "
-                    "(about one full suite run in five on a loaded machine), whose cause is not "
-                    "yet found; the scene passes when it does not crash";
     start([](Counter& c) { logIn(c, "40"); });
+    {
+        Counter c(mainWindow());
+        addCustomer(c);
+        c.step("the delivery window stays once the address is saved", {"Delivery Information", ""},
+               [] { press(Qt::Key_F4); });
+        c.step("F4 brings the order header forward and it asks for the dates",
+               {"Enter Dates & Times", "datetoship"}, [] { tabTo("datetoship"); });
+        fill(c, "Enter Dates & Times", {{"datetoship", "02/05/2027"}, {"InStoreDt", "02/07/2027"}},
+             "UseDates");
+        c.step("Tab reaches the button that takes the dates", {"Enter Dates & Times", "UseDates"},
+               [] { enter(); });
+        c.step("the header takes the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
+               [] { press(Qt::Key_F4); });
+        c.step("F4 brings the items window forward", {items::kytItmFmCaption(), "cellEditor"},
+               [] {
+                   type("FUELCAN");
+                   enter();
+                   type("10");
+                   enter();
+                   press(Qt::Key_S, Qt::ControlModifier);
+               });
+        c.step("Ctrl+S asks to keep the delivery address with the order",
+               {"Confirmation requested.", ""}, [] { enter(); });
+        c.step("the order is placed and the items window stays", {items::kytItmFmCaption(), ""});
+        EXPECT_TRUE(c.play());
+    }
     m_program.reset();
+
     start([](Counter& c) { logIn(c, ""); });
     Counter c(mainWindow());
     c.step("the main menu brings the customer window forward again",
-           {" Customer Information ", "FindBtn"});
+           {" Customer Information ", "FindBtn"}, [] { press(Qt::Key_F4); });
+    c.stepWhen("F4 with no customer goes to the order header, which notes its pay-by",
+               "the note of the default pay-by, waiting",
+               [] { return waitingNote() && waitingNote()->text().startsWith("PAY BY"); },
+               [] { press(Qt::Key_Escape); });
+    c.step("the header asks for the dates", {"Enter Dates & Times", "datetoship"},
+           [] { press(Qt::Key_F4); });
+    c.step("F4 takes the dates offered", {entry::kytOrdFmCaption(), "LongTerm"},
+           [] { press(Qt::Key_F4); });
+    c.step("F4 brings the items window forward", {items::kytItmFmCaption(), "cellEditor"},
+           [] { press(Qt::Key_A, Qt::ControlModifier); });
+    c.step("Ctrl+A asks for the order's number", {"Get a Specific Order", "ordernum"}, [] {
+        type("1");
+        enter();
+    });
+    c.step("the order comes back on its out date in the header",
+           {entry::kytOrdFmCaption(), "datetoship"}, [] { press(Qt::Key_F4); });
+    c.step("F4 shows its lines", {items::kytItmFmCaption(), "cellEditor"},
+           [] { press(Qt::Key_F4); });
+    std::string company;
+    c.step("F4 shows the order's customer", {" Customer Information ", ""}, [&company] {
+        if (auto* box = QApplication::activeWindow()->findChild<QLineEdit*>("Company")) {
+            company = text(box->text().trimmed());
+        }
+    });
     EXPECT_TRUE(c.play());
+    EXPECT_EQ(company, "Harbor Lights Events") << "the customer window after the order came back";
     EXPECT_EQ(openingCash(m_installation), "'CASH      ' | '000000' | 40.0\n");
+    testing::OutsideDatabase temp(m_installation.startIn() / "Temp" / "WS1" / "zentu.db");
+    EXPECT_EQ(temp.query("SELECT ordernumbr, custnumbr, trim(status), toshipdt, instoredt "
+                         "FROM TmpOrder"),
+              "'0000001' | '000034' | 'PLACED' | '2027-02-05' | '2027-02-07'\n")
+        << "the order placed before the restart, loaded into the working order";
+    EXPECT_EQ(temp.query("SELECT linenumbr, trim(partnumbr), orderqnty FROM TmpItems "
+                         "WHERE trim(partnumbr) <> ''"),
+              "1.0 | 'FUELCAN' | 10.0\n")
+        << "its line";
 }
 
 } // namespace

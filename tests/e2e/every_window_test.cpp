@@ -56,9 +56,10 @@ std::string shownWhole(ui::MainWindow& main, QWidget* window, bool entered = tru
 using EveryWindow = AtTheCounter;
 
 TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
-    GTEST_SKIP() << "AccNotes, FinFrm, InvtCatE and InvtInfo open nothing by name; KytItmFm, "
-                    "KytOrdFm and ShipFrm, measured as start-up makes them, have a 120x96 frame "
-                    "that does not hold their contents";
+    GTEST_SKIP() << "AccNotes (shown modeless, not a window of the area), FinFrm, InvtCatE (the "
+                    "demonstration company keeps no categories) and InvtInfo (no item in focus "
+                    "with a picture) open nothing the walk can measure by name, and OrdVuFrm "
+                    "and ItemDtl have no opener yet; every other window and dialog shows whole";
     start([](Counter& c) { logIn(c, "0"); });
     ui::WindowRegistry& registry = m_program->application().toolkit().windows;
     const std::vector<std::string> names = registry.openerNames();
@@ -84,13 +85,17 @@ TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
                            qobject_cast<QDialog*>(dialog)->done(QDialog::Rejected);
                            return;
                        }
-                       // Measured as start-up or the opener made it, neither shown nor
-                       // entered: showing a window enters it, and entering runs its rules of
-                       // entry (the order header asks for the dates); the focus on entry is
-                       // what the scenarios' F4 steps check.
+                       // Measured as shown: a window's frame is fitted to its controls when it
+                       // shows. Showing makes it the active window, which runs its rules of
+                       // entry (the order header's pay-by note and dates, passed below); the
+                       // focus on entry is what the scenarios' F4 steps check.
                        auto* window = dynamic_cast<ui::FormWindow*>(registry.find(name));
-                       seen = window ? shownWhole(mainWindow(), window->subWindow(), false)
-                                     : "no window open by that name";
+                       if (!window) {
+                           seen = "no window open by that name";
+                           return;
+                       }
+                       window->show();
+                       seen = shownWhole(mainWindow(), window->subWindow(), false);
                    });
         // What opening it left over it (the error handler's questions) is closed in turn.
         int closed = 0;
@@ -100,6 +105,11 @@ TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
             if (QApplication::activeModalWidget() && ++closed > 3) {
                 seen += " (a dialog opens again each time it is closed)";
                 keyboard::press(Qt::Key_F4);
+                return false;
+            }
+            // A note that waits for a key (the header's pay-by note) is read and passed.
+            if (ui::WaitWindow* note = waitingNote()) {
+                note->removeNote();
                 return false;
             }
             // The error handler's "No to continue program" keeps the program running.

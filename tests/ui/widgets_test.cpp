@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,24 @@ TEST_F(MainWindowTest, DialogTallerThanTheMainWindowScrollsInsideItToTheFocusedB
     small.show();
     QApplication::processEvents();
     EXPECT_EQ(box->parentWidget(), &small) << "a dialog that fits keeps its controls as they are";
+}
+
+// A list dialog that asks for more room than the main window has stands inside it; its list
+// scrolls.
+TEST_F(MainWindowTest, DialogSizedPastTheMainWindowStandsInsideIt) {
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+    FormDialog list(&window);
+    auto* rows = new QTableView(&list);
+    (new QVBoxLayout(&list))->addWidget(rows);
+    list.resize(960, 420);
+    list.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.frameGeometry().contains(list.frameGeometry()))
+        << list.frameGeometry().width() << "x" << list.frameGeometry().height() << " at "
+        << list.frameGeometry().x() << "," << list.frameGeometry().y();
+    EXPECT_EQ(rows->parentWidget(), &list) << "the list scrolls itself, not on a scrolled page";
 }
 
 TEST_F(MainWindowTest, DialogOpensWithItsFirstControlFocusedUnlessItNamesOne) {

@@ -207,15 +207,16 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    // Every column shows at once within the window area of the smallest main window.
-    const int widths[] = {34, 100, 66, 52, 66, 170, 86, 66, 72};
+    // Narrow enough that a whole line, Extension and all, shows in an 800 pixel main window,
+    // and low enough that the totals and the buttons under the grid show with it.
+    const int widths[] = {34, 112, 70, 52, 72, 162, 84, 72, 80};
     int gridWidth = 24; // the frame and the vertical scroll bar
     for (int c = 0; c < 9; ++c) {
         m_grid->setColumnWidth(c, widths[c]);
         gridWidth += widths[c];
     }
     m_grid->setMinimumWidth(gridWidth);
-    m_grid->setMinimumHeight(262);
+    m_grid->setMinimumHeight(260);
     const auto at = [this](const QModelIndex& index) {
         return std::pair{m_model->recnoAt(index.row()), static_cast<GridCell>(index.column())};
     };
@@ -334,10 +335,12 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
          "This button allows you to save an order in progress and then clears the forms, so "
          "you're ready to enter a new order."},
     };
+    // Six a row; the last, with the longest caption, takes the rest of its row.
     int b = 0;
     for (const auto& [pushButton, tip] : shown) {
         pushButton->setToolTip(QString::fromUtf8(tip));
-        buttons->addWidget(pushButton, b / 6, b % 6);
+        const bool last = b + 1 == static_cast<int>(shown.size());
+        buttons->addWidget(pushButton, b / 6, b % 6, 1, last ? 6 - b % 6 : 1);
         ++b;
     }
     qobject_cast<QPushButton*>(m_controls["cleartots"])->setFocusPolicy(Qt::ClickFocus);
@@ -415,7 +418,7 @@ QLineEdit* KytItmFmWindow::box(const std::string& name, bool editable) {
     edit->setObjectName(QString::fromStdString(name));
     edit->setReadOnly(!editable);
     edit->setAlignment(Qt::AlignRight);
-    edit->setMaximumWidth(110);
+    edit->setMaximumWidth(96);
     m_controls[name] = edit;
     return edit;
 }

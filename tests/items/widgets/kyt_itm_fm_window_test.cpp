@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
+#include <QScrollArea>
 
 namespace zentu::items::test {
 namespace {
@@ -360,6 +361,75 @@ TEST_F(KytItmFmWindowTest, FitsTheAreaOfTheSmallestMainWindowWithItsGridWhole) {
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         columns += grid->columnWidth(c);
     EXPECT_LE(columns, grid->viewport()->width()) << "the columns run past the grid";
+}
+
+// Whether all of `control` shows in the frame of the window, inside what its scroll area shows.
+bool showsInFrame(const KytItmFmWindow& window, QWidget* control) {
+    auto* scroll = qobject_cast<QScrollArea*>(window.subWindow()->widget());
+    const QRect at(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    return control->isVisible() && scroll->viewport()->rect().contains(at);
+}
+
+// In the window area of an 800 by 600 main window the cell the cursor stands in shows whole,
+// wherever it goes along a line, and so do the totals and the buttons that finish the order.
+TEST_F(KytItmFmWindowTest, ALineAndItsTotalsShowWholeInTheAreaOfAnEightHundredBySixHundredMain) {
+    area.resize(800, 578);
+    window->show();
+    keyboard::settle();
+    std::string cut;
+    for (const char* name : {"OrdTot", "Payment", "Balance", "Change", "FinalIvcCmd",
+                             "AdvanceIvcCmd", "ClearOrdCmd", "DelItmCmd"}) {
+        if (!showsInFrame(*window, window->control(name)))
+            cut += std::string(name) + " ";
+    }
+    keyboard::type("plate");
+    keyboard::enter();
+    keyboard::type("3");
+    for (int i = 0; i < 8 && window->controller().grid().line() == 1; ++i) {
+        if (!showsInFrame(*window, window->cellEditor()))
+            cut += "cell " + std::to_string(static_cast<int>(window->controller().grid().cell())) +
+                   " ";
+        keyboard::enter();
+    }
+    EXPECT_EQ(window->controller().grid().line(), 2);
+    EXPECT_EQ(cut, "");
+}
+
+// A quantity typed into the Order cell counts when a key takes the cursor from the grid to
+// the Payment box: the line is booked with it and the totals include it.
+TEST_F(KytItmFmWindowTest, AQuantityTypedCountsWhenAKeyGoesToThePayment) {
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int line;
+        const char* qty;
+        const char* keyed;
+    };
+    for (const Case& c : {Case{"Ctrl+P", Qt::Key_P, Qt::ControlModifier, 1, "4", "1 PLATE 4 4\n"},
+                          Case{"F12", Qt::Key_F12, Qt::NoModifier, 2, "5",
+                               "1 PLATE 4 4\n2 PLATE 5 5\n"}}) {
+        SCOPED_TRACE(c.name);
+        toolkit.windows.focusControl(kKytItmFm, "LnItmGrid");
+        for (int i = 0; i < 4 && window->controller().grid().line() < c.line; ++i)
+            keyboard::press(Qt::Key_Down);
+        ASSERT_EQ(keyboard::focusedName(), "cellEditor");
+        ASSERT_EQ(window->controller().grid().line(), c.line);
+        ASSERT_EQ(window->controller().grid().cell(), GridCell::Item);
+        keyboard::type("plate");
+        keyboard::enter();
+        ASSERT_EQ(window->controller().grid().cell(), GridCell::Order);
+        window->cellEditor()->selectAll();
+        keyboard::type(c.qty);
+        keyboard::press(c.key, c.modifiers);
+        EXPECT_EQ(keyboard::focusedName(), "Payment");
+        EXPECT_EQ(linesKeyed(), c.keyed);
+        EXPECT_EQ(orders::test::money(
+                      orders::lines::workingHeader(*g).number(data::Order::itemtotal)),
+                  orders::test::money(lineNumber(1, Line::priceext) + lineNumber(2, Line::priceext)));
+        EXPECT_NE(lineNumber(c.line, Line::priceext), 0);
+        keyboard::press(Qt::Key_Tab); // on from the payment, with none
+    }
 }
 
 } // namespace
