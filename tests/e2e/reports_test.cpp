@@ -252,6 +252,8 @@ void boxAnswered(Counter& c, const std::string& name, const QString& words) {
         [] { enter(); });
 }
 
+// A company set to run several sites whose shared folder lacks the company-wide files: start-up
+// names the folder, asks the shutdown question and ends, so the Transfer Items bar needs them.
 TEST_F(Reports, MultiSiteWithoutTheCompanyWideFilesEndsAtStartUp) {
     setMultiSite(m_installation, false);
     m_program = std::make_unique<app::Program>(m_installation.startIn());
@@ -276,8 +278,8 @@ TEST_F(Reports, TransferItemsWhenTheCompanyRunsSeveralSites) {
     Counter c(mainWindow());
     const std::string caption = "Select Transfer Items to Report";
     selectionForm(c, "Transfer Items", caption, today, later);
-    // What the preview shows: the transfer order's line alone, with its order's header, on a
-    // page of its own.
+    // What the preview shows: the transfer order's line alone, with its order's header, on one
+    // page.
     std::string rows;
     int pages = 0;
     c.stepWhen(
@@ -297,7 +299,6 @@ TEST_F(Reports, TransferItemsWhenTheCompanyRunsSeveralSites) {
             if (lines && orders) {
                 for (lines->goTop(); !lines->eof(); lines->skip()) {
                     const std::string number = trim(lines->text(d::OrdItem::ordernumbr));
-                    orders->setOrder({});
                     std::string billTo;
                     for (orders->goTop(); !orders->eof(); orders->skip()) {
                         if (trim(orders->text(d::Order::ordernumbr)) == number) {
