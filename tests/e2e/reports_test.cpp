@@ -3,15 +3,20 @@
 #include "counter.h"
 
 #include "data/availability.h"
+#include "data/catalog.h"
 #include "data/company.h"
 #include "data/inventory.h"
 #include "data/orders.h"
+#include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/work_areas.h"
 #include "platform/dates.h"
+#include "report/widgets/report_preview.h"
+#include "reports/open_orders.h"
 #include "shell/globals.h"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 
 namespace zentu::e2e {
 namespace {
@@ -26,8 +31,9 @@ using Reports = AtTheCounter;
 
 // Two orders saved as another workstation saves them: one cleared and going out today with a
 // subrented rental line and an X item line, one held going out tomorrow; and an overbooking
-// that today's reset removed.
-void saveOrders(shell::Globals& g) {
+// that today's reset removed. With `transfer`, a cleared transfer order to another store going
+// out tomorrow as well.
+void saveOrders(shell::Globals& g, bool transfer = false) {
     auto& areas = g.workAreas();
     engine::OpenTable& order = areas.required(d::Order::kTable);
     engine::OpenTable& items = areas.required(d::OrdItem::kTable);
@@ -39,12 +45,13 @@ void saveOrders(shell::Globals& g) {
         double sub;
     };
     const auto save = [&](const char* number, const char* cleared, int out,
-                          std::vector<Line> lines) {
+                          std::vector<Line> lines, bool transfer = false) {
         order.appendBlank();
         order.replace({{d::Order::ordernumbr, Value(number)},
                        {d::Order::status, Value("PLACED")},
                        {d::Order::cleared, Value(cleared)},
-                       {d::Order::billco, Value("Maple Hall")},
+                       {d::Order::billco, Value(transfer ? "Riverside store" : "Maple Hall")},
+                       {d::Order::transfer, Value(transfer)},
                        {d::Order::toshipdt, Value(today.addDays(out))},
                        {d::Order::instoredt, Value(today.addDays(out + 2))}});
         order.update();
@@ -67,6 +74,9 @@ void saveOrders(shell::Globals& g) {
     save("0000901", "Y", 0,
          {{"CHRWHTFLD", "Chair white folding", 120, 20}, {"X", "Setup crew", 1, 0}});
     save("0000902", " ", 1, {{"TENT2020", "Frame tent 20 x 20", 1, 0}});
+    if (transfer) {
+        save("0000903", "Y", 1, {{"CHRWHTFLD", "Chair white folding", 40, 0}}, true);
+    }
     engine::OpenTable& log = areas.required(d::XSubRent::kTable);
     log.appendBlank();
     log.replace({{d::Avail::partnumbr, Value("TENT2020")},
@@ -208,6 +218,108 @@ TEST_F(Reports, UnitUseWhenTheCompanyKeepsUnitIds) {
     c.stepWhen("the form closes after its run", "no dialog open",
                [] { return QApplication::activeModalWidget() == nullptr; });
     EXPECT_TRUE(c.play());
+}
+
+// The company runs several sites, as its controls form would set it before this start; with
+// `companyFiles`, the company-wide files are in the shared folder (the data folder in the
+// demonstration).
+void setMultiSite(const Installation& installation, bool companyFiles) {
+    auto data = engine::Store::open(installation.dataFile().parent_path(), false);
+    {
+        engine::OpenTable company(data, d::CoCtrl::kTable);
+        company.replace(d::CoCtrl::multisite, Value(true));
+        company.update();
+    }
+    if (!companyFiles) {
+        return;
+    }
+    for (std::string_view table : {d::CmAvail::kTable, d::CmAvlDtl::kTable, d::CmInvt::kTable,
+                                   d::SiteInfo::kTable, d::zip2store::kTable}) {
+        data->createTable(d::findTable(table)->definition({}));
+    }
+}
+
+// Waits for the message box whose caption or text holds `words`, then answers it with Enter.
+void boxAnswered(Counter& c, const std::string& name, const QString& words) {
+    c.stepWhen(
+        name, "a message box saying " + words.toStdString(),
+        [words] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && (box->windowTitle() + box->text() + box->informativeText() +
+                           box->detailedText())
+                              .contains(words);
+        },
+        [] { enter(); });
+}
+
+// A company set to run several sites whose shared folder lacks the company-wide files: start-up
+// names the folder, asks the shutdown question and ends, so the Transfer Items bar needs them.
+TEST_F(Reports, MultiSiteWithoutTheCompanyWideFilesEndsAtStartUp) {
+    setMultiSite(m_installation, false);
+    m_program = std::make_unique<app::Program>(m_installation.startIn());
+    Counter c(m_program->application().mainWindow());
+    logIn(c, "0");
+    boxAnswered(c, "the company-wide files are missing",
+                "Company control file setting for Multiple Sites is on.");
+    boxAnswered(c, "the shutdown question", "Leave now?");
+    std::optional<int> ended;
+    EXPECT_TRUE(c.play([&] { ended = m_program->start(); }));
+    EXPECT_TRUE(ended) << "start-up goes on without the company-wide files";
+}
+
+TEST_F(Reports, TransferItemsWhenTheCompanyRunsSeveralSites) {
+    setMultiSite(m_installation, true);
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    ASSERT_TRUE(g.gvMultiSite);
+    saveOrders(g, true);
+    const QString today = QString::fromStdString(platform::formatDate(g.gvWsDate));
+    const QString later = QString::fromStdString(platform::formatDate(g.gvWsDate.addDays(3)));
+    Counter c(mainWindow());
+    const std::string caption = "Select Transfer Items to Report";
+    selectionForm(c, "Transfer Items", caption, today, later);
+    // What the preview shows: the transfer order's line alone, with its order's header, on one
+    // page.
+    std::string rows;
+    int pages = 0;
+    c.stepWhen(
+        "XfrItem is previewed", "the XfrItem preview",
+        [&] {
+            auto* preview = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
+            if (!preview || preview->windowTitle() != "XfrItem") {
+                return false;
+            }
+            pages = preview->pageCount();
+            const auto trim = [](std::string t) {
+                t.erase(t.find_last_not_of(' ') + 1);
+                return t;
+            };
+            engine::OpenTable* lines = g.workAreas().find(reports::kOpenItem);
+            engine::OpenTable* orders = g.workAreas().find(reports::kTOpenOrd);
+            if (lines && orders) {
+                for (lines->goTop(); !lines->eof(); lines->skip()) {
+                    const std::string number = trim(lines->text(d::OrdItem::ordernumbr));
+                    std::string billTo;
+                    for (orders->goTop(); !orders->eof(); orders->skip()) {
+                        if (trim(orders->text(d::Order::ordernumbr)) == number) {
+                            billTo = trim(orders->text(d::Order::billco));
+                        }
+                    }
+                    rows += number + " " + trim(lines->text(d::OrdItem::partnumbr)) + " " +
+                            std::to_string(std::lround(lines->number(d::OrdItem::orderqnty))) +
+                            " " + billTo + "\n";
+                }
+            }
+            return true;
+        },
+        [] { press(Qt::Key_Escape); });
+    c.step(caption + " stays open for another run", {caption, "end"},
+           [] { press(Qt::Key_Escape); });
+    c.stepWhen("back at the main window", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(rows, "0000903 CHRWHTFLD 40 Riverside store\n");
 }
 
 // Tabs to the button captioned `caption` of the window with the focus; false when Tab never
