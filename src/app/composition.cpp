@@ -47,6 +47,7 @@
 #include "posting/repeats_editor.h"
 #include "posting/widgets/repeats_window.h"
 #include "posting/year_roll.h"
+#include "posting/zero_ord.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
@@ -270,6 +271,7 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                               }});
     });
     posting::registerYearRolls(procedures, g);
+    posting::registerUnposting(procedures, g);
     posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
     posting::registerRecurringPosting(
         procedures, g, {placingServices(application, pole), &application.toolkit().windows});
