@@ -317,11 +317,12 @@ void NoPostVu::go(Step step) {
     misc.update();
     OpenTable& order = areas.required(d::Order::kTable, "NoPostVu");
     const std::string tag = order.order();
+    const bool atEnd = order.eof();
     const std::int64_t before = order.recno();
     order.setOrder("ordernumbr");
     const bool present = order.seek(Value(number), engine::SeekMode::Exact);
     order.setOrder(tag);
-    if (!present)
+    if (!present && !atEnd)
         order.go(before);
     if (present && m_services.working.loadOrder) {
         engine::SelectionGuard keep(areas);
