@@ -273,13 +273,14 @@ void ZeroOrd(shell::Globals& g) {
                 !fall.isZero() && customer.seek(Value(custnum), engine::SeekMode::Exact))
                 customer.add(d::AcctInfo::accntbalnc, -fall.stored());
 
-            // The stock, back as posting took it.
+            // The stock, back as posting took it. Only an invoice that was posted took stock:
+            // an order with an advance alone never did.
             order.go(orderRecord);
             if (unpostedAlready) {
                 notes.push_back({"Order already Cancelled.",
                                  {"NOT restoring inventory."},
                                  platform::Buttons::Ok});
-            } else {
+            } else if (!invoiced.isZero()) {
                 namespace I = d::OrdItem;
                 namespace V = d::Invt;
                 const bool rentMode = engine::startsWith(g.gvStartMode, "RENT");

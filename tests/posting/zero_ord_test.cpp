@@ -490,6 +490,30 @@ TEST_F(Unposting, OnlyTheOrdersCustomerIsUnpostedWhenTheCustomerChangedAfterAnAd
     EXPECT_EQ(figures(), posted);
 }
 
+TEST_F(Unposting, AnOrderWithAnAdvanceOnlyGetsItBackAndNoStock) {
+    ASSERT_EQ(OEPost(*ws->g, "PAYMENT"), PostOutcome::Posted);
+    ws->setOrder({{Hdr::status, "IN"}});
+    ws->dialogs.clearTranscript();
+    const std::string stock = figures().substr(figures().find("Invt"));
+    ws->unpost();
+    EXPECT_EQ(figures().substr(figures().find("Invt")), stock);
+    EXPECT_EQ(rows(ws->table(d::AcctInfo::kTable), {d::AcctInfo::accntbalnc}),
+              "1 accntbalnc=500.00\n"
+              "2 accntbalnc=500.00\n");
+    EXPECT_EQ(cell(ws->table(Hdr::kTable), Hdr::payment), "100.00");
+    // The advance's rows are zeroed like an invoice's; nothing else is said.
+    EXPECT_TRUE(ws->dialogs.transcript().ends_with("to payment field in this order. -> Yes\n"))
+        << ws->dialogs.transcript();
+
+    // Posted as an invoice now, the advance is taken once.
+    totalsAgain(*ws);
+    ws->setOrder({{Hdr::payment, 300.0}});
+    ASSERT_EQ(OEPost(*ws->g, "INVOICE"), PostOutcome::Posted);
+    EXPECT_EQ(rows(ws->table(d::AcctInfo::kTable), {d::AcctInfo::accntbalnc}),
+              "1 accntbalnc=561.00\n"
+              "2 accntbalnc=500.00\n");
+}
+
 TEST_F(Unposting, IsRegisteredByName) {
     shell::ProcedureRegistry registry;
     registerUnposting(registry, *ws->g);
