@@ -47,6 +47,9 @@
 #include "posting/repeats_editor.h"
 #include "posting/widgets/repeats_window.h"
 #include "posting/year_roll.h"
+#include "posting/zero_ord.h"
+#include "posting/no_post.h"
+#include "posting/widgets/not_posted_windows.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
@@ -271,6 +274,19 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                               }});
     });
     posting::registerYearRolls(procedures, g);
+    posting::registerUnposting(procedures, g);
+    {
+        posting::NotPostedServices notPosted;
+        notPosted.working = workingOrderServices(application, pole);
+        notPosted.openView = [&application](std::shared_ptr<posting::NoPostVu> view) {
+            posting::NoPostVuWindow::open(std::move(view), application.toolkit(),
+                                          *application.mainWindow().windowArea());
+        };
+        notPosted.showCartons = [&application](posting::CodBoxes& boxes) {
+            posting::CodBoxesWindow::run(boxes, &application.mainWindow());
+        };
+        posting::registerNotPosted(procedures, g, std::move(notPosted));
+    }
     posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
     posting::registerRecurringPosting(
         procedures, g, {placingServices(application, pole), &application.toolkit().windows});

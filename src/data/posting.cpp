@@ -324,6 +324,17 @@ engine::TableDef definition(const CatalogContext&) {
 
 } // namespace ToPost
 
+namespace NoPost {
+
+engine::TableDef definition(const CatalogContext& context) {
+    engine::TableDef def = ToPost::definition(context);
+    def.name = str(kTable);
+    def.tags = {{"nopost", "ordernumbr", ""}};
+    return def;
+}
+
+} // namespace NoPost
+
 namespace carton {
 
 engine::TableDef definition(const CatalogContext&) {
@@ -356,8 +367,8 @@ std::vector<TableEntry> postingTables() {
         {Ledger::kTable, Folder::Data, &Ledger::definition, 18, true},
         {Repeats::kTable, Folder::Data, &Repeats::definition, 23, true},
         {ToPost::kTable, Folder::Data, &ToPost::definition, 0, true},
-        // Made by the shipping program, in the batches subfolder of the start-in folder.
-        {carton::kTable, Folder::StartIn, &carton::definition, 0, false},
+        // Made by the shipping program, in the batches subfolder of the control folder.
+        {carton::kTable, Folder::Control, &carton::definition, 0, false},
     };
 }
 

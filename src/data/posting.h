@@ -225,7 +225,14 @@ inline constexpr std::string_view shipivctot = "shipivctot"; // total of the inv
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace ToPost
 
-// Written by the shipping program in the batches subfolder of the start-in folder; only read here.
+// The not-posted view's own copy of the ToPost rows marked "N" (temp folder), with the fields
+// of ToPost; made anew each time the view opens.
+namespace NoPost {
+inline constexpr std::string_view kTable = "NoPost";
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace NoPost
+
+// Written by the shipping program in the batches subfolder of the control folder; only read here.
 namespace carton {
 inline constexpr std::string_view kTable = "carton";
 inline constexpr std::string_view kSubfolder = "batches";

@@ -64,11 +64,14 @@ protected:
         std::string out;
         for (const TableEntry& entry : allTables()) {
             SCOPED_TRACE(std::string(entry.name));
-            auto store = Store::open(folderOf(layout, entry), false);
             if (!entry.ships) {
-                EXPECT_FALSE(store->hasTable(entry.name));
+                // The control folder keeps no tables of its own; the shipping program's carton
+                // file lies in a subfolder of it.
+                if (entry.folder != Folder::Control)
+                    EXPECT_FALSE(Store::open(folderOf(layout, entry), false)->hasTable(entry.name));
                 continue;
             }
+            auto store = Store::open(folderOf(layout, entry), false);
             if (!store->hasTable(entry.name)) {
                 ADD_FAILURE() << "missing";
                 continue;
