@@ -229,7 +229,7 @@ void KytOrdFmController::outDateEntered() {
     setDates();
 }
 
-void KytOrdFmController::pick(PickField field) {
+void KytOrdFmController::pick(PickField field, std::string_view typed) {
     engine::OpenTable& order = header();
     const PickTarget target = pickTarget(field);
     m_g.nochanges = false;
@@ -244,6 +244,7 @@ void KytOrdFmController::pick(PickField field) {
             return std::string(engine::trimRight(row.text("cddat")));
         });
     }
+    list.highlightFirstBeginning(typed);
     m_g.gvLkupVal.clear();
     if (m_services.runPickList) {
         m_services.runPickList(list);

@@ -110,8 +110,9 @@ public:
     // A click or key on a code box: the pick list over the box's lookup cursor; the answer is
     // split at its first comma into the code and its description (the tax rate's number). An
     // abandoned list changes nothing. Choosing a CREDITCARD pay-by copies the customer's card
-    // when the order has none.
-    void pick(PickField field);
+    // when the order has none. A key that opened the list (`typed`) highlights the first row
+    // it begins.
+    void pick(PickField field, std::string_view typed = {});
     // Leaving the Pay By and Terms codes: the defaults of a blank code, and the terms that only
     // a TERMS pay-by keeps.
     void payByLeft();

@@ -58,11 +58,12 @@ QRect FormDialog::room() const {
 
 void FormDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Framed now: what the frame adds is known, and a scrolled dialog takes it off its size.
-    if (m_scroll == nullptr) {
+    // Framed now: what the frame adds is known. A scrolled dialog takes it off its size, and
+    // so does one whose window asked for more room than the main window has.
+    const QRect within = room();
+    if (within.isEmpty() || (m_scroll == nullptr && within.contains(frameGeometry()))) {
         return;
     }
-    const QRect within = room();
     const QSize excess = (frameGeometry().size() - within.size()).expandedTo(QSize(0, 0));
     if (!excess.isNull()) {
         resize(size() - excess);

@@ -212,6 +212,19 @@ TEST_F(MainWindowTest, DialogTallerThanTheMainWindowScrollsInsideItToTheFocusedB
     EXPECT_EQ(box->parentWidget(), &small) << "a dialog that fits keeps its controls as they are";
 }
 
+TEST_F(MainWindowTest, DialogSizedPastTheMainWindowIsFittedInsideIt) {
+    window.resize(800, 600);
+    keyboard::showActive(window);
+    FormDialog list(&window);
+    auto* layout = new QVBoxLayout(&list);
+    layout->addWidget(new QLineEdit(&list));
+    list.resize(960, 420);
+    keyboard::showActive(list);
+    EXPECT_TRUE(window.frameGeometry().contains(list.frameGeometry()))
+        << list.frameGeometry().width() << "x" << list.frameGeometry().height() << " at "
+        << list.frameGeometry().x() << "," << list.frameGeometry().y();
+}
+
 TEST_F(MainWindowTest, DialogOpensWithItsFirstControlFocusedUnlessItNamesOne) {
     struct Case {
         const char* name;

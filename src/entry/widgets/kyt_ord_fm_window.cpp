@@ -441,20 +441,22 @@ void KytOrdFmWindow::showCard() {
     }
 }
 
-void KytOrdFmWindow::pick(PickField field) {
-    action([&] { m_header.pick(field); });
+void KytOrdFmWindow::pick(PickField field, const std::string& typed) {
+    action([&] { m_header.pick(field, typed); });
     ui::FormWindow::refresh();
 }
 
 bool KytOrdFmWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (const auto found = m_pickBoxes.find(widget); found != m_pickBoxes.end()) {
+        const bool byKey =
+            event->type() == QEvent::KeyPress && opensPickList(*static_cast<QKeyEvent*>(event));
         const bool opens =
-            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
-            event->type() == QEvent::ContextMenu ||
-            (event->type() == QEvent::KeyPress && opensPickList(*static_cast<QKeyEvent*>(event)));
+            byKey || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::ContextMenu;
         if (opens) {
-            pick(found->second);
+            pick(found->second,
+                 byKey ? static_cast<QKeyEvent*>(event)->text().trimmed().toStdString() : "");
             return true;
         }
         return false;
