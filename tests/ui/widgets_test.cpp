@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,42 @@ TEST_F(MainWindowTest, FormTallerThanTheAreaScrollsToTheFocusedBox) {
     EXPECT_FALSE(frame.contains(inArea(last, *window.windowArea())));
     last->setFocus();
     QApplication::processEvents();
+    EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, FocusedBoxStaysInViewWhenTheFormGrowsAroundIt) {
+    FormWindow* form = tallForm(toolkit, *window.windowArea(), "WsFrm", 80);
+    toolkit.windows.show("WsFrm");
+    QWidget* last = form->findChild<QWidget*>("box80");
+    last->setFocus();
+    QApplication::processEvents();
+    auto* layout = static_cast<QVBoxLayout*>(form->layout());
+    for (int n = 0; n < 20; ++n) {
+        auto* added = new QLineEdit(form);
+        layout->insertWidget(0, added);
+        added->show();
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect frame = inArea(form->subWindow(), *window.windowArea());
+    EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, FormWiderThanTheAreaScrollsTheWholeFocusedBoxIntoView) {
+    auto* form = new FormWindow(toolkit, *window.windowArea(), "KytItmFm");
+    auto* layout = new QHBoxLayout(form);
+    for (int n = 1; n <= 8; ++n) {
+        auto* box = new QLineEdit(form);
+        box->setObjectName(QString("box%1").arg(n));
+        box->setMinimumWidth(150);
+        layout->addWidget(box);
+    }
+    toolkit.windows.show("KytItmFm");
+    QApplication::processEvents();
+    QWidget* last = form->findChild<QWidget*>("box8");
+    last->setFocus();
+    QApplication::processEvents();
+    const QRect frame = inArea(form->subWindow(), *window.windowArea());
     EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
 }
 
