@@ -160,6 +160,7 @@ bool WaitWindow::showNote(const platform::WaitNote& note) {
     QEventLoop loop;
     m_loop = &loop;
     m_keyPressed = false;
+    m_forKey = note.timeout.count() <= 0;
     qApp->installEventFilter(this);
     if (note.timeout.count() > 0) {
         QTimer::singleShot(note.timeout, &loop, &QEventLoop::quit);

@@ -32,6 +32,8 @@ public:
     bool showNote(const platform::WaitNote& note);
     void removeNote();
     QString text() const;
+    // Whether a note is shown that only a key (or a click) ends.
+    bool waitsForKey() const { return m_loop != nullptr && m_forKey; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +43,7 @@ private:
     QLabel* m_label;
     QEventLoop* m_loop = nullptr;
     bool m_keyPressed = false;
+    bool m_forKey = false;
 };
 
 class QtUserDialogs : public platform::UserDialogs {

@@ -6,11 +6,13 @@
 // list of steps played from the event loop that is running: each step waits, with a limit, for
 // the window it expects (the window with the focus, lying whole in the main window's area,
 // with the named control visible and focused), then types its keys. The next step is polled
-// before the keys go, so it runs in the loop of a dialog those keys open.
+// before the keys go, so it runs in the loop of a dialog those keys open, or of a note that
+// waits for a key.
 #pragma once
 
 #include "app/composition.h"
 #include "ui/main_window.h"
+#include "ui/qt_dialogs.h"
 #include "support/keyboard.h"
 #include "support/outside_sqlite.h"
 
@@ -26,9 +28,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -111,6 +115,26 @@ inline std::string describeScreen(const ui::MainWindow& main) {
     }
     out += "  window area " + rectText(main.windowArea()->viewport()->rect()) + "\n";
     return out;
+}
+
+// The note shown that waits for a key (as "Posting is DONE." does), or nullptr.
+inline ui::WaitWindow* noteWaitingForKey() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* note = qobject_cast<ui::WaitWindow*>(top);
+        if (note != nullptr && note->isVisible() && note->waitsForKey()) {
+            return note;
+        }
+    }
+    return nullptr;
+}
+
+// What the keys typed now wait in until it closes: a note waiting for its key, else the modal
+// dialog on top (none: the main window).
+inline QWidget* waitingOnTop() {
+    if (QWidget* note = noteWaitingForKey()) {
+        return note;
+    }
+    return QApplication::activeModalWidget();
 }
 
 // Tabs, as a user watching the screen does, until the control `name` has the focus; stops
@@ -220,7 +244,7 @@ private:
         }
         // A step's keys let the event loop run between two of them; the next step waits
         // until they are all typed, unless they opened a dialog whose loop they wait in.
-        if (!m_typingUnder.empty() && QApplication::activeModalWidget() == m_typingUnder.back()) {
+        if (!m_typingUnder.empty() && waitingOnTop() == m_typingUnder.back()) {
             schedulePoll();
             return;
         }
@@ -257,7 +281,7 @@ private:
         schedulePoll(); // before the keys: they may open a dialog with a loop of its own
         if (s.keys) {
             const auto keys = s.keys; // the steps may be cleared once the keys have run
-            m_typingUnder.emplace_back(QApplication::activeModalWidget());
+            m_typingUnder.emplace_back(waitingOnTop());
             keys();
             m_typingUnder.pop_back();
         }
@@ -350,5 +374,49 @@ protected:
     Installation m_installation;
     std::unique_ptr<app::Program> m_program;
 };
+
+// Presses `key` as the window system delivers it: a shortcut (the menu bar's Alt+letter) sees
+// it first, and an open menu takes it before the control with the focus.
+inline void pressAsTheSystemDoes(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        target = keyboard::focused() ? keyboard::focused() : QApplication::activeWindow();
+    }
+    if (target) {
+        QTest::keyClick(target, key, modifiers);
+    }
+}
+
+// Opens the menu-bar pad whose access key is `pad` (Alt+letter) and runs its bar `bar`
+// (1 = the first shown), by the arrow keys and Enter as a user does.
+inline void runMenuBar(Qt::Key pad, int bar) {
+    pressAsTheSystemDoes(pad, Qt::AltModifier);
+    for (int down = 1; down < bar; ++down) {
+        pressAsTheSystemDoes(Qt::Key_Down);
+    }
+    pressAsTheSystemDoes(Qt::Key_Return);
+}
+
+// Shift+Tabs back until the control `name` has the focus, as tabTo() goes forward.
+inline void backTabTo(const char* name) {
+    for (int tabs = 0; tabs < 60 && keyboard::focusedName() != name; ++tabs) {
+        keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+}
+
+// The text of a PDF file as pdftotext (poppler-utils) reads it, laid out as on the page; empty
+// when the file cannot be read.
+inline std::string pdfText(const std::filesystem::path& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+            out.append(chunk, n);
+        }
+        pclose(pipe);
+    }
+    return out;
+}
 
 } // namespace zentu::e2e

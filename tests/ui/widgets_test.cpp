@@ -508,8 +508,14 @@ TEST(WaitWindowTest, NoteKeptShownStaysUntilRemoved) {
 TEST(WaitWindowTest, KeyEndsTheWaitAndIsReported) {
     QWidget somewhere;
     QtUserDialogs dialogs;
-    QTimer::singleShot(0, &somewhere, [&] { pressKey(&somewhere, Qt::Key_Space); });
+    bool waited = false;
+    QTimer::singleShot(0, &somewhere, [&] {
+        waited = dialogs.waitWindow()->waitsForKey();
+        pressKey(&somewhere, Qt::Key_Space);
+    });
     EXPECT_TRUE(dialogs.wait({"Press a key", {}, true, false}));
+    EXPECT_TRUE(waited) << "while it waits, the note says it waits for a key";
+    EXPECT_FALSE(dialogs.waitWindow()->waitsForKey());
     EXPECT_FALSE(dialogs.waitWindow()->isVisible());
 }
 
