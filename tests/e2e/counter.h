@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -235,7 +236,9 @@ private:
 
     bool done() const { return m_failed || m_next >= m_steps.size(); }
 
-    void schedulePoll() { QTimer::singleShot(5, [this] { poll(); }); }
+    // Each poll is owned by m_timers, so that one still waiting when this counter is gone (a
+    // start-up counter once start-up returned) never runs.
+    void schedulePoll() { QTimer::singleShot(5, &m_timers, [this] { poll(); }); }
 
     void poll() {
         if (m_failed) {
@@ -305,11 +308,12 @@ private:
     void closeDialogs() {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             dialog->done(QDialog::Rejected);
-            QTimer::singleShot(5, [this] { closeDialogs(); });
+            QTimer::singleShot(5, &m_timers, [this] { closeDialogs(); });
         }
     }
 
     ui::MainWindow& m_main;
+    QObject m_timers;
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     bool m_failed = false;
