@@ -54,9 +54,9 @@ std::vector<std::string> headingLines(const engine::OpenTable& co, const Heading
             lines.push_back(std::move(line));
         }
     };
-    add(co.text(co_name));
-    add(co.text(addrline1));
-    add(co.text(addrline2));
+    add(trimmed(co_name));
+    add(trimmed(addrline1));
+    add(trimmed(addrline2));
     if (!engine::isBlank(co.text(city) + co.text(state) + co.text(zip))) {
         add(trimmed(city) + " " + co.text(state) + " " + trimmed(zip));
     }

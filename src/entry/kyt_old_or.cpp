@@ -306,7 +306,7 @@ void KytOldOrController::priceFactorLeft() {
 }
 
 void KytOldOrController::pick(PickField field) {
-    m_header.pick(field, false);
+    m_header.pick(field, {}, false);
 }
 
 } // namespace zentu::entry

@@ -241,7 +241,7 @@ void KytOrdFmController::outDateEntered() {
     setDates();
 }
 
-void KytOrdFmController::pick(PickField field, bool copyCustomerCard) {
+void KytOrdFmController::pick(PickField field, std::string_view typed, bool copyCustomerCard) {
     engine::OpenTable& order = header();
     const PickTarget target = pickTarget(field);
     m_g.nochanges = false;
@@ -256,6 +256,7 @@ void KytOrdFmController::pick(PickField field, bool copyCustomerCard) {
             return std::string(engine::trimRight(row.text("cddat")));
         });
     }
+    list.highlightFirstBeginning(typed);
     m_g.gvLkupVal.clear();
     if (m_services.runPickList) {
         m_services.runPickList(list);

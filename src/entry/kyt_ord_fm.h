@@ -115,8 +115,9 @@ public:
     // A click or key on a code box: the pick list over the box's lookup cursor; the answer is
     // split at its first comma into the code and its description (the tax rate's number). An
     // abandoned list changes nothing. Choosing a CREDITCARD pay-by copies the customer's card
-    // when the order has none, unless the caller's window copies no card.
-    void pick(PickField field, bool copyCustomerCard = true);
+    // when the order has none, unless the caller's window copies no card. A key that opened the
+    // list (`typed`) highlights the first row it begins.
+    void pick(PickField field, std::string_view typed = {}, bool copyCustomerCard = true);
     // Leaving the Pay By and Terms codes: the defaults of a blank code, and the terms that only
     // a TERMS pay-by keeps.
     void payByLeft();

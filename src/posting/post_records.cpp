@@ -148,6 +148,10 @@ Money PostNIvc(OpenTable& ivcMas, const NewInvoice& n) {
         if (invoicetot.isZero() && !amount.isZero()) {
             values.emplace_back(name(I::invoicedt), Value(n.date));
             values.emplace_back(name(I::duedt), Value(n.duedt));
+            // The due date comes from the invoice's terms: the row says which, when the
+            // advance that made it had none.
+            if (engine::isBlank(t.text(I::terms)))
+                values.emplace_back(name(I::terms), Value(n.terms));
         }
         const auto plus = [&](std::string_view field, Money by) {
             values.emplace_back(name(field), money(Money::read(t, field) + by));

@@ -51,8 +51,9 @@ struct NewInvoice {
 
 // Finds the IvcMas row of the invoice and customer (tag invcacct) or appends it, and adds the
 // invoice amounts to its sums. A row holding only an advance (no invoice total, a negative
-// balance) gets the posting and due dates once invoice amounts arrive; its terms, PO number,
-// names, commission and margin stay as the first posting wrote them. Leaves IvcMas on that
+// balance) gets the posting and due dates once invoice amounts arrive, and the terms those
+// dates come from when it has none; its PO number, names, commission and margin (and terms
+// it has) stay as the first posting wrote them. Leaves IvcMas on that
 // row in invcacct order. Returns the advance found on it (negative), or 0.
 Money PostNIvc(engine::OpenTable& ivcMas, const NewInvoice& invoice);
 

@@ -662,15 +662,7 @@ void AcctEditController::openList(AcctList list, const std::string& typed) {
         }
         break;
     }
-    if (!typed.empty()) {
-        const std::string wanted = engine::upper(typed);
-        for (std::size_t row = 0; row < pick.rows().size(); ++row) {
-            if (engine::startsWith(engine::upper(pick.rows()[row]), wanted)) {
-                pick.highlight(row);
-                break;
-            }
-        }
-    }
+    pick.highlightFirstBeginning(typed);
     m_g.gvLkupVal.clear();
     if (m_services.runPickList) {
         m_services.runPickList(pick);

@@ -64,46 +64,11 @@ std::string trimmed(std::string_view text) {
 
 } // namespace
 
-std::array<std::string, 6> companyHeadingLines(const OpenTable& company) {
-    std::array<std::string, 6> lines;
-    std::size_t next = 0;
-    auto add = [&](const std::string& line) {
-        if (next < lines.size()) {
-            lines[next++] = line;
-        }
-    };
-    for (std::string_view field : {d::CoCtrl::co_name, d::CoCtrl::addrline1, d::CoCtrl::addrline2}) {
-        if (!trimmed(company.text(field)).empty()) {
-            add(trimmed(company.text(field)));
-        }
-    }
-    const std::string city = trimmed(company.text(d::CoCtrl::city));
-    const std::string state = company.text(d::CoCtrl::state);
-    const std::string zip = trimmed(company.text(d::CoCtrl::zip));
-    if (!city.empty() || !trimmed(state).empty() || !zip.empty()) {
-        add(city + " " + state + " " + zip);
-    }
-    std::string phone = "Phone " + trimmed(company.text(d::CoCtrl::phone_1)) + " ";
-    if (!trimmed(company.text(d::CoCtrl::fax)).empty()) {
-        phone += "Fax " + trimmed(company.text(d::CoCtrl::fax));
-    }
-    add(phone);
-    const std::string internet = trimmed(company.text(d::CoCtrl::emailaddr));
-    if (!internet.empty()) {
-        add((company.logical(d::CoCtrl::urlxemail) ? "Web Site: " : "E-mail Address: ") +
-            internet);
-    }
-    return lines;
-}
-
 void SetCoInfo(shell::Globals& g) {
     const engine::SelectionGuard selection(g.workAreas());
     OpenTable& company = g.workAreas().required(d::CoCtrl::kAlias, "SetCoInfo");
     g.workAreas().select(d::CoCtrl::kAlias);
-    const std::array<std::string, 6> lines = companyHeadingLines(company);
-    for (int n = 1; n <= 6; ++n) {
-        company.replace(d::CoCtrl::ivccoln(n), Value(lines[static_cast<std::size_t>(n - 1)]));
-    }
+    d::CoCtrl::writeHeadingLines(company);
     if (company.buffering() == engine::Buffering::Row) {
         company.update();
     }

@@ -1,6 +1,6 @@
 // The company controls form Company ("Company Controls") as a controller, _s0j08maol, the bar
-// "Edit Company Control Data" that opens it, and SetCoInfo with the heading builder it shares
-// with the invoice heading of a company without a sales representative.
+// "Edit Company Control Data" that opens it, and SetCoInfo, which fills the invoice heading
+// lines by the rule the printed heading of a company without a sales representative uses.
 //
 // The form edits the one Co-Ctrl record in place, reopened from the data folder under co_ctrl
 // (a representative's heading copy TmpCo that stands there is dropped) for shared use with row
@@ -82,12 +82,8 @@ const std::vector<CompanyControl>& companyControls();
 // The notes and column headings of the pages, by page.
 const std::vector<std::pair<int, const char*>>& companyLegends();
 
-// The six invoice heading lines of a company record: name, address lines, the city line, the
-// phone line (with the fax when there is one) and the internet address line, each only when
-// its source is not blank (the phone line always), the rest blank.
-std::array<std::string, 6> companyHeadingLines(const engine::OpenTable& company);
-
-// Rebuilds ivccoln1 to ivccoln6 of the record under co_ctrl and writes it. The selected work
+// Rebuilds ivccoln1 to ivccoln6 of the record under co_ctrl from its address
+// (d::CoCtrl::headingLines) and writes it. The selected work
 // area is put back.
 void SetCoInfo(shell::Globals& g);
 

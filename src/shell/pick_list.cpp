@@ -1,6 +1,7 @@
 #include "shell/pick_list.h"
 
 #include "engine/open_table.h"
+#include "engine/text.h"
 #include "shell/globals.h"
 
 #include <cassert>
@@ -60,6 +61,19 @@ void PickList::highlight(std::size_t row) {
     assert(row < m_rows.size());
     if (row < m_rows.size()) {
         m_highlighted = row;
+    }
+}
+
+void PickList::highlightFirstBeginning(std::string_view typed) {
+    if (typed.empty()) {
+        return;
+    }
+    const std::string wanted = engine::upper(typed);
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (engine::startsWith(engine::upper(m_rows[row]), wanted)) {
+            m_highlighted = row;
+            return;
+        }
     }
 }
 

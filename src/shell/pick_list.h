@@ -59,6 +59,9 @@ public:
     std::optional<std::size_t> highlighted() const { return m_highlighted; }
     // Requires: row < rows().size().
     void highlight(std::size_t row);
+    // Highlights the first row that begins with `typed` in any letter case: the key that
+    // opened the list picks out its row. None beginning so, or nothing typed: no change.
+    void highlightFirstBeginning(std::string_view typed);
 
     // Whether the window has the "Info" button (developer mode).
     bool showsInfoButton() const;

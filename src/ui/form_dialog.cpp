@@ -2,6 +2,7 @@
 
 #include "ui/form_keys.h"
 #include "ui/form_style.h"
+#include "ui/form_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -120,7 +121,7 @@ void FormDialog::fitRoom() {
                                  (room.height() - fitted.height() - around.height()) / 2));
     connect(qApp, &QApplication::focusChanged, this, [this, page](QWidget*, QWidget* now) {
         if (now != nullptr && page->isAncestorOf(now)) {
-            m_scroll->ensureWidgetVisible(now);
+            scrollIntoView(*m_scroll, *page, *now);
         }
     });
 }

@@ -13,10 +13,19 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace zentu::ui {
+
+void scrollIntoView(QScrollArea& scroll, QWidget& page, QWidget& control) {
+    // The whole box, not only its text cursor as the scroll area's own rule keeps in view.
+    constexpr int kMargin = 8;
+    const QRect box(control.mapTo(&page, QPoint(0, 0)), control.size());
+    scroll.ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + kMargin,
+                         box.height() / 2 + kMargin);
+}
 
 FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
     : m_toolkit(toolkit), m_name(std::move(publicName)) {
@@ -33,7 +42,8 @@ FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
     m_sub->hide();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && now != this && isAncestorOf(now)) {
-            m_scroll->ensureWidgetVisible(now);
+            scrollIntoView(*m_scroll, *this, *now);
+            keepFocusInView();
         }
     });
     m_toolkit.windows.add(m_name, *this);
@@ -89,6 +99,18 @@ void FormWindow::fitFrame() {
     }
     m_sub->setFixedSize(frame);
     keepInArea();
+    keepFocusInView();
+}
+
+void FormWindow::keepFocusInView() {
+    // Once the layouts have settled: what the focus arrived with (boxes shown or hidden, the
+    // form grown) may have moved the control since.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused != nullptr && focused != this && isAncestorOf(focused)) {
+            scrollIntoView(*m_scroll, *this, *focused);
+        }
+    });
 }
 
 void FormWindow::keepInArea() {

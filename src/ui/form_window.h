@@ -29,6 +29,10 @@ namespace zentu::ui {
 
 class BoundControl;
 
+// Scrolls `scroll`, whose page is `page`, so that all of `control` (on the page) shows, as far
+// as it fits.
+void scrollIntoView(QScrollArea& scroll, QWidget& page, QWidget& control);
+
 class FormWindow : public QWidget, public ProgramWindow {
     Q_OBJECT
 public:
@@ -79,6 +83,8 @@ private:
     void fitFrame();
     // Moves the frame back inside the window area as far as it stands outside it.
     void keepInArea();
+    // Scrolls the control with the focus into view once the layouts have settled.
+    void keepFocusInView();
 
     Toolkit& m_toolkit;
     std::string m_name;

@@ -6,7 +6,8 @@
 // list of steps played from the event loop that is running: each step waits, with a limit, for
 // the window it expects (the window with the focus, lying whole in the main window's area,
 // with the named control visible and focused), then types its keys. The next step is polled
-// before the keys go, so it runs in the loop of a dialog those keys open.
+// before the keys go, so it runs in the loop of a dialog those keys open, or of a note that
+// waits for a key.
 #pragma once
 
 #include "app/composition.h"
@@ -25,14 +26,17 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -255,6 +259,8 @@ private:
 
     bool done() const { return m_failed || m_next >= m_steps.size(); }
 
+    // Each poll is owned by m_timers, so that one still waiting when this counter is gone (a
+    // start-up counter once start-up returned) never runs.
     void schedulePoll() { QTimer::singleShot(5, &m_timers, [this] { poll(); }); }
 
     void poll() {
@@ -335,6 +341,7 @@ private:
     }
 
     ui::MainWindow& m_main;
+    QObject m_timers;
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     bool m_failed = false;
@@ -449,6 +456,50 @@ inline std::string gridRows(QTableView* grid, const std::vector<std::string>& co
         if (filled) {
             out += row + "\n";
         }
+    }
+    return out;
+}
+
+// Presses `key` as the window system delivers it: a shortcut (the menu bar's Alt+letter) sees
+// it first, and an open menu takes it before the control with the focus.
+inline void pressAsTheSystemDoes(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) {
+        target = keyboard::focused() ? keyboard::focused() : QApplication::activeWindow();
+    }
+    if (target) {
+        QTest::keyClick(target, key, modifiers);
+    }
+}
+
+// Opens the menu-bar pad whose access key is `pad` (Alt+letter) and runs its bar `bar`
+// (1 = the first shown), by the arrow keys and Enter as a user does.
+inline void runMenuBar(Qt::Key pad, int bar) {
+    pressAsTheSystemDoes(pad, Qt::AltModifier);
+    for (int down = 1; down < bar; ++down) {
+        pressAsTheSystemDoes(Qt::Key_Down);
+    }
+    pressAsTheSystemDoes(Qt::Key_Return);
+}
+
+// Shift+Tabs back until the control `name` has the focus, as tabTo() goes forward.
+inline void backTabTo(const char* name) {
+    for (int tabs = 0; tabs < 60 && keyboard::focusedName() != name; ++tabs) {
+        keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+}
+
+// The text of a PDF file as pdftotext (poppler-utils) reads it, laid out as on the page; empty
+// when the file cannot be read.
+inline std::string pdfText(const std::filesystem::path& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+            out.append(chunk, n);
+        }
+        pclose(pipe);
     }
     return out;
 }

@@ -122,6 +122,11 @@ public:
                 shown += (shown.empty() ? "" : "|") + row;
             }
             log.push_back("pick " + shown);
+            if (!pickAnswers.empty() && pickAnswers.front() == kEnterOnTheHighlightedRow) {
+                pickAnswers.pop_front();
+                list.choose();
+                return;
+            }
             g->gvLkupVal = pickAnswers.empty() ? std::string() : pickAnswers.front();
             if (!pickAnswers.empty()) {
                 pickAnswers.pop_front();
@@ -146,6 +151,8 @@ public:
 
     ui::WindowRegistry windows;
     std::vector<std::string> log;
+    // A pick answer that chooses the row the list opened on, as Enter there does.
+    static constexpr const char* kEnterOnTheHighlightedRow = "(Enter)";
     std::deque<std::string> pickAnswers;
     std::deque<engine::Date> calendarAnswers;
 

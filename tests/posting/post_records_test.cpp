@@ -153,7 +153,7 @@ TEST_F(InvoiceMasterTest, AnAdvanceRowBecomesTheInvoiceRowAndReportsTheAdvance) 
 
     EXPECT_EQ(PostNIvc(*ivcMas, invoiceOf(60, 100, 8.25, 20, 5, 1.5)), dollars(-50));
     EXPECT_EQ(rows(*ivcMas, kInvoiceFields),
-              "1 invoicedt=2026-12-20 duedt=2027-01-19 terms= ponumbr= cumnontax=60.00 "
+              "1 invoicedt=2026-12-20 duedt=2027-01-19 terms=NET 30 ponumbr= cumnontax=60.00 "
               "cumtaxable=100.00 cumtax=8.25 cumship=20.00 invoicetot=194.75 cumpaymnts=-50.00 "
               "balance=144.75 newbalance=-50.00\n"
               "2 invoicedt=2026-12-20 duedt=2027-01-19 terms=NET 30 ponumbr=PO-77 "

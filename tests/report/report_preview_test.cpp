@@ -35,6 +35,21 @@ TEST(ReportPreviewTest, ShowsEveryPageAndOffersPrintOnlyWithAWriter) {
     EXPECT_EQ(buttons, std::vector<std::string>{"Close"});
 }
 
+TEST(ReportPreviewTest, StandsWholeOverTheSmallerWindowItOpensFrom) {
+    const Layout layout = Layout::load(testing::kFixtures / "PageTotals.zrl");
+    auto orders = testing::orderSource({});
+    const Document document = runLayout(layout, *orders, RunOptions{});
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    ReportPreview preview(document, nullptr, [](const std::function<void()>& a) { a(); }, &main);
+    preview.show();
+    QApplication::processEvents();
+    const QRect frame = preview.frameGeometry();
+    EXPECT_TRUE(main.frameGeometry().contains(frame))
+        << frame.width() << "x" << frame.height() << " at " << frame.x() << "," << frame.y();
+}
+
 class NoPrinters : public platform::PrinterList {
 public:
     std::vector<std::string> installed() const override { return {}; }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTableView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,42 @@ TEST_F(MainWindowTest, FormTallerThanTheAreaScrollsToTheFocusedBox) {
     EXPECT_FALSE(frame.contains(inArea(last, *window.windowArea())));
     last->setFocus();
     QApplication::processEvents();
+    EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, FocusedBoxStaysInViewWhenTheFormGrowsAroundIt) {
+    FormWindow* form = tallForm(toolkit, *window.windowArea(), "WsFrm", 80);
+    toolkit.windows.show("WsFrm");
+    QWidget* last = form->findChild<QWidget*>("box80");
+    last->setFocus();
+    QApplication::processEvents();
+    auto* layout = static_cast<QVBoxLayout*>(form->layout());
+    for (int n = 0; n < 20; ++n) {
+        auto* added = new QLineEdit(form);
+        layout->insertWidget(0, added);
+        added->show();
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect frame = inArea(form->subWindow(), *window.windowArea());
+    EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
+}
+
+TEST_F(MainWindowTest, FormWiderThanTheAreaScrollsTheWholeFocusedBoxIntoView) {
+    auto* form = new FormWindow(toolkit, *window.windowArea(), "KytItmFm");
+    auto* layout = new QHBoxLayout(form);
+    for (int n = 1; n <= 8; ++n) {
+        auto* box = new QLineEdit(form);
+        box->setObjectName(QString("box%1").arg(n));
+        box->setMinimumWidth(150);
+        layout->addWidget(box);
+    }
+    toolkit.windows.show("KytItmFm");
+    QApplication::processEvents();
+    QWidget* last = form->findChild<QWidget*>("box8");
+    last->setFocus();
+    QApplication::processEvents();
+    const QRect frame = inArea(form->subWindow(), *window.windowArea());
     EXPECT_TRUE(frame.contains(inArea(last, *window.windowArea())));
 }
 
@@ -477,8 +514,14 @@ TEST(WaitWindowTest, NoteKeptShownStaysUntilRemoved) {
 TEST(WaitWindowTest, KeyEndsTheWaitAndIsReported) {
     QWidget somewhere;
     QtUserDialogs dialogs;
-    QTimer::singleShot(0, &somewhere, [&] { pressKey(&somewhere, Qt::Key_Space); });
+    bool waited = false;
+    QTimer::singleShot(0, &somewhere, [&] {
+        waited = dialogs.waitWindow()->waiting();
+        pressKey(&somewhere, Qt::Key_Space);
+    });
     EXPECT_TRUE(dialogs.wait({"Press a key", {}, true, false}));
+    EXPECT_TRUE(waited) << "while it waits, the note says it waits for a key";
+    EXPECT_FALSE(dialogs.waitWindow()->waiting());
     EXPECT_FALSE(dialogs.waitWindow()->isVisible());
 }
 

@@ -447,8 +447,8 @@ void KytOrdFmWindow::showCard() {
     }
 }
 
-void KytOrdFmWindow::pick(PickField field) {
-    action([&] { m_header.pick(field); });
+void KytOrdFmWindow::pick(PickField field, const std::string& typed) {
+    action([&] { m_header.pick(field, typed); });
     ui::FormWindow::refresh();
 }
 
@@ -462,12 +462,14 @@ bool KytOrdFmWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (const auto found = m_pickBoxes.find(widget); found != m_pickBoxes.end()) {
+        const bool byKey =
+            event->type() == QEvent::KeyPress && opensPickList(*static_cast<QKeyEvent*>(event));
         const bool opens =
-            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
-            event->type() == QEvent::ContextMenu ||
-            (event->type() == QEvent::KeyPress && opensPickList(*static_cast<QKeyEvent*>(event)));
+            byKey || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::ContextMenu;
         if (opens) {
-            pick(found->second);
+            pick(found->second,
+                 byKey ? static_cast<QKeyEvent*>(event)->text().trimmed().toStdString() : "");
             return true;
         }
         return false;

@@ -45,7 +45,8 @@ protected:
 
 private:
     ui::BoundLineEdit* box(std::string_view field, const char* name, bool readOnly, bool tabStop);
-    void pick(PickField field);
+    // `typed`: the key that opened the list.
+    void pick(PickField field, const std::string& typed = {});
     void redrawDates();
     void showCard();
     void apply(const HeaderView& view);

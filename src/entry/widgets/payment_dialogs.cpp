@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace zentu::entry {
 
@@ -72,8 +73,11 @@ void DepositDialog::leave(std::string_view field) {
 bool DepositDialog::eventFilter(QObject* watched, QEvent* event) {
     const std::string field = watched->objectName().toStdString();
     if (box(field) && event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             edit->setText(QString::fromStdString(m_deposit.editStart(field)));
+            // What is typed first replaces what the box shows, however the focus came.
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        }
     } else if (box(field) && event->type() == QEvent::FocusOut) {
         leave(field);
     }

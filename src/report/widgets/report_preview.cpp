@@ -27,21 +27,37 @@ ReportPreview::ReportPreview(const Document& document, ReportWriter* writer, Act
     auto* buttons = new QDialogButtonBox(this);
     if (m_writer != nullptr) {
         QPushButton* print = buttons->addButton(tr("Print"), QDialogButtonBox::AcceptRole);
+        print->setObjectName("Print");
         connect(print, &QPushButton::clicked, this, [this] { m_guard([this] { printNow(); }); });
     }
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+    close->setObjectName("Close");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view, 1);
     layout->addWidget(buttons);
-    // A page and a half tall at most, and never larger than the screen it opens on, with room
-    // for its frame: a preview that runs off the screen hides its own buttons.
-    QSize size(900, 1000);
-    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(24, 48));
-    }
-    resize(size);
+    resize(QSize(900, 1000).boundedTo(room().size()));
     m_view->updatePreview();
+}
+
+QRect ReportPreview::room() const {
+    if (const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
+        return over->frameGeometry();
+    }
+    return screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 900, 1000);
+}
+
+void ReportPreview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Framed now: the title bar and borders come off the size, and the page scrolls.
+    const QRect within = room();
+    if (within.isEmpty() || within.contains(frameGeometry())) {
+        return;
+    }
+    const QSize excess = (frameGeometry().size() - within.size()).expandedTo(QSize(0, 0));
+    resize(size() - excess);
+    move(within.topLeft() + QPoint((within.width() - frameGeometry().width()) / 2,
+                                   (within.height() - frameGeometry().height()) / 2));
 }
 
 ReportPreview::~ReportPreview() = default;

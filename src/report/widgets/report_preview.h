@@ -1,5 +1,6 @@
 // The preview window of the report writer: the pages as they will print, with Print (on the
-// current printer, or the PDF file when that is the PDF printer) and Close.
+// current printer, or the PDF file when that is the PDF printer) and Close. It stands whole
+// over the window it opens from, the page scrolling inside it.
 #pragma once
 
 #include "report/report_writer.h"
@@ -30,7 +31,13 @@ public:
     // What the Print button does: prints through the writer and closes the window.
     void printNow();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Where the window must stand whole: the main window it opens over, else the screen.
+    QRect room() const;
+
     const Document& m_document;
     ReportWriter* m_writer;
     ActionGuard m_guard;

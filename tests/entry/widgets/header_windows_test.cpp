@@ -77,6 +77,30 @@ TEST_F(HeaderWindowsTest, APlainKeyInACodeBoxOpensItsPickList) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(window->control("TypePay"))->text().trimmed().toStdString(), "Card");
 }
 
+TEST_F(HeaderWindowsTest, TheKeyThatOpensAPickListPicksOutTheRowItBegins) {
+    struct Case {
+        const char* box;
+        QString typed;
+        const char* code;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"TypePayCd", "t", "TERMS", "On account"},
+        {"TypePayCd", "C", "CASH", "Cash"},
+        {"TypePayCd", "x", "CASH", "Cash"}, // no row begins with it: the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box + std::string(" ") + c.typed.toStdString());
+        auto window = headerWindow();
+        QWidget* box = window->control(c.box);
+        pickAnswers = {kEnterOnTheHighlightedRow};
+        type(box, c.typed.toUpper().at(0).unicode(), c.typed);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(box)->text().trimmed().toStdString(), c.code);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(window->control("TypePay"))->text().trimmed().toStdString(),
+                  c.description);
+    }
+}
+
 TEST_F(HeaderWindowsTest, TheDatesDialogTakesF4AndGivesItBackToTheWindowCycle) {
     std::vector<std::string> cycled;
     toolkit.keyTraps.set({ui::TrapKey::F4}, [&] { cycled.push_back("NextWin"); });

@@ -8,6 +8,7 @@
 #include "shell/pick_list.h"
 
 #include "../../orders/order_fixture.h"
+#include "../../support/keyboard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -61,6 +62,15 @@ TEST_F(PaymentDialogWindows, DepositBoxesSealAndMaskTheCardNumber) {
     EXPECT_EQ(number->text().toStdString(), "");
     focus(number, QEvent::FocusOut);
     EXPECT_EQ(number->text().toStdString(), "************1111");
+}
+
+TEST_F(PaymentDialogWindows, AmountTypedInTheDepositBoxTheDialogOpensOnIsTheDeposit) {
+    DepositDialog dialog(*g, toolkit);
+    keyboard::showActive(dialog);
+    ASSERT_EQ(keyboard::focusedName(), std::string(Hdr::deposit));
+    keyboard::type("150");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(stored(Hdr::deposit), "150");
 }
 
 TEST_F(PaymentDialogWindows, TypingInTheTypeBoxOpensTheListAndNoneCloses) {
