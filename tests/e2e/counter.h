@@ -341,7 +341,6 @@ private:
     }
 
     ui::MainWindow& m_main;
-    QObject m_timers;
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     bool m_failed = false;

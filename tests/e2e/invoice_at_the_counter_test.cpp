@@ -8,6 +8,7 @@
 #include "items/ln_itm_grid.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
 
 #include <algorithm>
@@ -138,11 +139,24 @@ TEST_F(InvoiceAtTheCounter, TermsCustomersInvoicePrintedPaidFinaledAndPosted) {
         type("1");
         tabTo("TimeUnit");
     });
-    c.step("Tab reaches the time unit", {entry::kytOrdFmCaption(), "TimeUnit"}, [] {
-        type("DAY");
-        press(Qt::Key_Tab);
+    c.step("Tab reaches the time unit", {entry::kytOrdFmCaption(), "TimeUnit"},
+           [] { type("D"); });
+    c.step("the time units to choose from", {"Select One", "ListBox1"}, [] {
+        auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
+        for (int keys = 0; list && keys < 5; ++keys) {
+            if (list->currentItem() && list->currentItem()->text().trimmed() == "DAY") {
+                break;
+            }
+            press(Qt::Key_Down);
+        }
+        enter();
     });
-    c.step("the header goes on", {entry::kytOrdFmCaption(), ""}, [] { press(Qt::Key_F4); });
+    c.step("the day is the order's unit", {entry::kytOrdFmCaption(), "TimeUnit"}, [] {
+        EXPECT_EQ(text(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text().trimmed()),
+                  "DAY")
+            << "the header's Unit";
+        press(Qt::Key_F4);
+    });
     c.step("F4 brings the items window forward on the Item cell",
            {items::kytItmFmCaption(), "cellEditor"});
     keyLine(c, 0, "TENT2020", "2");
