@@ -12,6 +12,14 @@
 #include "entry/ord_info2.h"
 #include "entry/order_ops.h"
 
+#include "data/company.h"
+#include "data/passwords.h"
+#include "engine/open_table.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 namespace zentu::e2e {
 namespace {
 
@@ -132,6 +140,157 @@ TEST_F(OrderOptions, EventSearchEventNameAndTheOlderHeaderOpenedByName) {
     EXPECT_EQ(temp.query("SELECT trim(eventname), toshipdt FROM TmpOrder"),
               "'Harbor Gala' | '2027-03-02'\n")
         << "the working order's event and Out date";
+}
+
+// The company's level-2 password as the settings window keeps it, and the second charge made
+// one a customer's order may go without.
+void companyAllowsStoreCodeAndNoSecondCharge(shell::Globals& g, const std::string& password) {
+    engine::OpenTable& co = *g.workAreas().find(data::CoCtrl::kAlias);
+    co.replace({{data::CoCtrl::pswd2, engine::Value(data::companyPasswordVerifier(password))},
+                {data::CoCtrl::chrg2bycus, engine::Value(true)},
+                {data::CoCtrl::chrg2name, engine::Value(std::string("Fuel Fee"))}});
+    co.update();
+}
+
+// A "Select One" list: Down until the row `wanted`, then Enter.
+std::function<void()> choose(const QString& wanted) {
+    return [wanted] {
+        auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
+        for (int keys = 0; list && keys < 10; ++keys) {
+            if (list->currentItem() && list->currentItem()->text().trimmed() == wanted) {
+                break;
+            }
+            press(Qt::Key_Down);
+        }
+        enter();
+    };
+}
+
+// The working tables of the counter's workstation.
+std::filesystem::path workFile(const Installation& installation) {
+    return installation.startIn() / "Temp" / "WS1" / "zentu.db";
+}
+
+// A customer's order with a line, re-priced from the header by its price factor and billing
+// time, its additional information keyed with the event lists and the store code the level-2
+// password opens, and its second charge taken off in the calculation options.
+TEST_F(OrderOptions, CustomersOrderRepricedWithStoreCodeEventListsAndNoSecondCharge) {
+    start([](Counter& c) { logIn(c, "0"); });
+    companyAllowsStoreCodeAndNoSecondCharge(m_program->application().globals(), "Gate Two");
+    auto seen = std::make_shared<std::string>();
+    auto priced = std::make_shared<std::string>();
+    Counter c(mainWindow());
+    addCustomer(c);
+    keyDates(c);
+    c.step("the header has the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
+           [] { tabTo("TimeQty"); });
+    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"},
+           [] { type("1"); tabTo("TimeUnit"); });
+    c.step("a key in the Unit box opens the time units", {entry::kytOrdFmCaption(), "TimeUnit"},
+           [] { type("W"); });
+    c.step("the time units to choose from", {"Select One", "ListBox1"}, choose("WEEKEND"));
+    c.step("the weekend is the order's unit; F4 goes on to the lines",
+           {entry::kytOrdFmCaption(), "TimeUnit"}, [] { press(Qt::Key_F4); });
+    keyLine(c, 1, "TBL60RND", "10", seen);
+    inGrid(c, "the line is in; F4 goes on to the customer window", "line 2 Item", [this, priced] {
+        *priced = gridRows(itemsGrid(mainWindow()), {"Ln#", "Item", "Order", "Price", "Extension"});
+        press(Qt::Key_F4);
+    }, seen);
+    c.step("F4 from the customer window", {" Customer Information ", ""}, [] { press(Qt::Key_F4); });
+    c.step("F4 from the delivery window", {"Delivery Information", ""}, [] { press(Qt::Key_F4); });
+    c.step("the header is forward again", {entry::kytOrdFmCaption(), ""},
+           [] { tabTo("PriceFactor"); });
+    c.step("Tab reaches Price Factor", {entry::kytOrdFmCaption(), "PriceFactor"},
+           [] { type("1.5"); press(Qt::Key_Tab); });
+    c.step("a new factor asks whether every price follows",
+           {"You have changed the price factor for the order.", ""}, [] { enter(); });
+    c.step("back in the header, on to Billing Time Qty", {entry::kytOrdFmCaption(), ""},
+           [] { tabTo("TimeQty"); });
+    c.step("Tab reaches Billing Time Qty", {entry::kytOrdFmCaption(), "TimeQty"},
+           [] {
+               press(Qt::Key_A, Qt::ControlModifier); // the quantity shown, replaced
+               type("2");
+               press(Qt::Key_Tab);
+           });
+    c.step("the new quantity asks for the lines' unit, the order's offered",
+           {"New Time Unit  Form", "TimeUnit"}, [] { tabTo("Command1"); });
+    c.step("Tab reaches Apply Change", {"New Time Unit  Form", "Command1"}, [] { enter(); });
+    c.step("the lines are billed for two units; on to Additional Order Information",
+           {entry::kytOrdFmCaption(), ""}, [] { tabTo("Command3"); });
+    c.step("Tab reaches Additional Order Information", {entry::kytOrdFmCaption(), "Command3"},
+           [] { press(Qt::Key_Space); });
+    c.step("the dialog opens on the honoree", {entry::kOrdInfo2Caption, "honoree"},
+           [] { tabTo("EventType"); });
+    c.step("a key in Event Type opens its list", {entry::kOrdInfo2Caption, "EventType"},
+           [] { type("w"); });
+    c.step("the event types to choose from", {"Select One", "ListBox1"}, choose("Wedding"));
+    c.step("the event type is chosen; on to Ad/Source", {entry::kOrdInfo2Caption, "EventType"},
+           [] { tabTo("source"); });
+    c.step("a key in Ad/Source opens its list", {entry::kOrdInfo2Caption, "source"},
+           [] { type("r"); });
+    c.step("the sources to choose from", {"Select One", "ListBox1"}, choose("Referral"));
+    c.step("the source is chosen; on to the password", {entry::kOrdInfo2Caption, "source"},
+           [] { tabTo("Pswdtb"); });
+    c.step("a wrong password", {entry::kOrdInfo2Caption, "Pswdtb"},
+           [] { type("gate two"); enter(); });
+    c.stepWhen("it is refused until a key", std::string("the note \"") + entry::kPasswordIncorrect + "\"",
+               [] { return noteShown() == entry::kPasswordIncorrect; }, [] { press(Qt::Key_Space); });
+    c.step("the key goes on to Done; back to the password", {entry::kOrdInfo2Caption, "Command1"},
+           [] { press(Qt::Key_Backtab); });
+    c.step("the password box is empty again", {entry::kOrdInfo2Caption, "Pswdtb"}, [] {
+        EXPECT_EQ(text(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text()), "")
+            << "the password box after a wrong password";
+        type("Gate Two");
+        enter();
+    });
+    c.step("the level-2 password opens the store code", {entry::kOrdInfo2Caption, "Command1"},
+           [] {
+               for (int keys = 0; keys < 3 && keyboard::focusedName() != "StoreCdtb"; ++keys) {
+                   press(Qt::Key_Backtab);
+               }
+           });
+    c.step("Shift+Tab back to the store code", {entry::kOrdInfo2Caption, "StoreCdtb"},
+           [] { type("00002"); tabTo("Command1"); });
+    c.step("leaving the store code; Tab reaches Done", {entry::kOrdInfo2Caption, "Command1"},
+           [] { enter(); });
+    c.step("Done closes it and the header is back", {entry::kytOrdFmCaption(), "Command3"},
+           [] { tabTo("Command4"); });
+    c.step("Tab reaches Set Calculation Options", {entry::kytOrdFmCaption(), "Command4"},
+           [] { press(Qt::Key_Space); });
+    auto captions = std::make_shared<std::string>();
+    c.step("the options open", {entry::kOrderOpsCaption, "TaxRentals"}, [captions] {
+        auto* button = QApplication::activeModalWidget()->findChild<QPushButton*>("NoChrg2cmd");
+        *captions = button ? text(button->text()) : "(no button)";
+        tabTo("NoChrg2cmd");
+    });
+    c.step("Tab reaches the second-charge button", {entry::kOrderOpsCaption, "NoChrg2cmd"},
+           [captions] {
+               press(Qt::Key_Space, Qt::NoModifier, " ");
+               *captions += " then " + text(qobject_cast<QPushButton*>(QApplication::focusWidget())->text());
+               QApplication::activeModalWidget()->close();
+           });
+    c.step("the header is back", {entry::kytOrdFmCaption(), ""});
+    const bool played = c.play();
+    EXPECT_TRUE(played) << "last seen: " << *seen;
+    if (!played) {
+        return;
+    }
+    EXPECT_EQ(*priced, "1 | TBL60RND | 10.00 | 16.000 | 160.00\n") << "the line as keyed";
+    testing::OutsideDatabase temp(workFile(m_installation));
+    EXPECT_EQ(temp.query("SELECT pricefactr, timeqty, trim(eventtype), trim(source), trim(storecd), "
+                         "nochrg2, misc_chrg2 FROM TmpOrder"),
+              "1.5 | 2.0 | 'Wedding' | 'Referral' | '00002' | 1 | 0.0\n")
+        << "the working order's header";
+    EXPECT_EQ(temp.query("SELECT linenumbr, trim(partnumbr), orderqnty, price1, price2, priceext "
+                         "FROM TmpItems WHERE trim(partnumbr) <> ''"),
+              "1.0 | 'TBL60RND' | 10.0 | 24.0 | 16.0 | 480.0\n")
+        << "the line once re-priced";
+    EXPECT_EQ(*captions, "Fuel Fee then No Fuel Fee") << "the second-charge button before and after";
+    testing::OutsideDatabase data(m_installation.dataFile());
+    EXPECT_EQ(data.query("SELECT acctnum, trim(storecd), storcdlock FROM AcctInfo "
+                         "WHERE company LIKE 'Harbor Lights%'"),
+              "'000034' | '00002' | 1\n")
+        << "the customer's store code";
 }
 
 } // namespace
