@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -427,6 +429,27 @@ inline std::string gridRows(QTableView* grid, const std::vector<std::string>& co
         }
     }
     return out;
+}
+
+// Clicks `control` with the left button, as the mouse does (a press, then a release): in its
+// middle, or `where` in its coordinates (a check box's box); then lets what the click set going
+// run.
+inline void clickOn(QWidget* control, std::optional<QPoint> where = std::nullopt) {
+    if (!control) {
+        return;
+    }
+    const QPointF at = where ? QPointF(*where) : QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(at);
+    QPointer<QWidget> target = control;
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+    if (target) {
+        QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+    }
+    keyboard::settle();
 }
 
 // ---- Keying a customer, an order's dates and its lines, as the counter does.
