@@ -59,9 +59,9 @@ public:
     bool openOnly() const { return m_openOnly; }
 
     // "Search for Item" (and Enter in the box): a whole event name (any case) answers with its
-    // order; anything else answers kEventPkListWanted, so that the list opens on the first name beginning with
-    // the text, on no entry when none does, or where Order stood for a blank text. "Open Orders
-    // Only" searches the orders that are neither IN nor POSTED.
+    // order; anything else answers kEventPkListWanted, so that the list opens on the first name
+    // beginning with the text, on no entry when none does, or where Order stood for a blank text.
+    // "Open Orders Only" searches the orders that are neither IN nor POSTED.
     void search();
     // "Abandon" (and Esc in the box): no answer.
     void abandon();

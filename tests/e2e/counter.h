@@ -463,7 +463,7 @@ struct Typed {
 // Types each box of `boxes` in turn in `window`, Tabbing from one to the next as a user does,
 // and then Tabs on to `then`: a step a box, each waiting for its box to have the focus.
 inline void fill(Counter& c, const std::string& window, const std::vector<Typed>& boxes,
-          const char* then) {
+                 const char* then) {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const char* next = i + 1 < boxes.size() ? boxes[i + 1].control : then;
         const QString value = boxes[i].text;
@@ -479,7 +479,8 @@ inline void addCustomer(Counter& c) {
            [] { keyboard::enter(); });
     c.step("the search asks for a value", {"Locate A Customer", "SearchValue"},
            [] { tabTo("AddCmd"); });
-    c.step("Tab reaches Add New Customer", {"Locate A Customer", "AddCmd"}, [] { keyboard::enter(); });
+    c.step("Tab reaches Add New Customer", {"Locate A Customer", "AddCmd"},
+           [] { keyboard::enter(); });
     c.step("the editor opens on the new account's company",
            {"Customer Billing Information", "Company"}, [] { tabTo("Company"); });
     fill(c, "Customer Billing Information",
@@ -491,7 +492,8 @@ inline void addCustomer(Counter& c) {
           {"zip", "66101"},
           {"phone", "2075550142"}},
          "Done");
-    c.step("Done closes the editor", {"Customer Billing Information", "Done"}, [] { keyboard::enter(); });
+    c.step("Done closes the editor", {"Customer Billing Information", "Done"},
+           [] { keyboard::enter(); });
     c.step("the customer window shows the new customer", {" Customer Information ", "FindBtn"},
            [] { keyboard::press(Qt::Key_F4); });
     c.step("F4 brings the delivery window forward on its first box",
@@ -547,8 +549,8 @@ inline QTableView* itemsGrid(ui::MainWindow& main) {
 
 // A step in the items window's grid: it waits for the window with the grid's cursor on `cell`
 // ("line 2 Order"); `seen` keeps what the last look found, for the failure message.
-inline void inGrid(Counter& c, std::string name, const std::string& cell, std::function<void()> keys,
-            std::shared_ptr<std::string> seen) {
+inline void inGrid(Counter& c, std::string name, const std::string& cell,
+                   std::function<void()> keys, std::shared_ptr<std::string> seen) {
     ui::MainWindow& main = c.mainWindow();
     c.stepWhen(std::move(name), "the items window with the grid's cursor on " + cell,
                [&main, cell, seen] {
@@ -577,7 +579,7 @@ inline std::function<void()> moveTo(const std::string& cell, int key = Qt::Key_T
 // One line keyed as the counter does: the item number into the Item cell, its quantity into
 // the Order cell, then on to the next line's Item cell.
 inline void keyLine(Counter& c, int line, const QString& item, const QString& qty,
-             std::shared_ptr<std::string> seen) {
+                    std::shared_ptr<std::string> seen) {
     const std::string n = std::to_string(line);
     inGrid(c, "type item " + item.toStdString() + " on line " + n, "line " + n + " Item",
            [item] { keyboard::type(item); keyboard::press(Qt::Key_Tab); }, seen);

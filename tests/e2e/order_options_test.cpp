@@ -168,6 +168,19 @@ std::function<void()> choose(const QString& wanted) {
     };
 }
 
+// From Long Term in the header, the order billed for one weekend; then F4 to the lines.
+void billedForAWeekend(Counter& c) {
+    c.step("the header has the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
+           [] { tabTo("TimeQty"); });
+    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"},
+           [] { type("1"); tabTo("TimeUnit"); });
+    c.step("a key in the Unit box opens the time units", {entry::kytOrdFmCaption(), "TimeUnit"},
+           [] { type("W"); });
+    c.step("the time units to choose from", {"Select One", "ListBox1"}, choose("WEEKEND"));
+    c.step("the weekend is the order's unit; F4 goes on to the lines",
+           {entry::kytOrdFmCaption(), "TimeUnit"}, [] { press(Qt::Key_F4); });
+}
+
 // The working tables of the counter's workstation.
 std::filesystem::path workFile(const Installation& installation) {
     return installation.startIn() / "Temp" / "WS1" / "zentu.db";
@@ -184,21 +197,14 @@ TEST_F(OrderOptions, CustomersOrderRepricedWithStoreCodeEventListsAndNoSecondCha
     Counter c(mainWindow());
     addCustomer(c);
     keyDates(c);
-    c.step("the header has the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
-           [] { tabTo("TimeQty"); });
-    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"},
-           [] { type("1"); tabTo("TimeUnit"); });
-    c.step("a key in the Unit box opens the time units", {entry::kytOrdFmCaption(), "TimeUnit"},
-           [] { type("W"); });
-    c.step("the time units to choose from", {"Select One", "ListBox1"}, choose("WEEKEND"));
-    c.step("the weekend is the order's unit; F4 goes on to the lines",
-           {entry::kytOrdFmCaption(), "TimeUnit"}, [] { press(Qt::Key_F4); });
+    billedForAWeekend(c);
     keyLine(c, 1, "TBL60RND", "10", seen);
     inGrid(c, "the line is in; F4 goes on to the customer window", "line 2 Item", [this, priced] {
         *priced = gridRows(itemsGrid(mainWindow()), {"Ln#", "Item", "Order", "Price", "Extension"});
         press(Qt::Key_F4);
     }, seen);
-    c.step("F4 from the customer window", {" Customer Information ", ""}, [] { press(Qt::Key_F4); });
+    c.step("F4 from the customer window", {" Customer Information ", ""},
+           [] { press(Qt::Key_F4); });
     c.step("F4 from the delivery window", {"Delivery Information", ""}, [] { press(Qt::Key_F4); });
     c.step("the header is forward again", {entry::kytOrdFmCaption(), ""},
            [] { tabTo("PriceFactor"); });
@@ -235,8 +241,10 @@ TEST_F(OrderOptions, CustomersOrderRepricedWithStoreCodeEventListsAndNoSecondCha
            [] { tabTo("Pswdtb"); });
     c.step("a wrong password", {entry::kOrdInfo2Caption, "Pswdtb"},
            [] { type("gate two"); enter(); });
-    c.stepWhen("it is refused until a key", std::string("the note \"") + entry::kPasswordIncorrect + "\"",
-               [] { return noteShown() == entry::kPasswordIncorrect; }, [] { press(Qt::Key_Space); });
+    c.stepWhen("it is refused until a key",
+               std::string("the note \"") + entry::kPasswordIncorrect + "\"",
+               [] { return noteShown() == entry::kPasswordIncorrect; },
+               [] { press(Qt::Key_Space); });
     c.step("the key goes on to Done; back to the password", {entry::kOrdInfo2Caption, "Command1"},
            [] { press(Qt::Key_Backtab); });
     c.step("the password box is empty again", {entry::kOrdInfo2Caption, "Pswdtb"}, [] {
@@ -268,7 +276,8 @@ TEST_F(OrderOptions, CustomersOrderRepricedWithStoreCodeEventListsAndNoSecondCha
     c.step("Tab reaches the second-charge button", {entry::kOrderOpsCaption, "NoChrg2cmd"},
            [captions] {
                press(Qt::Key_Space, Qt::NoModifier, " ");
-               *captions += " then " + text(qobject_cast<QPushButton*>(QApplication::focusWidget())->text());
+               auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+               *captions += " then " + text(button->text());
                QApplication::activeModalWidget()->close();
            });
     c.step("the header is back", {entry::kytOrdFmCaption(), ""});
@@ -279,15 +288,16 @@ TEST_F(OrderOptions, CustomersOrderRepricedWithStoreCodeEventListsAndNoSecondCha
     }
     EXPECT_EQ(*priced, "1 | TBL60RND | 10.00 | 16.000 | 160.00\n") << "the line as keyed";
     testing::OutsideDatabase temp(workFile(m_installation));
-    EXPECT_EQ(temp.query("SELECT pricefactr, timeqty, trim(eventtype), trim(source), trim(storecd), "
-                         "nochrg2, misc_chrg2 FROM TmpOrder"),
+    EXPECT_EQ(temp.query("SELECT pricefactr, timeqty, trim(eventtype), trim(source), "
+                         "trim(storecd), nochrg2, misc_chrg2 FROM TmpOrder"),
               "1.5 | 2.0 | 'Wedding' | 'Referral' | '00002' | 1 | 0.0\n")
         << "the working order's header";
     EXPECT_EQ(temp.query("SELECT linenumbr, trim(partnumbr), orderqnty, price1, price2, priceext "
                          "FROM TmpItems WHERE trim(partnumbr) <> ''"),
               "1.0 | 'TBL60RND' | 10.0 | 24.0 | 16.0 | 480.0\n")
         << "the line once re-priced";
-    EXPECT_EQ(*captions, "Fuel Fee then No Fuel Fee") << "the second-charge button before and after";
+    EXPECT_EQ(*captions, "Fuel Fee then No Fuel Fee")
+        << "the second-charge button before and after";
     testing::OutsideDatabase data(m_installation.dataFile());
     EXPECT_EQ(data.query("SELECT acctnum, trim(storecd), storcdlock FROM AcctInfo "
                          "WHERE company LIKE 'Harbor Lights%'"),
@@ -325,15 +335,7 @@ TEST_F(OrderOptions, PlacedOrderFoundByItsEventAndItsDatesMovedInTheOlderHeader)
     Counter c(mainWindow());
     addCustomer(c);
     keyDates(c);
-    c.step("the header has the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
-           [] { tabTo("TimeQty"); });
-    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"},
-           [] { type("1"); tabTo("TimeUnit"); });
-    c.step("a key in the Unit box opens the time units", {entry::kytOrdFmCaption(), "TimeUnit"},
-           [] { type("W"); });
-    c.step("the time units to choose from", {"Select One", "ListBox1"}, choose("WEEKEND"));
-    c.step("the weekend is the order's unit; F4 goes on to the lines",
-           {entry::kytOrdFmCaption(), "TimeUnit"}, [] { press(Qt::Key_F4); });
+    billedForAWeekend(c);
     keyLine(c, 1, "TBL60RND", "10", seen);
     inGrid(c, "the line is in; the event name is asked for", "line 2 Item",
            [&application] { application.toolkit().windows.open(entry::kEventName); }, seen);
@@ -412,7 +414,8 @@ TEST_F(OrderOptions, PlacedOrderFoundByItsEventAndItsDatesMovedInTheOlderHeader)
     auto time = std::make_shared<std::string>();
     c.step("the picked time is the start time; its hint letter is clicked",
            {entry::kytOrdFmCaption(), "StTm"}, [time] {
-               *time = text(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text().trimmed());
+               auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+               *time = text(box->text().trimmed());
                click("Label20")();
            });
     c.stepWhen("the time hint shows", "the note of the time hint",
@@ -432,13 +435,20 @@ TEST_F(OrderOptions, PlacedOrderFoundByItsEventAndItsDatesMovedInTheOlderHeader)
     if (!played) {
         return;
     }
-    EXPECT_EQ(*placed, "'2027-01-15' | '2027-01-18' | 'TBL60RND' | 10.0\n") << "the bookings as placed";
-    EXPECT_EQ(*listed, "01/15/2027 | 0000001 | PLACED | 000034 | Harbor Gala | Harbor Lights Events | 217.80\n") << "the events listed";
+    EXPECT_EQ(*placed, "'2027-01-15' | '2027-01-18' | 'TBL60RND' | 10.0\n")
+        << "the bookings as placed";
+    EXPECT_EQ(*listed,
+              "01/15/2027 | 0000001 | PLACED | 000034 | Harbor Gala | Harbor Lights Events | "
+              "217.80\n")
+        << "the events listed";
     EXPECT_EQ(*selected, 1) << "the order selected";
-    EXPECT_EQ(*moved, "'2027-01-14' | '2027-01-18' | 'TBL60RND' | 10.0\n") << "the bookings once the Out date was typed";
-    EXPECT_EQ(*spun, "'2027-01-13' | '2027-01-18' | 'TBL60RND' | 10.0\n") << "the bookings once the Out date was spun";
+    EXPECT_EQ(*moved, "'2027-01-14' | '2027-01-18' | 'TBL60RND' | 10.0\n")
+        << "the bookings once the Out date was typed";
+    EXPECT_EQ(*spun, "'2027-01-13' | '2027-01-18' | 'TBL60RND' | 10.0\n")
+        << "the bookings once the Out date was spun";
     EXPECT_NE(*pickedDate, "'2027-01-13'") << "the calendar's pick is another date";
-    EXPECT_EQ(*picked, *pickedDate + " | '2027-01-18' | 'TBL60RND' | 10.0\n") << "the bookings once the Out date was picked in the calendar";
+    EXPECT_EQ(*picked, *pickedDate + " | '2027-01-18' | 'TBL60RND' | 10.0\n")
+        << "the bookings once the Out date was picked in the calendar";
     EXPECT_EQ(*time, "5AM") << "the start time picked";
     EXPECT_EQ(*held, "1 | 'Pro'\n") << "the hold clicked";
     testing::OutsideDatabase temp(workFile(m_installation));
