@@ -32,15 +32,18 @@ void EventPk(shell::Globals& g, ui::WindowRegistry& windows) {
     const std::string tag = orders.order();
     if (g.selectedrn == 2) {
         windows.open(kEventPk);
+    } else if (g.selectedrn == 1) {
+        g.selectedrn = kEventPkListWanted;
     }
     // Without the windows nothing would ever change the answer.
-    while (g.selectedrn == 1 && windows.hasOpener(kEventPkLst) && windows.hasOpener(kEventPk)) {
+    while (g.selectedrn == kEventPkListWanted && windows.hasOpener(kEventPkLst) &&
+           windows.hasOpener(kEventPk)) {
         windows.open(kEventPkLst);
         if (g.selectedrn == 0) {
             windows.open(kEventPk);
         }
     }
-    if (g.selectedrn == 1) {
+    if (g.selectedrn == kEventPkListWanted) {
         g.selectedrn = 0;
     }
     g.workAreas().select(orders.alias());
@@ -93,7 +96,7 @@ void EventPkController::search() {
             scratch.update();
         }
     }
-    m_g.selectedrn = 1;
+    m_g.selectedrn = kEventPkListWanted;
 }
 
 void EventPkController::abandon() {

@@ -7,6 +7,8 @@
 // dialog opens on the last text searched.
 #pragma once
 
+#include <cstdint>
+
 #include "shell/globals.h"
 
 #include <string>
@@ -30,9 +32,14 @@ inline constexpr const char* kEventPkCaption = "Select Event";
 inline constexpr const char* kEventPkLstCaption = "Entries to Choose From";
 inline constexpr const char* kEventNameCaption = "Enter Event Name";
 
+// What the search answers, in selectedrn, when the list is to show: no record number, so that
+// the orders at records 1 and 2 can be answers too.
+inline constexpr std::int64_t kEventPkListWanted = -1;
+
 // The procedure. On entry selectedrn 2 starts with the search dialog, 1 with the list (Order
-// positioned by the caller). The list shows while selectedrn is 1; a list answering 0 brings
-// the search dialog back, and a list that closed on losing the focus shows again. Order is the
+// positioned by the caller). The list shows while the answer is kEventPkListWanted; a list
+// answering 0 brings the search dialog back, and a list that closed on losing the focus shows
+// again. Order is the
 // selected work area afterwards, on the tag it had. Requires: Order and MiscData open.
 void EventPk(shell::Globals& g, ui::WindowRegistry& windows);
 
@@ -52,9 +59,9 @@ public:
     bool openOnly() const { return m_openOnly; }
 
     // "Search for Item" (and Enter in the box): a whole event name (any case) answers with its
-    // order; anything else answers 1, so that the list opens on the first name beginning with
-    // the text, on no entry when none does, or where Order stood for a blank text. "Open Orders
-    // Only" searches the orders that are neither IN nor POSTED.
+    // order; anything else answers kEventPkListWanted, so that the list opens on the first name
+    // beginning with the text, on no entry when none does, or where Order stood for a blank text.
+    // "Open Orders Only" searches the orders that are neither IN nor POSTED.
     void search();
     // "Abandon" (and Esc in the box): no answer.
     void abandon();

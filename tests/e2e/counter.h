@@ -11,6 +11,8 @@
 #pragma once
 
 #include "app/composition.h"
+#include "entry/kyt_ord_fm.h"
+#include "items/kyt_itm_fm.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "support/keyboard.h"
@@ -27,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QObject>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
@@ -40,6 +43,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,10 @@ inline std::string describeScreen(const ui::MainWindow& main) {
            "\"\n";
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible() || top == &main) {
+            continue;
+        }
+        if (top->objectName() == "WaitWindow") {
+            out += "  note \"" + noteShown() + "\"\n";
             continue;
         }
         out += "  dialog \"" + text(top->windowTitle()) + "\" " + rectText(top->frameGeometry());
@@ -637,6 +645,164 @@ inline bool chooseFromMenu(char padKey, const std::vector<std::string>& captions
         pressForMenus(Qt::Key_Return);
     }
     return true;
+// Clicks `control` with the left button, as the mouse does (a press, then a release): in its
+// middle, or `where` in its coordinates (a check box's box); then lets what the click set going
+// run.
+inline void clickOn(QWidget* control, std::optional<QPoint> where = std::nullopt) {
+    if (!control) {
+        return;
+    }
+    const QPointF at = where ? QPointF(*where) : QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(at);
+    QPointer<QWidget> target = control;
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+    if (target) {
+        QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+    }
+    keyboard::settle();
+}
+
+// ---- Keying a customer, an order's dates and its lines, as the counter does.
+
+// One box of a window and what is typed into it.
+struct Typed {
+    const char* control;
+    QString text;
+};
+
+// Types each box of `boxes` in turn in `window`, Tabbing from one to the next as a user does,
+// and then Tabs on to `then`: a step a box, each waiting for its box to have the focus.
+inline void fill(Counter& c, const std::string& window, const std::vector<Typed>& boxes,
+                 const char* then) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const char* next = i + 1 < boxes.size() ? boxes[i + 1].control : then;
+        const QString value = boxes[i].text;
+        c.step(std::string("type the ") + boxes[i].control, {window, boxes[i].control},
+               [value, next] { keyboard::type(value); tabTo(next); });
+    }
+}
+
+// The customer window's Find Customer, then the search's Add New Customer: the new account in
+// the customer editor, then its delivery location saved from the delivery window.
+inline void addCustomer(Counter& c) {
+    c.step("the customer window opens on Find Customer", {" Customer Information ", "FindBtn"},
+           [] { keyboard::enter(); });
+    c.step("the search asks for a value", {"Locate A Customer", "SearchValue"},
+           [] { tabTo("AddCmd"); });
+    c.step("Tab reaches Add New Customer", {"Locate A Customer", "AddCmd"},
+           [] { keyboard::enter(); });
+    c.step("the editor opens on the new account's company",
+           {"Customer Billing Information", "Company"}, [] { tabTo("Company"); });
+    fill(c, "Customer Billing Information",
+         {{"Company", "Harbor Lights Events"},
+          {"firstname", "Nora"},
+          {"lastname", "Vale"},
+          {"addr1", "12 Pier Road"},
+          {"city", "Port Ash"},
+          {"zip", "66101"},
+          {"phone", "2075550142"}},
+         "Done");
+    c.step("Done closes the editor", {"Customer Billing Information", "Done"},
+           [] { keyboard::enter(); });
+    c.step("the customer window shows the new customer", {" Customer Information ", "FindBtn"},
+           [] { keyboard::press(Qt::Key_F4); });
+    c.step("F4 brings the delivery window forward on its first box",
+           {"Delivery Information", "company"});
+    fill(c, "Delivery Information",
+         {{"company", "Cliffside Pavilion"},
+          {"firstname", "Ike"},
+          {"lastname", "Moss"},
+          {"addr1", "300 Bluff Way"},
+          {"city", "Port Ash"},
+          {"zip", "66102"}},
+         "SaveCmd");
+    c.step("Tab reaches Save This Address", {"Delivery Information", "SaveCmd"},
+           [] { keyboard::enter(); });
+    c.step("the address is saved and the focus stays", {"Delivery Information", ""});
+}
+
+// From the delivery window the user goes on to the order header, which asks for the out and
+// due dates with the event's times, and leaves the focus on Long Term.
+inline void keyDates(Counter& c) {
+    c.step("the delivery window stays once the address is saved", {"Delivery Information", ""},
+           [] { keyboard::press(Qt::Key_F4); });
+    c.step("F4 brings the order header forward and it asks for the dates",
+           {"Enter Dates & Times", "datetoship"}, [] { tabTo("datetoship"); });
+    fill(c, "Enter Dates & Times",
+         {{"datetoship", "01/15/2027"},
+          {"InStoreDt", "01/18/2027"},
+          {"EStDt", "01/16/2027"},
+          {"StTm", "10:00"},
+          {"EEnDt", "01/16/2027"},
+          {"EnTm", "16:00"}},
+         "UseDates");
+    c.step("Tab reaches the button that takes the dates", {"Enter Dates & Times", "UseDates"},
+           [] { keyboard::enter(); });
+    c.step("the header takes the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"});
+}
+
+inline const std::string kItems = items::kytItmFmCaption();
+
+// The items window, found by its caption, and its grid of lines.
+inline QWidget* itemsWindow(ui::MainWindow& main) {
+    for (QMdiSubWindow* sub : main.windowArea()->subWindowList()) {
+        if (text(sub->windowTitle()) == items::kytItmFmCaption()) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+inline QTableView* itemsGrid(ui::MainWindow& main) {
+    QWidget* window = itemsWindow(main);
+    return window ? window->findChild<QTableView*>("LnItmGrid") : nullptr;
+}
+
+// A step in the items window's grid: it waits for the window with the grid's cursor on `cell`
+// ("line 2 Order"); `seen` keeps what the last look found, for the failure message.
+inline void inGrid(Counter& c, std::string name, const std::string& cell,
+                   std::function<void()> keys, std::shared_ptr<std::string> seen) {
+    ui::MainWindow& main = c.mainWindow();
+    c.stepWhen(std::move(name), "the items window with the grid's cursor on " + cell,
+               [&main, cell, seen] {
+                   const std::string differs = mismatch(main, {kItems, "LnItmGrid"});
+                   *seen = differs.empty() ? "the cursor on " + gridCursor(itemsWindow(main))
+                                           : "in the items window, " + differs;
+                   return differs.empty() && gridCursor(itemsWindow(main)) == cell;
+               },
+               std::move(keys));
+}
+
+// Moves the grid's cursor by `key` (Tab, Up, Down) until it stands on `cell`, as a user
+// watching the grid does; stops after a line's cells, leaving the next step to say where it is.
+inline std::function<void()> moveTo(const std::string& cell, int key = Qt::Key_Tab) {
+    return [cell, key] {
+        for (int keys = 0; keys < 12; ++keys) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && gridCursor(windowOf(focus)) == cell) {
+                return;
+            }
+            keyboard::press(key);
+        }
+    };
+}
+
+// One line keyed as the counter does: the item number into the Item cell, its quantity into
+// the Order cell, then on to the next line's Item cell.
+inline void keyLine(Counter& c, int line, const QString& item, const QString& qty,
+                    std::shared_ptr<std::string> seen) {
+    const std::string n = std::to_string(line);
+    inGrid(c, "type item " + item.toStdString() + " on line " + n, "line " + n + " Item",
+           [item] { keyboard::type(item); keyboard::press(Qt::Key_Tab); }, seen);
+    inGrid(c, "the item is found and the cursor goes to its quantity", "line " + n + " Order",
+           [qty, next = "line " + std::to_string(line + 1) + " Item"] {
+               keyboard::type(qty);
+               moveTo(next)();
+           },
+           seen);
 }
 
 } // namespace zentu::e2e

@@ -48,61 +48,6 @@ TEST_F(DayAtTheCounter, LoginDailySetupAndTheMainMenu) {
         << "the day's opening cash row";
 }
 
-// One box of a window and what is typed into it.
-struct Typed {
-    const char* control;
-    QString text;
-};
-
-// Types each box of `boxes` in turn in `window`, Tabbing from one to the next as a user does,
-// and then Tabs on to `then`: a step a box, each waiting for its box to have the focus.
-void fill(Counter& c, const std::string& window, const std::vector<Typed>& boxes,
-          const char* then) {
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const char* next = i + 1 < boxes.size() ? boxes[i + 1].control : then;
-        const QString value = boxes[i].text;
-        c.step(std::string("type the ") + boxes[i].control, {window, boxes[i].control},
-               [value, next] { type(value); tabTo(next); });
-    }
-}
-
-// The customer window's Find Customer, then the search's Add New Customer: the new account in
-// the customer editor, then its delivery location saved from the delivery window.
-void addCustomer(Counter& c) {
-    c.step("the customer window opens on Find Customer", {" Customer Information ", "FindBtn"},
-           [] { enter(); });
-    c.step("the search asks for a value", {"Locate A Customer", "SearchValue"},
-           [] { tabTo("AddCmd"); });
-    c.step("Tab reaches Add New Customer", {"Locate A Customer", "AddCmd"}, [] { enter(); });
-    c.step("the editor opens on the new account's company",
-           {"Customer Billing Information", "Company"}, [] { tabTo("Company"); });
-    fill(c, "Customer Billing Information",
-         {{"Company", "Harbor Lights Events"},
-          {"firstname", "Nora"},
-          {"lastname", "Vale"},
-          {"addr1", "12 Pier Road"},
-          {"city", "Port Ash"},
-          {"zip", "66101"},
-          {"phone", "2075550142"}},
-         "Done");
-    c.step("Done closes the editor", {"Customer Billing Information", "Done"}, [] { enter(); });
-    c.step("the customer window shows the new customer", {" Customer Information ", "FindBtn"},
-           [] { press(Qt::Key_F4); });
-    c.step("F4 brings the delivery window forward on its first box",
-           {"Delivery Information", "company"});
-    fill(c, "Delivery Information",
-         {{"company", "Cliffside Pavilion"},
-          {"firstname", "Ike"},
-          {"lastname", "Moss"},
-          {"addr1", "300 Bluff Way"},
-          {"city", "Port Ash"},
-          {"zip", "66102"}},
-         "SaveCmd");
-    c.step("Tab reaches Save This Address", {"Delivery Information", "SaveCmd"},
-           [] { enter(); });
-    c.step("the address is saved and the focus stays", {"Delivery Information", ""});
-}
-
 TEST_F(DayAtTheCounter, NewCustomerThroughTheSearchWithADeliveryLocation) {
     start([](Counter& c) { logIn(c, "0"); });
     Counter c(mainWindow());
@@ -126,26 +71,6 @@ TEST_F(DayAtTheCounter, NewCustomerThroughTheSearchWithADeliveryLocation) {
         << "the customer's first delivery location";
 }
 
-// From the delivery window the user goes on to the order header, which asks for the out and
-// due dates with the event's times, and leaves the focus on Long Term.
-void keyDates(Counter& c) {
-    c.step("the delivery window stays once the address is saved", {"Delivery Information", ""},
-           [] { press(Qt::Key_F4); });
-    c.step("F4 brings the order header forward and it asks for the dates",
-           {"Enter Dates & Times", "datetoship"}, [] { tabTo("datetoship"); });
-    fill(c, "Enter Dates & Times",
-         {{"datetoship", "01/15/2027"},
-          {"InStoreDt", "01/18/2027"},
-          {"EStDt", "01/16/2027"},
-          {"StTm", "10:00"},
-          {"EEnDt", "01/16/2027"},
-          {"EnTm", "16:00"}},
-         "UseDates");
-    c.step("Tab reaches the button that takes the dates", {"Enter Dates & Times", "UseDates"},
-           [] { enter(); });
-    c.step("the header takes the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"});
-}
-
 // The new customer's rental order, keyed from the delivery window on: its out and due dates
 // with the event's times, then the header.
 TEST_F(DayAtTheCounter, RentalOrderKeyedFromTheDeliveryWindowTakesItsDatesAndEventTimes) {
@@ -161,22 +86,6 @@ TEST_F(DayAtTheCounter, RentalOrderKeyedFromTheDeliveryWindowTakesItsDatesAndEve
         << "the working order's dates";
 }
 
-const std::string kItems = items::kytItmFmCaption();
-
-// The items window, found by its caption, and its grid of lines.
-QWidget* itemsWindow(ui::MainWindow& main) {
-    for (QMdiSubWindow* sub : main.windowArea()->subWindowList()) {
-        if (text(sub->windowTitle()) == items::kytItmFmCaption()) {
-            return sub;
-        }
-    }
-    return nullptr;
-}
-QTableView* itemsGrid(ui::MainWindow& main) {
-    QWidget* window = itemsWindow(main);
-    return window ? window->findChild<QTableView*>("LnItmGrid") : nullptr;
-}
-
 const std::vector<std::string> kLineColumns = {"Ln#", "Item", "Order", "Price", "Extension"};
 
 // The item and order totals the items window shows.
@@ -187,50 +96,6 @@ std::string totalsShown(ui::MainWindow& main) {
         return box ? text(box->text().trimmed()) : std::string("(no box)");
     };
     return "item total " + shown("ItemTot") + ", order total " + shown("OrdTot");
-}
-
-// A step in the items window's grid: it waits for the window with the grid's cursor on `cell`
-// ("line 2 Order"); `seen` keeps what the last look found, for the failure message.
-void inGrid(Counter& c, std::string name, const std::string& cell, std::function<void()> keys,
-            std::shared_ptr<std::string> seen) {
-    ui::MainWindow& main = c.mainWindow();
-    c.stepWhen(std::move(name), "the items window with the grid's cursor on " + cell,
-               [&main, cell, seen] {
-                   const std::string differs = mismatch(main, {kItems, "LnItmGrid"});
-                   *seen = differs.empty() ? "the cursor on " + gridCursor(itemsWindow(main))
-                                           : "in the items window, " + differs;
-                   return differs.empty() && gridCursor(itemsWindow(main)) == cell;
-               },
-               std::move(keys));
-}
-
-// Moves the grid's cursor by `key` (Tab, Up, Down) until it stands on `cell`, as a user
-// watching the grid does; stops after a line's cells, leaving the next step to say where it is.
-std::function<void()> moveTo(const std::string& cell, int key = Qt::Key_Tab) {
-    return [cell, key] {
-        for (int keys = 0; keys < 12; ++keys) {
-            QWidget* focus = QApplication::focusWidget();
-            if (focus && gridCursor(windowOf(focus)) == cell) {
-                return;
-            }
-            press(key);
-        }
-    };
-}
-
-// One line keyed as the counter does: the item number into the Item cell, its quantity into
-// the Order cell, then on to the next line's Item cell.
-void keyLine(Counter& c, int line, const QString& item, const QString& qty,
-             std::shared_ptr<std::string> seen) {
-    const std::string n = std::to_string(line);
-    inGrid(c, "type item " + item.toStdString() + " on line " + n, "line " + n + " Item",
-           [item] { type(item); press(Qt::Key_Tab); }, seen);
-    inGrid(c, "the item is found and the cursor goes to its quantity", "line " + n + " Order",
-           [qty, next = "line " + std::to_string(line + 1) + " Item"] {
-               type(qty);
-               moveTo(next)();
-           },
-           seen);
 }
 
 // The order as saved: its header and its lines as the tables hold them.

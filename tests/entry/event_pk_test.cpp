@@ -61,16 +61,16 @@ TEST_F(EventPkTest, SearchAnswersAWholeNameAndListsTheRest) {
         // Two orders are named so; the first in name order (then record order) answers.
         {"the whole name in mixed case", "sMITH wEDDING", false, "Rental&Store", "1 | 0000001 | SMITH WEDDING | "},
         {"a beginning opens the list on the first name", "smiths", false, "Rental&Store",
-         "1 | 0000005 | SMITHS | "},
+         "-1 | 0000005 | SMITHS | "},
         // The style field holds four characters.
         {"another entry type keeps the text as a style", "smiths", false, "Catering",
-         "1 | 0000005 | SMITHS | SMIT"},
+         "-1 | 0000005 | SMITHS | SMIT"},
         {"open orders only: the posted one is passed over", "smith wedding", true, "Rental&Store",
          "3 | 0000003 | SMITH WEDDING | "},
         {"open orders only: an IN order is not found", "smithson r", true, "Rental&Store",
-         "1 | none | SMITHSON R | "},
-        {"nothing found", "zebra", false, "Rental&Store", "1 | none | ZEBRA | "},
-        {"a blank text lists where Order stood", "", false, "Rental&Store", "1 | 0000002 |  | "},
+         "-1 | none | SMITHSON R | "},
+        {"nothing found", "zebra", false, "Rental&Store", "-1 | none | ZEBRA | "},
+        {"a blank text lists where Order stood", "", false, "Rental&Store", "-1 | 0000002 |  | "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,19 +120,25 @@ TEST_F(EventPkTest, ProcedureLoopsBetweenTheListAndTheSearchUntilAnAnswer) {
     ui::WindowRegistry windows;
     std::vector<std::string> opened;
     // The search first lists, the list is quit, the search lists again, the list closes on
-    // losing the focus (the answer stays 1) and shows again, then answers order 3.
-    std::deque<std::int64_t> searchAnswers = {1, 1};
-    std::deque<std::int64_t> listAnswers = {0, 1, 3};
+    // losing the focus (the answer stays as it was) and shows again, then answers order 3.
+    std::deque<std::int64_t> searchAnswers = {kEventPkListWanted, kEventPkListWanted};
+    std::deque<std::int64_t> listAnswers = {0, kEventPkListWanted, 3};
     windows.setOpener(kEventPk, [&] {
         opened.push_back("EventPk");
-        g->selectedrn = searchAnswers.front();
-        searchAnswers.pop_front();
+        // Nothing left to answer: none, so that a loop that goes on ends.
+        g->selectedrn = searchAnswers.empty() ? 0 : searchAnswers.front();
+        if (!searchAnswers.empty()) {
+            searchAnswers.pop_front();
+        }
         table("order").setOrder("ename");
     });
     windows.setOpener(kEventPkLst, [&] {
         opened.push_back("EventPkLst");
-        g->selectedrn = listAnswers.front();
-        listAnswers.pop_front();
+        // Nothing left to answer: none, so that a loop that goes on ends.
+        g->selectedrn = listAnswers.empty() ? 0 : listAnswers.front();
+        if (!listAnswers.empty()) {
+            listAnswers.pop_front();
+        }
     });
     table("order").setOrder("ordernumbr");
     g->workAreas().select("acctinfo");
@@ -143,6 +149,24 @@ TEST_F(EventPkTest, ProcedureLoopsBetweenTheListAndTheSearchUntilAnAnswer) {
                                                 "EventPkLst"}));
     EXPECT_EQ(table("order").order(), "ordernumbr");
     EXPECT_EQ(g->workAreas().selected()->alias(), table("order").alias());
+
+    // The orders at records 1 and 2 are answers like any other: chosen in the list, or by
+    // their whole name in the search.
+    for (std::int64_t record : {1, 2}) {
+        opened.clear();
+        searchAnswers = {kEventPkListWanted};
+        listAnswers = {record};
+        g->selectedrn = 2;
+        EventPk(*g, windows);
+        EXPECT_EQ(g->selectedrn, record);
+        EXPECT_EQ(opened, (std::vector<std::string>{"EventPk", "EventPkLst"}));
+        opened.clear();
+        searchAnswers = {record};
+        g->selectedrn = 2;
+        EventPk(*g, windows);
+        EXPECT_EQ(g->selectedrn, record);
+        EXPECT_EQ(opened, std::vector<std::string>{"EventPk"});
+    }
 
     // Abandoned at once: no answer and no list.
     opened.clear();
