@@ -112,6 +112,9 @@ inline QWidget* waitingForTheUser() {
     return QApplication::activeModalWidget();
 }
 
+// The text of the transient note shown now (defined with the note helpers below).
+inline std::string noteShown();
+
 // The cell the items grid's cursor stands in, as the screen shows it: the line number and the
 // column heading under the cell editor, "line 2 Order"; empty when no cell editor shows.
 inline std::string gridCursor(const ui::MainWindow& main) {
@@ -645,6 +648,8 @@ inline bool chooseFromMenu(char padKey, const std::vector<std::string>& captions
         pressForMenus(Qt::Key_Return);
     }
     return true;
+}
+
 // Clicks `control` with the left button, as the mouse does (a press, then a release): in its
 // middle, or `where` in its coordinates (a check box's box); then lets what the click set going
 // run.
