@@ -186,6 +186,9 @@ void VuAccOrd(shell::Globals& g, const ViewServices& services);
 void VuOrders(shell::Globals& g, const ViewServices& services);
 void ViewOpenOrders(shell::Globals& g, const ViewServices& services); // "That are Open(Uncleared)"
 void ViewPickedOrders(shell::Globals& g, const ViewServices& services); // "That are Picked"
+// "UNPOST a Finaled Order": MASTER only; GetOrdNo, then a finished order in the view in cancel
+// mode (tag ordernumbr, no PRIOR or NEXT). cancelmode is false again when the view closes.
+void CanOrder(shell::Globals& g, const ViewServices& services);
 
 // Registers the bars above under the names the menu calls, and OrdRcalc with OrdNumPk as its
 // picker and the view in tag ordernumbr as its viewer.

@@ -365,13 +365,20 @@ OrdVuFrmWindow::OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& servi
         m_toolkit.actions.run([this] { m_controller->next(); });
         refresh();
     });
-    const std::function<void(OrdVuFrmController&)>* actions[] = {
+    // An action that closes the view hides it at its own step; the dialog ends when it returns.
+    m_controller->setHide([this] { hide(); });
+    const std::function<After(OrdVuFrmController&)>* actions[] = {
         &services.print,      &services.copy,   &services.email,
         &services.makeActive, &services.unpost, &services.resetStatus};
     for (std::size_t n = 0; n < 6; ++n) {
         const auto action = *actions[n];
         connect(m_buttons[n + 2], &QPushButton::clicked, this, [this, action] {
-            m_toolkit.actions.run([&] { action(*m_controller); });
+            After after = After::Stay;
+            m_toolkit.actions.run([&] { after = action(*m_controller); });
+            if (after == After::Close || isHidden()) {
+                done(QDialog::Rejected);
+                return;
+            }
             refresh();
         });
     }
@@ -916,7 +923,8 @@ bool XItemWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- The running program's services ----
 
-ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base) {
+ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base,
+                                std::function<OrderViewServices()> actions) {
     ViewServices services = base;
     OrderViewServices view;
     view.itemDetail = [&toolkit, parent](shell::Globals& g, bool noUpdate) {
@@ -928,8 +936,14 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
     view.showPickList = [&toolkit, parent](shell::PickList& list) {
         shell::PickListWindow::run(list, toolkit, parent);
     };
-    services.showView = [&toolkit, parent, view](shell::Globals& g) {
-        OrdVuFrmWindow(g, view, toolkit, parent).exec();
+    services.showView = [&toolkit, parent, view, actions](shell::Globals& g) {
+        // The actions are taken at each opening: the e-mail may come or go while the program
+        // runs.
+        OrderViewServices shown = actions ? actions() : OrderViewServices();
+        shown.itemDetail = view.itemDetail;
+        shown.xItem = view.xItem;
+        shown.showPickList = view.showPickList;
+        OrdVuFrmWindow(g, shown, toolkit, parent).exec();
     };
     services.showCustomerOrders = [&toolkit, parent](GetCusOrController& list) {
         CustomerOrdersWindow(list, toolkit, parent).exec();

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -222,7 +224,8 @@ protected:
 };
 
 // The finders' services with these windows, the menu bar of `mainWindow` and the line views
-// over vuitems.
-ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base);
+// over vuitems. `actions`, when given, makes the view's action hooks at each opening.
+ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base,
+                                std::function<OrderViewServices()> actions = {});
 
 } // namespace zentu::views
