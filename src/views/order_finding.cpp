@@ -627,6 +627,12 @@ void registerViewProcedures(shell::ProcedureRegistry& procedures, shell::Globals
         procedures.add(name, [&g, services, bar] { bar(g, services); });
     }
 
+    procedures.add("_s0j08manv", [&g, services] {
+        if (services.showHeldOrders) {
+            services.showHeldOrders(g);
+        }
+    });
+
     orders::RecalcServices recalc;
     recalc.working = services.working;
     recalc.pickOrder = [services](shell::Globals& g) {

@@ -312,7 +312,7 @@ TEST_F(OrderFindingTest, RegisteredRecalculationPicksByNumberAndViewsInOrderNumb
     }
     EXPECT_EQ(
         "CanOrder GetByDtOut GetCusLO GetCustomerOrder GetOrderNumber OrdRcalc ViewOpenOrders "
-        "ViewPickedOrders VuAccOrd VuOrders _s0j08mans ",
+        "ViewPickedOrders VuAccOrd VuOrders _s0j08mans _s0j08manv ",
         names);
     // The items window's Ctrl+A opens the same number dialog, in order-number order.
     bool numberDialog = false;

@@ -10,11 +10,13 @@
 #include "ui/form_keys.h"
 #include "ui/table_model.h"
 #include "ui/toolkit.h"
+#include "views/goto_held.h"
 #include "views/line_views.h"
 #include "views/ord_vu_frm.h"
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -921,6 +924,49 @@ bool XItemWindow::eventFilter(QObject* watched, QEvent* event) {
     return ui::FormDialog::eventFilter(watched, event);
 }
 
+// ---- GotoHeld ----
+
+GotoHeldWindow::GotoHeldWindow(shell::Globals& g, const orders::WorkingOrderServices& working,
+                               ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit),
+      m_held(std::make_unique<GotoHeldController>(g, working)) {
+    setObjectName("GotoHeld");
+    setWindowTitle(qs(GotoHeldController::kTitle));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel("Go to ", this));
+    using Go = GotoHeldController::Go;
+    for (const auto& [caption, go] : {std::pair{"First", Go::First}, std::pair{"Next", Go::Next},
+                                      std::pair{"Last", Go::Last}, std::pair{"Prior", Go::Prior}}) {
+        QPushButton* button = addButton(buttons, caption, this);
+        connect(button, &QPushButton::clicked, this,
+                [this, go = go] { m_toolkit.actions.run([&] { m_held->go(go); }); });
+    }
+    layout->addLayout(buttons);
+    auto* options = new QHBoxLayout;
+    std::string chosen;
+    m_toolkit.actions.run([&] { chosen = m_held->option(); });
+    for (const char* caption : {"Include RMAs", "Exclude RMAs", "Only RMAs"}) {
+        auto* option = new QRadioButton(caption, this);
+        option->setObjectName(caption);
+        option->setChecked(chosen == caption);
+        connect(option, &QRadioButton::toggled, this, [this, caption](bool on) {
+            if (on) {
+                m_toolkit.actions.run([&] { m_held->setOption(caption); });
+            }
+        });
+        options->addWidget(option);
+    }
+    layout->addLayout(options);
+}
+
+GotoHeldWindow::~GotoHeldWindow() = default;
+
+QPushButton* GotoHeldWindow::button(const QString& caption) const {
+    return findChild<QPushButton*>(caption);
+}
+
 // ---- The running program's services ----
 
 ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base,
@@ -950,6 +996,23 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
     };
     services.showOrderNumber = [&toolkit, parent](OrderNumberDialog& dialog) {
         OrderNumberWindow(dialog, toolkit, parent).exec();
+    };
+    services.showHeldOrders = [&toolkit, parent, working = base.working](shell::Globals& g) {
+        // One navigator at a time; the bar brings an open one forward.
+        QWidget* open = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<GotoHeldWindow*>(top) && top->isVisible()) {
+                open = top;
+            }
+        }
+        if (!open) {
+            auto* window = new GotoHeldWindow(g, working, toolkit, parent);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            open = window;
+        }
+        open->show();
+        open->raise();
+        open->activateWindow();
     };
     services.showOrderList = [&toolkit, parent](OrdPkLstController& list) {
         OrdPkLstWindow(list, toolkit, parent).exec();

@@ -34,6 +34,9 @@ class TableModel;
 namespace zentu::engine {
 class OpenTable;
 }
+namespace zentu::orders {
+struct WorkingOrderServices;
+}
 
 // The controllers are only named here: the meta-object compiler reads this header without the
 // program's C++20 headers.
@@ -46,6 +49,7 @@ class OrdNumPkController;
 class OrdVuFrmController;
 struct ViewServices;
 struct OrderViewServices;
+class GotoHeldController;
 
 // Read-only boxes bound to fields of a table's current record, filled again by refresh().
 class ShownFields {
@@ -221,6 +225,23 @@ public:
 protected:
     void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// GotoHeld "Held Orders", modeless.
+class GotoHeldWindow : public ui::FormDialog {
+    Q_OBJECT
+public:
+    GotoHeldWindow(shell::Globals& g, const orders::WorkingOrderServices& working,
+                   ui::Toolkit& toolkit, QWidget* parent = nullptr);
+    ~GotoHeldWindow() override;
+    QPushButton* button(const QString& caption) const;
+
+protected:
+    void escape() override { close(); }
+
+private:
+    ui::Toolkit& m_toolkit;
+    std::unique_ptr<GotoHeldController> m_held;
 };
 
 // The finders' services with these windows, the menu bar of `mainWindow` and the line views

@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -369,6 +370,27 @@ TEST_F(ViewWindows, ActionButtonsRunTheirActionsAndCloseTheViewWhenTheyClose) {
     EXPECT_EQ("ZeroOrd\nload 0000101\n", logText());
     EXPECT_EQ("PLACED", std::string(engine::trim(order.text(Ord::status))));
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+// The held orders navigator: its buttons load through the controller and its options write
+// heldop, checked as heldop holds it when it opens.
+TEST_F(ViewWindows, HeldOrdersButtonsLoadAndTheOptionsChooseTheRmaRule) {
+    temp->createTable(data::MiscData::definition());
+    g->workAreas().use(temp, data::MiscData::kTable, engine::UseMode::Exclusive).appendBlank();
+    addOrder("0000101", "000123", "PLACED");
+    addOrder("0000102", "000123", "PLACED", {}, {{std::string(Ord::ponumbr), "RMA 1"}});
+    GotoHeldWindow window(*g, services.working, toolkit);
+    window.show();
+    EXPECT_EQ("Held Orders", window.windowTitle().toStdString());
+    EXPECT_FALSE(window.isModal());
+    auto* include = window.findChild<QRadioButton*>("Include RMAs");
+    ASSERT_NE(nullptr, include);
+    EXPECT_TRUE(include->isChecked());
+    window.button("Last")->click();
+    window.findChild<QRadioButton*>("Exclude RMAs")->click();
+    window.button("Last")->click();
+    EXPECT_EQ("load 0000102 at 0000102\nload 0000101 at 0000101\n", logText());
+    EXPECT_EQ("E", std::string(engine::trim(table("miscdata").text(data::MiscData::heldop))));
 }
 
 } // namespace
