@@ -194,5 +194,63 @@ TEST_F(OrderViewActions, PlacedOrderViewedPrintDeclinedAndMadeActive) {
         << "the working lines after Make Active";
 }
 
+// The order placed without holds is cleared at once, so it is not held: the Held Orders
+// window, from Get An Order, finds none with First (a box) and with Next (a note until a key),
+// and stays open beside the order windows.
+TEST_F(OrderViewActions, HeldOrdersWindowFindsNoHeldOrderByFirstAndByNext) {
+    start([](Counter& c) { logIn(c, "0"); });
+    ui::MainWindow& main = mainWindow();
+    Counter c(main);
+    placeOrder(c);
+    auto note = std::make_shared<std::string>();
+    c.stepWhen(
+        "the screen is clear; Alt+G opens Get An Order", "the items window, cleared",
+        [&main] {
+            return mismatch(main, {kItems, "LnItmGrid"}).empty();
+        },
+        [&main] {
+            openPad(main, 'G');
+            chooseInMenu("Open/Held Order Control Window");
+        });
+    c.step("the Held Orders window opens beside the order windows", {"Held Orders", ""}, [] {
+        tabTo("First");
+        press(Qt::Key_Space, Qt::NoModifier, " ");
+    });
+    c.step("First finds none and says so in a box", {"Order Entry", ""}, [] { enter(); });
+    // Emptying the working order brought the items window forward; the navigator is brought
+    // back as a click on it would.
+    c.step("the box closes; the emptied working order's items window is forward", {kItems, ""},
+           [this] { m_program->application().toolkit().windows.activate("GotoHeld"); });
+    c.step("back in Held Orders, Tab reaches Next", {"Held Orders", ""}, [] {
+        tabTo("Next");
+        press(Qt::Key_Space, Qt::NoModifier, " ");
+    });
+    c.stepWhen(
+        "Next finds none either and says so until a key", "the note",
+        [note] {
+            *note = noteShown();
+            return noteWaits();
+        },
+        [] { press(Qt::Key_Return); });
+    c.stepWhen("the note goes; the navigator stays open beside the items window",
+               "the items window forward, Held Orders open", [this, &main] {
+                   return mismatch(main, {kItems, ""}).empty() &&
+                          m_program->application().toolkit().windows.isOpen("GotoHeld");
+               });
+    const bool played = c.play();
+    EXPECT_TRUE(played);
+    if (!played) {
+        return;
+    }
+    EXPECT_EQ(*note, "No held orders to access");
+    testing::OutsideDatabase data(m_installation.dataFile());
+    EXPECT_EQ(data.query("SELECT ordernumbr, trim(status), trim(cleared) FROM \"Order\""),
+              "'0000001' | 'PLACED' | 'Y'\n")
+        << "the order placed, cleared";
+    testing::OutsideDatabase temp(m_installation.startIn() / "Temp" / "WS1" / "zentu.db");
+    EXPECT_EQ(temp.query("SELECT trim(heldordnum) FROM MiscData"), "''\n")
+        << "nothing loaded from the window";
+}
+
 } // namespace
 } // namespace zentu::e2e

@@ -8,6 +8,7 @@
 #include "shell/pick_list.h"
 #include "shell/widgets/pick_list_window.h"
 #include "ui/form_keys.h"
+#include "ui/main_window.h"
 #include "ui/table_model.h"
 #include "ui/toolkit.h"
 #include "views/goto_held.h"
@@ -927,12 +928,11 @@ bool XItemWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- GotoHeld ----
 
 GotoHeldWindow::GotoHeldWindow(shell::Globals& g, const orders::WorkingOrderServices& working,
-                               ui::Toolkit& toolkit, QWidget* parent)
-    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit),
+                               ui::Toolkit& toolkit, QMdiArea& area)
+    : ui::FormWindow(toolkit, area, kPublicName),
       m_held(std::make_unique<GotoHeldController>(g, working)) {
-    setObjectName("GotoHeld");
+    setObjectName(kPublicName);
     setWindowTitle(qs(GotoHeldController::kTitle));
-    setModal(false);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel("Go to ", this));
@@ -941,19 +941,19 @@ GotoHeldWindow::GotoHeldWindow(shell::Globals& g, const orders::WorkingOrderServ
                                       std::pair{"Last", Go::Last}, std::pair{"Prior", Go::Prior}}) {
         QPushButton* button = addButton(buttons, caption, this);
         connect(button, &QPushButton::clicked, this,
-                [this, go = go] { m_toolkit.actions.run([&] { m_held->go(go); }); });
+                [this, go = go] { action([&] { m_held->go(go); }); });
     }
     layout->addLayout(buttons);
     auto* options = new QHBoxLayout;
     std::string chosen;
-    m_toolkit.actions.run([&] { chosen = m_held->option(); });
+    action([&] { chosen = m_held->option(); });
     for (const char* caption : {"Include RMAs", "Exclude RMAs", "Only RMAs"}) {
         auto* option = new QRadioButton(caption, this);
         option->setObjectName(caption);
         option->setChecked(chosen == caption);
         connect(option, &QRadioButton::toggled, this, [this, caption](bool on) {
             if (on) {
-                m_toolkit.actions.run([&] { m_held->setOption(caption); });
+                action([&] { m_held->setOption(caption); });
             }
         });
         options->addWidget(option);
@@ -965,6 +965,17 @@ GotoHeldWindow::~GotoHeldWindow() = default;
 
 QPushButton* GotoHeldWindow::button(const QString& caption) const {
     return findChild<QPushButton*>(caption);
+}
+
+void GotoHeldWindow::open(shell::Globals& g, const orders::WorkingOrderServices& working,
+                          ui::Toolkit& toolkit, QMdiArea& area) {
+    if (toolkit.windows.isOpen(kPublicName)) {
+        toolkit.windows.activate(kPublicName);
+        return;
+    }
+    auto* window = new GotoHeldWindow(g, working, toolkit, area);
+    window->show();
+    window->activate();
 }
 
 // ---- The running program's services ----
@@ -997,23 +1008,11 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
     services.showOrderNumber = [&toolkit, parent](OrderNumberDialog& dialog) {
         OrderNumberWindow(dialog, toolkit, parent).exec();
     };
-    services.showHeldOrders = [&toolkit, parent, working = base.working](shell::Globals& g) {
-        // One navigator at a time; the bar brings an open one forward.
-        QWidget* open = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (qobject_cast<GotoHeldWindow*>(top) && top->isVisible()) {
-                open = top;
-            }
-        }
-        if (!open) {
-            auto* window = new GotoHeldWindow(g, working, toolkit, parent);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            open = window;
-        }
-        open->show();
-        open->raise();
-        open->activateWindow();
-    };
+    if (auto* main = qobject_cast<ui::MainWindow*>(parent)) {
+        services.showHeldOrders = [&toolkit, main, working = base.working](shell::Globals& g) {
+            GotoHeldWindow::open(g, working, toolkit, *main->windowArea());
+        };
+    }
     services.showOrderList = [&toolkit, parent](OrdPkLstController& list) {
         OrdPkLstWindow(list, toolkit, parent).exec();
     };

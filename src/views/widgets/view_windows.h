@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/form_dialog.h"
+#include "ui/form_window.h"
 
 #include <QString>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QMdiArea;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -227,20 +229,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// GotoHeld "Held Orders", modeless.
-class GotoHeldWindow : public ui::FormDialog {
+// GotoHeld "Held Orders", modeless, in the main window's window area beside the order windows.
+class GotoHeldWindow : public ui::FormWindow {
     Q_OBJECT
 public:
+    static constexpr const char* kPublicName = "GotoHeld";
     GotoHeldWindow(shell::Globals& g, const orders::WorkingOrderServices& working,
-                   ui::Toolkit& toolkit, QWidget* parent = nullptr);
+                   ui::Toolkit& toolkit, QMdiArea& area);
     ~GotoHeldWindow() override;
     QPushButton* button(const QString& caption) const;
-
-protected:
-    void escape() override { close(); }
+    // Brings the open navigator forward, or shows a new one.
+    static void open(shell::Globals& g, const orders::WorkingOrderServices& working,
+                     ui::Toolkit& toolkit, QMdiArea& area);
 
 private:
-    ui::Toolkit& m_toolkit;
     std::unique_ptr<GotoHeldController> m_held;
 };
 

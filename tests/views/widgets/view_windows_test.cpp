@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -379,10 +380,13 @@ TEST_F(ViewWindows, HeldOrdersButtonsLoadAndTheOptionsChooseTheRmaRule) {
     g->workAreas().use(temp, data::MiscData::kTable, engine::UseMode::Exclusive).appendBlank();
     addOrder("0000101", "000123", "PLACED");
     addOrder("0000102", "000123", "PLACED", {}, {{std::string(Ord::ponumbr), "RMA 1"}});
-    GotoHeldWindow window(*g, services.working, toolkit);
-    window.show();
+    QMdiArea area;
+    GotoHeldWindow::open(*g, services.working, toolkit, area);
+    ASSERT_EQ(1, area.subWindowList().size());
+    GotoHeldWindow::open(*g, services.working, toolkit, area);
+    EXPECT_EQ(1, area.subWindowList().size()) << "the bar brings the open one forward";
+    auto& window = *area.findChild<GotoHeldWindow*>();
     EXPECT_EQ("Held Orders", window.windowTitle().toStdString());
-    EXPECT_FALSE(window.isModal());
     auto* include = window.findChild<QRadioButton*>("Include RMAs");
     ASSERT_NE(nullptr, include);
     EXPECT_TRUE(include->isChecked());
