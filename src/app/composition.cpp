@@ -30,6 +30,7 @@
 #include "orders/kill_ord.h"
 #include "orders/line_restore.h"
 #include "orders/number_claims.h"
+#include "orders/copy_ord.h"
 #include "orders/ord_book.h"
 #include "orders/ord_place.h"
 #include "orders/ordrload.h"
@@ -51,6 +52,7 @@
 #include "posting/no_post.h"
 #include "posting/widgets/not_posted_windows.h"
 #include "posting/widgets/get_ws_id_window.h"
+#include "printing/print_copies.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
 #include "printing/widgets/print_ord_dialog.h"
@@ -72,6 +74,7 @@
 #include "shell/widgets/pick_list_window.h"
 #include "shell/widgets/time_dialog_windows.h"
 #include "views/order_finding.h"
+#include "views/view_actions.h"
 #include "views/widgets/view_windows.h"
 
 
@@ -252,10 +255,37 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     viewServices.menuBar = [&application](bool on) {
         application.mainWindow().menuBar()->setEnabled(on);
     };
+    // The view's actions, made at each opening: the e-mail may be set up after start-up.
+    const auto viewActions = [working, booking, &procedures, &printingServices] {
+        views::ViewActionServices actions;
+        actions.working = working;
+        actions.procedures = &procedures;
+        actions.printIt = [&printingServices](shell::Globals& g) {
+            printing::PrintIt(g, printingServices);
+        };
+        actions.copyOrd = [working, booking](shell::Globals& g) {
+            orders::CopyOrd(g, working, booking);
+        };
+        actions.printitPrep = [](shell::Globals& g) { printing::PrintitPrep(g); };
+        actions.makePdf = [&printingServices](shell::Globals& g) {
+            return printing::MakePDF(g, printingServices);
+        };
+        if (printingServices.email) {
+            actions.email = [&printingServices](shell::Globals&, const std::string& pdf) {
+                printingServices.email(pdf);
+            };
+        }
+        actions.bookLines = [booking](shell::Globals& g, const std::string& ordernumbr) {
+            orders::OrdBook(g, booking, ordernumbr, "ADD");
+        };
+        views::OrderViewServices view;
+        views::addViewActions(view, actions);
+        return view;
+    };
     views::registerViewProcedures(procedures, g,
                                   views::viewWindowServices(application.toolkit(),
                                                             &application.mainWindow(),
-                                                            viewServices));
+                                                            viewServices, viewActions));
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking, customerWindow.reprice);

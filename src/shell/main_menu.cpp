@@ -268,7 +268,7 @@ MainMenu KytOEM1(const MainMenuInputs& in) {
                          {5, "Get ORDER(not cancelled) from Descending Delivery Date List", always,
                           "GetByDtOut"},
                          {3, "Get Customer's Latest Order", always, "GetCusLO"},
-                         {4, "Open/Held Order Control Window", always, "OpenHeldOrders"},
+                         {4, "Open/Held Order Control Window", always, "_s0j08manv"},
                      },
                      in);
 

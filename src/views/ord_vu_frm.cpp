@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "orders/order_rules.h"
 #include "shell/pick_list.h"
+#include "shell/procedure_registry.h"
 
 #include <cstdio>
 
@@ -32,7 +33,7 @@ bool isXItemLine(std::string_view partnumbr) {
 }
 
 OrdVuFrmController::OrdVuFrmController(shell::Globals& g, const OrderViewServices& services)
-    : m_g(g), m_services(services), m_cancelMode(g.cancelmode) {
+    : m_g(g), m_services(services), m_cancelMode(g.cancelmode), m_tag(order().order()) {
     fillLines();
 }
 
@@ -49,7 +50,10 @@ ViewButtons OrdVuFrmController::buttons() const {
     b.copy = static_cast<bool>(m_services.copy);
     b.email = static_cast<bool>(m_services.email);
     b.makeActive = !m_cancelMode && !finished && m_services.makeActive;
-    b.unpost = m_cancelMode && m_services.unpost;
+    const bool zeroOrd = m_services.procedures && m_services.procedures->isRegistered("ZeroOrd");
+    b.unpost =
+        m_cancelMode && m_services.unpost &&
+        (zeroOrd || (!o.eof() && engine::upper(engine::trim(o.text(Ord::status))) == "CANCELLED!"));
     b.resetStatus = m_resetShown && m_services.resetStatus;
     return b;
 }
@@ -108,6 +112,13 @@ void OrdVuFrmController::close() {
     auto& o = order();
     if (o.isModified()) {
         o.update();
+    }
+}
+
+void OrdVuFrmController::hideView() {
+    close();
+    if (m_hide) {
+        m_hide();
     }
 }
 

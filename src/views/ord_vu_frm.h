@@ -14,6 +14,7 @@
 
 #include "engine/value.h"
 #include "shell/globals.h"
+#include "views/order_finding.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,8 @@
 
 namespace zentu::shell {
 class PickList;
-}
+class ProcedureRegistry;
+} // namespace zentu::shell
 
 namespace zentu::views {
 
@@ -50,7 +52,12 @@ struct OrderViewServices {
     std::function<void(shell::Globals&)> xItem; // XItmVu on the current VuItems record
     // The "Select One" pick list, modally; it leaves its answer in gvLkupVal.
     std::function<void(shell::PickList&)> showPickList;
-    std::function<void(OrdVuFrmController&)> print, copy, email, makeActive, unpost, resetStatus;
+    // The actions of the buttons (views/view_actions.h). One that closes the view hides it at
+    // the step where it closes (OrdVuFrmController::hideView) and answers Close.
+    std::function<After(OrdVuFrmController&)> print, copy, email, makeActive, unpost, resetStatus;
+    // Where ZeroOrd is looked up: Unpost Order is offered while it is registered, and for a
+    // "CANCELLED!" order, which needs no unposting, always.
+    const shell::ProcedureRegistry* procedures = nullptr;
 };
 
 // Which buttons the window shows.
@@ -92,6 +99,14 @@ public:
     void next();
     // Writes what is still pending; Order stays on the order shown.
     void close();
+    // Closes the view part way through an action: writes what is pending and hides the window
+    // (the window gives the hiding; without one nothing is hidden).
+    void setHide(std::function<void()> hide) { m_hide = std::move(hide); }
+    void hideView();
+
+    shell::Globals& globals() const { return m_g; }
+    // The tag of Order that the view was opened in, which PRIOR and NEXT follow.
+    const std::string& viewTag() const { return m_tag; }
 
     // The VuItems records, in line order.
     std::vector<std::int64_t> lines() const;
@@ -148,6 +163,8 @@ private:
     bool m_cancelMode = false;
     bool m_resetShown = false;
     std::string m_keptSalesman;
+    std::string m_tag;
+    std::function<void()> m_hide;
 };
 
 } // namespace zentu::views

@@ -569,6 +569,46 @@ void ViewPickedOrders(shell::Globals& g, const ViewServices& services) {
     viewCleared(g, services, "YPICKED", "No PICKED Orders found.");
 }
 
+void CanOrder(shell::Globals& g, const ViewServices& services) {
+    const CallerSpot caller(g);
+    if (!shell::startsWith(g.gvUserRights, "MASTER")) {
+        g.dialogs().ok("Access to this procedure is restrictied.",
+                       {"You must have Master rights to cancel an order."});
+        caller.restore();
+        return;
+    }
+    {
+        GetOrdNoController dialog(g, services);
+        if (services.showOrderNumber) {
+            services.showOrderNumber(dialog);
+        }
+    }
+    if (g.selectedrn == 0) {
+        caller.restore();
+        return;
+    }
+    auto& order = orderTable(g);
+    order.setOrder("ordernumbr");
+    order.go(g.selectedrn);
+    if (!isFinished(order.text(Ord::status))) {
+        g.dialogs().ok("No need to cancel order " + trimmed(order, Ord::ordernumbr) + ".",
+                       {"Order not posted.  It can still be changed."});
+        caller.restore();
+        return;
+    }
+    // Cancel mode lasts exactly as long as the view, also when the view fails.
+    struct CancelMode {
+        shell::Globals& g;
+        explicit CancelMode(shell::Globals& globals) : g(globals) { g.cancelmode = true; }
+        ~CancelMode() { g.cancelmode = false; }
+    };
+    {
+        const CancelMode unposting(g);
+        openView(g, services, "ordernumbr");
+    }
+    caller.restore();
+}
+
 void registerViewProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                             const ViewServices& services) {
     using Bar = void (*)(shell::Globals&, const ViewServices&);
@@ -581,10 +621,17 @@ void registerViewProcedures(shell::ProcedureRegistry& procedures, shell::Globals
                                                      {"VuAccOrd", VuAccOrd},
                                                      {"VuOrders", VuOrders},
                                                      {"ViewOpenOrders", ViewOpenOrders},
-                                                     {"ViewPickedOrders", ViewPickedOrders}};
+                                                     {"ViewPickedOrders", ViewPickedOrders},
+                                                     {"CanOrder", CanOrder}};
     for (const auto& [name, bar] : bars) {
         procedures.add(name, [&g, services, bar] { bar(g, services); });
     }
+
+    procedures.add("_s0j08manv", [&g, services] {
+        if (services.showHeldOrders) {
+            services.showHeldOrders(g);
+        }
+    });
 
     orders::RecalcServices recalc;
     recalc.working = services.working;

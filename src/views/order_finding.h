@@ -60,6 +60,8 @@ struct ViewServices {
     std::function<void(OrderNumberDialog&)> showOrderNumber; // GetOrder and GetOrdNo
     std::function<void(OrdPkLstController&)> showOrderList;
     std::function<void(OrdNumPkController&)> showOrderNumberPicker;
+    // GotoHeld "Held Orders", modeless: opens it (or brings it forward) and returns at once.
+    std::function<void(shell::Globals&)> showHeldOrders;
 };
 
 // Opens the Order View Form on the Order record in focus, PRIOR and NEXT following `tag`: the
@@ -186,8 +188,12 @@ void VuAccOrd(shell::Globals& g, const ViewServices& services);
 void VuOrders(shell::Globals& g, const ViewServices& services);
 void ViewOpenOrders(shell::Globals& g, const ViewServices& services); // "That are Open(Uncleared)"
 void ViewPickedOrders(shell::Globals& g, const ViewServices& services); // "That are Picked"
+// "UNPOST a Finaled Order": MASTER only; GetOrdNo, then a finished order in the view in cancel
+// mode (tag ordernumbr, no PRIOR or NEXT). cancelmode is false again when the view closes.
+void CanOrder(shell::Globals& g, const ViewServices& services);
 
-// Registers the bars above under the names the menu calls, and OrdRcalc with OrdNumPk as its
+// Registers the bars above under the names the menu calls, the held orders bar _s0j08manv, and
+// OrdRcalc with OrdNumPk as its
 // picker and the view in tag ordernumbr as its viewer.
 void registerViewProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                             const ViewServices& services);

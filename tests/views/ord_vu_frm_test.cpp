@@ -4,6 +4,7 @@
 #include "data/posting.h"
 #include "data/settings.h"
 #include "shell/pick_list.h"
+#include "shell/procedure_registry.h"
 #include "views/ord_vu_frm.h"
 
 namespace zentu::views::test {
@@ -173,10 +174,17 @@ TEST_F(OrdVuFrmTest, RowsAndTheTransferNumberAreColoured) {
 TEST_F(OrdVuFrmTest, ButtonsFollowTheModeTheStatusAndTheActionsThatExist) {
     addOrder("0000101", "000123", "PLACED");
     addOrder("0000102", "000123", "POSTED");
+    addOrder("0000103", "000123", "CANCELLED!");
+    shell::ProcedureRegistry withZeroOrd;
+    withZeroOrd.add("ZeroOrd", [] {});
+    const shell::ProcedureRegistry withoutZeroOrd;
     OrderViewServices withActions = view;
-    auto none = [](OrdVuFrmController&) {};
+    auto none = [](OrdVuFrmController&) { return After::Stay; };
     withActions.print = withActions.copy = withActions.email = none;
     withActions.makeActive = withActions.unpost = withActions.resetStatus = none;
+    withActions.procedures = &withZeroOrd;
+    OrderViewServices noUnposting = withActions;
+    noUnposting.procedures = &withoutZeroOrd;
     // prior, next, print, copy, email, makeActive, unpost, resetStatus
     const struct {
         const char* name;
@@ -185,6 +193,7 @@ TEST_F(OrdVuFrmTest, ButtonsFollowTheModeTheStatusAndTheActionsThatExist) {
         bool actions;
         bool resetShown;
         ViewButtons shown;
+        bool zeroOrd = true;
     } cases[] = {
         {"placed",
          false,
@@ -210,6 +219,20 @@ TEST_F(OrdVuFrmTest, ButtonsFollowTheModeTheStatusAndTheActionsThatExist) {
          true,
          true,
          {false, false, true, true, true, false, true, true}},
+        {"unposting without ZeroOrd",
+         true,
+         "0000102",
+         true,
+         false,
+         {false, false, true, true, true, false, false, false},
+         false},
+        {"a cancelled order needs no ZeroOrd",
+         true,
+         "0000103",
+         true,
+         false,
+         {false, false, true, true, true, false, true, false},
+         false},
         {"no actions yet", false, "0000101", false, true, {true, true}},
         {"no actions, unposting", true, "0000102", false, true, {}},
     };
@@ -217,7 +240,7 @@ TEST_F(OrdVuFrmTest, ButtonsFollowTheModeTheStatusAndTheActionsThatExist) {
         SCOPED_TRACE(c.name);
         g->cancelmode = c.cancelmode;
         showOn(c.order, "ordernumbr");
-        OrdVuFrmController form(*g, c.actions ? withActions : view);
+        OrdVuFrmController form(*g, !c.actions ? view : c.zeroOrd ? withActions : noUnposting);
         if (c.resetShown) {
             form.showResetStatus();
         }

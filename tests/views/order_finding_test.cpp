@@ -310,9 +310,10 @@ TEST_F(OrderFindingTest, RegisteredRecalculationPicksByNumberAndViewsInOrderNumb
     for (const std::string& name : procedures.names()) {
         names += name + " ";
     }
-    EXPECT_EQ("GetByDtOut GetCusLO GetCustomerOrder GetOrderNumber OrdRcalc ViewOpenOrders "
-              "ViewPickedOrders VuAccOrd VuOrders _s0j08mans ",
-              names);
+    EXPECT_EQ(
+        "CanOrder GetByDtOut GetCusLO GetCustomerOrder GetOrderNumber OrdRcalc ViewOpenOrders "
+        "ViewPickedOrders VuAccOrd VuOrders _s0j08mans _s0j08manv ",
+        names);
     // The items window's Ctrl+A opens the same number dialog, in order-number order.
     bool numberDialog = false;
     services.showOrderNumber = [&numberDialog](OrderNumberDialog&) { numberDialog = true; };
@@ -328,6 +329,59 @@ TEST_F(OrderFindingTest, RegisteredRecalculationPicksByNumberAndViewsInOrderNumb
               "automatically. (until key) -> no key\n",
               dialogs.transcript());
     EXPECT_EQ("acctinfo", g->workAreas().selected()->alias());
+}
+
+// "UNPOST a Finaled Order": MASTER only; a finished order opens in cancel mode, in number order.
+TEST_F(OrderFindingTest, CanOrderOpensAFinishedOrderInCancelModeForMasterOnly) {
+    addOrder("0000101", "000123", "POSTED");
+    addOrder("0000102", "000123", "PLACED");
+    services.showView = [this](shell::Globals& g) {
+        log.push_back("view " + number(table("order")) + " @" +
+                      engine::lower(table("order").order()) + (g.cancelmode ? " cancel mode" : ""));
+    };
+    const struct {
+        const char* name;
+        const char* rights;
+        const char* typed; // nullptr: the number dialog does not open
+        std::string said;
+        std::string log;
+    } cases[] = {
+        {"clerk", "CLERK", nullptr,
+         "message \"Access to this procedure is restrictied.\" [Ok] You must have Master rights "
+         "to cancel an order. -> Ok\n",
+         ""},
+        {"admin", "ADMIN", nullptr,
+         "message \"Access to this procedure is restrictied.\" [Ok] You must have Master rights "
+         "to cancel an order. -> Ok\n",
+         ""},
+        {"unknown number", "MASTER", "777", "", ""},
+        {"unfinished", "MASTER", "102",
+         "message \"No need to cancel order 0000102.\" [Ok] Order not posted.  It can still be "
+         "changed. -> Ok\n",
+         ""},
+        {"posted", "MASTER", "101", "",
+         "menu off\nview 0000101 @ordernumbr cancel mode\nmenu on\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        dialogs.clearTranscript();
+        g->gvUserRights = c.rights;
+        bool asked = false;
+        services.showOrderNumber = [&c, &asked](OrderNumberDialog& dialog) {
+            asked = true;
+            dialog.setText(c.typed ? c.typed : "");
+            dialog.act();
+        };
+        table("order").setOrder("custord");
+        ASSERT_TRUE(g->workAreas().select("acctinfo"));
+        CanOrder(*g, services);
+        EXPECT_EQ(c.typed != nullptr, asked);
+        EXPECT_EQ(c.said, dialogs.transcript());
+        EXPECT_EQ(c.log, logText());
+        EXPECT_FALSE(g->cancelmode);
+        EXPECT_EQ("acctinfo", g->workAreas().selected()->alias());
+    }
 }
 
 } // namespace

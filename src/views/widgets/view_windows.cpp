@@ -8,13 +8,16 @@
 #include "shell/pick_list.h"
 #include "shell/widgets/pick_list_window.h"
 #include "ui/form_keys.h"
+#include "ui/main_window.h"
 #include "ui/table_model.h"
 #include "ui/toolkit.h"
+#include "views/goto_held.h"
 #include "views/line_views.h"
 #include "views/ord_vu_frm.h"
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -365,13 +369,20 @@ OrdVuFrmWindow::OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& servi
         m_toolkit.actions.run([this] { m_controller->next(); });
         refresh();
     });
-    const std::function<void(OrdVuFrmController&)>* actions[] = {
+    // An action that closes the view hides it at its own step; the dialog ends when it returns.
+    m_controller->setHide([this] { hide(); });
+    const std::function<After(OrdVuFrmController&)>* actions[] = {
         &services.print,      &services.copy,   &services.email,
         &services.makeActive, &services.unpost, &services.resetStatus};
     for (std::size_t n = 0; n < 6; ++n) {
         const auto action = *actions[n];
         connect(m_buttons[n + 2], &QPushButton::clicked, this, [this, action] {
-            m_toolkit.actions.run([&] { action(*m_controller); });
+            After after = After::Stay;
+            m_toolkit.actions.run([&] { after = action(*m_controller); });
+            if (after == After::Close || isHidden()) {
+                done(QDialog::Rejected);
+                return;
+            }
             refresh();
         });
     }
@@ -914,9 +925,63 @@ bool XItemWindow::eventFilter(QObject* watched, QEvent* event) {
     return ui::FormDialog::eventFilter(watched, event);
 }
 
+// ---- GotoHeld ----
+
+GotoHeldWindow::GotoHeldWindow(shell::Globals& g, const orders::WorkingOrderServices& working,
+                               ui::Toolkit& toolkit, QMdiArea& area)
+    : ui::FormWindow(toolkit, area, kPublicName),
+      m_held(std::make_unique<GotoHeldController>(g, working)) {
+    setObjectName(kPublicName);
+    setWindowTitle(qs(GotoHeldController::kTitle));
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel("Go to ", this));
+    using Go = GotoHeldController::Go;
+    for (const auto& [caption, go] : {std::pair{"First", Go::First}, std::pair{"Next", Go::Next},
+                                      std::pair{"Last", Go::Last}, std::pair{"Prior", Go::Prior}}) {
+        QPushButton* button = addButton(buttons, caption, this);
+        connect(button, &QPushButton::clicked, this,
+                [this, go = go] { action([&] { m_held->go(go); }); });
+    }
+    layout->addLayout(buttons);
+    auto* options = new QHBoxLayout;
+    std::string chosen;
+    action([&] { chosen = m_held->option(); });
+    for (const char* caption : {"Include RMAs", "Exclude RMAs", "Only RMAs"}) {
+        auto* option = new QRadioButton(caption, this);
+        option->setObjectName(caption);
+        option->setChecked(chosen == caption);
+        connect(option, &QRadioButton::toggled, this, [this, caption](bool on) {
+            if (on) {
+                action([&] { m_held->setOption(caption); });
+            }
+        });
+        options->addWidget(option);
+    }
+    layout->addLayout(options);
+}
+
+GotoHeldWindow::~GotoHeldWindow() = default;
+
+QPushButton* GotoHeldWindow::button(const QString& caption) const {
+    return findChild<QPushButton*>(caption);
+}
+
+void GotoHeldWindow::open(shell::Globals& g, const orders::WorkingOrderServices& working,
+                          ui::Toolkit& toolkit, QMdiArea& area) {
+    if (toolkit.windows.isOpen(kPublicName)) {
+        toolkit.windows.activate(kPublicName);
+        return;
+    }
+    auto* window = new GotoHeldWindow(g, working, toolkit, area);
+    window->show();
+    window->activate();
+}
+
 // ---- The running program's services ----
 
-ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base) {
+ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base,
+                                std::function<OrderViewServices()> actions) {
     ViewServices services = base;
     OrderViewServices view;
     view.itemDetail = [&toolkit, parent](shell::Globals& g, bool noUpdate) {
@@ -928,8 +993,14 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
     view.showPickList = [&toolkit, parent](shell::PickList& list) {
         shell::PickListWindow::run(list, toolkit, parent);
     };
-    services.showView = [&toolkit, parent, view](shell::Globals& g) {
-        OrdVuFrmWindow(g, view, toolkit, parent).exec();
+    services.showView = [&toolkit, parent, view, actions](shell::Globals& g) {
+        // The actions are taken at each opening: the e-mail may come or go while the program
+        // runs.
+        OrderViewServices shown = actions ? actions() : OrderViewServices();
+        shown.itemDetail = view.itemDetail;
+        shown.xItem = view.xItem;
+        shown.showPickList = view.showPickList;
+        OrdVuFrmWindow(g, shown, toolkit, parent).exec();
     };
     services.showCustomerOrders = [&toolkit, parent](GetCusOrController& list) {
         CustomerOrdersWindow(list, toolkit, parent).exec();
@@ -937,6 +1008,11 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
     services.showOrderNumber = [&toolkit, parent](OrderNumberDialog& dialog) {
         OrderNumberWindow(dialog, toolkit, parent).exec();
     };
+    if (auto* main = qobject_cast<ui::MainWindow*>(parent)) {
+        services.showHeldOrders = [&toolkit, main, working = base.working](shell::Globals& g) {
+            GotoHeldWindow::open(g, working, toolkit, *main->windowArea());
+        };
+    }
     services.showOrderList = [&toolkit, parent](OrdPkLstController& list) {
         OrdPkLstWindow(list, toolkit, parent).exec();
     };

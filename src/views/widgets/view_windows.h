@@ -6,8 +6,11 @@
 #pragma once
 
 #include "ui/form_dialog.h"
+#include "ui/form_window.h"
 
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QMdiArea;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -32,6 +36,9 @@ class TableModel;
 namespace zentu::engine {
 class OpenTable;
 }
+namespace zentu::orders {
+struct WorkingOrderServices;
+}
 
 // The controllers are only named here: the meta-object compiler reads this header without the
 // program's C++20 headers.
@@ -44,6 +51,7 @@ class OrdNumPkController;
 class OrdVuFrmController;
 struct ViewServices;
 struct OrderViewServices;
+class GotoHeldController;
 
 // Read-only boxes bound to fields of a table's current record, filled again by refresh().
 class ShownFields {
@@ -221,8 +229,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// GotoHeld "Held Orders", modeless, in the main window's window area beside the order windows.
+class GotoHeldWindow : public ui::FormWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kPublicName = "GotoHeld";
+    GotoHeldWindow(shell::Globals& g, const orders::WorkingOrderServices& working,
+                   ui::Toolkit& toolkit, QMdiArea& area);
+    ~GotoHeldWindow() override;
+    QPushButton* button(const QString& caption) const;
+    // Brings the open navigator forward, or shows a new one.
+    static void open(shell::Globals& g, const orders::WorkingOrderServices& working,
+                     ui::Toolkit& toolkit, QMdiArea& area);
+
+private:
+    std::unique_ptr<GotoHeldController> m_held;
+};
+
 // The finders' services with these windows, the menu bar of `mainWindow` and the line views
-// over vuitems.
-ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base);
+// over vuitems. `actions`, when given, makes the view's action hooks at each opening.
+ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base,
+                                std::function<OrderViewServices()> actions = {});
 
 } // namespace zentu::views

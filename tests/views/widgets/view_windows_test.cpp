@@ -4,15 +4,21 @@
 #include "views/ord_vu_frm.h"
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
+#include "views/view_actions.h"
 
-#include "../views_fixture.h"
+#include "data/control.h"
+#include "shell/procedure_registry.h"
+
 #include "../../support/keyboard.h"
+#include "../views_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -312,8 +318,83 @@ TEST_F(ViewWindows, OrderViewShowsItsLineGridWholeOverTheSmallestMainWindow) {
     EXPECT_TRUE(view.rect().contains(inView))
         << "grid " << inView.width() << "x" << inView.height() << " at " << inView.x() << ","
         << inView.y() << " in " << view.width() << "x" << view.height() << "; the form wants "
-        << view.layout()->totalSizeHint().width() << "x"
-        << view.layout()->totalSizeHint().height();
+        << view.layout()->totalSizeHint().width() << "x" << view.layout()->totalSizeHint().height();
+}
+
+// The action buttons run their actions: a declined Print keeps the view, Unpost Order shows
+// Reset Status once ZeroOrd left the money at 0, and Reset Status closes the view and loads.
+TEST_F(ViewWindows, ActionButtonsRunTheirActionsAndCloseTheViewWhenTheyClose) {
+    temp->createTable(data::VuItems::definition());
+    g->workAreas().use(temp, data::VuItems::kTable, engine::UseMode::Exclusive);
+    temp->createTable(data::MiscData::definition());
+    g->workAreas().use(temp, data::MiscData::kTable, engine::UseMode::Exclusive).appendBlank();
+    table("orditem").setOrder("ordln");
+    addOrder("0000101", "000123", "POSTED", {}, {{std::string(Ord::ordtot), 40.0}});
+    shell::ProcedureRegistry procedures;
+    procedures.add("ZeroOrd", [this] {
+        auto& order = table("order");
+        order.replace(Ord::ordtot, engine::Value(0));
+        order.update();
+        log.push_back("ZeroOrd");
+    });
+    ViewActionServices actions;
+    actions.procedures = &procedures;
+    actions.working.loadOrder = [this](shell::Globals& g) {
+        log.push_back("load " + g.gvTestOrdNum);
+        return true;
+    };
+    actions.printIt = [this](shell::Globals&) { log.push_back("PrintIt"); };
+    OrderViewServices hooks;
+    addViewActions(hooks, actions);
+    auto& order = table("order");
+    order.setOrder("ordernumbr");
+    ASSERT_TRUE(order.seek(engine::Value("0000101")));
+    g->cancelmode = true;
+    OrdVuFrmWindow window(*g, hooks, toolkit);
+    window.show();
+    EXPECT_FALSE(window.button("eMail")->isVisibleTo(&window));
+    EXPECT_FALSE(window.button("PRIOR")->isVisibleTo(&window));
+    EXPECT_TRUE(window.button("Unpost Order")->isVisibleTo(&window));
+    EXPECT_FALSE(window.button("Reset Status")->isVisibleTo(&window));
+
+    dialogs.answer(platform::Answer::No);
+    window.button("Print")->click();
+    EXPECT_TRUE(window.isVisible());
+
+    window.button("Unpost Order")->click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.button("Reset Status")->isVisibleTo(&window));
+
+    window.button("Reset Status")->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QDialog::Rejected, window.result());
+    EXPECT_EQ("ZeroOrd\nload 0000101\n", logText());
+    EXPECT_EQ("PLACED", std::string(engine::trim(order.text(Ord::status))));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+// The held orders navigator: its buttons load through the controller and its options write
+// heldop, checked as heldop holds it when it opens.
+TEST_F(ViewWindows, HeldOrdersButtonsLoadAndTheOptionsChooseTheRmaRule) {
+    temp->createTable(data::MiscData::definition());
+    g->workAreas().use(temp, data::MiscData::kTable, engine::UseMode::Exclusive).appendBlank();
+    addOrder("0000101", "000123", "PLACED");
+    addOrder("0000102", "000123", "PLACED", {}, {{std::string(Ord::ponumbr), "RMA 1"}});
+    QMdiArea area;
+    GotoHeldWindow::open(*g, services.working, toolkit, area);
+    ASSERT_EQ(1, area.subWindowList().size());
+    GotoHeldWindow::open(*g, services.working, toolkit, area);
+    EXPECT_EQ(1, area.subWindowList().size()) << "the bar brings the open one forward";
+    auto& window = *area.findChild<GotoHeldWindow*>();
+    EXPECT_EQ("Held Orders", window.windowTitle().toStdString());
+    auto* include = window.findChild<QRadioButton*>("Include RMAs");
+    ASSERT_NE(nullptr, include);
+    EXPECT_TRUE(include->isChecked());
+    window.button("Last")->click();
+    window.findChild<QRadioButton*>("Exclude RMAs")->click();
+    window.button("Last")->click();
+    EXPECT_EQ("load 0000102 at 0000102\nload 0000101 at 0000101\n", logText());
+    EXPECT_EQ("E", std::string(engine::trim(table("miscdata").text(data::MiscData::heldop))));
 }
 
 } // namespace
