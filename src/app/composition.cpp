@@ -48,8 +48,10 @@
 #include "posting/widgets/repeats_window.h"
 #include "posting/year_roll.h"
 #include "posting/widgets/get_ws_id_window.h"
+#include "printing/chilkat_email.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
+#include "printing/widgets/email_dialogs.h"
 #include "printing/widgets/print_ord_dialog.h"
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
@@ -61,6 +63,7 @@
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
+#include "shell/login.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/date_dialog_windows.h"
@@ -225,6 +228,20 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     itemsWindow.booking = booking;
     itemsWindow.working = working;
     itemsWindow.picker = items::invtPkServices(g, application.toolkit(), &application.mainWindow());
+    // The e-mail of order documents; the payment services read this hook once, here.
+    printingServices.email = [&g, &application](const std::string& path) {
+        printing::EmailServices services =
+            printing::emailServices(application.toolkit(), &application.mainWindow());
+        // The SMTP password is revealed only for the send, and only with the installation key.
+        services.revealPassword = [&g](const std::string& sealed) -> std::optional<std::string> {
+            const std::unique_ptr<data::SecretKey> key = shell::installationKey(g);
+            if (!key) {
+                return std::nullopt;
+            }
+            return key->reveal(sealed);
+        };
+        printing::ChilKatEmail(g, services, path);
+    };
     itemsWindow.payment =
         items::paymentServices(g, placingServices(application, pole), printingServices,
                                procedures, application.toolkit().windows);
