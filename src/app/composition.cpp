@@ -49,9 +49,11 @@
 #include "posting/year_roll.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/chilkat_email.h"
+#include "printing/email_hist.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
 #include "printing/widgets/email_dialogs.h"
+#include "printing/widgets/email_hist_window.h"
 #include "printing/widgets/print_ord_dialog.h"
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
@@ -276,6 +278,12 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
     printing::registerPrintingProcedures(procedures, g, printingServices);
+    procedures.add("emailmproc", [&g, &application] {
+        printing::emailmproc(g, [&] {
+            printing::EmailHistWindow::open(g, application.toolkit(),
+                                            *application.mainWindow().windowArea());
+        });
+    });
     procedures.add("PostOnDt", [&g, &application] {
         posting::PostOnDt(g, {[&] {
                                   shell::GetDateDialog::run(g, application.toolkit(),
