@@ -52,9 +52,13 @@
 #include "posting/no_post.h"
 #include "posting/widgets/not_posted_windows.h"
 #include "posting/widgets/get_ws_id_window.h"
+#include "printing/chilkat_email.h"
+#include "printing/email_hist.h"
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
+#include "printing/widgets/email_dialogs.h"
+#include "printing/widgets/email_hist_window.h"
 #include "printing/widgets/print_ord_dialog.h"
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
@@ -67,6 +71,7 @@
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
+#include "shell/login.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/date_dialog_windows.h"
@@ -232,6 +237,20 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     itemsWindow.booking = booking;
     itemsWindow.working = working;
     itemsWindow.picker = items::invtPkServices(g, application.toolkit(), &application.mainWindow());
+    // The e-mail of order documents; the payment services read this hook once, here.
+    printingServices.email = [&g, &application](const std::string& path) {
+        printing::EmailServices services =
+            printing::emailServices(application.toolkit(), &application.mainWindow());
+        // The SMTP password is revealed only for the send, and only with the installation key.
+        services.revealPassword = [&g](const std::string& sealed) -> std::optional<std::string> {
+            const std::unique_ptr<data::SecretKey> key = shell::installationKey(g);
+            if (!key) {
+                return std::nullopt;
+            }
+            return key->reveal(sealed);
+        };
+        printing::ChilKatEmail(g, services, path);
+    };
     itemsWindow.payment =
         items::paymentServices(g, placingServices(application, pole), printingServices,
                                procedures, application.toolkit().windows);
@@ -293,6 +312,12 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
     printing::registerPrintingProcedures(procedures, g, printingServices);
+    procedures.add("emailmproc", [&g, &application] {
+        printing::emailmproc(g, [&] {
+            printing::EmailHistWindow::open(g, application.toolkit(),
+                                            *application.mainWindow().windowArea());
+        });
+    });
     procedures.add("PostOnDt", [&g, &application] {
         posting::PostOnDt(g, {[&] {
                                   shell::GetDateDialog::run(g, application.toolkit(),

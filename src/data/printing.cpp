@@ -54,6 +54,14 @@ engine::TableDef definition(const CatalogContext&) {
 
 } // namespace EmailHist
 
+namespace ChilkatError {
+
+engine::TableDef definition(const CatalogContext&) {
+    return {str(kTable), {memoField(str(errortext))}, {}};
+}
+
+} // namespace ChilkatError
+
 namespace VerHist {
 
 std::string blockFolder(std::string_view ordernumbr) {

@@ -1,4 +1,4 @@
-// The e-mail history of order documents, and the format of the order version snapshots.
+// The e-mail history of order documents, the last e-mail failure, and the format of the order version snapshots.
 #pragma once
 
 #include "data/catalog.h"
@@ -31,6 +31,14 @@ inline constexpr std::string_view sendstatus = "sendstatus";
 inline constexpr std::string_view attached = "attached";
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace EmailHist
+
+// The last failure of an e-mail send: one record, in the control folder beside WS.
+namespace ChilkatError {
+inline constexpr std::string_view kTable = "ChilkatError";
+// the mail client's message and the server's last reply (memo)
+inline constexpr std::string_view errortext = "errortext";
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace ChilkatError
 
 // Order version snapshots: a header table and a detail table per saved version of an order,
 // in a block folder of the History folder shared by a hundred order numbers.

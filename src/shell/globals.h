@@ -174,6 +174,8 @@ struct GlobalValues {
     std::int64_t selectedrn = 0; // callers set 0 before a dialog that may close without it
     std::string gvLkupVal;
     int gvExitCode = 0;
+    std::string gvEName; // the recipient's name from EAddrEntry
+    std::string gvEAddr; // the recipient's address from EAddrEntry
     engine::Date caldate;
     int calday = 0;
     int calmonth = 0;

@@ -1,0 +1,154 @@
+// E-mail in the real program: Print an Order sends the order's PDF through the control form to
+// a mail server on loopback, and File Maintenance's "View Email History" opens the viewer over
+// what was sent, its order button switching the order by keys.
+#include "counter.h"
+
+#include "data/company.h"
+#include "data/orders.h"
+#include "data/printing.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "support/smtp_peer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zentu::e2e {
+namespace {
+
+using keyboard::press;
+
+namespace d = data;
+using engine::Value;
+
+using EmailHistory = AtTheCounter;
+
+// Two e-mails of two orders: the later one of the lower order number.
+void addHistory(const Installation& installation) {
+    auto data = engine::Store::open(installation.dataFile().parent_path());
+    if (!data->hasTable(d::EmailHist::kTable)) {
+        data->createTable(d::EmailHist::definition());
+    }
+    engine::OpenTable history(data, d::EmailHist::kTable);
+    const engine::Date day = engine::Date::fromYmd(2026, 6, 15);
+    history.append({{std::string(d::EmailHist::timestamp), Value(engine::DateTime(day, 36000))},
+                    {std::string(d::EmailHist::ordernumbr), Value("0000100")},
+                    {std::string(d::EmailHist::ordversion), Value(1)},
+                    {std::string(d::EmailHist::sendstatus), Value("SENT")}});
+    history.append({{std::string(d::EmailHist::timestamp), Value(engine::DateTime(day, 32400))},
+                    {std::string(d::EmailHist::ordernumbr), Value("0000200")},
+                    {std::string(d::EmailHist::ordversion), Value(1)},
+                    {std::string(d::EmailHist::sendstatus), Value("Send Error")}});
+}
+
+QWidget* viewerBox(ui::MainWindow& main, const char* name) {
+    for (QMdiSubWindow* sub : main.windowArea()->subWindowList()) {
+        if (sub->windowTitle() == "EMAILHIST") {
+            return sub->findChild<QWidget*>(name);
+        }
+    }
+    return nullptr;
+}
+
+std::string shownNumber(ui::MainWindow& main) {
+    auto* box = qobject_cast<QLineEdit*>(viewerBox(main, "ordernumbr"));
+    return box ? box->text().toStdString() : std::string("(no viewer)");
+}
+
+TEST_F(EmailHistory, TheViewerOpensFromFileMaintenanceAndSwitchesItsOrderByKeys) {
+    addHistory(m_installation);
+    start([](Counter& c) { logIn(c, "0"); });
+    ui::MainWindow& main = mainWindow();
+    Counter c(main);
+    c.step("the customer window is forward", {" Customer Information ", "FindBtn"}, [&main] {
+        openPad(main, 'F');
+        chooseInMenu("View Email History");
+    });
+    c.step("the viewer shows whole with its order button", {"EMAILHIST", "order", false},
+           [] { tabTo("order"); });
+    c.step("the order button has the focus", {"EMAILHIST", "order"}, [] { press(Qt::Key_Space); });
+    c.stepWhen("the order by time shows", "the caption changed", [&main] {
+        auto* button = qobject_cast<QPushButton*>(viewerBox(main, "order"));
+        return button && button->text() == "Order by Order #";
+    });
+    ASSERT_TRUE(c.play());
+    EXPECT_EQ(shownNumber(main), "0000100");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(viewerBox(main, "sendstatus"))->text(), "SENT");
+
+    Counter back(main);
+    back.step("the order button has the focus still", {"EMAILHIST", "order"},
+              [] { press(Qt::Key_Space); });
+    back.stepWhen("the order by number shows again", "the caption changed back", [&main] {
+        auto* button = qobject_cast<QPushButton*>(viewerBox(main, "order"));
+        return button && button->text() == "Order by Time";
+    });
+    ASSERT_TRUE(back.play());
+    EXPECT_EQ(shownNumber(main), "0000200");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(viewerBox(main, "sendstatus"))->text(), "Send Error");
+}
+
+// The mail server on loopback in the company controls, a PDF printer on the workstation, and a
+// saved order with a billing e-mail address.
+void prepareToMail(const Installation& installation, int port) {
+    auto data = engine::Store::open(installation.dataFile().parent_path());
+    engine::OpenTable company(data, d::CoCtrl::kTable);
+    company.goTop();
+    company.replace({{d::CoCtrl::smtphost, Value("127.0.0.1")},
+                     {d::CoCtrl::smtpport, Value(port)},
+                     {d::CoCtrl::smtpuser, Value("store@example.com")}});
+    engine::OpenTable orders(data, d::Order::kTable);
+    orders.append({{std::string(d::Order::ordernumbr), Value("0000900")},
+                   {std::string(d::Order::ordversion), Value(1)},
+                   {std::string(d::Order::custnumbr), Value("000002")},
+                   {std::string(d::Order::status), Value("OPEN")},
+                   {std::string(d::Order::billemail), Value("Ann <ann@example.com>")}});
+    auto control = engine::Store::open(installation.startIn() / "Company1" / "Quillar" / "Control");
+    engine::OpenTable ws(control, d::WS::kTable);
+    for (ws.goTop(); !ws.eof(); ws.skip()) {
+        ws.replace(d::WS::pdfprinter, Value("Zentu PDF"));
+    }
+}
+
+TEST_F(EmailHistory, PrintAnOrderEmailsItsPdfThroughTheControlForm) {
+    testing::SmtpPeer peer;
+    prepareToMail(m_installation, peer.port());
+    start([](Counter& c) { logIn(c, "0"); });
+    ui::MainWindow& main = mainWindow();
+    Counter c(main);
+    c.step("the customer window is forward", {" Customer Information ", "FindBtn"}, [&main] {
+        openPad(main, 'O');
+        chooseInMenu("Print an Order");
+    });
+    c.step("Print an Order asks the number", {"Enter Order Number to Print", "ordernumber"}, [] {
+        keyboard::type("900");
+        press(Qt::Key_Tab);
+        tabTo("showemail");
+    });
+    c.step("the e-mail option is offered", {"Enter Order Number to Print", "showemail"}, [] {
+        press(Qt::Key_Space);
+        tabTo("email");
+    });
+    c.step("Email / Send Copy", {"Enter Order Number to Print", "email"},
+           [] { press(Qt::Key_Space); });
+    c.step("the PDF is made", {"PDF file made.", ""}, [] { keyboard::enter(); });
+    c.step("the destinations on file", {"choices", ""}, [] { keyboard::enter(); });
+    c.step("the control form shows whole", {"Email / Fax Control Form", "send", false},
+           [] { tabTo("send"); });
+    c.step("Send", {"Email / Fax Control Form", "send"}, [] { press(Qt::Key_Space); });
+    ASSERT_TRUE(c.play());
+
+    ASSERT_TRUE(peer.waitForMessages(1, std::chrono::seconds(20)));
+    const testing::SmtpEnvelope got = peer.messages().front();
+    EXPECT_EQ(got.rcptTo, std::vector<std::string>{"ann@example.com"});
+    EXPECT_EQ(testing::mailHeader(got.data, "To"), "\"Ann\" <ann@example.com>");
+    EXPECT_EQ(testing::mailAttachmentNames(got.data), std::vector<std::string>{"900.pdf"});
+    engine::OpenTable* history =
+        m_program->application().globals().workAreas().find(d::EmailHist::kTable);
+    ASSERT_NE(history, nullptr);
+    history->goBottom();
+    EXPECT_EQ(history->text(d::EmailHist::sendstatus).substr(0, 4), "SENT");
+    EXPECT_EQ(history->text(d::EmailHist::toaddr), "ann@example.com;");
+}
+
+} // namespace
+} // namespace zentu::e2e
