@@ -70,6 +70,33 @@ const AheadClock& aheadClock() {
     return clock;
 }
 
+// Where a seek that must match can stop: past every key that can match `sought` (in the tag's
+// direction), so that the entry read is one that can. Text keys are compared byte by byte:
+// keys beginning with a text lie below the text with its last byte raised; keys equal to a
+// text once trailing blanks go lie below the text followed by the character after the blank.
+// Null when every key may match.
+std::optional<TableStorage::SeekLimit> seekLimit(const TagState& tag, SeekMode mode,
+                                                 const std::string& soughtText,
+                                                 const Value& from) {
+    if (tag.keyType != KeyType::Text)
+        return TableStorage::SeekLimit{from, true};
+    if (mode == SeekMode::Exact) {
+        const std::string trimmed(trimRight(soughtText));
+        if (tag.def.descending)
+            return TableStorage::SeekLimit{trimmed, true};
+        return TableStorage::SeekLimit{trimmed + static_cast<char>(' ' + 1), false};
+    }
+    if (tag.def.descending)
+        return TableStorage::SeekLimit{soughtText, true};
+    std::string above = soughtText;
+    while (!above.empty() && static_cast<unsigned char>(above.back()) == 0xFF)
+        above.pop_back();
+    if (above.empty())
+        return std::nullopt;
+    above.back() = static_cast<char>(static_cast<unsigned char>(above.back()) + 1);
+    return TableStorage::SeekLimit{std::move(above), false};
+}
+
 } // namespace
 
 struct OpenTable::Impl final : WorkAreaLink {
@@ -148,7 +175,8 @@ struct OpenTable::Impl final : WorkAreaLink {
     // The fields this work area's callers have read, by field index (empty: none yet). Rows
     // read ahead hold only those: a scan that looks at two fields does not read ninety-five. A
     // field read for the first time on such a row reads its whole record then, and a work area
-    // that changes or copies whole records reads whole rows from then on.
+    // that copies whole records reads whole rows from then on. A change reads the fields of the
+    // keys it touches; the record's other fields may stay unread.
     std::vector<char> fieldsRead;
     std::size_t aheadCount = 0;
     std::size_t aheadNext = 0;
@@ -263,20 +291,39 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     // Reads the fields of the current record left unread: the record is read again as a whole,
-    // so that its fields all come from one read of it.
+    // so that its fields all come from one read of it. A record with a pending change keeps its
+    // changed fields and takes only the unread ones; it is locked, so nothing else changed it.
     void readWhole() {
         if (row.unread.empty())
             return;
         StoredRow fresh;
         if (storage().readRow(row.recno, fresh)) {
-            row = std::move(fresh);
-            markRowRead();
+            if (!modified) {
+                row = std::move(fresh);
+                markRowRead();
+                return;
+            }
+            for (std::size_t i = 0; i < row.values.size(); ++i)
+                if (row.unread[i])
+                    row.values[i] = std::move(fresh.values[i]);
+            row.unread.clear();
             return;
         }
         for (std::size_t i = 0; i < row.values.size(); ++i)
             if (row.unread[i])
                 row.values[i] = emptyValue(fields()[i]);
         row.unread.clear();
+    }
+
+    // The fields tag `tag`'s key and filter read, read when they were left unread.
+    void readFieldsOf(const TagState& tag) {
+        if (row.unread.empty())
+            return;
+        for (std::size_t i = 0; i < row.unread.size(); ++i)
+            if (row.unread[i] && tag.readsField[i]) {
+                readWhole();
+                return;
+            }
     }
 
     void useWholeRows() {
@@ -320,9 +367,9 @@ struct OpenTable::Impl final : WorkAreaLink {
     void setEmpty() {
         row.recno = 0;
         row.deleted = false;
-        row.values.clear();
-        for (const FieldDef& f : fields())
-            row.values.push_back(emptyValue(f));
+        row.values.resize(fields().size());
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            assignEmptyValue(fields()[i], row.values[i]);
         row.keys.assign(table->tags.size(), Value());
         row.unread.clear();
     }
@@ -493,7 +540,15 @@ struct OpenTable::Impl final : WorkAreaLink {
     void change(const std::vector<std::pair<std::size_t, Value>>& values, std::optional<bool> mark,
                 const char* operation) {
         requireWritable(operation);
-        useWholeRows();
+        // The keys the change touches are computed from the record: their fields are read
+        // first. The other fields may stay unread; those changed are known from now on.
+        if (!row.unread.empty())
+            for (const TagState& tag : table->tags)
+                for (const auto& change : values)
+                    if (tag.readsField[change.first]) {
+                        readFieldsOf(tag);
+                        break;
+                    }
         std::vector<std::pair<std::size_t, Value>> fitted;
         fitted.reserve(values.size());
         for (const auto& [index, value] : values)
@@ -523,6 +578,8 @@ struct OpenTable::Impl final : WorkAreaLink {
             for (auto& [index, value] : fitted) {
                 row.values[index] = std::move(value);
                 changed[index] = 1;
+                if (!row.unread.empty())
+                    row.unread[index] = 0;
             }
             if (mark) {
                 row.deleted = *mark;
@@ -542,6 +599,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         for (auto& [index, value] : fitted) {
             row.values[index] = std::move(value);
             fieldList.push_back(static_cast<int>(index));
+            if (!row.unread.empty())
+                row.unread[index] = 0;
         }
         if (mark)
             row.deleted = *mark;
@@ -907,12 +966,16 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
                                         : trimRight(text) == trimRight(soughtText);
     };
 
-    // Without a filter the first entry decides: its record is read only when it is kept.
+    // Without a filter the first entry decides, read with its record in one read; a seek that
+    // must match reads no further than the keys that can match, so that a miss reads no record.
     if (!m.filter) {
         const RowOrder order{m.orderSlot, true, !m.showDeleted};
-        const auto found = m.storage().seekRow(
-            order, from.key, [&](const Value& key) { return soft || matches(key); }, m.spare);
-        if (found != TableStorage::Found::Row) {
+        std::optional<TableStorage::SeekLimit> limit;
+        if (!soft)
+            limit = seekLimit(tag, mode, soughtText, from.key);
+        if (!m.storage().seekRow(order, from.key, limit ? &*limit : nullptr,
+                                 m.fieldsToReadAhead(), m.spare) ||
+            (!soft && !matches(m.spare.keys[static_cast<std::size_t>(m.orderSlot)]))) {
             m.setEof();
             return false;
         }
@@ -937,6 +1000,8 @@ Value OpenTable::currentKey() const {
     if (!m.onRecord || m.orderSlot < 0)
         return {};
     const TagState& tag = m.table->tags[static_cast<std::size_t>(m.orderSlot)];
+    if (m.modified)
+        m.readFieldsOf(tag);
     const Value key =
         m.modified ? tagKey(tag, m.row) : m.row.keys[static_cast<std::size_t>(m.orderSlot)];
     if (key.isNull())

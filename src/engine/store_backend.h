@@ -74,12 +74,18 @@ public:
     // record number, the deletion mark and the keys are always read.
     virtual std::size_t fetch(const RowOrder& order, const RowPosition* from, int limit,
                               std::vector<StoredRow>& rows, const std::vector<char>* fields) = 0;
+    // Where a seek stops looking: entries of `order` past `key` in its direction (past or at it
+    // unless `inclusive`) are not read.
+    struct SeekLimit {
+        Value key;
+        bool inclusive = false;
+    };
     // The first entry of `order` (a tag, read forward) at or after `key`, as fetch() from
-    // {key, 0} finds it. Its record is read into `row` only when `wanted` holds for the entry's
-    // key, in the same read of the file: a seek that misses reads no record.
-    enum class Found { Nothing, NotWanted, Row };
-    virtual Found seekRow(const RowOrder& order, const Value& key,
-                          const std::function<bool(const Value&)>& wanted, StoredRow& row) = 0;
+    // {key, 0} finds it, read with its record into `row` in one read of the file (with
+    // `fields`, those fields only, as fetch() reads them); false when there is none, or when it
+    // lies past `limit` (when given): a seek that cannot match reads no record.
+    virtual bool seekRow(const RowOrder& order, const Value& key, const SeekLimit* limit,
+                         const std::vector<char>* fields, StoredRow& row) = 0;
     // Every row in record order.
     virtual void scan(const std::function<void(const StoredRow&)>& each) = 0;
     virtual void removeAll() = 0;
