@@ -523,7 +523,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             const TagState& tag = table->tags[j];
             for (const int i : fieldList)
                 if (tag.readsField[static_cast<std::size_t>(i)]) {
-                    row.keys[j] = tagKey(tag, row);
+                    assignTagKey(tag, row, row.keys[j]);
                     keys.push_back(static_cast<int>(j));
                     break;
                 }
@@ -1075,15 +1075,19 @@ void OpenTable::append(const RecordValues& values) {
         throw GeneralFailure("The table is open read-only", m.name(), 0, {}, "append");
     m.leaveRecord();
     m.dropAhead();
-    StoredRow row;
+    // The new record is made in the storage of a row no longer kept.
+    StoredRow& row = m.spare;
     {
         WriteScope scope(m.s);
         TableStorage& storage = m.storage();
         const bool counted = m.appendedRecno > 0 && m.appendedIn == m.s.transactionSerial &&
                              m.appendedSeen == m.table->writeCount;
         row.recno = (counted ? m.appendedRecno : storage.recordCount()) + 1;
-        for (const FieldDef& f : m.fields())
-            row.values.push_back(emptyValue(f));
+        row.deleted = false;
+        row.unread.clear();
+        row.values.resize(m.fields().size());
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            assignEmptyValue(m.fields()[i], row.values[i]);
         for (const auto& [field, value] : values)
             if (const auto i = m.table->fieldIndex(field))
                 row.values[*i] = fieldValue(m.fields()[*i], value, m.name(), row.recno);
