@@ -294,7 +294,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     // so that its fields all come from one read of it. A record with a pending change keeps its
     // changed fields and takes only the unread ones; it is locked, so nothing else changed it.
     void readWhole() {
-        if (row.unread.empty())
+        if (row.unread.empty() && row.unreadKeys.empty())
             return;
         StoredRow fresh;
         if (storage().readRow(row.recno, fresh)) {
@@ -303,16 +303,33 @@ struct OpenTable::Impl final : WorkAreaLink {
                 markRowRead();
                 return;
             }
-            for (std::size_t i = 0; i < row.values.size(); ++i)
+            for (std::size_t i = 0; i < row.unread.size(); ++i)
                 if (row.unread[i])
                     row.values[i] = std::move(fresh.values[i]);
+            for (std::size_t j = 0; j < row.unreadKeys.size(); ++j)
+                if (row.unreadKeys[j])
+                    row.keys[j] = std::move(fresh.keys[j]);
             row.unread.clear();
+            row.unreadKeys.clear();
             return;
         }
-        for (std::size_t i = 0; i < row.values.size(); ++i)
+        for (std::size_t i = 0; i < row.unread.size(); ++i)
             if (row.unread[i])
                 row.values[i] = emptyValue(fields()[i]);
+        for (std::size_t j = 0; j < row.unreadKeys.size(); ++j)
+            if (row.unreadKeys[j])
+                row.keys[j] = Value();
         row.unread.clear();
+        row.unreadKeys.clear();
+    }
+
+    // The current record's key in tag `slot`, read with the record when it was left unread (a
+    // record read in another order holds only that order's key).
+    const Value& keyOfRow(int slot) {
+        const auto j = static_cast<std::size_t>(slot);
+        if (!row.unreadKeys.empty() && row.unreadKeys[j])
+            readWhole();
+        return row.keys[j];
     }
 
     // The fields tag `tag`'s key and filter read, read when they were left unread.
@@ -372,6 +389,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             assignEmptyValue(fields()[i], row.values[i]);
         row.keys.assign(table->tags.size(), Value());
         row.unread.clear();
+        row.unreadKeys.clear();
     }
 
     void setEof() {
@@ -424,9 +442,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         aheadTransaction = s.transactionDepth > 0 ? s.transactionSerial : 0;
     }
 
-    RowPosition positionOfRow() const {
-        return {orderSlot >= 0 ? row.keys[static_cast<std::size_t>(orderSlot)] : Value(),
-                row.recno};
+    RowPosition positionOfRow() {
+        return {orderSlot >= 0 ? keyOfRow(orderSlot) : Value(), row.recno};
     }
 
     // The next row of `order` after `from` (the start when null), from the rows read ahead
@@ -524,6 +541,8 @@ struct OpenTable::Impl final : WorkAreaLink {
             for (const int i : fieldList)
                 if (tag.readsField[static_cast<std::size_t>(i)]) {
                     assignTagKey(tag, row, row.keys[j]);
+                    if (!row.unreadKeys.empty())
+                        row.unreadKeys[j] = 0;
                     keys.push_back(static_cast<int>(j));
                     break;
                 }
@@ -901,7 +920,8 @@ void OpenTable::go(std::int64_t recno) {
     Impl& m = *m_impl;
     m.leaveRecord();
     StoredRow row;
-    if (!m.takeLeft(recno, row) && (recno < 1 || !m.storage().readRow(recno, row)))
+    if (!m.takeLeft(recno, row) &&
+        (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))
         throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
     m.dropAhead();
     m.place(std::move(row));
@@ -1002,8 +1022,7 @@ Value OpenTable::currentKey() const {
     const TagState& tag = m.table->tags[static_cast<std::size_t>(m.orderSlot)];
     if (m.modified)
         m.readFieldsOf(tag);
-    const Value key =
-        m.modified ? tagKey(tag, m.row) : m.row.keys[static_cast<std::size_t>(m.orderSlot)];
+    const Value key = m.modified ? tagKey(tag, m.row) : m.keyOfRow(m.orderSlot);
     if (key.isNull())
         return {};
     switch (tag.keyType) {
@@ -1085,6 +1104,7 @@ void OpenTable::append(const RecordValues& values) {
         row.recno = (counted ? m.appendedRecno : storage.recordCount()) + 1;
         row.deleted = false;
         row.unread.clear();
+        row.unreadKeys.clear();
         row.values.resize(m.fields().size());
         for (std::size_t i = 0; i < row.values.size(); ++i)
             assignEmptyValue(m.fields()[i], row.values[i]);

@@ -480,15 +480,17 @@ public:
         return m_count.step() ? m_count.columnInt(0) : 0;
     }
 
-    bool readRow(std::int64_t recno, StoredRow& row) override {
-        if (!m_read.prepared())
-            m_read =
-                Statement(m_db, "SELECT " + m_columns + " FROM " + m_name + " WHERE recno = ?1");
-        ResetOnExit r(m_read);
-        m_read.bindInt(1, recno);
-        if (!m_read.step())
+    bool readRow(std::int64_t recno, StoredRow& row, const std::vector<char>* fields,
+                 int keyOf) override {
+        Statement& s = fields ? m_narrowRead[{*fields, keyOf}] : m_read;
+        if (!s.prepared())
+            s = Statement(m_db, "SELECT " + (fields ? narrowColumns(*fields, keyOf) : m_columns) +
+                                    " FROM " + m_name + " WHERE recno = ?1");
+        ResetOnExit r(s);
+        s.bindInt(1, recno);
+        if (!s.step())
             return false;
-        readRow(m_read, row);
+        readRow(s, row, fields, keyOf);
         return true;
     }
 
@@ -574,7 +576,7 @@ public:
             for (; more && count < wantedAll; more = s.step()) {
                 if (count == rows.size())
                     rows.emplace_back();
-                readRow(s, rows[count++], fields);
+                readRow(s, rows[count++], fields, order.tag);
             }
         };
         const auto take = [&](Phase phase) {
@@ -624,7 +626,7 @@ public:
             s.bindKey(5, limit->key);
         if (!s.step())
             return false;
-        readRow(s, row, fields);
+        readRow(s, row, fields, order.tag);
         return true;
     }
 
@@ -669,8 +671,9 @@ private:
     enum class Phase { Start, Ties, Beyond, AtKey, AtKeyBefore, AtKeyUpTo };
     static constexpr int kPhases = 6;
 
-    void readRow(const Statement& s, StoredRow& row,
-                 const std::vector<char>* fields = nullptr) const {
+    // With `fields`, only the key of tag `keyOf` (of the order read) is read with them.
+    void readRow(const Statement& s, StoredRow& row, const std::vector<char>* fields = nullptr,
+                 int keyOf = -1) const {
         row.recno = s.columnInt(0);
         row.deleted = s.columnInt(1) != 0;
         const std::size_t n = m_def.fields.size();
@@ -685,13 +688,34 @@ private:
                 readField(s, static_cast<int>(2 + i), m_def.fields[i], row.values[i]);
         }
         row.keys.resize(m_def.tags.size());
+        row.unreadKeys.clear();
+        if (fields)
+            row.unreadKeys.assign(m_def.tags.size(), 1);
+        for (std::size_t j = 0; j < m_def.tags.size(); ++j) {
+            if (!fields)
+                readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+            else if (static_cast<int>(j) == keyOf) {
+                readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+                row.unreadKeys[j] = 0;
+            }
+        }
+    }
+
+    // The columns of a read of `fields` in the order of tag `keyOf`: the others as nulls, which
+    // cost nothing.
+    std::string narrowColumns(const std::vector<char>& fields, int keyOf) const {
+        std::string columns = "recno, del";
+        for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+            columns += fields[i] ? ", c" + std::to_string(i) : std::string(", NULL");
         for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-            readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+            columns += static_cast<int>(j) == keyOf ? ", k" + std::to_string(j)
+                                                    : std::string(", NULL");
+        return columns;
     }
 
     // ?1: show deleted records (1) or not (0); ?2: the row limit; ?3: the key read on from;
-    // ?4: the recno read on from; ?5: the limit key. With `fields` the fields not wanted are
-    // read as nulls, which costs nothing.
+    // ?4: the recno read on from; ?5: the limit key. With `fields` the fields not wanted, and
+    // the keys of other tags than the one read, are read as nulls, which costs nothing.
     Statement& navigation(const RowOrder& order, Phase phase,
                           const std::vector<char>* fields = nullptr) {
         const int slot = order.tag + 1;
@@ -741,14 +765,7 @@ private:
                 where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
                          "." + k + " AND u.recno < " + t + ".recno)";
         }
-        std::string columns = m_columns;
-        if (fields) {
-            columns = "recno, del";
-            for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-                columns += (*fields)[i] ? ", c" + std::to_string(i) : std::string(", NULL");
-            for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-                columns += ", k" + std::to_string(j);
-        }
+        const std::string columns = fields ? narrowColumns(*fields, order.tag) : m_columns;
         s = Statement(m_db, "SELECT " + columns + " FROM " + t + " WHERE " + where + " ORDER BY " +
                                 orderBy + " LIMIT ?2");
         return s;
@@ -759,6 +776,7 @@ private:
     TableDef m_def;
     std::string m_columns;
     Statement m_count, m_read, m_insert;
+    std::map<std::pair<std::vector<char>, int>, Statement> m_narrowRead; // by fields and key
     std::map<std::vector<int>, Statement> m_updates;
     std::vector<int> m_signature; // of the update at hand, read into again by the next
     std::vector<std::array<Statement, 2 * kPhases>> m_nav;
