@@ -76,8 +76,7 @@ const AheadClock& aheadClock() {
 // text once trailing blanks go lie below the text followed by the character after the blank.
 // Null when every key may match.
 std::optional<TableStorage::SeekLimit> seekLimit(const TagState& tag, SeekMode mode,
-                                                 const std::string& soughtText,
-                                                 const Value& from) {
+                                                 std::string_view soughtText, const Value& from) {
     if (tag.keyType != KeyType::Text)
         return TableStorage::SeekLimit{from, true};
     if (mode == SeekMode::Exact) {
@@ -88,7 +87,7 @@ std::optional<TableStorage::SeekLimit> seekLimit(const TagState& tag, SeekMode m
     }
     if (tag.def.descending)
         return TableStorage::SeekLimit{soughtText, true};
-    std::string above = soughtText;
+    std::string above(soughtText);
     while (!above.empty() && static_cast<unsigned char>(above.back()) == 0xFF)
         above.pop_back();
     if (above.empty())
@@ -961,13 +960,22 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     // Where the search starts: the sought key; in a descending text tag, past every key that
     // begins with it (no text holds the byte 0xFF), so that the highest of them comes first.
     RowPosition from;
-    std::string soughtText;
+    std::string soughtCopy; // the sought key as text, when it is not text already
+    std::string_view soughtText;
+    if (tag.keyType == KeyType::Text) {
+        if (const auto* text = std::get_if<std::string>(&key.storage())) {
+            soughtText = *text;
+        } else {
+            soughtCopy = key.text();
+            soughtText = soughtCopy;
+        }
+    }
+    const std::string_view soughtTrimmed = trimRight(soughtText);
     switch (tag.keyType) {
     case KeyType::Text:
-        soughtText = key.text();
         // Keys are padded to their width, so an exact search starts at the text without its
         // trailing blanks.
-        from.key = mode == SeekMode::Exact ? trimRight(soughtText) : soughtText;
+        from.key = mode == SeekMode::Exact ? soughtTrimmed : soughtText;
         if (tag.def.descending)
             from.key = from.key.text() + "\xFF";
         break;
@@ -981,9 +989,11 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     const auto matches = [&](const Value& found) {
         if (tag.keyType != KeyType::Text)
             return found.number() == from.key.number();
-        const std::string text = found.text();
+        const auto* held = std::get_if<std::string>(&found.storage());
+        const std::string copy = held ? std::string() : found.text();
+        const std::string_view text = held ? std::string_view(*held) : std::string_view(copy);
         return mode == SeekMode::Prefix ? text.starts_with(soughtText)
-                                        : trimRight(text) == trimRight(soughtText);
+                                        : trimRight(text) == soughtTrimmed;
     };
 
     // Without a filter the first entry decides, read with its record in one read; a seek that
