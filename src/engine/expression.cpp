@@ -132,7 +132,12 @@ private:
     };
 
     std::string describe() const {
-        return m_token == Token::End ? std::string("end") : "\"" + std::string(m_text) + "\"";
+        if (m_token == Token::End)
+            return "end";
+        std::string quoted = "\"";
+        quoted += m_text;
+        quoted += '"';
+        return quoted;
     }
 
     bool isKeyword(std::string_view word) const {
@@ -635,6 +640,14 @@ class Evaluator {
 public:
     explicit Evaluator(const RecordView& record) : m_record(record) {}
 
+    // Calls `use` with field `index`, copied only when the record cannot lend it.
+    template <class Use> auto withField(std::size_t index, Use&& use) const {
+        if (const Value* held = m_record.fieldInPlace(index))
+            return use(*held);
+        const Value copy = m_record.field(index);
+        return use(copy);
+    }
+
     Value value(const Node& node) const {
         if (node.kind == Kind::Field)
             return m_record.field(node.fieldIndex);
@@ -663,14 +676,14 @@ public:
         case Kind::Literal:
             out += std::get<std::string>(node.literal.storage());
             return;
-        case Kind::Field: {
-            const Value v = m_record.field(node.fieldIndex);
-            if (const auto* s = std::get_if<std::string>(&v.storage()))
-                out += *s;
-            else
-                out += v.text();
+        case Kind::Field:
+            withField(node.fieldIndex, [&](const Value& v) {
+                if (const auto* s = std::get_if<std::string>(&v.storage()))
+                    out += *s;
+                else
+                    out += v.text();
+            });
             return;
-        }
         case Kind::Add:
             appendText(node.args[0], out);
             appendText(node.args[1], out);
@@ -689,7 +702,7 @@ public:
         case Kind::Literal:
             return node.literal.number();
         case Kind::Field:
-            return m_record.field(node.fieldIndex).number();
+            return withField(node.fieldIndex, [](const Value& v) { return v.number(); });
         case Kind::Recno:
             return static_cast<double>(m_record.recno());
         case Kind::Negate:
@@ -713,7 +726,7 @@ public:
         case Kind::Literal:
             return node.literal.logical();
         case Kind::Field:
-            return m_record.field(node.fieldIndex).logical();
+            return withField(node.fieldIndex, [](const Value& v) { return v.logical(); });
         case Kind::Not:
             return !logical(node.args[0]);
         case Kind::And:
@@ -837,8 +850,13 @@ private:
             return;
         }
         case Function::Date8: {
-            const Value v = value(a[0]);
-            out += (v.isDate() ? v.date() : v.dateTime().date()).ymd8();
+            const auto append = [&](const Value& v) {
+                out += (v.isDate() ? v.date() : v.dateTime().date()).ymd8();
+            };
+            if (a[0].kind == Kind::Field)
+                withField(a[0].fieldIndex, append);
+            else
+                append(value(a[0]));
             return;
         }
         case Function::Stamp14:
@@ -904,6 +922,13 @@ Value BoundExpression::evaluate(const RecordView& record) const {
     if (!m_root)
         return Value(true);
     return Evaluator(record).value(*m_root);
+}
+
+void BoundExpression::appendText(const RecordView& record, std::string& out) const {
+    if (m_root && m_root->type == Type::Text)
+        Evaluator(record).appendText(*m_root, out);
+    else
+        out += evaluate(record).text();
 }
 
 bool BoundExpression::test(const RecordView& record) const {

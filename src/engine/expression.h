@@ -40,6 +40,9 @@ class RecordView {
 public:
     virtual ~RecordView() = default;
     virtual Value field(std::size_t index) const = 0;
+    // The field as the record holds it, read without a copy; null when the record makes its
+    // values as they are asked for.
+    virtual const Value* fieldInPlace(std::size_t) const { return nullptr; }
     virtual std::int64_t recno() const = 0;
 };
 
@@ -78,6 +81,8 @@ public:
     BoundExpression() = default;
     Value evaluate(const RecordView& record) const; // empty expression: true
     bool test(const RecordView& record) const;      // logical value of evaluate()
+    // Appends evaluate(record).text() to `out`, without the values in between where it can.
+    void appendText(const RecordView& record, std::string& out) const;
     // Text key, date key (one date field) or number key (one numeric/currency/integer field).
     KeyType keyType() const { return m_keyType; }
 

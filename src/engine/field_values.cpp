@@ -76,6 +76,16 @@ Value emptyValue(const FieldDef& field) {
     return {};
 }
 
+void assignEmptyValue(const FieldDef& field, Value& into) {
+    static const std::string blanks(static_cast<std::size_t>(kMaxCharacterWidth), ' ');
+    if (field.type == FieldType::Character && field.width >= 0 && field.width <= kMaxCharacterWidth)
+        into.assignText(std::string_view(blanks).substr(0, static_cast<std::size_t>(field.width)));
+    else if (field.type == FieldType::Memo)
+        into.assignText({});
+    else
+        into = emptyValue(field);
+}
+
 Value fieldValue(const FieldDef& field, const Value& value, const std::string& table,
                  std::int64_t recno) {
     if (value.isNull())

@@ -14,6 +14,9 @@ namespace zentu::engine {
 
 // What a field reads as when nothing was written, and at eof.
 Value emptyValue(const FieldDef& field);
+// Makes `into` the field's empty value, into the text it holds when it holds one: the empty
+// record of a work area at eof is made again and again.
+void assignEmptyValue(const FieldDef& field, Value& into);
 
 // The value `field` keeps when `value` is written to it. Character values are cut or padded
 // with blanks to the width in characters; numbers are rounded to their decimals. Throws

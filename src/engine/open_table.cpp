@@ -70,6 +70,32 @@ const AheadClock& aheadClock() {
     return clock;
 }
 
+// Where a seek that must match can stop: past every key that can match `sought` (in the tag's
+// direction), so that the entry read is one that can. Text keys are compared byte by byte:
+// keys beginning with a text lie below the text with its last byte raised; keys equal to a
+// text once trailing blanks go lie below the text followed by the character after the blank.
+// Null when every key may match.
+std::optional<TableStorage::SeekLimit> seekLimit(const TagState& tag, SeekMode mode,
+                                                 std::string_view soughtText, const Value& from) {
+    if (tag.keyType != KeyType::Text)
+        return TableStorage::SeekLimit{from, true};
+    if (mode == SeekMode::Exact) {
+        const std::string trimmed(trimRight(soughtText));
+        if (tag.def.descending)
+            return TableStorage::SeekLimit{trimmed, true};
+        return TableStorage::SeekLimit{trimmed + static_cast<char>(' ' + 1), false};
+    }
+    if (tag.def.descending)
+        return TableStorage::SeekLimit{soughtText, true};
+    std::string above(soughtText);
+    while (!above.empty() && static_cast<unsigned char>(above.back()) == 0xFF)
+        above.pop_back();
+    if (above.empty())
+        return std::nullopt;
+    above.back() = static_cast<char>(static_cast<unsigned char>(above.back()) + 1);
+    return TableStorage::SeekLimit{std::move(above), false};
+}
+
 } // namespace
 
 struct OpenTable::Impl final : WorkAreaLink {
@@ -148,7 +174,8 @@ struct OpenTable::Impl final : WorkAreaLink {
     // The fields this work area's callers have read, by field index (empty: none yet). Rows
     // read ahead hold only those: a scan that looks at two fields does not read ninety-five. A
     // field read for the first time on such a row reads its whole record then, and a work area
-    // that changes or copies whole records reads whole rows from then on.
+    // that copies whole records reads whole rows from then on. A change reads the fields of the
+    // keys it touches; the record's other fields may stay unread.
     std::vector<char> fieldsRead;
     std::size_t aheadCount = 0;
     std::size_t aheadNext = 0;
@@ -263,20 +290,56 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     // Reads the fields of the current record left unread: the record is read again as a whole,
-    // so that its fields all come from one read of it.
+    // so that its fields all come from one read of it. A record with a pending change keeps its
+    // changed fields and takes only the unread ones; it is locked, so nothing else changed it.
     void readWhole() {
-        if (row.unread.empty())
+        if (row.unread.empty() && row.unreadKeys.empty())
             return;
         StoredRow fresh;
         if (storage().readRow(row.recno, fresh)) {
-            row = std::move(fresh);
-            markRowRead();
+            if (!modified) {
+                row = std::move(fresh);
+                markRowRead();
+                return;
+            }
+            for (std::size_t i = 0; i < row.unread.size(); ++i)
+                if (row.unread[i])
+                    row.values[i] = std::move(fresh.values[i]);
+            for (std::size_t j = 0; j < row.unreadKeys.size(); ++j)
+                if (row.unreadKeys[j])
+                    row.keys[j] = std::move(fresh.keys[j]);
+            row.unread.clear();
+            row.unreadKeys.clear();
             return;
         }
-        for (std::size_t i = 0; i < row.values.size(); ++i)
+        for (std::size_t i = 0; i < row.unread.size(); ++i)
             if (row.unread[i])
                 row.values[i] = emptyValue(fields()[i]);
+        for (std::size_t j = 0; j < row.unreadKeys.size(); ++j)
+            if (row.unreadKeys[j])
+                row.keys[j] = Value();
         row.unread.clear();
+        row.unreadKeys.clear();
+    }
+
+    // The current record's key in tag `slot`, read with the record when it was left unread (a
+    // record read in another order holds only that order's key).
+    const Value& keyOfRow(int slot) {
+        const auto j = static_cast<std::size_t>(slot);
+        if (!row.unreadKeys.empty() && row.unreadKeys[j])
+            readWhole();
+        return row.keys[j];
+    }
+
+    // The fields tag `tag`'s key and filter read, read when they were left unread.
+    void readFieldsOf(const TagState& tag) {
+        if (row.unread.empty())
+            return;
+        for (std::size_t i = 0; i < row.unread.size(); ++i)
+            if (row.unread[i] && tag.readsField[i]) {
+                readWhole();
+                return;
+            }
     }
 
     void useWholeRows() {
@@ -320,11 +383,12 @@ struct OpenTable::Impl final : WorkAreaLink {
     void setEmpty() {
         row.recno = 0;
         row.deleted = false;
-        row.values.clear();
-        for (const FieldDef& f : fields())
-            row.values.push_back(emptyValue(f));
+        row.values.resize(fields().size());
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            assignEmptyValue(fields()[i], row.values[i]);
         row.keys.assign(table->tags.size(), Value());
         row.unread.clear();
+        row.unreadKeys.clear();
     }
 
     void setEof() {
@@ -377,9 +441,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         aheadTransaction = s.transactionDepth > 0 ? s.transactionSerial : 0;
     }
 
-    RowPosition positionOfRow() const {
-        return {orderSlot >= 0 ? row.keys[static_cast<std::size_t>(orderSlot)] : Value(),
-                row.recno};
+    RowPosition positionOfRow() {
+        return {orderSlot >= 0 ? keyOfRow(orderSlot) : Value(), row.recno};
     }
 
     // The next row of `order` after `from` (the start when null), from the rows read ahead
@@ -476,7 +539,9 @@ struct OpenTable::Impl final : WorkAreaLink {
             const TagState& tag = table->tags[j];
             for (const int i : fieldList)
                 if (tag.readsField[static_cast<std::size_t>(i)]) {
-                    row.keys[j] = tagKey(tag, row);
+                    assignTagKey(tag, row, row.keys[j]);
+                    if (!row.unreadKeys.empty())
+                        row.unreadKeys[j] = 0;
                     keys.push_back(static_cast<int>(j));
                     break;
                 }
@@ -493,7 +558,15 @@ struct OpenTable::Impl final : WorkAreaLink {
     void change(const std::vector<std::pair<std::size_t, Value>>& values, std::optional<bool> mark,
                 const char* operation) {
         requireWritable(operation);
-        useWholeRows();
+        // The keys the change touches are computed from the record: their fields are read
+        // first. The other fields may stay unread; those changed are known from now on.
+        if (!row.unread.empty())
+            for (const TagState& tag : table->tags)
+                for (const auto& change : values)
+                    if (tag.readsField[change.first]) {
+                        readFieldsOf(tag);
+                        break;
+                    }
         std::vector<std::pair<std::size_t, Value>> fitted;
         fitted.reserve(values.size());
         for (const auto& [index, value] : values)
@@ -523,6 +596,8 @@ struct OpenTable::Impl final : WorkAreaLink {
             for (auto& [index, value] : fitted) {
                 row.values[index] = std::move(value);
                 changed[index] = 1;
+                if (!row.unread.empty())
+                    row.unread[index] = 0;
             }
             if (mark) {
                 row.deleted = *mark;
@@ -542,6 +617,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         for (auto& [index, value] : fitted) {
             row.values[index] = std::move(value);
             fieldList.push_back(static_cast<int>(index));
+            if (!row.unread.empty())
+                row.unread[index] = 0;
         }
         if (mark)
             row.deleted = *mark;
@@ -842,7 +919,8 @@ void OpenTable::go(std::int64_t recno) {
     Impl& m = *m_impl;
     m.leaveRecord();
     StoredRow row;
-    if (!m.takeLeft(recno, row) && (recno < 1 || !m.storage().readRow(recno, row)))
+    if (!m.takeLeft(recno, row) &&
+        (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))
         throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
     m.dropAhead();
     m.place(std::move(row));
@@ -882,13 +960,22 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     // Where the search starts: the sought key; in a descending text tag, past every key that
     // begins with it (no text holds the byte 0xFF), so that the highest of them comes first.
     RowPosition from;
-    std::string soughtText;
+    std::string soughtCopy; // the sought key as text, when it is not text already
+    std::string_view soughtText;
+    if (tag.keyType == KeyType::Text) {
+        if (const auto* text = std::get_if<std::string>(&key.storage())) {
+            soughtText = *text;
+        } else {
+            soughtCopy = key.text();
+            soughtText = soughtCopy;
+        }
+    }
+    const std::string_view soughtTrimmed = trimRight(soughtText);
     switch (tag.keyType) {
     case KeyType::Text:
-        soughtText = key.text();
         // Keys are padded to their width, so an exact search starts at the text without its
         // trailing blanks.
-        from.key = mode == SeekMode::Exact ? trimRight(soughtText) : soughtText;
+        from.key = mode == SeekMode::Exact ? soughtTrimmed : soughtText;
         if (tag.def.descending)
             from.key = from.key.text() + "\xFF";
         break;
@@ -902,17 +989,23 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     const auto matches = [&](const Value& found) {
         if (tag.keyType != KeyType::Text)
             return found.number() == from.key.number();
-        const std::string text = found.text();
+        const auto* held = std::get_if<std::string>(&found.storage());
+        const std::string copy = held ? std::string() : found.text();
+        const std::string_view text = held ? std::string_view(*held) : std::string_view(copy);
         return mode == SeekMode::Prefix ? text.starts_with(soughtText)
-                                        : trimRight(text) == trimRight(soughtText);
+                                        : trimRight(text) == soughtTrimmed;
     };
 
-    // Without a filter the first entry decides: its record is read only when it is kept.
+    // Without a filter the first entry decides, read with its record in one read; a seek that
+    // must match reads no further than the keys that can match, so that a miss reads no record.
     if (!m.filter) {
         const RowOrder order{m.orderSlot, true, !m.showDeleted};
-        const auto found = m.storage().seekRow(
-            order, from.key, [&](const Value& key) { return soft || matches(key); }, m.spare);
-        if (found != TableStorage::Found::Row) {
+        std::optional<TableStorage::SeekLimit> limit;
+        if (!soft)
+            limit = seekLimit(tag, mode, soughtText, from.key);
+        if (!m.storage().seekRow(order, from.key, limit ? &*limit : nullptr,
+                                 m.fieldsToReadAhead(), m.spare) ||
+            (!soft && !matches(m.spare.keys[static_cast<std::size_t>(m.orderSlot)]))) {
             m.setEof();
             return false;
         }
@@ -937,8 +1030,9 @@ Value OpenTable::currentKey() const {
     if (!m.onRecord || m.orderSlot < 0)
         return {};
     const TagState& tag = m.table->tags[static_cast<std::size_t>(m.orderSlot)];
-    const Value key =
-        m.modified ? tagKey(tag, m.row) : m.row.keys[static_cast<std::size_t>(m.orderSlot)];
+    if (m.modified)
+        m.readFieldsOf(tag);
+    const Value key = m.modified ? tagKey(tag, m.row) : m.keyOfRow(m.orderSlot);
     if (key.isNull())
         return {};
     switch (tag.keyType) {
@@ -1010,15 +1104,20 @@ void OpenTable::append(const RecordValues& values) {
         throw GeneralFailure("The table is open read-only", m.name(), 0, {}, "append");
     m.leaveRecord();
     m.dropAhead();
-    StoredRow row;
+    // The new record is made in the storage of a row no longer kept.
+    StoredRow& row = m.spare;
     {
         WriteScope scope(m.s);
         TableStorage& storage = m.storage();
         const bool counted = m.appendedRecno > 0 && m.appendedIn == m.s.transactionSerial &&
                              m.appendedSeen == m.table->writeCount;
         row.recno = (counted ? m.appendedRecno : storage.recordCount()) + 1;
-        for (const FieldDef& f : m.fields())
-            row.values.push_back(emptyValue(f));
+        row.deleted = false;
+        row.unread.clear();
+        row.unreadKeys.clear();
+        row.values.resize(m.fields().size());
+        for (std::size_t i = 0; i < row.values.size(); ++i)
+            assignEmptyValue(m.fields()[i], row.values[i]);
         for (const auto& [field, value] : values)
             if (const auto i = m.table->fieldIndex(field))
                 row.values[*i] = fieldValue(m.fields()[*i], value, m.name(), row.recno);

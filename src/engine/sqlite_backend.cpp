@@ -281,12 +281,6 @@ void readKey(const Statement& s, int c, Value& into) {
     }
 }
 
-Value readKey(const Statement& s, int c) {
-    Value key;
-    readKey(s, c, key);
-    return key;
-}
-
 // Every store keeps a rollback journal, on a local disk as on a network share. A business step
 // that writes the files of several folders (an order and its bookings) commits them as one
 // only through one connection with the other files attached, and SQLite keeps that promise
@@ -486,15 +480,17 @@ public:
         return m_count.step() ? m_count.columnInt(0) : 0;
     }
 
-    bool readRow(std::int64_t recno, StoredRow& row) override {
-        if (!m_read.prepared())
-            m_read =
-                Statement(m_db, "SELECT " + m_columns + " FROM " + m_name + " WHERE recno = ?1");
-        ResetOnExit r(m_read);
-        m_read.bindInt(1, recno);
-        if (!m_read.step())
+    bool readRow(std::int64_t recno, StoredRow& row, const std::vector<char>* fields,
+                 int keyOf) override {
+        Statement& s = fields ? m_narrowRead[{*fields, keyOf}] : m_read;
+        if (!s.prepared())
+            s = Statement(m_db, "SELECT " + (fields ? narrowColumns(*fields, keyOf) : m_columns) +
+                                    " FROM " + m_name + " WHERE recno = ?1");
+        ResetOnExit r(s);
+        s.bindInt(1, recno);
+        if (!s.step())
             return false;
-        readRow(m_read, row);
+        readRow(s, row, fields, keyOf);
         return true;
     }
 
@@ -580,14 +576,14 @@ public:
             for (; more && count < wantedAll; more = s.step()) {
                 if (count == rows.size())
                     rows.emplace_back();
-                readRow(s, rows[count++], fields);
+                readRow(s, rows[count++], fields, order.tag);
             }
         };
         const auto take = [&](Phase phase) {
             const int wanted = static_cast<int>(wantedAll - count);
             if (wanted <= 0)
                 return;
-            Statement& s = navigation(order, phase, false, fields);
+            Statement& s = navigation(order, phase, fields);
             ResetOnExit r(s);
             bind(s, wanted);
             collect(s, s.step());
@@ -606,7 +602,7 @@ public:
         } else {
             // The keys beyond are opened before the ties are read, so that both come from one
             // read of the file: outside a transaction each read takes the file's lock anew.
-            Statement& beyond = navigation(order, Phase::Beyond, false, fields);
+            Statement& beyond = navigation(order, Phase::Beyond, fields);
             ResetOnExit r(beyond);
             bind(beyond, limit);
             const bool more = beyond.step();
@@ -616,20 +612,22 @@ public:
         return count;
     }
 
-    Found seekRow(const RowOrder& order, const Value& key,
-                  const std::function<bool(const Value&)>& wanted, StoredRow& row) override {
+    bool seekRow(const RowOrder& order, const Value& key, const SeekLimit* limit,
+                 const std::vector<char>* fields, StoredRow& row) override {
         assert(order.tag >= 0 && order.tag < static_cast<int>(m_def.tags.size()) && order.forward);
-        Statement& s = navigation(order, Phase::AtKey, true);
-        // Reset only once the record is read, so that the record read is the entry's.
+        const Phase phase =
+            !limit ? Phase::AtKey : limit->inclusive ? Phase::AtKeyUpTo : Phase::AtKeyBefore;
+        Statement& s = navigation(order, phase, fields);
         ResetOnExit r(s);
         s.bindInt(1, order.hideDeleted ? 0 : 1);
         s.bindInt(2, 1);
         s.bindKey(3, key);
+        if (limit)
+            s.bindKey(5, limit->key);
         if (!s.step())
-            return Found::Nothing;
-        if (!wanted(readKey(s, 1)))
-            return Found::NotWanted;
-        return readRow(s.columnInt(0), row) ? Found::Row : Found::Nothing;
+            return false;
+        readRow(s, row, fields, order.tag);
+        return true;
     }
 
     void scan(const std::function<void(const StoredRow&)>& each) override {
@@ -668,12 +666,14 @@ public:
 private:
     // Where a read of a tag starts: at its first entry; after an entry, as the entry's later
     // ties and then the keys beyond it; or at the first entry of a key, read forward, as one
-    // read (AtKey), which is what every seek asks.
-    enum class Phase { Start, Ties, Beyond, AtKey };
-    static constexpr int kPhases = 4;
+    // read (AtKey), which is what every seek asks, also up to a limit key (?5) before it
+    // (AtKeyBefore) or at it (AtKeyUpTo), beyond which a seek can find nothing it wants.
+    enum class Phase { Start, Ties, Beyond, AtKey, AtKeyBefore, AtKeyUpTo };
+    static constexpr int kPhases = 6;
 
-    void readRow(const Statement& s, StoredRow& row,
-                 const std::vector<char>* fields = nullptr) const {
+    // With `fields`, only the key of tag `keyOf` (of the order read) is read with them.
+    void readRow(const Statement& s, StoredRow& row, const std::vector<char>* fields = nullptr,
+                 int keyOf = -1) const {
         row.recno = s.columnInt(0);
         row.deleted = s.columnInt(1) != 0;
         const std::size_t n = m_def.fields.size();
@@ -688,20 +688,39 @@ private:
                 readField(s, static_cast<int>(2 + i), m_def.fields[i], row.values[i]);
         }
         row.keys.resize(m_def.tags.size());
+        row.unreadKeys.clear();
+        if (fields)
+            row.unreadKeys.assign(m_def.tags.size(), 1);
+        for (std::size_t j = 0; j < m_def.tags.size(); ++j) {
+            if (!fields)
+                readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+            else if (static_cast<int>(j) == keyOf) {
+                readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+                row.unreadKeys[j] = 0;
+            }
+        }
+    }
+
+    // The columns of a read of `fields` in the order of tag `keyOf`: the others as nulls, which
+    // cost nothing.
+    std::string narrowColumns(const std::vector<char>& fields, int keyOf) const {
+        std::string columns = "recno, del";
+        for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+            columns += fields[i] ? ", c" + std::to_string(i) : std::string(", NULL");
         for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-            readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+            columns += static_cast<int>(j) == keyOf ? ", k" + std::to_string(j)
+                                                    : std::string(", NULL");
+        return columns;
     }
 
     // ?1: show deleted records (1) or not (0); ?2: the row limit; ?3: the key read on from;
-    // ?4: the recno read on from. With `keyOnly` the rows are the record number and the tag's
-    // key alone, which the tag's index holds without reading the record. With `fields` the
-    // fields not wanted are read as nulls, which costs nothing.
-    Statement& navigation(const RowOrder& order, Phase phase, bool keyOnly = false,
+    // ?4: the recno read on from; ?5: the limit key. With `fields` the fields not wanted, and
+    // the keys of other tags than the one read, are read as nulls, which costs nothing.
+    Statement& navigation(const RowOrder& order, Phase phase,
                           const std::vector<char>* fields = nullptr) {
         const int slot = order.tag + 1;
-        const int index = (keyOnly ? 2 * kPhases : 0) + (order.forward ? 0 : kPhases) +
-                          static_cast<int>(phase);
-        auto& statements = keyOnly || !fields ? m_nav : m_narrowNav[*fields];
+        const int index = (order.forward ? 0 : kPhases) + static_cast<int>(phase);
+        auto& statements = !fields ? m_nav : m_narrowNav[*fields];
         statements.resize(m_def.tags.size() + 1);
         Statement& s = statements[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
         if (s.prepared())
@@ -732,7 +751,13 @@ private:
                 orderBy = k + (keyAscending ? " ASC" : " DESC") + ", recno " + recDir;
                 break;
             case Phase::AtKey:
+            case Phase::AtKeyBefore:
+            case Phase::AtKeyUpTo:
                 where += " AND " + k + (keyAscending ? " >= ?3" : " <= ?3");
+                if (phase == Phase::AtKeyBefore)
+                    where += " AND " + k + (keyAscending ? " < ?5" : " > ?5");
+                else if (phase == Phase::AtKeyUpTo)
+                    where += " AND " + k + (keyAscending ? " <= ?5" : " >= ?5");
                 orderBy = k + (keyAscending ? " ASC" : " DESC") + ", recno " + recDir;
                 break;
             }
@@ -740,14 +765,7 @@ private:
                 where += " AND NOT EXISTS (SELECT 1 FROM " + t + " AS u WHERE u." + k + " = " + t +
                          "." + k + " AND u.recno < " + t + ".recno)";
         }
-        std::string columns = keyOnly ? "recno, k" + std::to_string(order.tag) : m_columns;
-        if (!keyOnly && fields) {
-            columns = "recno, del";
-            for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-                columns += (*fields)[i] ? ", c" + std::to_string(i) : std::string(", NULL");
-            for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-                columns += ", k" + std::to_string(j);
-        }
+        const std::string columns = fields ? narrowColumns(*fields, order.tag) : m_columns;
         s = Statement(m_db, "SELECT " + columns + " FROM " + t + " WHERE " + where + " ORDER BY " +
                                 orderBy + " LIMIT ?2");
         return s;
@@ -758,11 +776,12 @@ private:
     TableDef m_def;
     std::string m_columns;
     Statement m_count, m_read, m_insert;
+    std::map<std::pair<std::vector<char>, int>, Statement> m_narrowRead; // by fields and key
     std::map<std::vector<int>, Statement> m_updates;
     std::vector<int> m_signature; // of the update at hand, read into again by the next
-    std::vector<std::array<Statement, 4 * kPhases>> m_nav;
+    std::vector<std::array<Statement, 2 * kPhases>> m_nav;
     // The same reads of only some fields, by the fields read.
-    std::map<std::vector<char>, std::vector<std::array<Statement, 4 * kPhases>>> m_narrowNav;
+    std::map<std::vector<char>, std::vector<std::array<Statement, 2 * kPhases>>> m_narrowNav;
 };
 
 SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {

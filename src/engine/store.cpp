@@ -117,29 +117,37 @@ std::vector<KeyType> keyTypesOf(const TableState& state) {
     return types;
 }
 
-Value tagKey(const TagState& tag, const StoredRow& row) {
+void assignTagKey(const TagState& tag, const StoredRow& row, Value& into) {
     const RowView view(row);
-    if (tag.filtered && !tag.filter.test(view))
-        return {};
-    Value key = tag.key.evaluate(view);
+    if (tag.filtered && !tag.filter.test(view)) {
+        into = Value();
+        return;
+    }
     switch (tag.keyType) {
     case KeyType::Text:
-        if (key.isText())
-            return key;
-        return key.text();
+        tag.key.appendText(view, into.emptiedText());
+        return;
     case KeyType::Date:
         // The empty date is day 0: its own key, before every real date.
-        return key.date().dayNumber();
+        into = tag.key.evaluate(view).date().dayNumber();
+        return;
     case KeyType::Number:
-        return key.number();
+        into = tag.key.evaluate(view).number();
+        return;
     }
-    return {};
+    into = Value();
+}
+
+Value tagKey(const TagState& tag, const StoredRow& row) {
+    Value key;
+    assignTagKey(tag, row, key);
+    return key;
 }
 
 void computeKeys(const TableState& table, StoredRow& row) {
     row.keys.resize(table.tags.size());
     for (std::size_t j = 0; j < table.tags.size(); ++j)
-        row.keys[j] = tagKey(table.tags[j], row);
+        assignTagKey(table.tags[j], row, row.keys[j]);
 }
 
 // ---- store internals --------------------------------------------------------------------------

@@ -27,6 +27,8 @@ struct StoredRow {
     // By field index, 1 for a field left unread (its value then means nothing); empty when
     // every field was read. See TableStorage::fetch().
     std::vector<char> unread;
+    // By tag, 1 for a key left unread, likewise; empty when every key was read.
+    std::vector<char> unreadKeys;
 
     // Rows change hands by swapping, so that their storage is read into again.
     friend void swap(StoredRow& a, StoredRow& b) noexcept {
@@ -35,6 +37,7 @@ struct StoredRow {
         a.values.swap(b.values);
         a.keys.swap(b.keys);
         a.unread.swap(b.unread);
+        a.unreadKeys.swap(b.unreadKeys);
     }
 };
 
@@ -60,7 +63,10 @@ public:
 
     // Record numbers run from 1 to recordCount() without gaps (removal renumbers).
     virtual std::int64_t recordCount() = 0;
-    virtual bool readRow(std::int64_t recno, StoredRow& row) = 0;
+    bool readRow(std::int64_t recno, StoredRow& row) { return readRow(recno, row, nullptr, -1); }
+    // With `fields`, as fetch() reads a row in the order of tag `keyOf` (-1: record order).
+    virtual bool readRow(std::int64_t recno, StoredRow& row, const std::vector<char>* fields,
+                         int keyOf) = 0;
     // Requires: row.recno == recordCount() + 1.
     virtual void insertRow(const StoredRow& row) = 0;
     // Writes the listed fields and keys of `row` (by index), and its deletion mark when `mark`.
@@ -70,16 +76,22 @@ public:
     // unique tags holding only the first record of each key, into rows[0], rows[1], ... and
     // returns how many it read. The rows `rows` holds are read into for their storage (it grows
     // when short); those beyond the count are left as they were. With `fields` (by field index,
-    // 1 for a field wanted) only those fields are read and the others are marked unread; the
-    // record number, the deletion mark and the keys are always read.
+    // 1 for a field wanted) only those fields, and only the key of the order's tag, are read and
+    // the others are marked unread; the record number and the deletion mark are always read.
     virtual std::size_t fetch(const RowOrder& order, const RowPosition* from, int limit,
                               std::vector<StoredRow>& rows, const std::vector<char>* fields) = 0;
+    // Where a seek stops looking: entries of `order` past `key` in its direction (past or at it
+    // unless `inclusive`) are not read.
+    struct SeekLimit {
+        Value key;
+        bool inclusive = false;
+    };
     // The first entry of `order` (a tag, read forward) at or after `key`, as fetch() from
-    // {key, 0} finds it. Its record is read into `row` only when `wanted` holds for the entry's
-    // key, in the same read of the file: a seek that misses reads no record.
-    enum class Found { Nothing, NotWanted, Row };
-    virtual Found seekRow(const RowOrder& order, const Value& key,
-                          const std::function<bool(const Value&)>& wanted, StoredRow& row) = 0;
+    // {key, 0} finds it, read with its record into `row` in one read of the file (with
+    // `fields`, those fields only, as fetch() reads them); false when there is none, or when it
+    // lies past `limit` (when given): a seek that cannot match reads no record.
+    virtual bool seekRow(const RowOrder& order, const Value& key, const SeekLimit* limit,
+                         const std::vector<char>* fields, StoredRow& row) = 0;
     // Every row in record order.
     virtual void scan(const std::function<void(const StoredRow&)>& each) = 0;
     virtual void removeAll() = 0;

@@ -49,8 +49,12 @@ struct TableState {
     // fields in lower case, so most look-ups find the name as given.
     struct NameHash {
         using is_transparent = void;
+        // Field names are short (ten characters at most): a byte-wise hash beats the library's.
         std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
+            std::size_t h = 14695981039346656037ULL;
+            for (const char c : name)
+                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            return h;
         }
     };
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> fieldByLowerName;
@@ -75,6 +79,7 @@ class RowView final : public RecordView {
 public:
     explicit RowView(const StoredRow& row) : m_row(row) {}
     Value field(std::size_t index) const override { return m_row.values[index]; }
+    const Value* fieldInPlace(std::size_t index) const override { return &m_row.values[index]; }
     std::int64_t recno() const override { return m_row.recno; }
 
 private:
@@ -83,6 +88,8 @@ private:
 
 // The key of `row` in tag `tag` as storage keeps it (Null when the filter leaves it out).
 Value tagKey(const TagState& tag, const StoredRow& row);
+// The same, made into `into` (a key of a row read into again: a text key keeps its storage).
+void assignTagKey(const TagState& tag, const StoredRow& row, Value& into);
 // Computes every key of `row`.
 void computeKeys(const TableState& table, StoredRow& row);
 

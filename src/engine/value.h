@@ -120,6 +120,14 @@ public:
         else
             m_v.emplace<std::string>(text);
     }
+    // Makes the value an empty text, keeping the storage of the text it holds, to be filled.
+    std::string& emptiedText() {
+        if (auto* held = std::get_if<std::string>(&m_v)) {
+            held->clear();
+            return *held;
+        }
+        return m_v.emplace<std::string>();
+    }
     bool operator==(const Value&) const = default;
 
 private:

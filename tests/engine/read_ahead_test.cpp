@@ -2,6 +2,7 @@
 // it lands on must show its own values, never those of a record read into the same place
 // earlier, whatever the lengths of their texts, in every order and direction, after a seek.
 #include "engine/open_table.h"
+#include "engine/text.h"
 #include "engine_test_support.h"
 
 #include <functional>
@@ -171,6 +172,82 @@ TEST_F(ReadAheadTest, FieldsNotReadBeforeReadAsWrittenWhenFirstRead) {
         int visited = 0;
         EXPECT_EQ("", walk(true, visited));
         EXPECT_EQ(kNotes - kStop, visited);
+    }
+}
+
+// A record read for its code alone, in record order, still answers for the rest: a buffered
+// change made on it in a step survives the read of its other fields, and another order set on it reads
+// its key there and skips on from it in that order.
+TEST_F(ReadAheadTest, ARecordReadForOneFieldKeepsItsChangeAndAnswersInAnotherOrder) {
+    constexpr int kStop = 240;
+    OpenTable t(m_store, "note", UseMode::Shared, Buffering::Row);
+    {
+        // Inside a step the record locked for the change is not read again.
+        StoreTransaction step(*m_store);
+        for (t.goTop(); t.recno() < kStop; t.skip())
+            ASSERT_EQ(t.text("code"), code(static_cast<int>(t.recno())));
+        t.replace("body", std::string("changed"));
+        EXPECT_EQ(t.number("amount"), kStop * 0.5);
+        EXPECT_EQ(t.text("body"), "changed");
+        t.update();
+        step.commit();
+    }
+    OpenTable other(m_store, "note");
+    other.go(kStop);
+    EXPECT_EQ(other.text("body"), "changed");
+    EXPECT_EQ(other.number("amount"), kStop * 0.5);
+
+    t.setOrder("code");
+    EXPECT_EQ(t.currentKey().text(), code(kStop));
+    other.setOrder("code");
+    ASSERT_TRUE(other.seek(Value(code(kStop))));
+    while (other.recno() != kStop)
+        other.skip();
+    other.skip();
+    t.skip();
+    EXPECT_EQ(t.recno(), other.recno());
+}
+
+// A seek that must match reads no further than the keys that can: the key found is still the
+// first at or after the one sought, next to keys that begin alike, in a rising and a falling
+// tag.
+TEST_F(ReadAheadTest, ASeekFindsTheFirstKeyNextToKeysThatBeginAlike) {
+    m_store->createTable({"Code", {charField("code", 4)},
+                          {tag("up", "code"), tag("down", "code", "", false, true)}});
+    OpenTable t(m_store, "code");
+    for (const char* c : {"AB", "AB!", "ABC", "AC", "B\xC3\xA9"})
+        t.append({{"code", std::string(c)}});
+    struct Case {
+        const char* tag;
+        const char* key;
+        SeekMode mode;
+        bool soft;
+        const char* found; // the code landed on, trailing blanks off; "eof" when none
+    };
+    const Case cases[] = {
+        {"up", "AB", SeekMode::Exact, false, "AB"},
+        {"up", "AB  ", SeekMode::Exact, false, "AB"},
+        {"up", "A", SeekMode::Exact, false, "eof"},
+        {"up", "AB!", SeekMode::Exact, false, "AB!"},
+        {"up", "AB", SeekMode::Prefix, false, "AB"},
+        {"up", "ABD", SeekMode::Prefix, false, "eof"},
+        {"up", "AD", SeekMode::Prefix, false, "eof"},
+        {"up", "AD", SeekMode::Prefix, true, "B\xC3\xA9"},
+        {"up", "B\xC3", SeekMode::Prefix, false, "B\xC3\xA9"},
+        {"up", "", SeekMode::Prefix, false, "AB"},
+        {"down", "AB", SeekMode::Prefix, false, "ABC"},
+        {"down", "AB", SeekMode::Exact, false, "eof"},
+        {"down", "AC", SeekMode::Exact, false, "AC"},
+        {"down", "AA", SeekMode::Prefix, false, "eof"},
+        {"down", "B", SeekMode::Prefix, false, "B\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.key);
+        t.setOrder(c.tag);
+        const bool found = t.seek(Value(std::string(c.key)), c.mode, c.soft);
+        const std::string at = t.eof() ? "eof" : std::string(trimRight(t.text("code")));
+        EXPECT_EQ(at, c.found);
+        EXPECT_EQ(found, !c.soft && at != "eof");
     }
 }
 
