@@ -181,7 +181,7 @@ TEST_F(OrderViewActions, PlacedOrderViewedPrintDeclinedAndMadeActive) {
     if (!played) {
         return;
     }
-    EXPECT_EQ(*shown, "0000001 PRIOR+ NEXT+ Print+ Copy+ eMail- Make Active+ Unpost Order- "
+    EXPECT_EQ(*shown, "0000001 PRIOR+ NEXT+ Print+ Copy+ eMail+ Make Active+ Unpost Order- "
                       "Reset Status-")
         << "the view's order and which buttons it shows";
     EXPECT_EQ(*declined, "No") << "the button the Print question was answered with";
