@@ -249,10 +249,10 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     viewServices.menuBar = [&application](bool on) {
         application.mainWindow().menuBar()->setEnabled(on);
     };
-    views::registerViewProcedures(procedures, g,
-                                  views::viewWindowServices(application.toolkit(),
-                                                            &application.mainWindow(),
-                                                            viewServices));
+    const views::ViewServices shownViews = views::viewWindowServices(
+        application.toolkit(), &application.mainWindow(), viewServices);
+    views::registerViewProcedures(procedures, g, shownViews);
+    views::registerViewWindows(application.toolkit().windows, g, shownViews);
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking, customerWindow.reprice);

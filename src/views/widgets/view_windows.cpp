@@ -10,6 +10,7 @@
 #include "ui/form_keys.h"
 #include "ui/table_model.h"
 #include "ui/toolkit.h"
+#include "ui/window_registry.h"
 #include "views/line_views.h"
 #include "views/ord_vu_frm.h"
 #include "views/order_finding.h"
@@ -944,6 +945,14 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
         OrdNumPkWindow(picker, toolkit, parent).exec();
     };
     return services;
+}
+
+void registerViewWindows(ui::WindowRegistry& windows, shell::Globals& g,
+                         const ViewServices& services) {
+    windows.setOpener(kOrdVuFrm, [&g, services] {
+        const std::string tag = g.workAreas().required(data::Order::kTable, "OrdVuFrm").order();
+        openView(g, services, tag);
+    });
 }
 
 } // namespace zentu::views

@@ -28,6 +28,7 @@ class ProcedureRegistry;
 namespace zentu::ui {
 struct Toolkit;
 class TableModel;
+class WindowRegistry;
 } // namespace zentu::ui
 namespace zentu::engine {
 class OpenTable;
@@ -224,5 +225,11 @@ protected:
 // The finders' services with these windows, the menu bar of `mainWindow` and the line views
 // over vuitems.
 ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base);
+
+// Registers the opener of OrdVuFrm by name: the view of the order its caller positioned in
+// `Order` (the master schedule's order), in the order's current tag, with `services` (those
+// viewWindowServices makes).
+void registerViewWindows(ui::WindowRegistry& windows, shell::Globals& g,
+                         const ViewServices& services);
 
 } // namespace zentu::views
