@@ -301,10 +301,10 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         views::addViewActions(view, actions);
         return view;
     };
-    views::registerViewProcedures(procedures, g,
-                                  views::viewWindowServices(application.toolkit(),
-                                                            &application.mainWindow(),
-                                                            viewServices, viewActions));
+    const views::ViewServices shownViews = views::viewWindowServices(
+        application.toolkit(), &application.mainWindow(), viewServices, viewActions);
+    views::registerViewProcedures(procedures, g, shownViews);
+    views::registerViewWindows(application.toolkit().windows, g, shownViews);
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking, customerWindow.reprice);

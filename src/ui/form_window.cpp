@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractItemView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -34,6 +35,8 @@ FormWindow::FormWindow(Toolkit& toolkit, QMdiArea& area, std::string publicName)
     setObjectName(QString::fromStdString(m_name));
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The frame scrolls; it is no control of the window's tab order.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(this);
     // A close request to the frame is the form's to decide.
     m_scroll->installEventFilter(this);
@@ -169,6 +172,27 @@ void FormWindow::hide() {
 void FormWindow::activate() {
     show();
     m_sub->activateWindow();
+    // The keyboard goes back to the control that last had it, else to the first control,
+    // never to the bare form. A grid's cell editor goes with its cell: the grid's own entry
+    // rules place the cursor again.
+    QWidget* last = focusWidget();
+    if (last != nullptr && last != this && last->isVisibleTo(this) && last->isEnabled()) {
+        for (QWidget* w = last->parentWidget(); w != nullptr && w != this; w = w->parentWidget()) {
+            if (qobject_cast<QAbstractItemView*>(w)) {
+                setFocus();
+                return;
+            }
+        }
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = nextInFocusChain(); w != nullptr && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     setFocus();
 }
 

@@ -298,7 +298,11 @@ private:
         if (!owner && m_main.isVisible()) {
             owner = &m_main;
         }
-        if (owner && QApplication::activeWindow() != owner) {
+        // A modeless dialog the user is working in (the notes) keeps the keyboard.
+        QWidget* active = QApplication::activeWindow();
+        const bool modeless = active && active != &m_main && qobject_cast<QDialog*>(active) &&
+                              !QApplication::activeModalWidget();
+        if (owner && active != owner && !modeless) {
             owner->activateWindow();
             schedulePoll();
             return;

@@ -3,17 +3,38 @@
 // with its first control focused.
 #include "counter.h"
 
+#include "data/customers.h"
+#include "data/inventory.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "engine/text.h"
+#include "shell/open_dbfs.h"
+#include "shell/tables_made_when_missing.h"
 #include "ui/form_window.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QPointer>
+
+#include <map>
 
 namespace zentu::e2e {
 namespace {
 
-// The first control Tab reaches in `window`: visible, enabled and taking the focus by Tab.
-QWidget* firstControl(QWidget* window) {
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() &&
+// Windows whose rules name the control they open on, in place of the first in tab order: the
+// order header comes forward on its out date; the event list opens on Select (Quit with no
+// current entry), so that the grid never chooses a row by itself.
+const std::map<std::string, std::vector<std::string>> kOpensOn = {
+    {"KYTORDFM", {"datetoship"}},
+    {"KYTOLDOR", {"datetoship"}},
+    {"EVENTPKLST", {"SelectCmd", "QuitCmd"}},
+};
+
+// The first control Tab reaches in `window` from its `content`: visible, enabled and taking the
+// focus by Tab.
+QWidget* firstControl(QWidget* window, QWidget* content) {
+    for (QWidget* w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
+        if (w != window && window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus)) {
             return w;
         }
@@ -25,9 +46,9 @@ std::string nameOf(QWidget* w) {
     return w ? text(w->objectName()) + " (" + w->metaObject()->className() + ")" : "(none)";
 }
 
-// Empty when `window` (a dialog, or the sub-window of a window of the area) shows whole with,
-// once `entered`, its first control focused; else what is wrong.
-std::string shownWhole(ui::MainWindow& main, QWidget* window, bool entered = true) {
+// Empty when `window` (a dialog, or the sub-window of a window of the area) shows whole with
+// its first control focused (a grid's cell editor is in its grid); else what is wrong.
+std::string shownWhole(ui::MainWindow& main, QWidget* window, const std::string& opener) {
     QWidget* content = window;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
         content = sub->widget();
@@ -42,12 +63,17 @@ std::string shownWhole(ui::MainWindow& main, QWidget* window, bool entered = tru
     if (!allowed.contains(frameOf(window))) {
         return rectText(frameOf(window)) + " runs past " + rectText(allowed);
     }
-    if (!entered) {
-        return {};
-    }
-    QWidget* first = firstControl(window);
+    QWidget* first = firstControl(window, content);
     QWidget* focus = QApplication::focusWidget();
-    if (first != focus) {
+    if (const auto named = kOpensOn.find(opener); named != kOpensOn.end()) {
+        for (const std::string& control : named->second) {
+            if (focus && window->isAncestorOf(focus) && text(focus->objectName()) == control) {
+                return {};
+            }
+        }
+        return "opens on " + named->second.front() + ", focus on " + nameOf(focus);
+    }
+    if (!first || !focus || (first != focus && !first->isAncestorOf(focus))) {
         return "first control " + nameOf(first) + ", focus on " + nameOf(focus);
     }
     return {};
@@ -55,12 +81,63 @@ std::string shownWhole(ui::MainWindow& main, QWidget* window, bool entered = tru
 
 using EveryWindow = AtTheCounter;
 
+// What windows that rightly open nothing without their data need, put in the program's tables:
+// a customer in focus (the delivery window), a category (the category form) and an item's
+// picture in focus (the picture viewer).
+void seedTheWindowsData(shell::Globals& g) {
+    using engine::Value;
+    engine::OpenTable& customers = g.workAreas().required(data::AcctInfo::kTable, "the walk");
+    customers.goTop();
+    while (!customers.eof() && engine::numberValue(customers.text(data::AcctInfo::acctnum)) <= 0) {
+        customers.skip(1);
+    }
+    ASSERT_FALSE(customers.eof()) << "the demonstration company keeps no customer";
+    if (!g.workAreas().find(data::InvtCat::kTable)) {
+        // As start-up makes them for a company that keeps categories.
+        shell::makeInvtCatWhenMissing(g, *shell::folderStore(g, g.IDataDir, true), true);
+        ASSERT_TRUE(shell::openTable(g, g.IDataDir, data::InvtCat::kTable,
+                                     engine::UseMode::Shared, engine::Buffering::Row,
+                                     "shortdesc"));
+    }
+    engine::OpenTable& categories = g.workAreas().required(data::InvtCat::kTable, "the walk");
+    categories.append({{std::string(data::InvtCat::prefix), Value("0300")},
+                       {std::string(data::InvtCat::shortdesc), Value("TENTS")},
+                       {std::string(data::InvtCat::sdprefix), Value("TENTS          ,0300")}});
+    categories.update();
+    if (!g.workAreas().find(data::InvtInfo::kTable)) {
+        // The pictures' table, where start-up opens it when the company's folder holds it.
+        auto store = shell::folderStore(g, g.datadir, true);
+        if (!store->hasTable(data::InvtInfo::kTable)) {
+            store->createTable(data::InvtInfo::definition());
+        }
+        ASSERT_TRUE(shell::openTable(g, g.datadir, data::InvtInfo::kTable,
+                                     engine::UseMode::Shared, engine::Buffering::None, "ItemNum"));
+    }
+    engine::OpenTable& pictures = g.workAreas().required(data::InvtInfo::kTable, "the walk");
+    const std::string png = "\x89PNG\r\n\x1a\n"; // the viewer shows what the bytes hold
+    pictures.append({{std::string(data::InvtInfo::partnumbr), Value("TENT")},
+                     {std::string(data::InvtInfo::pic), Value(Value::Bytes{png})},
+                     {std::string(data::InvtInfo::notes), Value("Frame tent.")}});
+    if (pictures.buffering() != engine::Buffering::None) {
+        pictures.update();
+    }
+}
+
+
+// Openers that open a dialog of their own name rather than a window of the opener's name.
+bool opensAs(const std::string& opener, const std::string& dialog) {
+    static const std::map<std::string, std::string> kOpensDialog = {
+        // The order status view asks for the date range first.
+        {"ORDSTAT", "OpnDtFrm"},
+    };
+    const auto it = kOpensDialog.find(opener);
+    return ui::sameWindowName(dialog, opener) ||
+           (it != kOpensDialog.end() && ui::sameWindowName(dialog, it->second));
+}
+
 TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
-    GTEST_SKIP() << "AccNotes (shown modeless, not a window of the area), FinFrm, InvtCatE (the "
-                    "demonstration company keeps no categories) and InvtInfo (no item in focus "
-                    "with a picture) open nothing the walk can measure by name, and OrdVuFrm "
-                    "and ItemDtl have no opener yet; every other window and dialog shows whole";
     start([](Counter& c) { logIn(c, "0"); });
+    seedTheWindowsData(m_program->application().globals());
     ui::WindowRegistry& registry = m_program->application().toolkit().windows;
     const std::vector<std::string> names = registry.openerNames();
     ASSERT_FALSE(names.empty());
@@ -70,12 +147,13 @@ TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
         Counter c(mainWindow());
         bool returned = false;
         std::string seen;
+        QPointer<QWidget> pending; // a window left open, measured once it is active
         c.stepWhen(name + " opens", "a dialog over the main window, or the window open",
                    [&] { return QApplication::activeModalWidget() || returned; },
                    [&] {
                        if (QWidget* dialog = QApplication::activeModalWidget()) {
-                           seen = shownWhole(mainWindow(), dialog);
-                           if (!ui::sameWindowName(text(dialog->objectName()), name)) {
+                           seen = shownWhole(mainWindow(), dialog, name);
+                           if (!opensAs(name, text(dialog->objectName()))) {
                                seen += " a dialog of another name opened first";
                            }
                            if (!seen.empty()) {
@@ -85,17 +163,39 @@ TEST_F(EveryWindow, ShowsWholeWithItsFirstControlFocused) {
                            qobject_cast<QDialog*>(dialog)->done(QDialog::Rejected);
                            return;
                        }
-                       // Measured as shown: a window's frame is fitted to its controls when it
-                       // shows. Showing makes it the active window, which runs its rules of
-                       // entry (the order header's pay-by note and dates, passed below); the
-                       // focus on entry is what the scenarios' F4 steps check.
-                       auto* window = dynamic_cast<ui::FormWindow*>(registry.find(name));
-                       if (!window) {
+                       // Measured once active, as shown: a window's frame is fitted to its
+                       // controls when it shows. Activating it runs its rules of entry (the
+                       // order header's pay-by note and dates, passed below).
+                       ui::ProgramWindow* opened = registry.find(name);
+                       if (auto* dialog = dynamic_cast<QDialog*>(opened)) {
+                           // A modeless dialog (the notes, the credit pop-up) is measured as a
+                           // dialog: its frame inside the main window or the screen.
+                           pending = dialog;
+                       } else if (auto* window = dynamic_cast<ui::FormWindow*>(opened)) {
+                           pending = window->subWindow();
+                       } else {
                            seen = "no window open by that name";
                            return;
                        }
-                       window->show();
-                       seen = shownWhole(mainWindow(), window->subWindow(), false);
+                       // Brought forward as the program brings it, on its named control.
+                       if (const auto on = kOpensOn.find(name); on != kOpensOn.end()) {
+                           opened->activateAt(on->second.front());
+                       } else {
+                           opened->activate();
+                       }
+                   });
+        c.stepWhen(name + " is active", "the window opened by name active",
+                   [&] {
+                       return !pending || QApplication::activeWindow() == pending->window();
+                   },
+                   [&] {
+                       if (!pending) {
+                           return;
+                       }
+                       seen = shownWhole(mainWindow(), pending, name);
+                       if (!seen.empty() && !qobject_cast<QMdiSubWindow*>(pending.data())) {
+                           seen = "dialog " + text(pending->objectName()) + ": " + seen;
+                       }
                    });
         // What opening it left over it (the error handler's questions) is closed in turn.
         int closed = 0;

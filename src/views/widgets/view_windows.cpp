@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/table_model.h"
 #include "ui/toolkit.h"
+#include "ui/window_registry.h"
 #include "views/goto_held.h"
 #include "views/line_views.h"
 #include "views/ord_vu_frm.h"
@@ -1020,6 +1021,14 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
         OrdNumPkWindow(picker, toolkit, parent).exec();
     };
     return services;
+}
+
+void registerViewWindows(ui::WindowRegistry& windows, shell::Globals& g,
+                         const ViewServices& services) {
+    windows.setOpener(kOrdVuFrm, [&g, services] {
+        const std::string tag = g.workAreas().required(data::Order::kTable, "OrdVuFrm").order();
+        openView(g, services, tag);
+    });
 }
 
 } // namespace zentu::views

@@ -32,6 +32,7 @@ class ProcedureRegistry;
 namespace zentu::ui {
 struct Toolkit;
 class TableModel;
+class WindowRegistry;
 } // namespace zentu::ui
 namespace zentu::engine {
 class OpenTable;
@@ -250,5 +251,11 @@ private:
 // over vuitems. `actions`, when given, makes the view's action hooks at each opening.
 ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const ViewServices& base,
                                 std::function<OrderViewServices()> actions = {});
+
+// Registers the opener of OrdVuFrm by name: the view of the order its caller positioned in
+// `Order` (the master schedule's order), in the order's current tag, with `services` (those
+// viewWindowServices makes).
+void registerViewWindows(ui::WindowRegistry& windows, shell::Globals& g,
+                         const ViewServices& services);
 
 } // namespace zentu::views

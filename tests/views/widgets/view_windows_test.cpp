@@ -1,6 +1,7 @@
 #include "views/widgets/view_windows.h"
 
 #include "ui/toolkit.h"
+#include "ui/window_registry.h"
 #include "views/ord_vu_frm.h"
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -395,6 +397,46 @@ TEST_F(ViewWindows, HeldOrdersButtonsLoadAndTheOptionsChooseTheRmaRule) {
     window.button("Last")->click();
     EXPECT_EQ("load 0000102 at 0000102\nload 0000101 at 0000101\n", logText());
     EXPECT_EQ("E", std::string(engine::trim(table("miscdata").text(data::MiscData::heldop))));
+}
+
+// Opened by name, as the master schedule opens it, the Order View Form shows the order its
+// caller positioned, with that order's lines, and gives the menu bar back when it closes.
+TEST_F(ViewWindows, OrderViewOpensByNameOnThePositionedOrder) {
+    saveOrder("0000101", {{std::string(Ord::status), "POSTED"}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}}});
+    saveOrder("0000102", {{std::string(Ord::status), "POSTED"}},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}},
+               {{std::string(Ln::linenumbr), 2}, {std::string(Ln::partnumbr), "LINEN"}}});
+    services.showView = {};
+    services = viewWindowServices(toolkit, nullptr, services);
+    registerViewWindows(toolkit.windows, *g, services);
+    engine::OpenTable& order = table("order");
+    order.goTop();
+    while (!order.eof() && number(order) != "0000102") {
+        order.skip(1);
+    }
+    ASSERT_FALSE(order.eof());
+    std::string shown;
+    int lines = -1;
+    int polls = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* view = qobject_cast<OrdVuFrmWindow*>(QApplication::activeModalWidget());
+        if (view) {
+            shown = view->windowTitle().toStdString() + " " +
+                    view->box(std::string(Ord::ordernumbr))->text().toStdString();
+            lines = view->lineGrid()->model()->rowCount();
+            view->reject();
+        }
+        if (view || ++polls > 500) {
+            poll.stop();
+        }
+    });
+    poll.start(5);
+    toolkit.windows.open(kOrdVuFrm); // returns once the modal view is closed
+    EXPECT_EQ("Order View Form 0000102", shown);
+    EXPECT_EQ(2, lines);
+    EXPECT_EQ("menu off\nmenu on\n", logText());
 }
 
 } // namespace
