@@ -326,6 +326,7 @@ InvtEditWindow::InvtEditWindow(InvtEdit& editor, ui::Toolkit& toolkit, QWidget* 
     auto* mg = new QGridLayout(messages);
     m_message = new QPlainTextEdit(messages);
     m_message->setObjectName("message");
+    m_message->setTabChangesFocus(true); // Tab goes on to the next box, as in every memo
     m_message->installEventFilter(this);
     m_leaves[m_message] = [this](const std::string&) {
         return m_editor.leaveField(Invt::message, m_message->toPlainText().toStdString());
@@ -345,6 +346,7 @@ InvtEditWindow::InvtEditWindow(InvtEdit& editor, ui::Toolkit& toolkit, QWidget* 
     mg->addWidget(raw, 1, 3);
     m_pickMessage = new QPlainTextEdit(messages);
     m_pickMessage->setObjectName("pickmsg");
+    m_pickMessage->setTabChangesFocus(true);
     m_pickMessage->installEventFilter(this);
     m_leaves[m_pickMessage] = [this](const std::string&) {
         return m_editor.leaveField(Invt::pickmsg, m_pickMessage->toPlainText().toStdString());

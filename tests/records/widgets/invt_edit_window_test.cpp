@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace zentu::records::test {
@@ -102,6 +103,29 @@ TEST_F(InvtEditWindowTest, ButtonsReachTheEditorAndTheCloseBoxWritesTheRecord) {
     window.close();
     EXPECT_TRUE(editor.closed());
     EXPECT_EQ(items({"kit"}), "1 'A' kit=F\n2 'B' kit=T\n");
+}
+
+// Tab in the two message boxes goes on towards the buttons instead of typing a tab into the
+// item's message.
+TEST_F(InvtEditWindowTest, TabLeavesTheMessageBoxesWithoutTypingIntoThem) {
+    addItem("CHAIR", {{"message", Value("Handle with care")}});
+    InvtEdit editor(g(), services());
+    InvtEditWindow window(editor, toolkit);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    for (const char* name : {"message", "pickmsg"}) {
+        SCOPED_TRACE(name);
+        auto* memo = window.findChild<QPlainTextEdit*>(name);
+        ASSERT_NE(memo, nullptr);
+        const QString before = memo->toPlainText();
+        memo->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        press(memo, Qt::Key_Tab, "\t");
+        QApplication::processEvents();
+        EXPECT_EQ(memo->toPlainText(), before);
+        EXPECT_NE(QApplication::focusWidget(), memo);
+    }
 }
 
 TEST_F(InvtEditWindowTest, ItmNumOpDisablesANumberTooWideForTheCategory) {
