@@ -36,16 +36,6 @@ QPushButton* button(const QString& caption, QWidget* parent) {
     return result;
 }
 
-ui::BoundLineEdit* boundDateField(shell::Globals& g, ui::Toolkit& toolkit, std::string_view field,
-                                  const char* name, QWidget* parent) {
-    auto* edit = new ui::BoundLineEdit(
-        ui::Binding::field(g.workAreas(), std::string(data::MiscData::kTable), std::string(field)),
-        toolkit.actions, ui::TextFormat::Date, parent);
-    edit->setObjectName(name);
-    edit->setSelectOnEntry(true);
-    return edit;
-}
-
 bool plainKey(const QKeyEvent* key) {
     return (key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) == 0;
 }
@@ -69,8 +59,8 @@ private:
 SelectionFormDialog::SelectionFormDialog(SelectionForm& form, shell::Globals& g,
                                          ui::Toolkit& toolkit, QWidget* parent)
     : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
-      m_start(boundDateField(g, toolkit, data::MiscData::stdt, "start", this)),
-      m_end(boundDateField(g, toolkit, data::MiscData::endt, "end", this)),
+      m_start(shell::boundDateField(g, toolkit, data::MiscData::stdt, "start", this)),
+      m_end(shell::boundDateField(g, toolkit, data::MiscData::endt, "end", this)),
       m_run(button(QString::fromStdString(form.kind().runButton), this)),
       m_quit(button("Quit / Done", this)) {
     const SelectionFormKind& kind = form.kind();
@@ -284,7 +274,7 @@ void SelectionFormDialog::reject() {
 OpnDtFrmDialog::OpnDtFrmDialog(OpnDtFrm& form, shell::Globals& g, ui::Toolkit& toolkit,
                                QWidget* parent)
     : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
-      m_field(boundDateField(g, toolkit, data::MiscData::endt, "date", this)),
+      m_field(shell::boundDateField(g, toolkit, data::MiscData::endt, "date", this)),
       m_use(button("Use This Date", this)), m_abandon(button("Abandon Report", this)) {
     setObjectName("OpnDtFrm");
     setWindowTitle(OpnDtFrm::kTitle);

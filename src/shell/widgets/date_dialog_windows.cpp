@@ -27,6 +27,9 @@ QPushButton* button(const QString& caption, QWidget* parent) {
     return result;
 }
 
+
+} // namespace
+
 ui::BoundLineEdit* boundDateField(Globals& globals, ui::Toolkit& toolkit, std::string_view field,
                                   const char* name, QWidget* parent) {
     auto* edit = new ui::BoundLineEdit(ui::Binding::field(globals.workAreas(),
@@ -37,8 +40,6 @@ ui::BoundLineEdit* boundDateField(Globals& globals, ui::Toolkit& toolkit, std::s
     edit->setSelectOnEntry(true);
     return edit;
 }
-
-} // namespace
 
 // DateSpinner
 

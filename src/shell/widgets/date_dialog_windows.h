@@ -14,6 +14,8 @@
 #include "ui/form_dialog.h"
 #include "ui/toolkit.h"
 
+#include <string_view>
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -25,6 +27,11 @@ class BoundLineEdit;
 namespace zentu::shell {
 
 class Globals;
+
+// A date box bound to a field of the workstation's `MiscData` record (the dates the date forms
+// hand back), selecting its text on entry.
+ui::BoundLineEdit* boundDateField(Globals& globals, ui::Toolkit& toolkit, std::string_view field,
+                                  const char* name, QWidget* parent);
 
 // The day and week spinners beside a date: no text of their own, an up arrow (earlier) and a
 // down arrow (later), and a signal when the focus leaves them.
