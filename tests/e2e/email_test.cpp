@@ -138,22 +138,37 @@ TEST_F(EmailHistory, PrintAnOrderEmailsItsPdfThroughTheControlForm) {
            [] { press(Qt::Key_Space); });
     c.step("the PDF is made", {"PDF file made.", ""}, [] { keyboard::enter(); });
     c.step("the destinations on file", {"choices", ""}, [] { keyboard::enter(); });
-    c.step("the control form shows whole", {"Email / Fax Control Form", "send", false},
-           [] { tabTo("send"); });
+    c.step("the control form shows whole", {"Email / Fax Control Form", "addaddress", false},
+           [] { tabTo("addaddress"); });
+    c.step("Add email Address", {"Email / Fax Control Form", "addaddress"},
+           [] { press(Qt::Key_Space); });
+    c.step("the address entry form asks the name", {"Email To Address Entry Form", "gvEName"},
+           [] {
+               keyboard::type("Bo Reyes");
+               tabTo("gvEAddr");
+           });
+    c.step("then the address", {"Email To Address Entry Form", "gvEAddr"}, [] {
+        keyboard::type("bo@example.com");
+        tabTo("add");
+    });
+    c.step("Add This Address to List of Recipients", {"Email To Address Entry Form", "add"},
+           [] { press(Qt::Key_Space); });
+    c.step("back on the control form", {"Email / Fax Control Form", ""}, [] { tabTo("send"); });
     c.step("Send", {"Email / Fax Control Form", "send"}, [] { press(Qt::Key_Space); });
     ASSERT_TRUE(c.play());
 
     ASSERT_TRUE(peer.waitForMessages(1, std::chrono::seconds(20)));
     const testing::SmtpEnvelope got = peer.messages().front();
-    EXPECT_EQ(got.rcptTo, std::vector<std::string>{"ann@example.com"});
+    EXPECT_EQ(got.rcptTo, (std::vector<std::string>{"ann@example.com", "bo@example.com"}));
     EXPECT_EQ(testing::mailHeader(got.data, "To"), "\"Ann\" <ann@example.com>");
+    EXPECT_EQ(testing::mailHeader(got.data, "Cc"), "\"Bo Reyes\" <bo@example.com>");
     EXPECT_EQ(testing::mailAttachmentNames(got.data), std::vector<std::string>{"900.pdf"});
     engine::OpenTable* history =
         m_program->application().globals().workAreas().find(d::EmailHist::kTable);
     ASSERT_NE(history, nullptr);
     history->goBottom();
     EXPECT_EQ(history->text(d::EmailHist::sendstatus).substr(0, 4), "SENT");
-    EXPECT_EQ(history->text(d::EmailHist::toaddr), "ann@example.com;");
+    EXPECT_EQ(history->text(d::EmailHist::toaddr), "ann@example.com;bo@example.com;");
 }
 
 // The mail server and PDF printer as above, the company mailing each invoice (Final Invoice asks
