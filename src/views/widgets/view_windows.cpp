@@ -1131,22 +1131,24 @@ OrdHis1Window::OrdHis1Window(shell::Globals& g, ui::Toolkit& toolkit,
         m_toolkit.actions.run([this] {
             if (m_dialog) {
                 m_dialog->orderNumberLeft(m_order->text().toStdString());
+                m_order->setText(qs(m_dialog->orderNumber()));
             }
         });
-        refresh();
     });
     connect(m_version, &QLineEdit::editingFinished, this, [this] {
         m_toolkit.actions.run([this] {
             if (m_dialog) {
                 m_dialog->versionLeft(m_version->text().toStdString());
+                m_version->setText(qs(m_dialog->version()));
             }
         });
-        refresh();
     });
     connect(m_display, &QPushButton::clicked, this, [this] {
         m_toolkit.actions.run([this] {
             if (m_dialog) {
+                // What the boxes hold, as when they are left.
                 m_dialog->orderNumberLeft(m_order->text().toStdString());
+                m_dialog->versionLeft(m_version->text().toStdString());
                 m_dialog->displayVersion();
             }
         });
