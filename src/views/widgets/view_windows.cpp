@@ -1101,8 +1101,9 @@ OrdHis1Window::OrdHis1Window(shell::Globals& g, ui::Toolkit& toolkit,
     setWindowTitle(qs(OrdHis1Controller::kTitle));
     setModal(true);
     VersionServices services;
-    services.showViewer = [&toolkit, this, printing](shell::Globals& g) {
-        showVersionViewer(g, toolkit, this, printing);
+    // The viewer opens over the main window, as the Order View Form does, not within the dialog.
+    services.showViewer = [&toolkit, parent, printing](shell::Globals& g) {
+        showVersionViewer(g, toolkit, parent, printing);
     };
     m_toolkit.actions.run(
         [&] { m_dialog = std::make_unique<OrdHis1Controller>(g, std::move(services)); });
