@@ -22,11 +22,15 @@ OrdVuPvtTables::OrdVuPvtTables(shell::Globals& g, std::string_view ordernumbr) {
         m_areas.use(data, data::OrdItem::kTable, UseMode::Shared, Buffering::None, "orditem")
             .setOrder("ordln");
         // Made anew at every opening, so that it has exactly OrdItem's fields as they are now.
+        // No tags: the lines are read in the order they are copied, and a tag would cost every
+        // copied line its keys.
         if (temp->hasTable(kVuItemsP)) {
             temp->eraseTable(kVuItemsP);
         }
-        data->copyTable(data::OrdItem::kTable, *temp, kVuItemsP,
-                        engine::Store::CopyMode::StructureOnly);
+        engine::TableDef lines = data->definition(data::OrdItem::kTable);
+        lines.name = std::string(kVuItemsP);
+        lines.tags.clear();
+        temp->createTable(lines);
         m_areas.use(temp, kVuItemsP, UseMode::Exclusive, Buffering::None, "vuitemsp");
         if (data->hasTable(data::IvcMas::kTable)) {
             m_areas.use(data, data::IvcMas::kTable, UseMode::Shared, Buffering::None, "ivcmas");

@@ -1100,6 +1100,8 @@ OrdHis1Window::OrdHis1Window(shell::Globals& g, ui::Toolkit& toolkit,
     setObjectName(qs(kOrdHis1));
     setWindowTitle(qs(OrdHis1Controller::kTitle));
     setModal(true);
+    // Wide enough for its caption in the frame's title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
     VersionServices services;
     // The viewer opens over the main window, as the Order View Form does, not within the dialog.
     services.showViewer = [&toolkit, parent, printing](shell::Globals& g) {
