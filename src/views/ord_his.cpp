@@ -270,6 +270,9 @@ After versionNext(OrdVuFrmController& view) {
 
 After versionPrint(OrdVuFrmController& view, printing::PrintingServices& printing) {
     shell::Globals& g = view.globals();
+    if (!printing.writer || !printing.printers) {
+        return After::Stay; // a program without its report writer prints nothing
+    }
     auto& areas = g.workAreas();
     engine::SelectionGuard caller(areas);
     OpenTable* selected = areas.selected();
@@ -284,8 +287,7 @@ After versionPrint(OrdVuFrmController& view, printing::PrintingServices& printin
     const std::string layout = versionLayout(g, printing, saved);
 
     // The printer first: a cancelled choice prints nothing, and the viewer stays.
-    const std::vector<std::string> printers =
-        printing.printers ? printing.printers->installed() : std::vector<std::string>();
+    const std::vector<std::string> printers = printing.printers->installed();
     const std::optional<std::size_t> chosen =
         g.dialogs().choose("Select Printer to use for this request", printers);
     if (!chosen || *chosen >= printers.size()) {
