@@ -406,7 +406,8 @@ BENCHMARK(EngineFromAvailability500Lines)->Unit(benchmark::kMillisecond);
 void RawFromAvailability500Lines(benchmark::State& state) {
     Installation& at = installation();
     const std::string number = digits(kBigOrder, 7);
-    Statement find(at.raw, "SELECT ordernumbr, custnumbr, status, billco FROM ord WHERE recno = ?1");
+    Statement find(at.raw,
+                   "SELECT ordernumbr, custnumbr, status, billco FROM ord WHERE recno = ?1");
     for (auto _ : state) {
         exec(at.raw, "DROP TABLE IF EXISTS vup");
         exec(at.raw, "CREATE TABLE vup (ordernumbr TEXT, linenumbr INTEGER, partnumbr TEXT, "

@@ -219,7 +219,7 @@ bool OrdHis1Controller::display() {
     // VuItems may already hold the lines asked for.
     const long long version = engine::numberValue(m_g.gvVerNum);
     const bool named = version >= 1 && version <= kLastVersion;
-    const auto saved = named ? snapshots(block) : nullptr;
+    auto saved = named ? snapshots(block) : nullptr;
     const auto temp = tempStore(m_g);
     auto& areas = m_g.workAreas();
     bool missing = false;
@@ -241,6 +241,7 @@ bool OrdHis1Controller::display() {
     } else {
         missing = true;
     }
+    saved.reset(); // the shared folder's tables are held only for the copy
     if (missing || !areas.find("histv") || !areas.find(data::VuItems::kTable)) {
         return cannot("History Master or Detail file not found.");
     }

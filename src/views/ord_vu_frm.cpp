@@ -44,7 +44,6 @@ ViewSource ViewSource::fromAvailability(engine::WorkAreas& areas) {
     source.lines = "vuitemsp";
     source.caption = "Order View From Availability";
     source.lineFile = "VuItemsP";
-    source.movable = true;
     source.stepping = false;
     source.followUp = false;
     source.eventTypeList = false;
@@ -85,7 +84,8 @@ OrdVuFrmController::OrdVuFrmController(shell::Globals& g, const OrderViewService
         // The version shown is where Previous and Next step from.
         auto& shown = order();
         shown.goTop();
-        g.gvVerOrdNum = shown.eof() ? "0000000" : std::string(engine::trim(shown.text(Ord::ordernumbr)));
+        g.gvVerOrdNum =
+            shown.eof() ? "0000000" : std::string(engine::trim(shown.text(Ord::ordernumbr)));
         char version[8];
         std::snprintf(version, sizeof version, "%02d",
                       shown.eof() ? 0 : static_cast<int>(shown.number(Ord::ordversion)));

@@ -96,7 +96,6 @@ struct ViewSource {
     std::string lines = "vuitems";
     std::string caption = "Order View Form";
     std::string lineFile = "VuItems"; // the line table's file, named by the Ln# note
-    bool movable = false;
     bool stepping = true;      // PRIOR and NEXT
     bool fillsLines = true;    // the lines copied from orditem of the same work areas
     bool receivables = true;   // "Balance from A/R" from ivcmas
@@ -128,8 +127,9 @@ public:
     // at every step too: a failure leaves it as it was and is thrown on. Requires: order, orditem
     // (tag ordln) and vuitems open.
     OrdVuFrmController(shell::Globals& g, const OrderViewServices& services);
-    // A twin: the same form over `source`. Only the order view fills and steps; the others
-    // read their lines as their opener left them (OrdVuPvt fills vuitemsp once, here).
+    // A twin: the same form over `source`. OrdVuPvt fills vuitemsp here once and never steps;
+    // the version viewer shows vuitems as OrdHis1 copied it, and sets gvVerOrdNum and gvVerNum
+    // from histv, where its Previous and Next step from.
     OrdVuFrmController(shell::Globals& g, const OrderViewServices& services, ViewSource source);
 
     // Normal mode: PRIOR, NEXT, Print, Copy, eMail, and Make Active while the order is not

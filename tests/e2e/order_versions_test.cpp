@@ -1,7 +1,8 @@
-// Saved versions and an unposted order in the real program: an order keyed and placed at the counter leaves its first
-// version in the History folder, and View Orders "Historical Version Specific" shows it in the
-// version viewer; the spinner steps to a version never saved, which is said in a box. The same
-// order, posted, is unposted from Order Actions by the MASTER user and its status reset.
+// Saved versions and an unposted order in the real program: an order keyed and placed at the
+// counter leaves its first version in the History folder, and View Orders "Historical Version
+// Specific" shows it in the version viewer; the spinner steps to a version never saved, which is
+// said in a box. The same order, posted, is unposted from Order Actions by the MASTER user and
+// its status reset.
 #include "counter.h"
 
 #include "data/orders.h"

@@ -156,7 +156,8 @@ TEST_F(OrdHisTest, PreviousAndNextOpenTheViewerAgainOnTheVersionAskedFor) {
     dialog.displayVersion();
     EXPECT_EQ("viewer 0000123 v03 v3@example.test CHAIR CHAIR CHAIR\n", logText());
     EXPECT_EQ("04", dialog.version());
-    EXPECT_NE(std::string::npos, dialogs.transcript().find("History Master or Detail file not found."));
+    EXPECT_NE(std::string::npos,
+              dialogs.transcript().find("History Master or Detail file not found."));
 
     // Next at 99 goes on to version 100; the viewer's close box leaves the dialog waiting.
     log.clear();
@@ -202,8 +203,9 @@ TEST_F(OrdHisTest, HistvSeedsTheNextOpeningAndTheViewersEditsStayInIt) {
     EXPECT_FALSE(g->workAreas().find("histv"));
     EXPECT_FALSE(g->workAreas().find(data::VuItems::kTable));
     engine::OpenTable histv(temp, kHistv);
-    EXPECT_EQ("typed@example.test JRB", std::string(engine::trim(histv.text(Ord::billemail))) +
-                                             " " + std::string(engine::trim(histv.text(Ord::salesman))));
+    EXPECT_EQ("typed@example.test JRB",
+              std::string(engine::trim(histv.text(Ord::billemail))) + " " +
+                  std::string(engine::trim(histv.text(Ord::salesman))));
     engine::OpenTable saved(company, Ord::kTable);
     EXPECT_EQ("saved@example.test", engine::trim(saved.text(Ord::billemail)));
     EXPECT_EQ("", engine::trim(saved.text(Ord::salesman)));

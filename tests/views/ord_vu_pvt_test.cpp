@@ -46,7 +46,8 @@ TEST_F(OrdVuPvtTest, ViewsTheOrderInItsOwnWorkAreasAndLeavesTheProgramsAsTheyWer
     engine::OpenTable recap(company, data::IvcRecap::kTable);
     recap.append({{std::string(data::IvcRecap::invoicenbr), "0000102"},
                   {std::string(data::IvcRecap::salesman), "OLD"}});
-    saveOrder("0000101", {}, {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}}});
+    saveOrder("0000101", {},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}}});
     saveOrder("0000102", {{std::string(Ord::salesman), "OLD"}},
               {{{std::string(Ln::linenumbr), 3}, {std::string(Ln::partnumbr), "X"}},
                {{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}}});
@@ -110,7 +111,8 @@ TEST_F(OrdVuPvtTest, ViewsTheOrderInItsOwnWorkAreasAndLeavesTheProgramsAsTheyWer
 }
 
 TEST_F(OrdVuPvtTest, ANumberNotOnFileShowsAnEmptyView) {
-    saveOrder("0000101", {}, {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}}});
+    saveOrder("0000101", {},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}}});
     // A blank number (a booking not yet saved), an unknown one, and a prefix of a saved one.
     for (const char* sought : {"", "       ", "0000999", "00001"}) {
         SCOPED_TRACE(std::string("'") + sought + "'");

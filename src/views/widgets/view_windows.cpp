@@ -911,8 +911,9 @@ QWidget* ItemDetailWindow::control(const std::string& field) const {
 bool ItemDetailWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == control(std::string(Ln::subcount)) &&
         event->type() == QEvent::MouseButtonPress) {
-        m_toolkit.actions.run(
-            [this] { ItmDtlVuController(m_g, m_areas, m_lineTable, m_noUpdate).subCountClicked(); });
+        m_toolkit.actions.run([this] {
+            ItmDtlVuController(m_g, m_areas, m_lineTable, m_noUpdate).subCountClicked();
+        });
     }
     return ui::FormDialog::eventFilter(watched, event);
 }

@@ -1,7 +1,9 @@
 // The windows of finding and viewing orders: the number dialogs GetOrder and GetOrdNo, the
 // customer's order list GetCusOr, the pickers OrdPkLst and OrdNumPk, the Order View Form with its
-// five pages, and the line views ItmDtlVu and XItmVu. Each lays out its controls and hands every
-// event to its controller (views/order_finding.h, views/order_pick_lists.h, views/ord_vu_frm.h,
+// five pages and its two twins (OrdVuPvt from availability, the version viewer OrdHisVu), the
+// version dialog OrdHis1, and the line views ItmDtlVu and XItmVu (ItmDtlPV and XItmVuP). Each
+// lays out its controls and hands every event to its controller (views/order_finding.h,
+// views/order_pick_lists.h, views/ord_vu_frm.h, views/ord_vu_pvt.h, views/ord_his.h,
 // views/line_views.h) through the action wrapper.
 #pragma once
 
