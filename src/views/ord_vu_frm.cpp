@@ -251,8 +251,19 @@ void OrdVuFrmController::openLine(std::int64_t recno, bool note) {
         char number[16];
         std::snprintf(number, sizeof number, "%10lld", static_cast<long long>(recno));
         const std::string file = (m_g.paths().resolve(m_g.tempdir) / m_source.lineFile).string();
-        m_g.dialogs().wait({file + " record #:" + number, {}, m_source.noteWaits, false});
+        // A note that does not wait stays shown beside the line's window until that closes.
+        m_g.dialogs().wait({file + " record #:" + number, {}, m_source.noteWaits,
+                            !m_source.noteWaits});
     }
+    struct NoteGone {
+        shell::Globals& g;
+        bool shown;
+        ~NoteGone() {
+            if (shown) {
+                g.dialogs().removeNote();
+            }
+        }
+    } gone{m_g, note && !m_source.noteWaits};
     if (isXItemLine(view.text(Ln::partnumbr))) {
         if (m_services.xItem) {
             m_services.xItem(m_g);

@@ -52,6 +52,12 @@ TEST_F(OrdVuPvtTest, ViewsTheOrderInItsOwnWorkAreasAndLeavesTheProgramsAsTheyWer
               {{{std::string(Ln::linenumbr), 3}, {std::string(Ln::partnumbr), "X"}},
                {{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}}});
 
+    auto& invoices = table("ivcmas");
+    invoices.append({{std::string(data::IvcMas::invoicenbr), "0000102"},
+                     {std::string(data::IvcMas::custnumbr), "000123"},
+                     {std::string(data::IvcMas::balance), 42.5}});
+    invoices.goTop();
+
     // The program stands somewhere else: Order row-buffered with a change pending on 0000101 in
     // tag custord, OrdItem in record order, a filter on the customers, another area selected.
     auto& areas = g->workAreas();
@@ -78,6 +84,9 @@ TEST_F(OrdVuPvtTest, ViewsTheOrderInItsOwnWorkAreasAndLeavesTheProgramsAsTheyWer
         }
         EXPECT_EQ("1 CHAIR; 3 X; ", shown);
         EXPECT_EQ(ViewButtons{}, view.buttons());
+        // The receivables come from the view's own IvcMas.
+        ASSERT_TRUE(view.receivables());
+        EXPECT_EQ(42.5, view.receivables()->balance);
 
         // The X line opens the X item view from both its cells; the other line the detail.
         view.lineNumberEnter(2);
@@ -101,9 +110,10 @@ TEST_F(OrdVuPvtTest, ViewsTheOrderInItsOwnWorkAreasAndLeavesTheProgramsAsTheyWer
     });
 
     EXPECT_EQ("XItmVuP\nXItmVuP\nXItmVuP\nItmDtlPV NOUPDATE\n", logText());
-    // The note of the Ln# click names VuItemsP and does not wait.
+    // The note of the Ln# click names VuItemsP and does not wait: it goes with the line's window.
     const std::string file = (g->paths().resolve(g->tempdir) / "VuItemsP").string();
-    EXPECT_EQ("note " + file + " record #:         2\n", dialogs.transcript());
+    EXPECT_EQ("note " + file + " record #:         2 (kept shown)\nremove note\n",
+              dialogs.transcript());
     EXPECT_EQ(before, programAreas());
     EXPECT_EQ("PENDING", engine::trim(order.text(Ord::billco)));
     EXPECT_EQ("", savedText(Ord::kTable, 1, Ord::billco));
