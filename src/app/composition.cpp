@@ -305,6 +305,10 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         application.toolkit(), &application.mainWindow(), viewServices, viewActions);
     views::registerViewProcedures(procedures, g, shownViews);
     views::registerViewWindows(application.toolkit().windows, g, shownViews);
+    // OrdVuPvt, OrdHis1 and the bar "Historical Version Specific".
+    views::registerVersionWindows(application.toolkit().windows, procedures, g,
+                                  application.toolkit(), &application.mainWindow(),
+                                  &printingServices);
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking, customerWindow.reprice);
