@@ -83,6 +83,10 @@ AddendumsDialog::AddendumsDialog(AddendumsController& controller, ui::Toolkit& t
     m_number->installEventFilter(this);
     connect(doneButton, &QPushButton::clicked, this, &AddendumsDialog::done);
     connect(cancelButton, &QPushButton::clicked, this, [this] {
+        // The box left as the dialog closes must not bring its digit back.
+        for (QLineEdit* box : {m_start, m_end, m_number}) {
+            box->blockSignals(true);
+        }
         act([this] { m_controller.cancel(); });
         accept();
     });
