@@ -310,11 +310,11 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     views::registerViewProcedures(procedures, g, shownViews);
     views::registerViewWindows(application.toolkit().windows, g, shownViews);
     // GetOrdNo "Enter Order #" by name, for the procedures that ask for an order from below.
-    application.toolkit().windows.setOpener("GetOrdNo", [&g, shownViews] {
+    application.toolkit().windows.setOpener("GetOrdNo", [&g, &application, shownViews] {
         views::GetOrdNoController dialog(g, shownViews);
-        if (shownViews.showOrderNumber) {
-            shownViews.showOrderNumber(dialog);
-        }
+        views::OrderNumberWindow window(dialog, application.toolkit(), &application.mainWindow());
+        window.setObjectName("GetOrdNo");
+        window.exec();
     });
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
