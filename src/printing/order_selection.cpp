@@ -127,13 +127,17 @@ void OrdSelRp(shell::Globals& g, const WindowsDownPrints& prints) {
     }
 
     // "Last, First" for a customer without a company, as the selection reads it.
-    for (header.goTop(); !header.eof(); header.skip()) {
-        if (engine::isBlank(header.text(d::Order::billco))) {
-            header.replace(d::Order::billco,
-                           Value(std::string(engine::trim(header.text(d::Order::billln))) + ", " +
-                                 header.text(d::Order::billfn)));
-            header.update();
+    {
+        engine::StoreTransaction writes(header.store());
+        for (header.goTop(); !header.eof(); header.skip()) {
+            if (engine::isBlank(header.text(d::Order::billco))) {
+                header.replace(d::Order::billco,
+                               Value(std::string(engine::trim(header.text(d::Order::billln))) +
+                                     ", " + header.text(d::Order::billfn)));
+                header.update();
+            }
         }
+        writes.commit();
     }
 
     // The selection and its title, kept for the next run.
@@ -157,14 +161,18 @@ void OrdSelRp(shell::Globals& g, const WindowsDownPrints& prints) {
     // The rows that pass, print-ready; the others go.
     areas.select(kTmpOrdPk);
     std::size_t left = 0;
-    for (header.goTop(); !header.eof(); header.skip()) {
-        if (selection->passes(header)) {
-            AddrAdj(g);
-            ++left;
-        } else {
-            header.deleteRecord();
+    {
+        engine::StoreTransaction writes(header.store());
+        for (header.goTop(); !header.eof(); header.skip()) {
+            if (selection->passes(header)) {
+                AddrAdj(g);
+                ++left;
+            } else {
+                header.deleteRecord();
+            }
+            header.update();
         }
-        header.update();
+        writes.commit();
     }
     header.pack();
     if (prints.down.procedures != nullptr) {
