@@ -1,6 +1,7 @@
 // The batch print of selected orders over 10,000 orders going out on 50 days, choosing the 200
-// of one day: the gather, the selection, the print copies and the reopening of the working set
-// (with a layout that prints nothing), the same with their invoices written to a PDF file, and,
+// of one day: the gather and the selection alone (none passing); the gather, the selection,
+// the print copies and the reopening of the working set (with a layout that prints nothing);
+// the same with their invoices written to a PDF file; and,
 // as the floor the gather is measured against, the same 200 rows read by out date and copied
 // into a table of their own width by plain SQLite.
 #include "printing/order_selection.h"
@@ -127,7 +128,7 @@ public:
                           {d::MiscData::endt, Value(kFirstDay.addDays(7))}});
             misc.update();
         };
-        windows.setOpener("OrdSelFm", [this] { g->gvOrdSelExp = "misc_chrg1 >= 0"; });
+        windows.setOpener("OrdSelFm", [this] { g->gvOrdSelExp = selection; });
         procedures.add("Getitems", [this] { reports::Getitems(*g); });
     }
     ~Workstation() {
@@ -172,7 +173,23 @@ public:
     shell::ProcedureRegistry procedures;
     printing::WindowsDownPrints prints;
     std::size_t pages = 0;
+    std::string selection = "misc_chrg1 >= 0";
 };
+
+// The gather of the day's 200 orders into the header copy and the selection over them, which
+// none passes: nothing is copied further or printed.
+void BM_OrdSelRpGatherAndSelectionOf200From10000(benchmark::State& state) {
+    Workstation ws;
+    ws.selection = "ordtot < 0";
+    for (auto _ : state) {
+        for (int n = 0; n < 5; ++n) {
+            ws.dialogs.answer(platform::Answer::Yes);
+        }
+        printing::OrdSelRp(*ws.g, ws.prints);
+        ws.dialogs.clearTranscript();
+    }
+}
+BENCHMARK(BM_OrdSelRpGatherAndSelectionOf200From10000)->Unit(benchmark::kMillisecond);
 
 void BM_OrdSelRpGatherSelectionAndCopiesOf200From10000(benchmark::State& state) {
     Workstation ws;

@@ -270,13 +270,14 @@ std::string pdfFileName(shell::Globals& g, std::string_view layout) {
 
 namespace {
 
-// The run of layout `name` over the line copy for the header row TmpOrdPk stands on.
+// The run of layout `name` over `main` (lines of the line copy) for the header row TmpOrdPk
+// stands on.
 report::Document runOrderLayout(shell::Globals& g, PrintingServices& services,
                                 std::string_view name, bool preview, bool toPrinter,
                                 bool noConsole,
-                                std::function<bool(const report::RecordSource&)> condition) {
+                                std::function<bool(const report::RecordSource&)> condition,
+                                report::RecordSource& main) {
     auto& areas = g.workAreas();
-    OpenTable& lines = areas.required(kTmpItmPk, "printing");
     OpenTable& header = areas.required(kTmpOrdPk, "printing");
 
     report::ReportRun run;
@@ -285,7 +286,6 @@ report::Document runOrderLayout(shell::Globals& g, PrintingServices& services,
     run.toPrinter = toPrinter;
     run.noConsole = noConsole;
     run.condition = std::move(condition);
-    report::OpenTableSource main(lines);
     report::OpenTableSource related(header);
     run.relations.push_back({"tmpordpk", &related, "ordernumbr"});
     // The logo: the picture of the record Pictures stands on, for every line alike.
@@ -348,7 +348,8 @@ void printLayout(shell::Globals& g, PrintingServices& services, std::string_view
     OpenTable& header = areas.required(kTmpOrdPk, "printing");
     header.setOrder("ordernumbr");
     header.goTop();
-    runOrderLayout(g, services, name, preview, toPrinter, noConsole, std::move(condition));
+    report::OpenTableSource main(lines);
+    runOrderLayout(g, services, name, preview, toPrinter, noConsole, std::move(condition), main);
     lines.goTop();
     header.goTop();
 }
@@ -363,11 +364,23 @@ report::Document layOutOrder(shell::Globals& g, PrintingServices& services,
     if (!number.empty()) {
         header.seek(Value(number), engine::SeekMode::Exact);
     }
-    PlaceGuard linesPlace(lines);
-    report::Document pages = runOrderLayout(
-        g, services, name, false, false, true, [number](const report::RecordSource& line) {
-            return line.value(d::OrdItem::ordernumbr).text() == number;
-        });
+    // The order's own lines in line order, so that a batch reads each line once.
+    report::MemoryRecordSource main(lines.fields());
+    {
+        PlaceGuard linesPlace(lines);
+        lines.setOrder("ordlnnum");
+        for (bool found = !number.empty() && lines.seek(Value(number));
+             found && !lines.eof() && lines.text(d::OrdItem::ordernumbr) == number;
+             lines.skip()) {
+            std::vector<Value> row;
+            for (const engine::FieldDef& field : lines.fields()) {
+                row.push_back(lines.value(field.name));
+            }
+            main.append(std::move(row));
+        }
+    }
+    report::Document pages =
+        runOrderLayout(g, services, name, false, false, true, {}, main);
     return pages;
 }
 

@@ -54,7 +54,7 @@ void printLayout(shell::Globals& g, PrintingServices& services, std::string_view
                  std::function<bool(const report::RecordSource&)> condition = {});
 
 // Lays out `name` as printLayout runs it, for the one order of the header row TmpOrdPk stands
-// on: its lines in TmpItmPk's current order, its charges, due date and card. The pages are
+// on: its lines of TmpItmPk in line order, its charges, due date and card. The pages are
 // handed back without being shown or printed, so that a batch shows its invoices in one
 // preview, each numbered on its own pages. TmpItmPk keeps its order and record.
 report::Document layOutOrder(shell::Globals& g, PrintingServices& services, std::string_view name);
