@@ -60,6 +60,8 @@
 #include "printing/widgets/email_dialogs.h"
 #include "printing/widgets/email_hist_window.h"
 #include "printing/widgets/print_ord_dialog.h"
+#include "printing/widgets/addendums_dialog.h"
+#include "printing/windows_down.h"
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
 #include "records/widgets/invt_list_windows.h"
@@ -72,6 +74,8 @@
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
 #include "shell/login.h"
+#include "shell/open_dbfs.h"
+#include "shell/window_layout.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/date_dialog_windows.h"
@@ -309,6 +313,13 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     views::registerVersionWindows(application.toolkit().windows, procedures, g,
                                   application.toolkit(), &application.mainWindow(),
                                   &printingServices);
+    // GetOrdNo "Enter Order #" by name, for the procedures that ask for an order from below.
+    application.toolkit().windows.setOpener("GetOrdNo", [&g, &application, shownViews] {
+        views::GetOrdNoController dialog(g, shownViews);
+        views::OrderNumberWindow window(dialog, application.toolkit(), &application.mainWindow());
+        window.setObjectName("GetOrdNo");
+        window.exec();
+    });
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking, customerWindow.reprice);
@@ -316,6 +327,32 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
     printing::registerPrintingProcedures(procedures, g, printingServices);
+    // The prints with the order windows down: the balance invoice and the batch print of
+    // selected orders.
+    printing::WindowsDownPrints windowsDown;
+    windowsDown.printing = &printingServices;
+    windowsDown.down.windows = &application.toolkit().windows;
+    windowsDown.down.procedures = &procedures;
+    windowsDown.down.openWorkingSet = shell::OpenDBFs;
+    windowsDown.down.shoForms = [&application] {
+        shell::WindowLayout(application.globals(), application.toolkit().windows).ShoForms();
+    };
+    auto menuAside = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
+    windowsDown.saveMenu = [&application, menuAside] { *menuAside = application.menuBar().save(); };
+    windowsDown.restoreMenu = [&application, menuAside] {
+        if (*menuAside) {
+            application.menuBar().restore(**menuAside);
+        }
+    };
+    windowsDown.preview = [&presenter, &writer](const report::Document& pages) {
+        presenter->preview(pages, *writer);
+    };
+    windowsDown.getDates = [&g, &application] {
+        shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
+    };
+    printing::registerReprints(
+        procedures, g, windowsDown,
+        printing::AddendumsDialog::opener(g, application.toolkit(), &application.mainWindow()));
     procedures.add("emailmproc", [&g, &application] {
         printing::emailmproc(g, [&] {
             printing::EmailHistWindow::open(g, application.toolkit(),
@@ -422,6 +459,8 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
     };
+    // Last: the batch print of selected orders comes with the reports' Getitems and OrdSelFm.
+    printing::registerOrderSelection(procedures, g, windowsDown);
 }
 
 Program::~Program() {
