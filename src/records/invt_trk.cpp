@@ -73,6 +73,11 @@ void addToReasonGroup(TrackingFigures& f, const std::string& reason, double amou
         f.unknown += amount;
 }
 
+// Shown without waiting; the next note replaces it.
+void invalidRange(shell::Globals& g) {
+    g.dialogs().wait({"Invalid date range not permitted.", std::chrono::milliseconds(0), false, true});
+}
+
 } // namespace
 
 void makeCompanyWideItem(shell::Globals& g) {
@@ -352,7 +357,7 @@ void InvtTrkForm::startCalendar() {
         if (picked <= m_g.gvItEnDt)
             m_g.gvItStDt = picked;
         else
-            m_g.dialogs().note("Invalid date range not permitted.", std::chrono::milliseconds(0));
+            invalidRange(m_g);
     }
     refresh();
 }
@@ -365,7 +370,7 @@ void InvtTrkForm::endCalendar() {
     if (!picked.isEmpty() && picked >= m_g.gvItStDt)
         m_g.gvItEnDt = picked;
     else
-        m_g.dialogs().note("Invalid date range not permitted.", std::chrono::milliseconds(0));
+        invalidRange(m_g);
     refresh();
 }
 

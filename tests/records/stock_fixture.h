@@ -52,6 +52,7 @@ protected:
                           {std::string(d::Invt::on_hand), engine::Value(onHand)}});
         company().update();
     }
+public:
     // A journal row as an earlier entry left it, recorded `minutes` after 9:00 on its date.
     void row(const std::string& number, const std::string& code, const std::string& kind,
              double amount, double balance, engine::Date date, int minutes = 0,
@@ -71,6 +72,7 @@ protected:
                       engine::Value(engine::DateTime(engine::Date::fromYmd(2027, 1, 1),
                                                      9 * 3600 + minutes * 60))}});
     }
+protected:
     // The journal in time order: item, code, kind, amount, balance, trackstart, storestart,
     // costart, account name and reason.
     std::string journal() {
