@@ -7,6 +7,7 @@
 #include "engine/text.h"
 #include "items/company_settings.h"
 #include "orders/line_booking.h"
+#include "shell/open_dbfs.h"
 #include "records/stock_entries.h"
 #include "ui/window_registry.h"
 
@@ -247,7 +248,7 @@ void InvtTrkForm::refresh() {
 
 void InvtTrkForm::remakeLosses(const std::string& k) {
     OpenTable& journal = journalArea(m_g);
-    std::shared_ptr<engine::Store> temp = m_g.workAreas().required("miscdata").storePtr();
+    std::shared_ptr<engine::Store> temp = shell::folderStore(m_g, m_g.tempdir, true);
     {
         engine::StoreTransaction step(*temp);
         if (temp->hasTable(kLossesTable))

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <vector>
 
 namespace zentu::records {
 
@@ -76,6 +77,7 @@ StockEntryWindow::StockEntryWindow(StockEntryForm& form, ui::Toolkit& toolkit, Q
         edit->setObjectName(qs(name));
         edit->setReadOnly(true);
         edit->setMaxLength(width);
+        edit->setFocusPolicy(Qt::ClickFocus);
         m_boxes[name] = edit;
         return edit;
     };
@@ -155,6 +157,40 @@ StockEntryWindow::StockEntryWindow(StockEntryForm& form, ui::Toolkit& toolkit, Q
                               [this] { m_form.record(); }));
     buttons->addWidget(button("Done", "done", [this] { m_form.done(); }));
     grid->addLayout(buttons, row, 0, 1, 4);
+
+    // Tab follows the entry: the reduction from the customer on, the addition from its vendor;
+    // "Find an  Item" comes last but in the reduction, where the item box is filled first.
+    std::vector<QWidget*> chain;
+    auto add = [&](QWidget* w) {
+        if (w)
+            chain.push_back(w);
+    };
+    auto b = [this](const char* name) -> QWidget* {
+        const auto found = m_buttons.find(name);
+        return found == m_buttons.end() ? nullptr : found->second;
+    };
+    if (kind == StockEntryKind::Reduction) {
+        box("acctnum")->setFocusPolicy(Qt::StrongFocus);
+        box("itemnum")->setFocusPolicy(Qt::StrongFocus);
+        add(box("acctnum"));
+        add(b("findcustomer"));
+        add(box("itemnum"));
+        add(b("finditem"));
+    }
+    add(b("findvendor"));
+    add(box("quantity"));
+    add(box("price"));
+    if (kind == StockEntryKind::Reduction) {
+        box("reason")->setFocusPolicy(Qt::StrongFocus);
+        add(box("reason"));
+    }
+    add(box("date"));
+    add(b("record"));
+    add(b("done"));
+    if (kind != StockEntryKind::Reduction)
+        add(b("finditem"));
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     show();
 }
 
@@ -300,7 +336,7 @@ InvtTrkWindow::InvtTrkWindow(shell::Globals& g, const InvtTrkServices& services,
     auto* item = new QLineEdit(this);
     item->setObjectName("item");
     item->setReadOnly(true);
-    item->setFocusPolicy(Qt::ClickFocus);
+    item->setFocusPolicy(Qt::NoFocus);
     m_boxes["item"] = item;
     head->addWidget(item, 1);
     head->addWidget(new QLabel("Dates:", this));
