@@ -319,6 +319,7 @@ QTableView* pane(QWidget* parent, const char* name) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->verticalHeader()->hide();
+    view->setTabKeyNavigation(false); // Tab goes on to the next control
     view->setMinimumHeight(160);
     return view;
 }
