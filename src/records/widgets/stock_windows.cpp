@@ -320,6 +320,8 @@ QTableView* pane(QWidget* parent, const char* name) {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->verticalHeader()->hide();
     view->setTabKeyNavigation(false); // Tab goes on to the next control
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->setMinimumWidth(340);
     view->setMinimumHeight(160);
     return view;
 }
