@@ -63,6 +63,7 @@
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
 #include "records/widgets/invt_list_windows.h"
+#include "records/widgets/record_windows.h"
 #include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/report_windows.h"
@@ -398,6 +399,9 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     records::registerStockWindows(procedures, g, application.toolkit(),
                                   *application.mainWindow().windowArea(),
                                   &application.mainWindow(), stockWindows);
+    records::registerRecordWindows(procedures, g, application.toolkit(), &application.mainWindow(),
+                                   stockWindows.findItem,
+                                   [&writer] { return writer ? &*writer : nullptr; });
     auto savedMenuBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
     reports::registerReportProcedures(
         procedures, g, application.toolkit(), &application.mainWindow(),
