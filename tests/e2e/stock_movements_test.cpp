@@ -3,8 +3,10 @@
 // and the journal and the item as another program then reads them.
 #include "counter.h"
 
+#include "data/company.h"
 #include "data/inventory.h"
 #include "engine/open_table.h"
+#include "engine/store.h"
 #include "engine/work_areas.h"
 #include "shell/globals.h"
 
@@ -137,6 +139,63 @@ TEST_F(StockMovements, TrackingWindowAndItsThreeEntriesByKeys) {
                   std::to_string(static_cast<long>(std::abs(onHand + 4 - 7))) + " | 7 | ''\n")
         << "from an on hand of " << start;
     EXPECT_EQ(data.query("SELECT CAST(on_hand AS INTEGER) FROM Invt WHERE part_numbr = 'TENT2020       '"), "7\n");
+}
+
+// A one-row window reached from a bar of File Maintenance: it opens, shows whole with the
+// focus where its rules put it, and closes with Done.
+void recordWindow(Counter& c, const std::string& bar, const std::string& caption,
+                  const std::string& opensOn) {
+    c.stepWhen(
+        bar + " from the main menu", "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr; },
+        [bar] { EXPECT_TRUE(chooseFromMenu('F', {bar})) << bar; });
+    c.step(caption + " opens", {caption, opensOn}, [] {
+        EXPECT_TRUE(tabToButton("Done"));
+        press(Qt::Key_Space);
+    });
+}
+
+TEST_F(StockMovements, UnitIdsKitsAndTheTrackingDataByKeys) {
+    // The company keeps unit ids, so that File Maintenance offers their bar.
+    {
+        auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
+        engine::OpenTable company(data, data::CoCtrl::kTable);
+        company.replace(data::CoCtrl::itemuids, engine::Value(true));
+    }
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    engine::OpenTable& items = g.workAreas().required(data::Invt::kTable);
+    items.setOrder("itemnum");
+    ASSERT_TRUE(items.seek(engine::Value("TENT2020"), engine::SeekMode::Exact));
+    Counter c(mainWindow());
+
+    recordWindow(c, "Edit Serial Numbers/Unit Ids", "File Maintenance Form for Serial #s / Unit Ids",
+                 "unitid");
+    recordWindow(c, "Edit Inventory Kits", "File Maintenance Form for KITS", "qty");
+
+    // The tracking data editor, from the tracking window.
+    c.stepWhen(
+        "Edit Inventory Tracking Data from the main menu", "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr; },
+        [] { EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Tracking Data"})); });
+    c.step("the tracking window opens", {"Inventory Tracking Form", "start"}, [] {
+        EXPECT_TRUE(tabToButton("Edit Tracking Data"));
+        press(Qt::Key_Space);
+    });
+    c.step("the tracking data editor opens", {"Inventory Tracking Data Form", "acctname"}, [] {
+        EXPECT_TRUE(tabToButton("Done"));
+        press(Qt::Key_Space);
+    });
+    c.stepWhen(
+        "back in the tracking window", "the tracking window active",
+        [] { return QApplication::activeModalWidget() == nullptr && activeIs("Inventory Tracking Form"); },
+        [] {
+            EXPECT_TRUE(tabToButton("Done"));
+            press(Qt::Key_Space);
+        });
+    c.stepWhen("the tracking window is closed", "no tracking window",
+               [this] { return !m_program->application().toolkit().windows.isOpen("InvtTrkM"); });
+    EXPECT_TRUE(c.play());
 }
 
 } // namespace
