@@ -160,7 +160,8 @@ OpenTable& InvtTrkForm::additions() {
         return row.text(Trac::itemnum) == k && date >= start && date <= end &&
                engine::trim(row.text(Trac::trancode)) == "A";
     });
-    m_additions->goTop();
+    // On the item's rows, found by their key rather than by filtering the journal from its top.
+    m_additions->seek(Value(k), SeekMode::Prefix);
     return *m_additions;
 }
 

@@ -83,8 +83,10 @@ public:
     const TrackingFigures& figures() const { return m_figures; }
     std::string startText() const;
     std::string endText() const;
-    // The journal's additions of the item and period in time order; the pane's source.
+    // The journal's additions of the item and period in time order, on the first of them; the
+    // pane's source, read within additionsKey().
     engine::OpenTable& additions();
+    std::string additionsKey() const { return key(); }
     // The losses work table; null before the first Refresh.
     engine::OpenTable* losses() { return m_losses.get(); }
 

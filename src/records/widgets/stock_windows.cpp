@@ -485,7 +485,7 @@ void InvtTrkWindow::showFigures() {
 
     engine::OpenTable& additions = m_form->additions();
     m_additionsModel = std::make_unique<ui::TableModel>(
-        additions,
+        additions, m_form->additionsKey(),
         std::vector<ui::TableColumn>{{std::string(Trac::acctname), "Vendor"},
                                      {std::string(Trac::tranamt), "Quantity"},
                                      {std::string(Trac::price), "Price"},
