@@ -188,11 +188,14 @@ void InvtTrkForm::refresh() {
     m_losses.reset();
     additions();
 
-    // 6. The run.
+    // 6.-7. One walk of the item's rows in time order: the run, from the first row dated on or
+    // after the start to the first dated after the end, and every loss of the period, which a
+    // back-dated row recorded after the run still is.
     TrackingFigures f;
     const std::string k = key();
     const engine::Date start = m_g.gvItStDt;
     const engine::Date end = m_g.gvItEnDt;
+    std::vector<engine::RecordValues> lossRows;
     OpenTable journal(journalArea(m_g).storePtr(), Trac::kTable, engine::UseMode::Shared,
                       engine::Buffering::None, "invttrac_run");
     journal.setShowDeleted(false);
@@ -201,17 +204,22 @@ void InvtTrkForm::refresh() {
         f.starting = -999;
     } else {
         bool inRun = false;
+        bool runEnded = false;
         bool startTaken = false;
         for (; !journal.eof() && journal.text(Trac::itemnum) == k; journal.skip()) {
             const engine::Date date = journal.date(Trac::trandate);
-            if (!inRun && date < start)
+            const std::string code(engine::trim(journal.text(Trac::trancode)));
+            if (code == "L" && date >= start && date <= end)
+                lossRows.push_back(journal.scatter());
+            if (runEnded || (!inRun && date < start))
                 continue;
-            if (date > end)
-                break;
+            if (date > end) {
+                runEnded = true;
+                continue;
+            }
             inRun = true;
             const double balance = journal.number(Trac::newbalance);
             const double amount = journal.number(Trac::tranamt);
-            const std::string code(engine::trim(journal.text(Trac::trancode)));
             const std::string kind(engine::trim(journal.text(Trac::vendorcust)));
             if (!startTaken && balance != 0) {
                 f.starting = balance;
@@ -234,8 +242,8 @@ void InvtTrkForm::refresh() {
         f.value = f.lastPrice * f.ending;
     }
 
-    // 7.-8. The reductions of the period, in their work table, and their figures.
-    remakeLosses(k);
+    // 7.-8. The period's reductions in their work table, and their figures.
+    remakeLosses(lossRows);
     for (m_losses->goTop(); !m_losses->eof(); m_losses->skip()) {
         const double amount = m_losses->number(Trac::tranamt);
         f.losses += amount;
@@ -247,7 +255,7 @@ void InvtTrkForm::refresh() {
     m_figures = f;
 }
 
-void InvtTrkForm::remakeLosses(const std::string& k) {
+void InvtTrkForm::remakeLosses(const std::vector<engine::RecordValues>& rows) {
     OpenTable& journal = journalArea(m_g);
     std::shared_ptr<engine::Store> temp = shell::folderStore(m_g, m_g.tempdir, true);
     {
@@ -256,21 +264,10 @@ void InvtTrkForm::remakeLosses(const std::string& k) {
             temp->eraseTable(kLossesTable);
         journal.store().copyTable(Trac::kTable, *temp, kLossesTable,
                                   engine::Store::CopyMode::StructureOnly);
-        OpenTable rows(journal.storePtr(), Trac::kTable, engine::UseMode::Shared,
-                       engine::Buffering::None, "invttrac_losses");
-        rows.setShowDeleted(false);
-        rows.setOrder("itemnumtm");
         OpenTable copy(temp, kLossesTable, engine::UseMode::Shared, engine::Buffering::None,
                        "losses_copy");
-        const engine::Date start = m_g.gvItStDt;
-        const engine::Date end = m_g.gvItEnDt;
-        if (rows.seek(Value(k), SeekMode::Prefix)) {
-            for (; !rows.eof() && rows.text(Trac::itemnum) == k; rows.skip()) {
-                const engine::Date date = rows.date(Trac::trandate);
-                if (date >= start && date <= end && engine::trim(rows.text(Trac::trancode)) == "L")
-                    copy.append(rows.scatter());
-            }
-        }
+        for (const engine::RecordValues& row : rows)
+            copy.append(row);
         step.commit();
     }
     m_losses = std::make_unique<OpenTable>(temp, kLossesTable, engine::UseMode::Shared,

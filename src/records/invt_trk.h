@@ -10,16 +10,14 @@
 // additions.
 #pragma once
 
+#include "engine/open_table.h"
 #include "engine/value.h"
 #include "shell/globals.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace zentu::engine {
-class OpenTable;
-}
+#include <vector>
 namespace zentu::ui {
 class WindowRegistry;
 }
@@ -112,7 +110,7 @@ public:
 private:
     void openEntry(const char* window);
     std::string key() const;
-    void remakeLosses(const std::string& key);
+    void remakeLosses(const std::vector<engine::RecordValues>& rows);
 
     shell::Globals& m_g;
     InvtTrkServices m_services;
