@@ -74,9 +74,11 @@ struct EntryResult {
 };
 
 // Records one entry as the file comment says. Refused before any write, under "Entry NOT
-// recorded.": a negative quantity, no item, a quantity or an on hand past 9,999,999. The
-// reduction's quantity is capped at the on hand (not below 0) with a message. Engine failures
-// throw with nothing written.
+// recorded.": a negative quantity, no item (or one no longer in invt), a quantity, difference
+// or on hand past 9,999,999. The reduction's quantity is capped at the on hand (not below 0)
+// with a message, and capped again, silently, at the on hand the step reads when another
+// workstation lowered it meanwhile. Engine failures throw with nothing written; invt is left
+// on the item.
 EntryResult recordStockEntry(shell::Globals& g, const StockEntry& entry,
                              const StockEntryServices& services);
 

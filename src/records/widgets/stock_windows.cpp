@@ -191,7 +191,7 @@ StockEntryWindow::StockEntryWindow(StockEntryForm& form, ui::Toolkit& toolkit, Q
         add(b("finditem"));
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
-    show();
+    showEntry();
 }
 
 QLineEdit* StockEntryWindow::box(const std::string& name) const {
@@ -213,10 +213,10 @@ QPushButton* StockEntryWindow::button(const QString& caption) const {
 
 void StockEntryWindow::act(const std::function<void()>& action) {
     m_toolkit.actions.run(action);
-    show();
+    showEntry();
 }
 
-void StockEntryWindow::show() {
+void StockEntryWindow::showEntry() {
     if (m_form.closed()) {
         done(QDialog::Accepted);
         return;

@@ -57,7 +57,7 @@ protected:
 
 private:
     void act(const std::function<void()>& action);
-    void show();
+    void showEntry(); // the entry's boxes as the controller holds them, and its focus
 
     StockEntryForm& m_form;
     ui::Toolkit& m_toolkit;
