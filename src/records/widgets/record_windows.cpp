@@ -81,7 +81,8 @@ QLineEdit* RecordDialog::addBox(const std::string& name, int width,
 
 QPushButton* RecordDialog::addButton(const QString& caption, std::function<void()> action,
                                      bool tabStop) {
-    auto* made = new QPushButton(caption, this);
+    // An ampersand of the caption is shown, not taken as an access key.
+    auto* made = new QPushButton(QString(caption).replace("&", "&&"), this);
     made->setObjectName(caption);
     made->setAutoDefault(false);
     made->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
