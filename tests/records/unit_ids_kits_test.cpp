@@ -4,8 +4,7 @@
 #include "records/kits.h"
 #include "records/unit_ids.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "../engine/child_process.h"
 
 namespace zentu::records::test {
 namespace {
@@ -215,35 +214,38 @@ TEST_F(UnitIdsAndKits, KitRowsAddedErasedAndPacked) {
 }
 
 // Another workstation holding the kit table: the pack is refused with nothing removed.
-TEST_F(UnitIdsAndKits, APackIsRefusedWhileAnotherProgramHoldsTheTable) {
-    kitRow("", "", "", 0, true);
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        {
-            auto store = engine::Store::open(m_root->path() / "data");
-            engine::OpenTable held(store, d::Kit::kTable, engine::UseMode::Shared);
-            char c = 1;
-            (void)!write(ready[1], &c, 1);
-            (void)!read(done[0], &c, 1);
-        }
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    KitEditServices services;
-    KitEditForm form(g(), services);
-    dialogs().answer(Answer::Yes);
+TEST(KitPacking, APackIsRefusedWhileAnotherProgramHoldsTheTable) {
+    zentu::testing::TempFolder root;
+    const std::filesystem::path folder = root.path();
+    engine::testing::ChildProcess other([folder](engine::testing::ParentChannel& parent) {
+        if (parent.receive() != 'g')
+            return;
+        auto store = engine::Store::open(folder / "data");
+        engine::OpenTable held(store, d::Kit::kTable, engine::UseMode::Shared);
+        parent.send('h');
+        parent.receive(); // until the test has tried
+    });
+    makeInventoryInstallation(folder);
+    Workstation ws(folder);
+    engine::OpenTable& kits = ws.table(d::Kit::kTable);
+    kits.append({{std::string(d::Kit::kit), Value("")}});
+    kits.deleteRecord();
+    kits.update();
+    other.send('g');
+    ASSERT_EQ(other.receive(), 'h');
+
+    KitEditForm form(*ws.g, KitEditServices{});
+    ws.dialogs.answer(Answer::Yes);
     EXPECT_THROW(form.removeErased(), engine::TableInUse);
-    (void)!write(done[1], &c, 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(table(d::Kit::kTable, {d::Kit::kit}), "1 '' *\n");
-    // Shared as before: the window goes on.
+    other.send('d');
+    EXPECT_EQ(other.wait(), 0);
+    engine::OpenTable view(ws.data, d::Kit::kTable);
+    EXPECT_EQ(view.recordCount(), 1);
+    EXPECT_TRUE(view.isDeleted());
+    // Shared with row buffering as before: the window goes on.
+    EXPECT_EQ(kits.mode(), engine::UseMode::Shared);
+    EXPECT_EQ(kits.buffering(), engine::Buffering::Row);
     form.addBlank();
-    EXPECT_EQ(kits().mode(), engine::UseMode::Shared);
 }
 
 TEST_F(UnitIdsAndKits, EditKitsRefusesWithoutTheTableOrTheRights) {
