@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,24 @@ QString figure(double value, const char* format = "%.0f") {
 QString money(double value) {
     return QLocale(QLocale::English).toString(value, 'f', 2);
 }
+
+// The additions pane as the user reads it: the price in 999,999.99.
+class PricePicture : public QIdentityProxyModel {
+public:
+    PricePicture(QAbstractItemModel* source, int priceColumn, QObject* parent)
+        : QIdentityProxyModel(parent), m_price(priceColumn) {
+        setSourceModel(source);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const QVariant shown = QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole || index.column() != m_price || !shown.isValid())
+            return shown;
+        return QLocale(QLocale::English).toString(shown.toString().toDouble(), 'f', 2);
+    }
+
+private:
+    int m_price;
+};
 
 } // namespace
 
@@ -417,10 +436,7 @@ InvtTrkWindow::InvtTrkWindow(shell::Globals& g, const InvtTrkServices& services,
 }
 
 InvtTrkWindow::~InvtTrkWindow() {
-    m_additionsView->setModel(nullptr);
-    m_reductionsView->setModel(nullptr);
-    m_additionsModel.reset();
-    m_reductionsModel.reset();
+    dropPanes();
     if (m_form && !m_form->closed())
         toolkit().actions.run([this] { m_form->done(); });
 }
@@ -438,11 +454,7 @@ QPushButton* InvtTrkWindow::button(const QString& caption) const {
 void InvtTrkWindow::act(const std::function<void()>& work) {
     if (!m_form)
         return;
-    // The panes let go of their tables before Refresh remakes them.
-    m_additionsView->setModel(nullptr);
-    m_reductionsView->setModel(nullptr);
-    m_additionsModel.reset();
-    m_reductionsModel.reset();
+    dropPanes();
     m_form->typeStart(box("start")->text().toStdString());
     m_form->typeEnd(box("end")->text().toStdString());
     action(work);
@@ -451,6 +463,16 @@ void InvtTrkWindow::act(const std::function<void()>& work) {
         return;
     }
     showFigures();
+}
+
+void InvtTrkWindow::dropPanes() {
+    if (QAbstractItemModel* shown = m_additionsView->model()) {
+        m_additionsView->setModel(nullptr);
+        delete shown;
+    }
+    m_reductionsView->setModel(nullptr);
+    m_additionsModel.reset();
+    m_reductionsModel.reset();
 }
 
 void InvtTrkWindow::showFigures() {
@@ -490,7 +512,7 @@ void InvtTrkWindow::showFigures() {
                                      {std::string(Trac::tranamt), "Quantity"},
                                      {std::string(Trac::price), "Price"},
                                      {std::string(Trac::trandate), "Date"}});
-    m_additionsView->setModel(m_additionsModel.get());
+    m_additionsView->setModel(new PricePicture(m_additionsModel.get(), 2, m_additionsView));
     if (engine::OpenTable* losses = m_form->losses()) {
         m_reductionsModel = std::make_unique<ui::TableModel>(
             *losses,

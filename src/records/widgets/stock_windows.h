@@ -86,6 +86,8 @@ protected:
 private:
     void act(const std::function<void()>& action);
     void showFigures();
+    // The panes let go of their tables, before Refresh remakes them and when the window goes.
+    void dropPanes();
 
     std::unique_ptr<InvtTrkForm> m_form;
     std::map<std::string, QLineEdit*> m_boxes;

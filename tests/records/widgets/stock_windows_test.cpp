@@ -89,6 +89,7 @@ TEST_F(StockWindowsTest, TrackingWindowShowsTheItemAndRecordsAReduction) {
     ASSERT_NE(window->additions()->model(), nullptr);
     EXPECT_EQ(window->additions()->model()->rowCount(), 1);
     EXPECT_EQ(window->additions()->model()->headerData(2, Qt::Horizontal).toString(), "Price");
+    EXPECT_EQ(window->additions()->model()->index(0, 2).data().toString(), "2.00");
     EXPECT_EQ(window->reductions()->model()->rowCount(), 0);
 
     bool sawReduction = false;
