@@ -1,15 +1,11 @@
 #include "records/unit_ids.h"
 
-#include "availability/reset_avail.h"
 #include "data/inventory.h"
-#include "engine/errors.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
 #include "orders/line_booking.h"
 #include "records/invt_multi_edit.h"
 #include "records/record_packing.h"
-
-#include <chrono>
 
 namespace zentu::records {
 
