@@ -65,6 +65,8 @@
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
 #include "records/widgets/invt_list_windows.h"
+#include "records/widgets/record_windows.h"
+#include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/report_windows.h"
 #include "settings/company_form.h"
@@ -419,6 +421,28 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     records::registerItemLists(procedures, g, application.toolkit(),
                                *application.mainWindow().windowArea(), &application.mainWindow(),
                                [&writer] { return writer ? &*writer : nullptr; });
+    records::StockWindowServices stockWindows;
+    stockWindows.findItem = [&g, picker = items::invtPkServices(g, application.toolkit(),
+                                                                &application.mainWindow())] {
+        items::InvtPk(g, picker);
+    };
+    stockWindows.findCustomer = [&g, &application, customerSearch] {
+        entry::runAcctPk(g, application.toolkit(), customerSearch, &application.mainWindow());
+    };
+    stockWindows.calendar = [&g, &application] {
+        shell::CalendarDialog::run(g, application.toolkit(), &application.mainWindow());
+    };
+    stockWindows.getPswd1 = [&g, &application] {
+        shell::GetPswd1Dialog::run(g, application.toolkit(), &application.mainWindow());
+    };
+    // stockWindows.overbyloss, the loss-overbooking check of availability, stays empty (no
+    // check) until availability provides it.
+    records::registerStockWindows(procedures, g, application.toolkit(),
+                                  *application.mainWindow().windowArea(),
+                                  &application.mainWindow(), stockWindows);
+    records::registerRecordWindows(procedures, g, application.toolkit(), &application.mainWindow(),
+                                   stockWindows.findItem,
+                                   [&writer] { return writer ? &*writer : nullptr; });
     auto savedMenuBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
     reports::registerReportProcedures(
         procedures, g, application.toolkit(), &application.mainWindow(),
