@@ -77,6 +77,8 @@ QString shownValue(const engine::OpenTable& line, const Field& field) {
         return QString::fromStdString(std::string(engine::trimRight(line.text(field.field))));
     if (def.type == engine::FieldType::Logical)
         return line.logical(field.field) ? "Y" : "N";
+    if (std::string_view(field.picture).empty())
+        return QString::number(line.number(field.field), 'f', def.decimals);
     return QString::fromStdString(
         std::string(engine::trim(report::formatValue(line.value(field.field), field.picture))));
 }

@@ -4,7 +4,6 @@
 #include "engine/text.h"
 #include "items/x_itm_frm.h"
 #include "orders/line_booking.h"
-#include "report/picture.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -50,7 +49,7 @@ QString shown(const engine::OpenTable& line, std::string_view field) {
     const engine::FieldDef& def = line.field(field);
     if (def.type == engine::FieldType::Character)
         return QString::fromStdString(std::string(engine::trimRight(line.text(field))));
-    return QString::fromStdString(std::string(engine::trim(report::formatValue(line.value(field), ""))));
+    return QString::number(line.number(field), 'f', def.decimals);
 }
 
 } // namespace
