@@ -101,9 +101,24 @@ void InvtVueWindow::closeEvent(QCloseEvent* event) {
     release();
 }
 
+void InvtVueWindow::release() {
+    const std::string back = m_openedFrom;
+    ui::Toolkit& kit = toolkit();
+    ui::FormWindow::release();
+    if (!back.empty())
+        kit.windows.activate(back);
+}
+
 void InvtVueWindow::open(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area) {
-    toolkit.windows.release(kInvtVue);
+    std::string openedFrom = toolkit.windows.topmostName();
+    if (ui::sameWindowName(openedFrom, kInvtVue)) {
+        if (auto* shown = dynamic_cast<InvtVueWindow*>(toolkit.windows.find(kInvtVue)))
+            openedFrom = shown->m_openedFrom;
+    }
+    if (ui::ProgramWindow* shown = toolkit.windows.find(kInvtVue))
+        static_cast<InvtVueWindow*>(shown)->ui::FormWindow::release();
     auto* window = new InvtVueWindow(g, toolkit, area);
+    window->m_openedFrom = openedFrom;
     window->show();
     if (QMdiSubWindow* frame = window->subWindow()) {
         const QSize room = area.viewport()->size();

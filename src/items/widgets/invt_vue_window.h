@@ -28,6 +28,8 @@ public:
     // The box showing `field`; null when none does.
     QWidget* box(const std::string& field) const;
     QTableWidget* months() const { return m_months; }
+    // Closing gives the keyboard back to the window the view was opened from.
+    void release() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,6 +38,7 @@ private:
     InvtVue m_view;
     std::map<std::string, QWidget*> m_boxes;
     QTableWidget* m_months = nullptr;
+    std::string m_openedFrom;
 };
 
 } // namespace zentu::items

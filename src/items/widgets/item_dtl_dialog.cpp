@@ -219,8 +219,12 @@ bool ItemDtlDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
-            if (ItemDtl::escCloses(field))
+            if (ItemDtl::escCloses(field)) {
+                // What was typed in the box is kept, as leaving it keeps it.
+                if (field != Line::salescat)
+                    leave(field);
                 accept();
+            }
             return true;
         }
         if (field == Line::salescat && isPrintable(*key)) {

@@ -34,6 +34,14 @@ std::vector<ui::TableColumn> gridColumns() {
     return columns;
 }
 
+// Releases `window`, then activates the window it was opened from, if that is still open.
+void releaseBackTo(ui::FormWindow& window, const std::string& openedFrom) {
+    ui::Toolkit& toolkit = window.toolkit();
+    window.ui::FormWindow::release();
+    if (!openedFrom.empty())
+        toolkit.windows.activate(openedFrom);
+}
+
 void centre(ui::FormWindow& window, QMdiArea& area) {
     if (QMdiSubWindow* frame = window.subWindow()) {
         const QSize room = area.viewport()->size();
@@ -140,6 +148,10 @@ void ItmDtlLsWindow::toggleSkipWaiver(int row) {
     m_model->forgetRecord(recno);
 }
 
+void ItmDtlLsWindow::release() {
+    releaseBackTo(*this, m_openedFrom);
+}
+
 void ItmDtlLsWindow::quit() {
     if (m_controller.closed())
         return;
@@ -174,7 +186,9 @@ void ItmDtlLsWindow::open(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& are
         toolkit.windows.activate(kItmDtlLs);
         return;
     }
+    const std::string openedFrom = toolkit.windows.topmostName();
     auto* window = new ItmDtlLsWindow(g, toolkit, area, std::move(calculate));
+    window->m_openedFrom = openedFrom;
     window->show();
     centre(*window, area);
     window->activate();
@@ -200,6 +214,10 @@ LnItmHlpWindow::LnItmHlpWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     m_quit->setFocus();
 }
 
+void LnItmHlpWindow::release() {
+    releaseBackTo(*this, m_openedFrom);
+}
+
 void LnItmHlpWindow::quit() {
     action([this] { m_controller.quit(); });
     release();
@@ -216,7 +234,9 @@ void LnItmHlpWindow::open(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& are
         toolkit.windows.activate(kLnItmHlp);
         return;
     }
+    const std::string openedFrom = toolkit.windows.topmostName();
     auto* window = new LnItmHlpWindow(g, toolkit, area, trap, std::move(closeActiveWin));
+    window->m_openedFrom = openedFrom;
     window->show();
     centre(*window, area);
     window->activate();

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLineEdit;
 class QMdiArea;
@@ -45,6 +46,8 @@ public:
     // The Skip Waiver box of row `row` clicked.
     void toggleSkipWaiver(int row);
     void quit();
+    // Closing gives the keyboard back to the window the settings were opened from.
+    void release() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<ui::TableModel> m_model;
     QTableView* m_grid = nullptr;
     QPushButton* m_quit = nullptr;
+    std::string m_openedFrom;
 };
 
 class LnItmHlpWindow : public ui::FormWindow {
@@ -69,6 +73,9 @@ public:
     QPlainTextEdit* text() const { return m_text; }
     QPushButton* quitButton() const { return m_quit; }
     void quit();
+    // Closing (Quit, or Esc through CloseActiveWin) gives the keyboard back to the window the
+    // help was opened from.
+    void release() override;
 
 protected:
     // The close box quits as "Quit" does.
@@ -78,6 +85,7 @@ private:
     LnItmHlp m_controller;
     QPlainTextEdit* m_text = nullptr;
     QPushButton* m_quit = nullptr;
+    std::string m_openedFrom;
 };
 
 class AddendumDialog : public ui::FormDialog {
