@@ -91,15 +91,25 @@ void ItmDtlLs::quit() {
         m_calculate();
 }
 
-void HelpEscTrap::arm(ui::KeyTraps& traps, ui::KeyTraps::Handler handler) {
-    m_override.reset();
-    m_override.emplace(traps, ui::KeyChord{ui::TrapKey::Escape}, std::move(handler));
+void HelpEscTrap::release() {
+    if (m_held)
+        m_held->reset();
+}
+
+bool HelpEscTrap::armed() const {
+    return m_held && m_held->has_value();
 }
 
 LnItmHlp::LnItmHlp(shell::Globals& g, HelpEscTrap& trap, ui::KeyTraps& traps,
                    std::function<void()> closeActiveWin)
     : m_g(g), m_trap(trap) {
-    m_trap.arm(traps, std::move(closeActiveWin));
+    m_esc.emplace(traps, ui::KeyChord{ui::TrapKey::Escape}, std::move(closeActiveWin));
+    m_trap.m_held = &m_esc;
+}
+
+LnItmHlp::~LnItmHlp() {
+    if (m_trap.m_held == &m_esc)
+        m_trap.m_held = nullptr;
 }
 
 std::string LnItmHlp::text() const {

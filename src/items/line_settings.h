@@ -69,25 +69,34 @@ private:
     bool m_closed = false;
 };
 
-// The Esc trap of the help window: while armed, Esc runs its handler in whatever window has
-// the focus; released, Esc does what it did before.
+// The link between the help window's Esc trap and CloseActiveWin: the help that is open arms
+// it, and releasing it puts Esc back to what it did before the help opened. The trap itself
+// belongs to the help (LnItmHlp), so that it goes with the help window, never after the key
+// traps it was set in.
 class HelpEscTrap {
 public:
-    void arm(ui::KeyTraps& traps, ui::KeyTraps::Handler handler);
-    void release() { m_override.reset(); }
-    bool armed() const { return m_override.has_value(); }
+    HelpEscTrap() = default;
+    HelpEscTrap(const HelpEscTrap&) = delete;
+    HelpEscTrap& operator=(const HelpEscTrap&) = delete;
+    // Nothing when no help holds the trap.
+    void release();
+    bool armed() const;
 
 private:
-    std::optional<ui::KeyTrapOverride> m_override;
+    friend class LnItmHlp;
+    std::optional<ui::KeyTrapOverride>* m_held = nullptr;
 };
 
 // LnItmHlp: the key help of the items window, the memo lnitem of Help's first record.
 class LnItmHlp {
 public:
     static constexpr const char* kCaption = "Line Item Help ";
-    // Arms `trap` with Esc running `closeActiveWin`.
+    // Traps Esc, wherever the focus is, to `closeActiveWin`, through `trap`.
     LnItmHlp(shell::Globals& g, HelpEscTrap& trap, ui::KeyTraps& traps,
              std::function<void()> closeActiveWin);
+    ~LnItmHlp();
+    LnItmHlp(const LnItmHlp&) = delete;
+    LnItmHlp& operator=(const LnItmHlp&) = delete;
     // The help text; empty when Help is not open or holds no record.
     std::string text() const;
     // "Quit": releases the Esc trap; the window closes.
@@ -97,6 +106,7 @@ public:
 private:
     shell::Globals& m_g;
     HelpEscTrap& m_trap;
+    std::optional<ui::KeyTrapOverride> m_esc;
     bool m_closed = false;
 };
 

@@ -110,7 +110,7 @@ TEST_F(LineDetails, EachLineWindowByItsKeyFromTheItemsGrid) {
 
     // F1: the key help; Esc in it closes it through its trap.
     inGrid(c, "F1 opens the key help", "line 1 Item", [] { press(Qt::Key_F1); }, seen);
-    c.step("the help shows the keys", {items::LnItmHlp::kCaption, "Quit"},
+    c.step("the help shows the keys", {items::LnItmHlp::kCaption, "lnitem"},
            [] { press(Qt::Key_Escape); });
 
     // Ctrl+N: the addendum number of line 1.

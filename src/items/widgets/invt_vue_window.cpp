@@ -88,7 +88,11 @@ InvtVueWindow::InvtVueWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
                              2 * m_months->verticalHeader()->defaultSectionSize() + 6);
     m_months->setMinimumWidth(m_months->verticalHeader()->sizeHint().width() + 13 * 62 + 6);
     layout->addWidget(m_months);
-    layout->addWidget(makeBox(boxes[17]));
+    // The message alone takes the keyboard, read-only, so that a long one can be read by keys
+    // and the view has a control to hold the focus while it is the active window.
+    QWidget* message = makeBox(boxes[17]);
+    message->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(message);
 }
 
 QWidget* InvtVueWindow::box(const std::string& field) const {

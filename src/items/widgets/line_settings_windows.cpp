@@ -211,7 +211,6 @@ LnItmHlpWindow::LnItmHlpWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     m_quit->setAutoDefault(false);
     connect(m_quit, &QPushButton::clicked, this, [this] { quit(); });
     layout->addWidget(m_quit);
-    m_quit->setFocus();
 }
 
 void LnItmHlpWindow::release() {

@@ -265,6 +265,9 @@ PickSCatDialog::PickSCatDialog(shell::Globals& g, ui::Toolkit& toolkit, QWidget*
         connect(button, &QRadioButton::clicked, this,
                 [this, button] { choose(button == m_rent); });
     }
+    // "Rent" stands chosen and takes the keyboard first; "Sale" is the next stop.
+    setTabOrder(m_rent, m_sale);
+    setTabOrder(m_sale, m_quit);
     m_rent->setFocus();
 }
 

@@ -219,11 +219,12 @@ TEST_F(LineWindowsTest, InvtVueIsReadOnlyAndCentred) {
     auto* window = dynamic_cast<InvtVueWindow*>(toolkit.windows.find(kInvtVue));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(InvtVue::kCaption, window->windowTitle().toStdString());
-    for (const char* field : {"part_numbr", "desc", "price", "message"}) {
+    for (const char* field : {"part_numbr", "desc", "price"}) {
         QWidget* box = window->box(field);
         ASSERT_NE(box, nullptr) << field;
         EXPECT_EQ(Qt::NoFocus, box->focusPolicy()) << field;
     }
+    EXPECT_TRUE(static_cast<QPlainTextEdit*>(window->box("message"))->isReadOnly());
     EXPECT_EQ("TENT", static_cast<QLineEdit*>(window->box("part_numbr"))->text().toStdString());
     EXPECT_EQ("Total", window->months()->horizontalHeaderItem(12)->text().toStdString());
     // Opened again on another item, the view shows that one.
