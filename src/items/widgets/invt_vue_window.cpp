@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,7 +22,7 @@ InvtVueWindow::InvtVueWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     setWindowTitle(InvtVue::kCaption);
     if (QMdiSubWindow* frame = subWindow()) {
         frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint);
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     }
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -30,12 +31,15 @@ InvtVueWindow::InvtVueWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
         if (shown.label.empty()) {
             auto* memo = new QPlainTextEdit(QString::fromStdString(shown.text), this);
             memo->setReadOnly(true);
-            memo->setFixedHeight(fontMetrics().lineSpacing() * 4 + 8);
+            memo->setFixedHeight(fontMetrics().lineSpacing() * 3 + 8);
             made = memo;
         } else {
             auto* line = new QLineEdit(QString::fromStdString(shown.text), this);
             line->setReadOnly(true);
             line->setCursorPosition(0);
+            // Wide enough for what the box shows (27 characters at most), no wider.
+            const int chars = shown.field == "desc" || shown.field == "desc27_1" ? 28 : 15;
+            line->setFixedWidth(fontMetrics().horizontalAdvance('M') * chars * 3 / 4 + 12);
             made = line;
         }
         made->setObjectName(QString::fromStdString(shown.field));
@@ -47,7 +51,7 @@ InvtVueWindow::InvtVueWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     // Item, Abbrcat, Desc, Size: a label beside each box.
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(new QLabel(QString::fromStdString(boxes[i].label), this), i, 0);
-        grid->addWidget(makeBox(boxes[i]), i, 1, 1, 3);
+        grid->addWidget(makeBox(boxes[i]), i, 1, 1, 3, Qt::AlignLeft);
     }
     // The three rows of figures, headings above their boxes.
     int row = 4;
@@ -82,22 +86,37 @@ InvtVueWindow::InvtVueWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
                           new QTableWidgetItem(QString::fromStdString(m_view.currentYear()[c])));
         m_months->item(0, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_months->item(1, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_months->setColumnWidth(c, 62);
+        m_months->setColumnWidth(c, 52);
     }
     m_months->setFixedHeight(m_months->horizontalHeader()->sizeHint().height() +
                              2 * m_months->verticalHeader()->defaultSectionSize() + 6);
-    m_months->setMinimumWidth(m_months->verticalHeader()->sizeHint().width() + 13 * 62 + 6);
+    m_months->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_months->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_months->setFixedWidth(m_months->verticalHeader()->sizeHint().width() + 13 * 52 + 4);
     layout->addWidget(m_months);
     // The message alone takes the keyboard, read-only, so that a long one can be read by keys
     // and the view has a control to hold the focus while it is the active window.
     QWidget* message = makeBox(boxes[17]);
     message->setFocusPolicy(Qt::StrongFocus);
+    message->installEventFilter(this);
     layout->addWidget(message);
 }
 
 QWidget* InvtVueWindow::box(const std::string& field) const {
     const auto it = m_boxes.find(field);
     return it == m_boxes.end() ? nullptr : it->second;
+}
+
+bool InvtVueWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+F4 asks the window to close, as its close box does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::ControlModifier) {
+            release();
+            return true;
+        }
+    }
+    return ui::FormWindow::eventFilter(watched, event);
 }
 
 void InvtVueWindow::closeEvent(QCloseEvent* event) {

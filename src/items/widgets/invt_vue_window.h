@@ -32,7 +32,9 @@ public:
     void release() override;
 
 protected:
+    // The close box, and Ctrl+F4 in the view, close it.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     InvtVue m_view;

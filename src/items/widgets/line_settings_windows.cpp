@@ -4,7 +4,11 @@
 #include "orders/line_booking.h"
 #include "ui/table_model.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -57,6 +61,25 @@ public:
     explicit SettingsDelegate(ItmDtlLsWindow& window)
         : QStyledItemDelegate(&window), m_window(window) {}
 
+    // Skip Waiver shows as a check box on every row.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.column() != static_cast<int>(Column::SkipWaiver)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter);
+        QStyleOptionButton box;
+        box.rect = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box);
+        box.rect.moveCenter(option.rect.center());
+        box.state = QStyle::State_Enabled |
+                    (index.data().toString() == "Y" ? QStyle::State_On : QStyle::State_Off);
+        QApplication::style()->drawControl(QStyle::CE_CheckBox, &box, painter);
+    }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QLineEdit*>(editor))
             box->setText(index.data().toString());
@@ -100,6 +123,7 @@ ItmDtlLsWindow::ItmDtlLsWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     m_grid->setObjectName("grid");
     ui::setTableModel(*m_grid, *m_model);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
