@@ -261,8 +261,8 @@ void BM_ItmDtlLsScrolledRaw(benchmark::State& state) {
             sqlite3_bind_int(read.get(), 1, n);
             read.step();
             for (int c = 0; c < 7; ++c)
-                benchmark::DoNotOptimize(std::string(
-                    reinterpret_cast<const char*>(sqlite3_column_text(read.get(), c))));
+                benchmark::DoNotOptimize(
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(read.get(), c))));
             read.reset();
         }
     }
@@ -314,8 +314,8 @@ void BM_KitOf20NearTheTopEngine(benchmark::State& state) {
         state.PauseTiming();
         w.fillLines(kKitOrderLines);
         lines.go(5);
-        lines.replace({{Line::partnumbr, engine::Value(std::string("KIT20"))},
-                       {Line::orderqnty, 0.0}});
+        lines.replace(
+            {{Line::partnumbr, engine::Value(std::string("KIT20"))}, {Line::orderqnty, 0.0}});
         lines.update();
         w.g->workAreas().select("tmpitems");
         state.ResumeTiming();

@@ -89,8 +89,7 @@ void AddKit(shell::Globals& g, ui::WindowRegistry* windows) {
         windows->open(kKitAdd);
 }
 
-KitAdd::KitAdd(shell::Globals& g, orders::LineBookingServices booking,
-               ui::WindowRegistry* windows)
+KitAdd::KitAdd(shell::Globals& g, orders::LineBookingServices booking, ui::WindowRegistry* windows)
     : m_g(g), m_booking(booking), m_windows(windows) {}
 
 std::string KitAdd::caption() const {

@@ -11,8 +11,7 @@ namespace {
 
 namespace Item = data::Invt;
 
-std::string shown(const engine::OpenTable& invt, std::string_view field,
-                  std::string_view picture) {
+std::string shown(const engine::OpenTable& invt, std::string_view field, std::string_view picture) {
     return std::string(engine::trim(report::formatValue(invt.value(field), picture)));
 }
 
@@ -73,7 +72,8 @@ InvtVue::InvtVue(shell::Globals& g) {
         m_lastYear[month - 1] = shown(invt, Item::pymonth(month), "9,999,999");
         m_currentYear[month - 1] = shown(invt, Item::month(month), "9,999,999");
     }
-    m_lastYear[12] = std::string(engine::trim(report::formatValue(engine::Value(lastTotal), "9,999,999")));
+    m_lastYear[12] =
+        std::string(engine::trim(report::formatValue(engine::Value(lastTotal), "9,999,999")));
     m_currentYear[12] =
         std::string(engine::trim(report::formatValue(engine::Value(currentTotal), "9,999,999")));
 }

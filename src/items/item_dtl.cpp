@@ -16,9 +16,9 @@ namespace Line = data::OrdItem;
 
 using engine::Value;
 
-constexpr std::string_view kUpperFields[] = {Line::abbrcat, Line::catcode,    Line::pricecat,
-                                             Line::shortcat, Line::misccat,   Line::source,
-                                             Line::subvendnum, Line::subemp, Line::salescat};
+constexpr std::string_view kUpperFields[] = {Line::abbrcat,    Line::catcode, Line::pricecat,
+                                             Line::shortcat,   Line::misccat, Line::source,
+                                             Line::subvendnum, Line::subemp,  Line::salescat};
 
 bool isUpperField(std::string_view field) {
     for (std::string_view upper : kUpperFields)
@@ -58,9 +58,9 @@ void ItemDtl::fieldLeft(std::string_view field, const std::string& typed) {
         line.replace(field, Value(numberTyped(typed)));
     }
     if (field == Line::discount) {
-        line.replace(Line::priceext,
-                     Value(settingsExtension(line, orders::lines::workingHeader(m_g),
-                                             m_g.gvCoFlatRate)));
+        line.replace(
+            Line::priceext,
+            Value(settingsExtension(line, orders::lines::workingHeader(m_g), m_g.gvCoFlatRate)));
     }
     line.update();
 }
@@ -118,8 +118,7 @@ void ItemDtl::salesCatList() {
 }
 
 void ItemDtl::salesCatLeft() {
-    const std::string category(
-        engine::trim(orders::lines::workingLines(m_g).text(Line::salescat)));
+    const std::string category(engine::trim(orders::lines::workingLines(m_g).text(Line::salescat)));
     if (category != "RENT" && category != "SALE")
         salesCatList();
 }

@@ -11,8 +11,7 @@
 namespace zentu::items {
 
 void registerItemProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
-                            const InvtPkServices& services,
-                            std::shared_ptr<HelpEscTrap> helpEsc) {
+                            const InvtPkServices& services, std::shared_ptr<HelpEscTrap> helpEsc) {
     registry.add("InvtPk", [&g, services] { InvtPk(g, services); });
     registry.add("InsertI", [&g] { InsertI(g); });
     registry.add("LkupTmU", [&g, services] { LkupTmU(g, services.runPickList); });

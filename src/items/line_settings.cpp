@@ -34,9 +34,9 @@ double settingsExtension(const engine::OpenTable& line, const engine::OpenTable&
 
 const std::vector<ItmDtlLs::ColumnDef>& ItmDtlLs::columns() {
     static const std::vector<ColumnDef> kColumns = {
-        {Line::linenumbr, "Line#", false},     {Line::partnumbr, "Item#", false},
-        {Line::partdesc, "Description", false}, {Line::taxstatus, "Tax", true},
-        {Line::discount, "Discount %", true},   {Line::weight, "Weight", true},
+        {Line::linenumbr, "Line#", false},       {Line::partnumbr, "Item#", false},
+        {Line::partdesc, "Description", false},  {Line::taxstatus, "Tax", true},
+        {Line::discount, "Discount %", true},    {Line::weight, "Weight", true},
         {Line::skipwaiver, "Skip Waiver", true},
     };
     return kColumns;
@@ -71,8 +71,11 @@ void ItmDtlLs::cellLeft(std::int64_t recno, Column column, const std::string& ty
         line.replace(Line::priceext, Value(settingsExtension(line, header, m_g.gvCoFlatRate)));
         break;
     }
-    case Column::Weight: line.replace(Line::weight, Value(numberTyped(typed))); break;
-    default: return;
+    case Column::Weight:
+        line.replace(Line::weight, Value(numberTyped(typed)));
+        break;
+    default:
+        return;
     }
     line.update();
     m_g.nochanges = false;

@@ -79,8 +79,8 @@ void XItmFrm::fieldLeft(std::string_view field, const std::string& typed) {
     OpenTable& line = orders::lines::workingLines(m_g);
     const engine::FieldDef& def = line.field(field);
     if (def.type == engine::FieldType::Character || def.type == engine::FieldType::Memo) {
-        const bool upper = field == Line::source || field == Line::salescat ||
-                           field == Line::timeunit;
+        const bool upper =
+            field == Line::source || field == Line::salescat || field == Line::timeunit;
         line.replace(field, Value(upper ? engine::upper(typed) : typed));
     } else {
         const double value = numberTyped(typed);
@@ -172,8 +172,7 @@ void XItmFrm::close() {
             double shipped = line.number(Line::shipqnty);
             if (shipped == 0)
                 shipped = qty;
-            const double share =
-                shipped == 0 ? 1.0 : std::clamp(1 - subcount / shipped, 0.0, 1.0);
+            const double share = shipped == 0 ? 1.0 : std::clamp(1 - subcount / shipped, 0.0, 1.0);
             discount = toCents(discount * share);
         }
     } else if (!rented && beginsWithSub(line)) {
@@ -230,7 +229,8 @@ void PickSCat::choose(bool rent) {
     if (!isTextLine()) {
         // Only the item the line holds takes the category, wherever the caller left invt.
         OpenTable& invt = orders::lines::inventory(m_g);
-        const std::string item(engine::trim(orders::lines::workingLines(m_g).text(Line::partnumbr)));
+        const std::string item(
+            engine::trim(orders::lines::workingLines(m_g).text(Line::partnumbr)));
         if (!invt.eof() && !invt.bof() &&
             engine::upper(engine::trim(invt.text(data::Invt::part_numbr))) == engine::upper(item)) {
             invt.replaceLocked([&category](const OpenTable&) {

@@ -63,8 +63,10 @@ TEST_F(LineDetails, EachLineWindowByItsKeyFromTheItemsGrid) {
     keyDates(c);
     c.step("the header has the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
            [] { tabTo("TimeQty"); });
-    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"},
-           [] { type("1"); tabTo("TimeUnit"); });
+    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"}, [] {
+        type("1");
+        tabTo("TimeUnit");
+    });
     c.step("a key in the Unit box opens the time units", {entry::kytOrdFmCaption(), "TimeUnit"},
            [] { type("W"); });
     c.step("the weekend is chosen", {"Select One", "ListBox1"}, [] {
@@ -82,46 +84,62 @@ TEST_F(LineDetails, EachLineWindowByItsKeyFromTheItemsGrid) {
     inGrid(c, "back up to line 1", "line 2 Item", moveTo("line 1 Item", Qt::Key_Up), seen);
 
     // F6: the inventory view of the line's item, beside the items window.
-    inGrid(c, "F6 views the item of line 1", "line 1 Item", [] { press(Qt::Key_F6); }, seen);
+    inGrid(
+        c, "F6 views the item of line 1", "line 1 Item", [] { press(Qt::Key_F6); }, seen);
     std::string viewed;
-    c.stepWhen("the inventory view shows the table, whole in the window area",
-               "INVENTORY, VIEW ONLY shown",
-               [this] {
-                   QMdiSubWindow* sub = subWindow(items::InvtVue::kCaption);
-                   return sub && allowedFrame(mainWindow(), sub).contains(frameOf(sub));
-               },
-               [this, &viewed] {
-                   auto* view = dynamic_cast<items::InvtVueWindow*>(
-                       toolkit().windows.find(items::kInvtVue));
-                   viewed = text(static_cast<QLineEdit*>(view->box("part_numbr"))->text()) + " " +
-                            text(static_cast<QLineEdit*>(view->box("desc"))->text());
-                   subWindow(items::InvtVue::kCaption)->close(); // its close box
-               });
+    c.stepWhen(
+        "the inventory view shows the table, whole in the window area",
+        "INVENTORY, VIEW ONLY shown",
+        [this] {
+            QMdiSubWindow* sub = subWindow(items::InvtVue::kCaption);
+            return sub && allowedFrame(mainWindow(), sub).contains(frameOf(sub));
+        },
+        [this, &viewed] {
+            auto* view =
+                dynamic_cast<items::InvtVueWindow*>(toolkit().windows.find(items::kInvtVue));
+            viewed = text(static_cast<QLineEdit*>(view->box("part_numbr"))->text()) + " " +
+                     text(static_cast<QLineEdit*>(view->box("desc"))->text());
+            subWindow(items::InvtVue::kCaption)->close(); // its close box
+        });
 
     // F8: the item detail; a discount typed and Esc.
-    inGrid(c, "F8 opens the line's detail", "line 1 Item", [] { press(Qt::Key_F8); }, seen);
-    c.step("the detail opens on the discount", {items::ItemDtl::kCaption, "discount"},
-           [] { type("10"); press(Qt::Key_Escape); });
+    inGrid(
+        c, "F8 opens the line's detail", "line 1 Item", [] { press(Qt::Key_F8); }, seen);
+    c.step("the detail opens on the discount", {items::ItemDtl::kCaption, "discount"}, [] {
+        type("10");
+        press(Qt::Key_Escape);
+    });
 
     // F9: the line settings; Esc quits them and recalculates.
-    inGrid(c, "F9 opens the line settings", "line 1 Item", [] { press(Qt::Key_F9); }, seen);
+    inGrid(
+        c, "F9 opens the line settings", "line 1 Item", [] { press(Qt::Key_F9); }, seen);
     c.step("the settings grid over the lines", {items::ItmDtlLs::kCaption, "grid"},
            [] { press(Qt::Key_Escape); });
 
     // F1: the key help; Esc in it closes it through its trap.
-    inGrid(c, "F1 opens the key help", "line 1 Item", [] { press(Qt::Key_F1); }, seen);
+    inGrid(
+        c, "F1 opens the key help", "line 1 Item", [] { press(Qt::Key_F1); }, seen);
     c.step("the help shows the keys", {items::LnItmHlp::kCaption, "lnitem"},
            [] { press(Qt::Key_Escape); });
 
     // Ctrl+N: the addendum number of line 1.
-    inGrid(c, "Ctrl+N asks for line 1's addendum number", "line 1 Item",
-           [] { press(Qt::Key_N, Qt::ControlModifier); }, seen);
-    c.step("the addendum number", {items::Addendum::kCaption, "addendum"},
-           [] { type("3"); enter(); });
+    inGrid(
+        c, "Ctrl+N asks for line 1's addendum number", "line 1 Item",
+        [] { press(Qt::Key_N, Qt::ControlModifier); }, seen);
+    c.step("the addendum number", {items::Addendum::kCaption, "addendum"}, [] {
+        type("3");
+        enter();
+    });
 
     // An X line: "X" in the Item cell opens the editor; closing it asks for the category.
     inGrid(c, "down to line 2", "line 1 Item", moveTo("line 2 Item", Qt::Key_Down), seen);
-    inGrid(c, "an X on line 2", "line 2 Item", [] { type("X"); enter(); }, seen);
+    inGrid(
+        c, "an X on line 2", "line 2 Item",
+        [] {
+            type("X");
+            enter();
+        },
+        seen);
     c.step("the X item editor opens on the text", {items::XItmFrm::kCaption, "xitmtxt"}, [] {
         type("Welcome banner");
         tabTo("orderqnty");
@@ -135,19 +153,43 @@ TEST_F(LineDetails, EachLineWindowByItsKeyFromTheItemsGrid) {
 
     // A kit with no quantity brings its components.
     inGrid(c, "down to line 3", "line 2 Item", moveTo("line 3 Item", Qt::Key_Down), seen);
-    inGrid(c, "the kit on line 3", "line 3 Item", [] { type("KITGARDEN50"); enter(); }, seen);
+    inGrid(
+        c, "the kit on line 3", "line 3 Item",
+        [] {
+            type("KITGARDEN50");
+            enter();
+        },
+        seen);
     c.step("the kit dialog asks how many", {"Adding KIT: KITGARDEN50, Garden party for 50", "kits"},
-           [] { type("1"); enter(); });
+           [] {
+               type("1");
+               enter();
+           });
     c.step("the kit itself is not stock of its own: the overbooking is noted",
            {"ITEM OVERBOOKED", ""}, [] { enter(); });
 
     // The item whose text asks for a colour, once its quantity is in.
     inGrid(c, "the kit is in", "line 3 Order", moveTo("line 8 Item", Qt::Key_Down), seen);
-    inGrid(c, "the balloons on line 8", "line 8 Item", [] { type("BALLOONS"); enter(); }, seen);
-    inGrid(c, "their quantity", "line 8 Order", [] { type("2"); enter(); }, seen);
-    c.step("the text asks for its colour", {items::TxtFill::kCaption, "gvFillDat"},
-           [] { type("Red"); enter(); });
-    inGrid(c, "the line is in", "line 8 Description", [] {}, seen);
+    inGrid(
+        c, "the balloons on line 8", "line 8 Item",
+        [] {
+            type("BALLOONS");
+            enter();
+        },
+        seen);
+    inGrid(
+        c, "their quantity", "line 8 Order",
+        [] {
+            type("2");
+            enter();
+        },
+        seen);
+    c.step("the text asks for its colour", {items::TxtFill::kCaption, "gvFillDat"}, [] {
+        type("Red");
+        enter();
+    });
+    inGrid(
+        c, "the line is in", "line 8 Description", [] {}, seen);
     EXPECT_TRUE(c.play()) << *seen;
 
     EXPECT_EQ("TBL60RND Table 60 in round", viewed);

@@ -31,8 +31,8 @@ public:
         services.windows = &windows;
     }
 
-    void addRow(const std::string& kit, const std::string& seq, const std::string& item,
-                double qty, bool zeroprice = false, bool notoninvc = false) {
+    void addRow(const std::string& kit, const std::string& seq, const std::string& item, double qty,
+                bool zeroprice = false, bool notoninvc = false) {
         kits->append({{std::string(data::Kit::kit), kit},
                       {std::string(data::Kit::seqcode), seq},
                       {std::string(data::Kit::item), item},
@@ -126,7 +126,9 @@ TEST_F(AddKitTest, RefusalsAndTheirMessages) {
     };
     const Case cases[] = {
         {"kit number 9 in use", 5, "PARTY",
-         [](AddKitTest& t) { t.setLine(20, {{Line::kitcode, engine::Value(std::string("9"))}}); },
+         [](AddKitTest& t) {
+             t.setLine(20, {{Line::kitcode, engine::Value(std::string("9"))}});
+         },
          [](KitAdd& d) { adds(d, 2); },
          "message \"Abandoning kit.\" [Ok] Highest number of kits already used. -> Ok\n",
          "5 PARTY 2 [] 40.00/40.00/80.00\n6  0 [] 0.00/0.00/0.00\n"},

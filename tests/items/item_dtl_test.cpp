@@ -54,8 +54,7 @@ TEST_F(ItemDtlTest, TheSubCountIsGuardedByTheCompanyPassword) {
     };
     const Case cases[] = {
         {"password matched", true, "2", true, true,
-         "note Password required to change the subrented amount. (kept shown)\nremove note\n",
-         "2"},
+         "note Password required to change the subrented amount. (kept shown)\nremove note\n", "2"},
         {"password wrong", false, "", false, true,
          "note Password required to change the subrented amount. (kept shown)\nremove note\n"
          "message \"\" [Ok] Incorrect Password. -> Ok\n",
@@ -93,8 +92,8 @@ TEST_F(ItemDtlTest, TheSalesCategoryComesFromItsListOnly) {
         {"a letter opens the list", 0, "SALE", "Select A Sales Cat. on RENT\n", "", "SALE", true},
         {"Esc leaves it", 0, "", "Select A Sales Cat. on RENT\n", "", "RENT", true},
         {"a subrented line is refused", 1, std::nullopt, "",
-         "message \"Noye\" [Ok] Cannot change Sales Category of a subrented item. -> Ok\n",
-         "RENT", false},
+         "message \"Noye\" [Ok] Cannot change Sales Category of a subrented item. -> Ok\n", "RENT",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,12 +150,12 @@ TEST_F(ItemDtlTest, ADiscountSetsTheExtensionAndTheMarksLeaveThePrices) {
     ItemDtl dtl = dialog();
     dtl.checkBox(Line::zeroprice, true);
     dtl.fieldLeft(Line::abbrcat, "ab");
-    EXPECT_EQ("5.00 5.00 60.00 Y AB",
-              orders::test::money(line(1).number(Line::price1)) + " " +
-                  orders::test::money(line(1).number(Line::price2)) + " " +
-                  orders::test::money(line(1).number(Line::priceext)) + " " +
-                  (line(1).logical(Line::zeroprice) ? "Y" : "N") + " " +
-                  std::string(engine::trim(line(1).text(Line::abbrcat))));
+    EXPECT_EQ("5.00 5.00 60.00 Y AB", orders::test::money(line(1).number(Line::price1)) + " " +
+                                          orders::test::money(line(1).number(Line::price2)) + " " +
+                                          orders::test::money(line(1).number(Line::priceext)) +
+                                          " " + (line(1).logical(Line::zeroprice) ? "Y" : "N") +
+                                          " " +
+                                          std::string(engine::trim(line(1).text(Line::abbrcat))));
     dialogs.clearTranscript();
     dtl.noDepleteClicked();
     EXPECT_EQ("message \"Note!\" [Ok] This setting comes from the inventory file. / Make sure "

@@ -11,7 +11,9 @@ namespace {
 std::string shownBreaks(std::string text) {
     std::string out;
     for (const char c : text)
-        out += c == '\r' ? std::string("<CR>") : c == '\n' ? std::string("<LF>") : std::string(1, c);
+        out += c == '\r'   ? std::string("<CR>")
+               : c == '\n' ? std::string("<LF>")
+                           : std::string(1, c);
     return out;
 }
 
@@ -26,24 +28,44 @@ struct FillCase {
 class ItmTxtFillerTest : public GridFixture {};
 
 TEST_F(ItmTxtFillerTest, FillsEachFieldFromItsOwnLabel) {
-    const std::string longLine =
-        "Please write the names of both of the guests of honour here: ";
+    const std::string longLine = "Please write the names of both of the guests of honour here: ";
     const FillCase cases[] = {
-        {"second line loses label and marker", "Name: _?_\r\nDate: _?_", {"Ann", ""},
-         "[Name: ][Date: ]", "Name: Ann<CR>"},
-        {"two fields on one line", "Size _?_ Color _?_", {"L", "Red"}, "[Size ][ Color ]",
+        {"second line loses label and marker",
+         "Name: _?_\r\nDate: _?_",
+         {"Ann", ""},
+         "[Name: ][Date: ]",
+         "Name: Ann<CR>"},
+        {"two fields on one line",
+         "Size _?_ Color _?_",
+         {"L", "Red"},
+         "[Size ][ Color ]",
          "Size L Color Red<CR>"},
-        {"the blank field's own label goes", "Guest: _?_\rGuest: _?_", {"Ann", " "},
-         "[Guest: ][Guest: ]", "Guest: Ann<CR>"},
-        {"blank lines dropped", "Cake\r\n\r\nFlavor: _?_\n\nEnd", {"Lemon"}, "[Flavor: ]",
+        {"the blank field's own label goes",
+         "Guest: _?_\rGuest: _?_",
+         {"Ann", " "},
+         "[Guest: ][Guest: ]",
+         "Guest: Ann<CR>"},
+        {"blank lines dropped",
+         "Cake\r\n\r\nFlavor: _?_\n\nEnd",
+         {"Lemon"},
+         "[Flavor: ]",
          "Cake<CR>Flavor: Lemon<CR>End<CR>"},
         {"no field keeps the text", "Cake\r\n\r\nEnd", {}, "", "Cake<CR><LF><CR><LF>End"},
-        {"an answer over lines", "Note: _?_", {"one\r\ntwo\nthree"}, "[Note: ]",
+        {"an answer over lines",
+         "Note: _?_",
+         {"one\r\ntwo\nthree"},
+         "[Note: ]",
          "Note: onetwothree<CR>"},
-        {"a label past fifty characters", longLine + "_?_", {"Ann and Bo"},
-         "[" + longLine + "]", longLine + "Ann and Bo<CR>"},
-        {"an answer holding a marker is not asked again", "A _?_ B _?_", {"_?_", "x"},
-         "[A ][ B ]", "A _?_ B x<CR>"},
+        {"a label past fifty characters",
+         longLine + "_?_",
+         {"Ann and Bo"},
+         "[" + longLine + "]",
+         longLine + "Ann and Bo<CR>"},
+        {"an answer holding a marker is not asked again",
+         "A _?_ B _?_",
+         {"_?_", "x"},
+         "[A ][ B ]",
+         "A _?_ B x<CR>"},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);

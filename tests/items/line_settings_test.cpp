@@ -50,8 +50,8 @@ TEST_F(LineSettingsTest, ItmDtlLsDiscountAndTaxCells) {
     }
     g->gvCoFlatRate = false;
     ItmDtlLs settings(*g, nullptr);
-    for (const auto& [typed, taxsw] : std::vector<std::pair<std::string, bool>>{
-             {"y", false}, {"Y", true}, {"N", false}}) {
+    for (const auto& [typed, taxsw] :
+         std::vector<std::pair<std::string, bool>>{{"y", false}, {"Y", true}, {"N", false}}) {
         settings.cellLeft(4, Column::Tax, typed);
         EXPECT_EQ(taxsw, line(4).logical(Line::taxsw)) << typed;
         EXPECT_EQ(typed, line(4).text(Line::taxstatus));
@@ -113,8 +113,9 @@ private:
 
 TEST_F(LineSettingsTest, TheHelpsEscClosesItOnlyWhenItIsOnTop) {
     company->createTable(data::Help::definition());
-    g->workAreas().use(company, data::Help::kTable).append(
-        {{std::string(data::Help::lnitem), std::string("F1 shows this help.")}});
+    g->workAreas()
+        .use(company, data::Help::kTable)
+        .append({{std::string(data::Help::lnitem), std::string("F1 shows this help.")}});
     struct Case {
         const char* name;
         std::string top;
@@ -195,10 +196,9 @@ TEST_F(LineSettingsTest, InvtVueShowsTheRecordItOpenedOn) {
         // Line entry moving invt on changes nothing shown.
         ASSERT_TRUE(orders::lines::findItem(invt, "TENT"));
         EXPECT_EQ(c.desc, view.text(c.oeType == "EVENTS" ? "desc27_1" : "desc"));
-        EXPECT_EQ("CHAIR 1,234,567 1,234.50000 5.00", view.text("part_numbr") + " " +
-                                                          view.text("committed") + " " +
-                                                          view.text("cost") + " " +
-                                                          view.text("price"));
+        EXPECT_EQ("CHAIR 1,234,567 1,234.50000 5.00",
+                  view.text("part_numbr") + " " + view.text("committed") + " " + view.text("cost") +
+                      " " + view.text("price"));
         EXPECT_EQ("3 0 0 0 0 0 0 0 0 0 0 4 7", [&] {
             std::string row;
             for (const std::string& month : view.currentYear())

@@ -36,14 +36,14 @@ public:
         auto& l = line(n);
         char discount[16];
         std::snprintf(discount, sizeof discount, "%.2f", l.number(Line::discount));
-        return "cat=" + std::string(engine::trim(l.text(Line::salescat))) + " src=" +
-               std::string(engine::trim(l.text(Line::source))) + " disc=" + discount +
+        return "cat=" + std::string(engine::trim(l.text(Line::salescat))) +
+               " src=" + std::string(engine::trim(l.text(Line::source))) + " disc=" + discount +
                " p1=" + orders::test::money(l.number(Line::price1)) +
                " p2=" + orders::test::money(l.number(Line::price2)) +
                " ext=" + orders::test::money(l.number(Line::priceext)) +
                " ship=" + orders::test::whole(l.number(Line::shipqnty)) +
-               " ded=" + orders::test::whole(l.number(Line::dedicated)) + " tu=" +
-               std::string(engine::trim(l.text(Line::timeunit))) + "/" +
+               " ded=" + orders::test::whole(l.number(Line::dedicated)) +
+               " tu=" + std::string(engine::trim(l.text(Line::timeunit))) + "/" +
                orders::test::whole(l.number(Line::timeqty)) + " desc='" +
                std::string(engine::trim(l.text(Line::partdesc))) + "'";
     }
@@ -67,14 +67,19 @@ TEST_F(XItmFrmTest, OpeningAndClosingWorkOutTheLine) {
     };
     const Case cases[] = {
         {"a new line takes the order's discount",
-         [](XItmFrmTest& t) { t.setOrder({{Hdr::prcntdscnt, 10.0}}); }, [](XItmFrm&) {},
+         [](XItmFrmTest& t) {
+             t.setOrder({{Hdr::prcntdscnt, 10.0}});
+         },
+         [](XItmFrm&) {},
          "cat= src= disc=10.00 p1=0.00 p2=0.00 ext=0.00 ship=0 ded=0 tu=FLAT RATE/1 desc=''"},
         {"new X lines subrented",
          [](XItmFrmTest& t) {
              t.setOrder({{Hdr::prcntdscnt, 10.0}});
              t.setCompany({{data::CoCtrl::mkxsubrent, true}});
          },
-         typed({{Line::xitmtxt, "Arch"}, {Line::salescat, "RENT"}, {Line::orderqnty, "1"},
+         typed({{Line::xitmtxt, "Arch"},
+                {Line::salescat, "RENT"},
+                {Line::orderqnty, "1"},
                 {Line::price1, "10"}}),
          "cat=RENT src=SUBRENTED disc=0.00 p1=10.00 p2=10.00 ext=10.00 ship=1 ded=1 "
          "tu=FLAT RATE/1 desc='Arch'"},
@@ -90,32 +95,51 @@ TEST_F(XItmFrmTest, OpeningAndClosingWorkOutTheLine) {
         {"a subrented share lowers the discount",
          [](XItmFrmTest& t) {
              t.setOrder({{Hdr::prcntdscnt, 10.0}});
-             t.setLine(1, {{Line::xitmtxt, engine::Value(std::string("Arch"))},
-                           {Line::shipqnty, 4.0}});
+             t.setLine(
+                 1, {{Line::xitmtxt, engine::Value(std::string("Arch"))}, {Line::shipqnty, 4.0}});
          },
-         typed({{Line::salescat, "rent"}, {Line::orderqnty, "4"}, {Line::price1, "10"},
+         typed({{Line::salescat, "rent"},
+                {Line::orderqnty, "4"},
+                {Line::price1, "10"},
                 {Line::subcount, "1"}}),
          "cat=RENT src= disc=7.50 p1=10.00 p2=10.00 ext=37.00 ship=4 ded=4 tu=FLAT RATE/1 "
          "desc='Arch'"},
         {"no ship quantity yet: the quantity stands in",
-         [](XItmFrmTest& t) { t.setOrder({{Hdr::prcntdscnt, 10.0}}); },
-         typed({{Line::xitmtxt, "Arch"}, {Line::salescat, "RENT"}, {Line::orderqnty, "4"},
-                {Line::price1, "10"}, {Line::subcount, "1"}}),
+         [](XItmFrmTest& t) {
+             t.setOrder({{Hdr::prcntdscnt, 10.0}});
+         },
+         typed({{Line::xitmtxt, "Arch"},
+                {Line::salescat, "RENT"},
+                {Line::orderqnty, "4"},
+                {Line::price1, "10"},
+                {Line::subcount, "1"}}),
          "cat=RENT src= disc=7.50 p1=10.00 p2=10.00 ext=37.00 ship=4 ded=4 tu=FLAT RATE/1 "
          "desc='Arch'"},
         {"no quantity at all: the whole discount",
-         [](XItmFrmTest& t) { t.setOrder({{Hdr::prcntdscnt, 10.0}}); },
+         [](XItmFrmTest& t) {
+             t.setOrder({{Hdr::prcntdscnt, 10.0}});
+         },
          typed({{Line::xitmtxt, "Arch"}, {Line::salescat, "RENT"}, {Line::subcount, "1"}}),
          "cat=RENT src= disc=10.00 p1=0.00 p2=0.00 ext=0.00 ship=0 ded=0 tu=FLAT RATE/1 "
          "desc='Arch'"},
         {"a sold subrental loses its source",
-         [](XItmFrmTest& t) { t.setOrder({{Hdr::prcntdscnt, 10.0}}); },
-         typed({{Line::xitmtxt, "Arch"}, {Line::salescat, "SALE"}, {Line::source, "sub"},
-                {Line::orderqnty, "1"}, {Line::price1, "10"}}),
+         [](XItmFrmTest& t) {
+             t.setOrder({{Hdr::prcntdscnt, 10.0}});
+         },
+         typed({{Line::xitmtxt, "Arch"},
+                {Line::salescat, "SALE"},
+                {Line::source, "sub"},
+                {Line::orderqnty, "1"},
+                {Line::price1, "10"}}),
          "cat=SALE src= disc=10.00 p1=10.00 p2=10.00 ext=9.00 ship=1 ded=1 tu=FLAT RATE/1 "
          "desc='Arch'"},
-        {"price factor 1.5", [](XItmFrmTest& t) { t.setOrder({{Hdr::pricefactr, 1.5}}); },
-         typed({{Line::xitmtxt, "Arch"}, {Line::salescat, "SALE"}, {Line::orderqnty, "2"},
+        {"price factor 1.5",
+         [](XItmFrmTest& t) {
+             t.setOrder({{Hdr::pricefactr, 1.5}});
+         },
+         typed({{Line::xitmtxt, "Arch"},
+                {Line::salescat, "SALE"},
+                {Line::orderqnty, "2"},
                 {Line::price1, "20"}}),
          "cat=SALE src= disc=0.00 p1=30.00 p2=20.00 ext=60.00 ship=2 ded=2 tu=FLAT RATE/1 "
          "desc='Arch'"},
@@ -123,7 +147,9 @@ TEST_F(XItmFrmTest, OpeningAndClosingWorkOutTheLine) {
          [](XItmFrmTest& t) {
              t.setOrder({{Hdr::timeunit, engine::Value(std::string("WEEK"))}, {Hdr::timeqty, 2.0}});
          },
-         typed({{Line::xitmtxt, "Arch"}, {Line::salescat, "SALE"}, {Line::orderqnty, "2"},
+         typed({{Line::xitmtxt, "Arch"},
+                {Line::salescat, "SALE"},
+                {Line::orderqnty, "2"},
                 {Line::price1, "20"}}),
          "cat=SALE src= disc=0.00 p1=20.00 p2=20.00 ext=80.00 ship=2 ded=2 tu=WEEK/2 "
          "desc='Arch'"},
@@ -132,12 +158,13 @@ TEST_F(XItmFrmTest, OpeningAndClosingWorkOutTheLine) {
              t.globals().gvCoFlatRate = true;
              t.setOrder({{Hdr::timeunit, engine::Value(std::string("WEEK"))}, {Hdr::timeqty, 2.0}});
          },
-         typed({{Line::xitmtxt, "Arch"}, {Line::salescat, "SALE"}, {Line::orderqnty, "2"},
+         typed({{Line::xitmtxt, "Arch"},
+                {Line::salescat, "SALE"},
+                {Line::orderqnty, "2"},
                 {Line::price1, "20"}}),
          "cat=SALE src= disc=0.00 p1=20.00 p2=20.00 ext=40.00 ship=2 ded=2 tu=FLAT RATE/1 "
          "desc='Arch'"},
-        {"the first text line, however long the text",
-         nullptr,
+        {"the first text line, however long the text", nullptr,
          typed({{Line::xitmtxt, "Balloon arch in the club colours\r\nwith ribbons\r\nand bows"},
                 {Line::salescat, "SALE"}}),
          "cat=SALE src= disc=0.00 p1=0.00 p2=0.00 ext=0.00 ship=0 ded=0 tu=FLAT RATE/1 "

@@ -29,7 +29,7 @@ struct Field {
     const char* label;
     std::string_view field;
     Kind kind;
-    int width = 0;        // characters typed at most; 0: the field's own
+    int width = 0;            // characters typed at most; 0: the field's own
     const char* picture = ""; // how a shown number reads
 };
 

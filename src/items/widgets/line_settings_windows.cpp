@@ -6,9 +6,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,9 +13,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -84,7 +84,8 @@ public:
         if (auto* box = qobject_cast<QLineEdit*>(editor))
             box->setText(index.data().toString());
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QLineEdit*>(editor))
             m_window.cellEdited(index.row(), index.column(), box->text());
     }
@@ -167,7 +168,8 @@ void ItmDtlLsWindow::toggleSkipWaiver(int row) {
     if (row < 0 || row >= m_model->rowCount())
         return;
     const std::int64_t recno = m_model->recnoAt(row);
-    const bool ticked = m_model->index(row, static_cast<int>(Column::SkipWaiver)).data().toString() == "Y";
+    const bool ticked =
+        m_model->index(row, static_cast<int>(Column::SkipWaiver)).data().toString() == "Y";
     action([&] { m_controller.skipWaiver(recno, !ticked); });
     m_model->forgetRecord(recno);
 }

@@ -19,8 +19,8 @@
 
 namespace zentu::items {
 
-void registerLineWindows(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
-                         QWidget* parent, LineWindowServices services) {
+void registerLineWindows(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area, QWidget* parent,
+                         LineWindowServices services) {
     const PickListRunner pickList = [&toolkit, parent](shell::PickList& pick) {
         shell::PickListWindow::run(pick, toolkit, parent);
     };

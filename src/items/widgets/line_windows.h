@@ -29,7 +29,7 @@ struct LineWindowServices {
 
 // Registers the openers in the toolkit's window registry. The globals, toolkit, area and parent
 // must outlive the registry's use of them.
-void registerLineWindows(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
-                         QWidget* parent, LineWindowServices services);
+void registerLineWindows(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area, QWidget* parent,
+                         LineWindowServices services);
 
 } // namespace zentu::items

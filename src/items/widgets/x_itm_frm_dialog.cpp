@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zentu::items {
@@ -33,16 +34,11 @@ struct Box {
 };
 
 const Box kBoxes[] = {
-    {"Quantity", Line::orderqnty, 6, true},
-    {"Weight", Line::weight, 7, true},
-    {"Price", Line::price1, 9, true},
-    {"Cost ", Line::itemcost, 10, true},
-    {"Ledger Code", Line::ledgercode, 5, true},
-    {"Source ", Line::source, 10, true},
-    {"Sales Cat. ", Line::salescat, 10, true},
-    {"Quantity Subrented ", Line::subcount, 6, true},
-    {"Time Qty", Line::timeqty, 7, false},
-    {"Time Unit", Line::timeunit, 10, false},
+    {"Quantity", Line::orderqnty, 6, true},     {"Weight", Line::weight, 7, true},
+    {"Price", Line::price1, 9, true},           {"Cost ", Line::itemcost, 10, true},
+    {"Ledger Code", Line::ledgercode, 5, true}, {"Source ", Line::source, 10, true},
+    {"Sales Cat. ", Line::salescat, 10, true},  {"Quantity Subrented ", Line::subcount, 6, true},
+    {"Time Qty", Line::timeqty, 7, false},      {"Time Unit", Line::timeunit, 10, false},
 };
 
 QString shown(const engine::OpenTable& line, std::string_view field) {
@@ -177,8 +173,9 @@ void XItmFrmDialog::leave(QObject* watched) {
             return;
         bool kept = true;
         act([this, typed, &kept] { kept = m_controller->subCountTyped(typed); });
+        // The user stays in the box, once the focus has settled where it was going.
         if (!kept)
-            box->setFocus(Qt::OtherFocusReason);
+            QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
         return;
     }
     // Leaving the price always clears the kept-price mark, changed or not.
@@ -262,8 +259,7 @@ PickSCatDialog::PickSCatDialog(shell::Globals& g, ui::Toolkit& toolkit, QWidget*
         // The arrow keys move between the two without choosing.
         button->setAutoExclusive(false);
         button->installEventFilter(this);
-        connect(button, &QRadioButton::clicked, this,
-                [this, button] { choose(button == m_rent); });
+        connect(button, &QRadioButton::clicked, this, [this, button] { choose(button == m_rent); });
     }
     // "Rent" stands chosen and takes the keyboard first; "Sale" is the next stop.
     setTabOrder(m_rent, m_sale);

@@ -1,7 +1,7 @@
 // The items window's line windows offscreen: each is wired to its controller, keys and clicks
 // reaching the working line.
-#include "../grid_fixture.h"
 #include "../../support/keyboard.h"
+#include "../grid_fixture.h"
 
 #include "items/add_kit.h"
 #include "items/item_dtl.h"
@@ -114,7 +114,8 @@ TEST_F(LineWindowsTest, XItmFrmClosesWithItsClosingWorkAndPickSCatChooses) {
     keyboard::type("Welcome banner");
     typeInto(dialog, "orderqnty", "2");
     typeInto(dialog, "price1", "50");
-    EXPECT_EQ("FLAT RATE", static_cast<QLineEdit*>(dialog.control("timeunit"))->text().toStdString());
+    EXPECT_EQ("FLAT RATE",
+              static_cast<QLineEdit*>(dialog.control("timeunit"))->text().toStdString());
     dialog.control("weight")->setFocus();
     keyboard::settle();
     keyboard::enter(); // Enter in a money box closes the editor
@@ -145,7 +146,8 @@ TEST_F(LineWindowsTest, ItmDtlLsEditsCellsAndQuitsWithCalculate) {
                           .data()
                           .toString()
                           .toStdString());
-    grid->setCurrentIndex(window->model()->index(0, static_cast<int>(ItmDtlLs::Column::SkipWaiver)));
+    grid->setCurrentIndex(
+        window->model()->index(0, static_cast<int>(ItmDtlLs::Column::SkipWaiver)));
     keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_TRUE(line(1).logical(Line::skipwaiver));
     grid->setCurrentIndex(window->model()->index(1, static_cast<int>(ItmDtlLs::Column::Tax)));
@@ -159,8 +161,9 @@ TEST_F(LineWindowsTest, ItmDtlLsEditsCellsAndQuitsWithCalculate) {
 
 TEST_F(LineWindowsTest, TheHelpShowsTheKeysAndQuitEndsItsEscTrap) {
     company->createTable(data::Help::definition());
-    g->workAreas().use(company, data::Help::kTable).append(
-        {{std::string(data::Help::lnitem), std::string("F6 views the item.")}});
+    g->workAreas()
+        .use(company, data::Help::kTable)
+        .append({{std::string(data::Help::lnitem), std::string("F6 views the item.")}});
     HelpEscTrap trap;
     LnItmHlpWindow::open(*g, toolkit, area, trap, [&] { CloseActiveWin(trap, toolkit.windows); });
     auto* window = dynamic_cast<LnItmHlpWindow*>(toolkit.windows.find(kLnItmHlp));
@@ -186,10 +189,11 @@ TEST_F(LineWindowsTest, AddendumKitAddAndTxtFill) {
     {
         addItem("PARTY", "RENT", 10, 40, {{data::Invt::kit, true}});
         company->createTable(data::Kit::definition());
-        g->workAreas().use(company, data::Kit::kTable).append(
-            {{std::string(data::Kit::kit), std::string("PARTY")},
-             {std::string(data::Kit::item), std::string("PLATE")},
-             {std::string(data::Kit::qty), 3.0}});
+        g->workAreas()
+            .use(company, data::Kit::kTable)
+            .append({{std::string(data::Kit::kit), std::string("PARTY")},
+                     {std::string(data::Kit::item), std::string("PLATE")},
+                     {std::string(data::Kit::qty), 3.0}});
         enter(5, "PARTY", 0);
         KitAddDialog dialog(*g, services, toolkit);
         keyboard::showActive(dialog);
