@@ -24,6 +24,7 @@
 #include "items/payment_services.h"
 #include "items/widgets/drawer_key_dialog.h"
 #include "items/widgets/kyt_itm_fm_window.h"
+#include "items/widgets/line_windows.h"
 #include "items/widgets/invt_pk_windows.h"
 #include "orders/calc_chrg.h"
 #include "orders/clearing.h"
@@ -216,8 +217,12 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
     orders::registerStatusProcedures(procedures, g, booking);
     orders::registerOrderActionProcedures(procedures, g, working, booking);
+    auto helpEsc = std::make_shared<items::HelpEscTrap>();
     items::registerItemProcedures(
-        procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
+        procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()),
+        helpEsc);
+    items::registerLineWindows(g, application.toolkit(), *application.mainWindow().windowArea(),
+                               &application.mainWindow(), {booking, helpEsc, &procedures});
     records::registerItemEditor(
         procedures, g, application.toolkit(), &application.mainWindow(),
         items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
