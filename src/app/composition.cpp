@@ -51,6 +51,10 @@
 #include "posting/zero_ord.h"
 #include "posting/no_post.h"
 #include "posting/widgets/not_posted_windows.h"
+#include "posting/multi_pay.h"
+#include "posting/widgets/multi_pay_windows.h"
+#include "shell/widgets/date_dialog_windows.h"
+#include "shell/widgets/pick_list_window.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/chilkat_email.h"
 #include "printing/email_hist.h"
@@ -83,6 +87,7 @@
 #include "views/widgets/view_windows.h"
 
 
+#include <QApplication>
 #include <QMenuBar>
 
 namespace zentu::app {
@@ -341,6 +346,26 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
             posting::CodBoxesWindow::run(boxes, &application.mainWindow());
         };
         posting::registerNotPosted(procedures, g, std::move(notPosted));
+    }
+    {
+        posting::MultiPayServices payments;
+        payments.working = workingOrderServices(application, pole);
+        payments.testAndClear = [&procedures](shell::Globals&) { procedures.run("TestandClear"); };
+        payments.calendar = [&g, &application] {
+            shell::CalendarDialog::run(g, application.toolkit(), QApplication::activeModalWidget());
+        };
+        payments.runPickList = [&application](shell::PickList& list) {
+            shell::PickListWindow::run(list, application.toolkit(),
+                                       QApplication::activeModalWidget());
+        };
+        payments.openWindow = [&application](posting::MstrPay& form) {
+            posting::MstrPayWindow::run(form, application.toolkit(), &application.mainWindow());
+        };
+        payments.showForDev = [&application](posting::MstrPay& form) {
+            posting::DevPayList::run(form, application.toolkit(), QApplication::activeModalWidget());
+        };
+        payments.writer = [&writer] { return writer ? &*writer : nullptr; };
+        posting::registerMultiPay(procedures, g, std::move(payments));
     }
     posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
     posting::registerRecurringPosting(
