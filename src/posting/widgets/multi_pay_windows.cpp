@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -84,6 +85,31 @@ public:
 private:
     std::function<bool(std::int64_t)> m_takesEntry;
     Edit m_edit;
+};
+
+// Enter in a cell being typed in writes it and then leaves the next step to the window.
+class EnterDelegate : public QStyledItemDelegate {
+public:
+    EnterDelegate(std::function<void()> entered, QObject* parent)
+        : QStyledItemDelegate(parent), m_entered(std::move(entered)) {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto* widget = qobject_cast<QWidget*>(editor);
+                emit commitData(widget);
+                emit closeEditor(widget, QAbstractItemDelegate::NoHint);
+                m_entered();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    std::function<void()> m_entered;
 };
 
 std::vector<ui::TableColumn> gridColumns() {
@@ -257,16 +283,13 @@ MPayFrmWindow::MPayFrmWindow(MstrPay& form, ui::Toolkit& toolkit, QWidget* paren
             return takes;
         },
         [this](std::int64_t recno, int column, const std::string& text) {
-            MPayFrm::Move move = MPayFrm::Move::Stay;
             m_toolkit.actions.run([&] {
                 if (column == kPayment)
                     m_controller.paymentLeft(recno, typedAmount(text));
                 else if (column == kCheck)
-                    move = m_controller.checkNumberEntered(recno, text);
+                    m_controller.checkNumberEntered(recno, text);
             });
             refreshTotal();
-            if (move != MPayFrm::Move::Stay)
-                follow(recno, move);
         });
     m_model->setEditableColumns(
         {false, false, false, false, false, false, true, false, false, true});
@@ -275,6 +298,7 @@ MPayFrmWindow::MPayFrmWindow(MstrPay& form, ui::Toolkit& toolkit, QWidget* paren
     });
     m_grid->setObjectName("grid");
     setUpGrid(*m_grid, *m_model);
+    m_grid->setItemDelegate(new EnterDelegate([this] { enterPressed(); }, m_grid));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_total->setObjectName("total");
@@ -344,6 +368,7 @@ void MPayFrmWindow::follow(std::int64_t recno, MPayFrm::Move move) {
         break;
     case MPayFrm::Move::PaidBy:
         goTo(*row, kPaidBy);
+        cellEntered(m_grid->currentIndex());
         break;
     case MPayFrm::Move::CheckNumber:
         goTo(*row, kCheck);
@@ -352,6 +377,22 @@ void MPayFrmWindow::follow(std::int64_t recno, MPayFrm::Move move) {
         if (m_model->readTo(*row + 1))
             goTo(*row + 1, kPayment);
         break;
+    }
+}
+
+void MPayFrmWindow::enterPressed() {
+    const QModelIndex at = m_grid->currentIndex();
+    if (!at.isValid() || !m_model)
+        return;
+    if (at.column() == kPayment) {
+        goTo(at.row(), kPaidBy);
+        cellEntered(m_grid->currentIndex());
+    } else if (at.column() == kCheck) {
+        // Enter ends the row.
+        const std::int64_t recno = m_model->recnoAt(at.row());
+        MPayFrm::Move move = MPayFrm::Move::Stay;
+        m_toolkit.actions.run([&] { move = m_controller.checkNumberEntered(recno, m_model->data(at).toString().trimmed().toStdString()); });
+        follow(recno, move);
     }
 }
 
@@ -403,17 +444,8 @@ bool MPayFrmWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             return ui::FormDialog::eventFilter(watched, event);
         }
-        if (at.isValid() && at.column() == kCheck && enter) {
-            const std::int64_t recno = m_model->recnoAt(at.row());
-            MPayFrm::Move move = MPayFrm::Move::Stay;
-            const std::string text = m_model->data(at).toString().toStdString();
-            m_toolkit.actions.run([&] { move = m_controller.checkNumberEntered(recno, text); });
-            follow(recno, move);
-            return true;
-        }
-        if (at.isValid() && at.column() == kPayment && enter) {
-            goTo(at.row(), kPaidBy);
-            cellEntered(m_grid->currentIndex());
+        if (at.isValid() && enter && (at.column() == kPayment || at.column() == kCheck)) {
+            enterPressed();
             return true;
         }
     }

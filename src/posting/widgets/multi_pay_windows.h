@@ -84,6 +84,8 @@ protected:
 
 private:
     void cellEntered(const QModelIndex& now);
+    // Enter on Payment goes on to Paid by; on Check # it ends the row.
+    void enterPressed();
     void goTo(int row, int column);
     void follow(std::int64_t recno, MPayFrm::Move move);
     void choosePaidBy(const QModelIndex& at, const std::string& typed);
