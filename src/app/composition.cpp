@@ -354,9 +354,13 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         payments.calendar = [&g, &application] {
             shell::CalendarDialog::run(g, application.toolkit(), QApplication::activeModalWidget());
         };
+        // The paid-by codes open over the payments grid.
         payments.runPickList = [&application](shell::PickList& list) {
-            shell::PickListWindow::run(list, application.toolkit(),
-                                       QApplication::activeModalWidget());
+            QWidget* over = QApplication::activeModalWidget();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == "MPayFrm")
+                    over = top;
+            shell::PickListWindow::run(list, application.toolkit(), over);
         };
         payments.openWindow = [&application](posting::MstrPay& form) {
             posting::MstrPayWindow::run(form, application.toolkit(), &application.mainWindow());

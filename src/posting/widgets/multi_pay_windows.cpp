@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -273,7 +274,7 @@ MPayFrmWindow::MPayFrmWindow(MstrPay& form, ui::Toolkit& toolkit, QWidget* paren
     setWindowTitle(kMPayFrmCaption);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(820, 460);
+    resize(760, 420);
     engine::OpenTable& rows = form.globals().workAreas().required(kMstrPayAlias, "MPayFrm");
     m_model = std::make_unique<PaymentsModel>(
         rows, gridColumns(),
@@ -333,6 +334,29 @@ void MPayFrmWindow::releaseTable() {
     m_model.reset();
     hide();
     deleteLater();
+}
+
+void MPayFrmWindow::setVisible(bool visible) {
+    // Not the dialogs' fitting to the form it stands over: showEvent fits it to the main window.
+    if (visible && !isVisible())
+        m_grid->setFocus(Qt::OtherFocusReason);
+    QDialog::setVisible(visible);
+}
+
+void MPayFrmWindow::showEvent(QShowEvent* event) {
+    // It stands over the payments form, which is small, so it takes the room of the window the
+    // form opens over (the main window), not the form's.
+    QDialog::showEvent(event);
+    const QWidget* form = parentWidget();
+    const QWidget* over = form && form->parentWidget() ? form->parentWidget()->window() : nullptr;
+    const QRect room = over ? over->frameGeometry()
+                            : (screen() ? screen()->availableGeometry() : QRect());
+    if (room.isEmpty())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    resize(size().boundedTo(room.size() - frame));
+    move(room.topLeft() + QPoint((room.width() - frameGeometry().width()) / 2,
+                                 (room.height() - frameGeometry().height()) / 2));
 }
 
 void MPayFrmWindow::refreshTotal() {

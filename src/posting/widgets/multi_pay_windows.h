@@ -49,6 +49,8 @@ public:
     void done(int result) override;
 
 protected:
+    // Esc closes the form, as its close box does.
+    void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -78,9 +80,14 @@ public:
 
     // Lets go of the work table at once, then closes.
     void releaseTable();
+    // Shown at its own size within the main window (see showEvent), the grid focused.
+    void setVisible(bool visible) override;
 
 protected:
+    // Esc closes the grid, as its close box does.
+    void escape() override { close(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void cellEntered(const QModelIndex& now);
