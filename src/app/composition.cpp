@@ -351,12 +351,13 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         posting::MultiPayServices payments;
         payments.working = workingOrderServices(application, pole);
         payments.testAndClear = [&procedures](shell::Globals&) { procedures.run("TestandClear"); };
+        // Over the main window: the payments form is too small a room for them.
         payments.calendar = [&g, &application] {
-            shell::CalendarDialog::run(g, application.toolkit(), QApplication::activeModalWidget());
+            shell::CalendarDialog::run(g, application.toolkit(), &application.mainWindow());
         };
         // The paid-by codes open over the payments grid.
         payments.runPickList = [&application](shell::PickList& list) {
-            QWidget* over = QApplication::activeModalWidget();
+            QWidget* over = &application.mainWindow();
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->isVisible() && top->objectName() == "MPayFrm")
                     over = top;
@@ -366,7 +367,7 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
             posting::MstrPayWindow::run(form, application.toolkit(), &application.mainWindow());
         };
         payments.showForDev = [&application](posting::MstrPay& form) {
-            posting::DevPayList::run(form, application.toolkit(), QApplication::activeModalWidget());
+            posting::DevPayList::run(form, application.toolkit(), &application.mainWindow());
         };
         payments.writer = [&writer] { return writer ? &*writer : nullptr; };
         posting::registerMultiPay(procedures, g, std::move(payments));

@@ -332,6 +332,10 @@ void NoPostVu::go(Step step) {
     if (present && m_services.working.loadOrder) {
         engine::SelectionGuard keep(areas);
         m_services.working.loadOrder(m_g);
+        // Loading brings the order windows forward; the review stays in front of them, or no
+        // key would reach it again.
+        if (m_services.working.windows != nullptr)
+            m_services.working.windows->activate("NoPostVu");
     }
 }
 

@@ -30,7 +30,6 @@ const std::string kForm = "Record Payments Form ";
 const std::string kGrid = "Listed by Order #";
 const std::string kNotPosted = "Orders that did NOT POST";
 const std::string kView = "Order View Form";
-const std::string kItems = items::kytItmFmCaption();
 
 engine::Date today() {
     const QDate now = QDate::currentDate();
@@ -190,12 +189,8 @@ TEST_F(Payments, AWeeksPaymentPostedReviewedAndUnposted) {
            [] { tabTo("first"); });
     c.step("First loads the order", {kNotPosted, "first"},
            [] { press(Qt::Key_Space, Qt::NoModifier, " "); });
-    // Loading the order brought the order windows forward; the review is brought back as a
-    // click on it would.
-    c.step("the loaded order's items window is forward", {kItems, ""}, [this] {
-        m_program->application().toolkit().windows.activate("NoPostVu");
-    });
-    c.step("back in the review, Tab reaches Next", {kNotPosted, ""}, [] {
+    c.step("the order is loaded and the review stays in front; Tab reaches Next",
+           {kNotPosted, ""}, [] {
         tabTo("next");
         press(Qt::Key_Space, Qt::NoModifier, " ");
     });
@@ -206,10 +201,7 @@ TEST_F(Payments, AWeeksPaymentPostedReviewedAndUnposted) {
             return noteWaits();
         },
         [] { press(Qt::Key_Return); });
-    c.step("the note goes, the last order loaded again", {kItems, ""}, [this] {
-        m_program->application().toolkit().windows.activate("NoPostVu");
-    });
-    c.step("back in the review, Set to POST", {kNotPosted, ""}, [] {
+    c.step("the note goes, the last order loaded again; Set to POST", {kNotPosted, ""}, [] {
         tabTo("settopost");
         press(Qt::Key_Space, Qt::NoModifier, " ");
     });

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "data/orders.h"
@@ -222,7 +223,8 @@ void MstrPayWindow::showEvent(QShowEvent* event) {
     if (m_opened)
         return;
     m_opened = true;
-    act([this] { m_controller.opened(); });
+    // Once the form is up and has the keyboard, so that a grid it opens takes it.
+    QTimer::singleShot(0, this, [this] { act([this] { m_controller.opened(); }); });
 }
 
 void MstrPayWindow::done(int result) {
@@ -235,6 +237,14 @@ void MstrPayWindow::openGrid() {
     m_grid = new MPayFrmWindow(m_controller, m_toolkit, this);
     m_grid->show();
     m_grid->activateWindow();
+    // Opened while the form itself is being shown (the form reopens on its rows), the grid
+    // takes the keyboard once the form has had its own activation.
+    QTimer::singleShot(0, m_grid, [grid = m_grid] {
+        if (grid) {
+            grid->raise();
+            grid->activateWindow();
+        }
+    });
 }
 
 void MstrPayWindow::closeGrid() {
@@ -274,7 +284,7 @@ MPayFrmWindow::MPayFrmWindow(MstrPay& form, ui::Toolkit& toolkit, QWidget* paren
     setWindowTitle(kMPayFrmCaption);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(760, 420);
+    resize(800, 440);
     engine::OpenTable& rows = form.globals().workAreas().required(kMstrPayAlias, "MPayFrm");
     m_model = std::make_unique<PaymentsModel>(
         rows, gridColumns(),
@@ -299,6 +309,10 @@ MPayFrmWindow::MPayFrmWindow(MstrPay& form, ui::Toolkit& toolkit, QWidget* paren
     });
     m_grid->setObjectName("grid");
     setUpGrid(*m_grid, *m_model);
+    // Every column in view, the company widest.
+    const int widths[] = {78, 60, 66, 130, 90, 66, 66, 66, 76, 64};
+    for (int column = 0; column < 10; ++column)
+        m_grid->setColumnWidth(column, widths[column]);
     m_grid->setItemDelegate(new EnterDelegate([this] { enterPressed(); }, m_grid));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
@@ -306,6 +320,7 @@ MPayFrmWindow::MPayFrmWindow(MstrPay& form, ui::Toolkit& toolkit, QWidget* paren
     m_total->setReadOnly(true);
     m_total->setFocusPolicy(Qt::NoFocus);
     m_total->setAlignment(Qt::AlignRight);
+    m_total->setFixedWidth(100);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) { cellEntered(now); });
 
@@ -501,7 +516,7 @@ DevPayList::DevPayList(MstrPay& form, ui::Toolkit& toolkit, QWidget* parent)
     setObjectName("DevPayList");
     setWindowTitle(QString::fromStdString(form.devTitle()));
     setModal(true);
-    resize(760, 420);
+    resize(800, 440);
     engine::OpenTable& rows = form.globals().workAreas().required(kMstrPayAlias, "MstrPay");
     m_model = std::make_unique<PaymentsModel>(
         rows,
