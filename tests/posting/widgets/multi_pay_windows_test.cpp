@@ -227,6 +227,32 @@ TEST_F(MultiPayWindowsTest, TheGridIsWorkedByKeyboardFromPaymentToCheckNumber) {
     EXPECT_EQ(grid->totalBox()->text().toStdString(), "180.00");
 }
 
+TEST_F(MultiPayWindowsTest, ShowForDevIsOfferedInDeveloperModeAndListsTheRows) {
+    g.devmode = true;
+    MstrPay form(g, services);
+    services.showForDev = [](MstrPay&) {};
+    MstrPayWindow window(form, toolkit);
+    keyboard::showActive(window);
+    ASSERT_TRUE(window.button("dev")->isVisible());
+    DevPayList list(form, toolkit, &window);
+    EXPECT_EQ(list.windowTitle().toStdString(),
+              "Payments for 12/21/2026 thru 12/22/2026. Press Esc to exit.");
+    QAbstractItemModel& rows = *list.grid()->model();
+    std::string headings;
+    for (int c = 0; c < rows.columnCount(); ++c)
+        headings += rows.headerData(c, Qt::Horizontal).toString().toStdString() + "|";
+    EXPECT_EQ(headings, "Order#|Lastname|Amount|payment|Paid By|balance|Confirmed|Starts|Ends|");
+    ASSERT_EQ(rows.rowCount(), 3);
+    // Only the payment and the paid-by of an open row take typing.
+    for (int c = 0; c < rows.columnCount(); ++c)
+        EXPECT_EQ(static_cast<bool>(rows.flags(rows.index(0, c)) & Qt::ItemIsEditable),
+                  c == 3 || c == 4)
+            << c;
+    EXPECT_FALSE(rows.flags(rows.index(2, 3)) & Qt::ItemIsEditable);
+    rows.setData(rows.index(0, 4), "VISA", Qt::EditRole);
+    EXPECT_EQ(rows.index(0, 4).data().toString().toStdString(), "VISA");
+}
+
 class ShippedLayoutPrinters : public platform::PrinterList {
 public:
     std::vector<std::string> installed() const override { return {"Office Laser"}; }
