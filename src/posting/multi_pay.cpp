@@ -274,10 +274,9 @@ void MstrPay::refreshData() {
     areas.closeTable(*temp, M::kTable);
     if (temp->hasTable(M::kTable))
         temp->eraseTable(M::kTable);
-    engine::TableDef def = M::definition();
-    const std::vector<engine::TagDef> tags = std::move(def.tags);
-    def.tags.clear();
-    temp->createTable(def);
+    // The tags are kept as the rows go in: building them afterwards would copy the table
+    // once for each.
+    temp->createTable(M::definition());
     const std::vector<std::string> fields = M::orderFields();
     {
         OpenTable rows(temp, M::kTable, engine::UseMode::Exclusive);
@@ -313,10 +312,8 @@ void MstrPay::refreshData() {
         writes.commit();
     }
 
-    // ---- its tags, and the work table open for shared use -----------------------------------
+    // ---- the work table open for shared use ------------------------------------------------
     m_g.dialogs().wait({"Collection Done. Indexing Results.", {}, false, true});
-    for (const engine::TagDef& tag : tags)
-        temp->addTag(M::kTable, tag);
     {
         engine::SelectionGuard selection(areas);
         areas.use(temp, M::kTable, engine::UseMode::Shared, engine::Buffering::None,
