@@ -52,6 +52,10 @@
 #include "posting/zero_ord.h"
 #include "posting/no_post.h"
 #include "posting/widgets/not_posted_windows.h"
+#include "posting/multi_pay.h"
+#include "posting/widgets/multi_pay_windows.h"
+#include "shell/widgets/date_dialog_windows.h"
+#include "shell/widgets/pick_list_window.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/chilkat_email.h"
 #include "printing/email_hist.h"
@@ -90,6 +94,7 @@
 #include "views/widgets/view_windows.h"
 
 
+#include <QApplication>
 #include <QMenuBar>
 
 namespace zentu::app {
@@ -389,6 +394,31 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
             posting::CodBoxesWindow::run(boxes, &application.mainWindow());
         };
         posting::registerNotPosted(procedures, g, std::move(notPosted));
+    }
+    {
+        posting::MultiPayServices payments;
+        payments.working = workingOrderServices(application, pole);
+        payments.testAndClear = [&procedures](shell::Globals&) { procedures.run("TestandClear"); };
+        // Over the main window: the payments form is too small a room for them.
+        payments.calendar = [&g, &application] {
+            shell::CalendarDialog::run(g, application.toolkit(), &application.mainWindow());
+        };
+        // The paid-by codes open over the payments grid.
+        payments.runPickList = [&application](shell::PickList& list) {
+            QWidget* over = &application.mainWindow();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == "MPayFrm")
+                    over = top;
+            shell::PickListWindow::run(list, application.toolkit(), over);
+        };
+        payments.openWindow = [&application](posting::MstrPay& form) {
+            posting::MstrPayWindow::run(form, application.toolkit(), &application.mainWindow());
+        };
+        payments.showForDev = [&application](posting::MstrPay& form) {
+            posting::DevPayList::run(form, application.toolkit(), &application.mainWindow());
+        };
+        payments.writer = [&writer] { return writer ? &*writer : nullptr; };
+        posting::registerMultiPay(procedures, g, std::move(payments));
     }
     posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
     posting::registerRecurringPosting(
