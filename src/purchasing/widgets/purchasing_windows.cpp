@@ -112,6 +112,8 @@ void setUpGrid(QTableView& grid, ui::TableModel& model) {
     grid.verticalHeader()->hide();
     grid.verticalHeader()->setDefaultSectionSize(20);
     grid.setContextMenuPolicy(Qt::NoContextMenu);
+    // Tab leaves the grid for the boxes and buttons of its form; the arrows move in it.
+    grid.setTabKeyNavigation(false);
 }
 
 } // namespace
@@ -1092,7 +1094,11 @@ void registerPurchasing(shell::ProcedureRegistry& procedures, shell::Globals& g,
         dialog->show();
     });
     procedures.add("VendPk", [w] { w->pickVendor(w->g); });
-    toolkit.windows.setOpener("VendPk", [w] { w->pickVendor(w->g); });
+    // Opened by name, the picker starts with its search, as its callers ask for it.
+    toolkit.windows.setOpener("VendPk", [w] {
+        w->g.selectedrn = 2;
+        w->pickVendor(w->g);
+    });
     toolkit.windows.setOpener("Vendor", [w] {
         if (!vendorTable(w->g))
             return;
