@@ -78,20 +78,45 @@ std::string text(const QLineEdit* box) {
     return box->text().toStdString();
 }
 
-// A grid model whose typed cells go to the controller; the row is read again afterwards.
+// A grid model whose typed cells go to the controller; the row is read again afterwards. A
+// check-box column shows its logical field as a box and hands a click to the controller as
+// "Y" or "N".
 class EditableModel : public ui::TableModel {
 public:
     using Edit = std::function<void(std::int64_t recno, int column, const std::string& text)>;
     EditableModel(OpenTable& source, std::vector<ui::TableColumn> columns,
-                  std::function<bool(const std::function<void()>&)> run, Edit edit)
+                  std::function<bool(const std::function<void()>&)> run, Edit edit,
+                  int checkColumn = -1)
         : ui::TableModel(source, std::move(columns)), m_run(std::move(run)),
-          m_edit(std::move(edit)) {}
+          m_edit(std::move(edit)), m_check(checkColumn) {}
 
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.isValid() && index.column() == m_check) {
+            const bool on = ui::TableModel::data(index, Qt::DisplayRole).toString() == "Y";
+            if (role == Qt::CheckStateRole)
+                return on ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return QVariant();
+        }
+        return ui::TableModel::data(index, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags shown = ui::TableModel::flags(index);
+        if (index.isValid() && index.column() == m_check)
+            shown = (shown & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable;
+        return shown;
+    }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!index.isValid() || role != Qt::EditRole || !m_edit)
+        if (!index.isValid() || !m_edit)
+            return false;
+        std::string typed;
+        if (index.column() == m_check && role == Qt::CheckStateRole)
+            typed = value.toInt() == Qt::Checked ? "Y" : "N";
+        else if (role == Qt::EditRole)
+            typed = value.toString().toStdString();
+        else
             return false;
         const std::int64_t recno = recnoAt(index.row());
-        const std::string typed = value.toString().toStdString();
         const bool done = m_run([&] { m_edit(recno, index.column(), typed); });
         forgetRecord(recno);
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
@@ -101,6 +126,7 @@ public:
 private:
     std::function<bool(const std::function<void()>&)> m_run;
     Edit m_edit;
+    int m_check;
 };
 
 void setUpGrid(QTableView& grid, ui::TableModel& model) {
@@ -419,7 +445,8 @@ void PurchaseGridDialog::build(const std::string& caption,
                 m_order->edit(recno, field, typed);
             else
                 m_receiving->edit(recno, field, typed);
-        });
+        },
+        m_receiving ? 6 : -1);
     m_model->setEditableColumns(editable);
     const bool receiving = m_receiving != nullptr;
     m_model->setRowBackground([receiving](const OpenTable& line) -> std::optional<QColor> {
@@ -429,7 +456,10 @@ void PurchaseGridDialog::build(const std::string& caption,
     m_grid = new QTableView(this);
     m_grid->setObjectName("grid");
     setUpGrid(*m_grid, *m_model);
-    m_grid->setColumnWidth(1, 220);
+    // Every column in view at the form's width, the description widest.
+    const int widths[] = {100, 200, 60, 70, 60, 60, 60, 70, 70, 80, 60, 90};
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_grid->setColumnWidth(column, widths[column]);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);

@@ -116,7 +116,15 @@ TEST_F(PurchasingWindows, TheReceivingGridShowsThePoInItsCaption) {
     services.runForm = [&](ReceivingForm& form) {
         PurchaseGridDialog dialog(form, toolkit);
         EXPECT_EQ(dialog.windowTitle(), "Stock Receiving Form - for order JUNE");
-        EXPECT_EQ(dialog.model()->headerData(5, Qt::Horizontal).toString(), "Received");
+        ui::TableModel& model = *dialog.model();
+        EXPECT_EQ(model.headerData(5, Qt::Horizontal).toString(), "Received");
+        // "Cancel" is a check box: ticking it moves the quantity received into on order.
+        ASSERT_TRUE(model.flags(model.index(0, 6)) & Qt::ItemIsUserCheckable);
+        model.setData(model.index(0, 6), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_EQ(model.data(model.index(0, 6), Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(model.data(model.index(0, 5)).toString(), "0");
+        model.setData(model.index(0, 6), Qt::Unchecked, Qt::CheckStateRole);
+        model.setData(model.index(0, 5), "5", Qt::EditRole);
         dialogs.answer(Answer::Yes);
         dialog.button(ReceivingForm::kRecord)->click();
         EXPECT_EQ(dialog.model()->data(dialog.model()->index(0, 0), Qt::BackgroundRole)
