@@ -2,6 +2,8 @@
 
 #include "purchasing_fixture.h"
 
+#include "report/layout.h"
+
 namespace zentu::purchasing::test {
 namespace {
 
@@ -240,6 +242,43 @@ TEST_F(Receiving, AFailedWriteChangesNothing) {
     EXPECT_EQ(item("CUPS", {d::Invt::on_hand, d::Invt::on_order}), "0 5");
     EXPECT_EQ(item("FORKS", {d::Invt::on_hand, d::Invt::on_order}), "0 6");
     EXPECT_EQ(rows(d::StkOrder::kTable, {d::StkOrder::received}), "1: F\n2: F\n");
+}
+
+} // namespace
+} // namespace zentu::purchasing::test
+
+namespace zentu::purchasing::test {
+namespace {
+
+TEST_F(Receiving, PrintPoInScreenOrderOrByVendorAfterConfirming) {
+    addVendors({{"Acme Supply", false}});
+    addItems({{"CUPS", 0, 5}});
+    addPoLine("JUNE", "CUPS", 5, 1, "000001");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::Yes);
+    fromPo("JUNE", [&](ReceivingForm& form) {
+        form.printPo();
+        form.printPo();
+    });
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    EXPECT_NE(documentText(0).find("PURCHASE ORDER | "), std::string::npos);
+    EXPECT_NE(documentText(1).find("PURCHASES | "), std::string::npos);
+    EXPECT_NE(documentText(1).find("Acme Supply"), std::string::npos);
+    EXPECT_EQ(dialogs.lines().at(2), "message \"Confirmation needed.\" [YesNo] Confirm vendor "
+                                     "order for printing. -> No");
+}
+
+TEST_F(Receiving, EveryPurchasingLayoutReadsBackAsALayout) {
+    for (const char* name : {"Purchases", "Purchases2", "Received", "lowstock", "VndLowStk",
+                             "VendLs"}) {
+        SCOPED_TRACE(name);
+        const auto file = d::shippedLayoutFolder() / (std::string(name) + ".zrl");
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_NO_THROW(report::Layout::load(file));
+    }
 }
 
 } // namespace
