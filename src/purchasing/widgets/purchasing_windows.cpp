@@ -592,6 +592,7 @@ Del1PODialog::Del1PODialog(Del1PO& form, ui::Toolkit& toolkit, QWidget* parent)
     setModal(true);
     setWindowTitle(Del1PO::kCaption);
     m_name->setFocusPolicy(Qt::ClickFocus); // skipped by the Tab key
+    m_name->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_name);
     for (const char* caption :
@@ -621,6 +622,13 @@ void Del1PODialog::act(const std::function<void()>& action) {
 
 void Del1PODialog::reject() {
     act([this] { m_form.quit(); });
+}
+
+bool Del1PODialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_name && event->type() == QEvent::KeyPress &&
+        isEnter(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return ui::FormDialog::eventFilter(watched, event);
 }
 
 // ---- Vendor search and list --------------------------------------------------------------

@@ -151,6 +151,10 @@ public:
     QPushButton* button(const std::string& caption) const { return m_buttons.at(caption); }
     void reject() override;
 
+protected:
+    // Enter in the PO name box does nothing: the deletion asks only from its button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void act(const std::function<void()>& action);
     Del1PO& m_form;

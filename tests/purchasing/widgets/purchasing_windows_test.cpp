@@ -2,6 +2,7 @@
 
 #include "purchasing/receiving.h"
 #include "purchasing/stock_orders.h"
+#include "purchasing/low_stock.h"
 #include "purchasing/vendors.h"
 #include "ui/table_model.h"
 
@@ -180,6 +181,29 @@ TEST_F(PurchasingWindows, TheVendorEditorShowsThePlaceholderReadOnly) {
     EXPECT_EQ(dialog.box("acctnum")->text(), "000001");
     dialog.button("Done")->click();
     EXPECT_TRUE(editor.closed());
+}
+
+} // namespace
+} // namespace zentu::purchasing::test
+
+namespace zentu::purchasing::test {
+namespace {
+
+TEST_F(PurchasingWindows, EnterInTheDeletionsNameBoxAsksNothing) {
+    addPoLine("JUNE", "CUPS", 1);
+    Del1PO form(*g, {});
+    Del1PODialog dialog(form, toolkit);
+    EXPECT_EQ(dialog.windowTitle(), "Delete A Stock Order");
+    EXPECT_EQ(dialog.poName()->focusPolicy(), Qt::ClickFocus);
+    dialog.poName()->setText("june");
+    emit dialog.poName()->textEdited("june");
+    EXPECT_EQ(dialog.poName()->text(), "JUNE");
+    press(dialog.poName(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.transcript(), "");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::Yes);
+    dialog.button("Delete This Stock Order")->click();
+    EXPECT_EQ(rows(d::StkOrder::kTable, {d::StkOrder::received}), "1*: T\n");
 }
 
 } // namespace
