@@ -122,9 +122,8 @@ private:
     void buildEngine() {
         store = engine::Store::open(g->paths().resolve(g->IDataDir));
         temp = engine::Store::open(g->paths().resolve(g->tempdir));
-        for (const engine::TableDef& def :
-             {d::Invt::definition(), d::StkOrder::definition(), d::Vendor::definition(),
-              d::CoCtrl::definition()})
+        for (const engine::TableDef& def : {d::Invt::definition(), d::StkOrder::definition(),
+                                            d::Vendor::definition(), d::CoCtrl::definition()})
             store->createTable(def);
         temp->createTable(d::MiscData::definition());
         auto& areas = g->workAreas();
@@ -280,8 +279,9 @@ void BM_OrderStockRaw(benchmark::State& state) {
                               -1, SQLITE_TRANSIENT);
             if (find.step()) {
                 sqlite3_bind_int64(item.get(), 1, sqlite3_column_int64(find.get(), 0));
-                sqlite3_bind_double(item.get(), 2, sqlite3_column_double(find.get(), 1) +
-                                                       sqlite3_column_double(lines.get(), 2));
+                sqlite3_bind_double(item.get(), 2,
+                                    sqlite3_column_double(find.get(), 1) +
+                                        sqlite3_column_double(lines.get(), 2));
                 for (int c = 5; c <= 6; ++c)
                     sqlite3_bind_text(
                         item.get(), c - 2,

@@ -77,7 +77,8 @@ bool LowStockForm::listed(const OpenTable& item) const {
         item.number(d::Invt::reord_levl) < item.number(d::Invt::on_hand) ||
         item.number(d::Invt::reord_qty) <= 0)
         return false;
-    if (aboveZero(m_vendor) && engine::trim(item.text(d::Invt::vendor_cd1)) != engine::trim(m_vendor))
+    if (aboveZero(m_vendor) &&
+        engine::trim(item.text(d::Invt::vendor_cd1)) != engine::trim(m_vendor))
         return false;
     return reports::keyInRange(reports::partialKey(value, key), from, to);
 }
@@ -149,8 +150,7 @@ void DelStkOrd(shell::Globals& g) {
 
 // ---- One purchase order -------------------------------------------------------------------
 
-Del1PO::Del1PO(shell::Globals& g,
-               std::function<std::optional<std::string>(OpenTable&)> browseNames)
+Del1PO::Del1PO(shell::Globals& g, std::function<std::optional<std::string>(OpenTable&)> browseNames)
     : m_g(g), m_browse(std::move(browseNames)) {}
 
 void Del1PO::typePoName(std::string_view text) {
@@ -159,8 +159,8 @@ void Del1PO::typePoName(std::string_view text) {
 
 void Del1PO::selectFromList() {
     m_g.dialogs().removeNote();
-    const std::optional<std::string> chosen =
-        pickPoName(m_g, [](const OpenTable&) { return true; }, m_browse);
+    const std::optional<std::string> chosen = pickPoName(
+        m_g, [](const OpenTable&) { return true; }, m_browse);
     m_poName = chosen ? std::string(engine::trim(*chosen)) : std::string();
 }
 
@@ -181,15 +181,16 @@ void Del1PO::deleteOrder() {
     if (m_g.dialogs().ask("Confirmation needed!", {"Delete Stock Order " + name},
                           platform::Buttons::YesNo, 2) != platform::Answer::Yes)
         return;
-    if (m_g.dialogs().ask("LAST CHANCE!", {"Are you sure you want to", "Delete Stock Order " + name},
+    if (m_g.dialogs().ask("LAST CHANCE!",
+                          {"Are you sure you want to", "Delete Stock Order " + name},
                           platform::Buttons::YesNo, 2) != platform::Answer::Yes)
         return;
     {
         engine::StoreTransaction remove(lines.store());
         for (const std::int64_t recno : taken) {
             lines.go(recno);
-            lines.replace({{d::StkOrder::stkordcd, Value("")},
-                           {d::StkOrder::received, Value(true)}});
+            lines.replace(
+                {{d::StkOrder::stkordcd, Value("")}, {d::StkOrder::received, Value(true)}});
             lines.deleteRecord();
             lines.update();
         }

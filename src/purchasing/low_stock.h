@@ -21,7 +21,8 @@ class LowStockForm {
 public:
     static constexpr const char* kCaption = "Select Items for Low Stock Report";
     static constexpr const char* kRun = "Use Selected Field as Key and Run Report";
-    static constexpr const char* kVendorLabel = "Further limit report to just the following vendor:";
+    static constexpr const char* kVendorLabel =
+        "Further limit report to just the following vendor:";
 
     LowStockForm(shell::Globals& g, VendorPicker pick, reports::ReportServices reports);
 

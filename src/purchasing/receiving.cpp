@@ -10,8 +10,8 @@
 #include "report/record_source.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 namespace zentu::purchasing {
@@ -70,9 +70,9 @@ bool samePoName(std::string_view stored, std::string_view typed) {
     return engine::upper(engine::trimRight(stored)) == engine::upper(engine::trim(typed));
 }
 
-std::optional<std::string> pickPoName(
-    shell::Globals& g, const std::function<bool(const OpenTable&)>& take,
-    const std::function<std::optional<std::string>(OpenTable&)>& browse) {
+std::optional<std::string>
+pickPoName(shell::Globals& g, const std::function<bool(const OpenTable&)>& take,
+           const std::function<std::optional<std::string>(OpenTable&)>& browse) {
     OpenTable& poLines = g.workAreas().required(d::StkOrder::kTable, "PO names");
     poLines.setOrder("codeitem");
     engine::TableDef def = d::StkOrder::definition();
@@ -139,9 +139,9 @@ ReceivingStep RcvStkForm::createFromItems() {
 }
 
 ReceivingStep RcvStkForm::selectFromList() {
-    const bool openOnly = m_g.dialogs().ask("No means show all purchase orders.",
-                                            {"Show open purchases orders only?"}) ==
-                          platform::Answer::Yes;
+    const bool openOnly =
+        m_g.dialogs().ask("No means show all purchase orders.",
+                          {"Show open purchases orders only?"}) == platform::Answer::Yes;
     const std::optional<std::string> chosen = pickPoName(
         m_g, [openOnly](const OpenTable& line) { return !openOnly || !line.logical(received); },
         m_services.browseNames);
@@ -204,18 +204,23 @@ void ReceiveStock(shell::Globals& g, const std::function<void(RcvStkForm&)>& run
 
 // ---- Stock Receiving Form -----------------------------------------------------------------
 
-ReceivingForm::ReceivingForm(shell::Globals& g, OpenTable& lines,
-                             const ReceivingServices& services)
+ReceivingForm::ReceivingForm(shell::Globals& g, OpenTable& lines, const ReceivingServices& services)
     : m_g(g), m_lines(lines), m_services(services), m_showOnly(g, lines, services.pickVendor) {}
 
 const std::vector<ReceivingForm::Column>& ReceivingForm::columns() {
     static const std::vector<Column> shown = {
-        {d::Invt::part_numbr, "Bar Code", false}, {d::Invt::desc, "Desc", false},
-        {d::Invt::on_hand, "On_hand", false},     {d::Invt::reord_levl, "Reord_levl", true},
-        {d::Invt::on_order, "On_order", true},    {d::Invt::reord_qty, "Received", true},
-        {d::Invt::kit, "Cancel", true},           {d::Invt::cost, "Cost", true},
-        {d::Invt::price, "Price", false},         {d::Invt::last_rcpt, "Last_rcpt", false},
-        {d::Invt::vendor_cd1, "Vendor_cd1", true}, {d::Invt::vndr1pnum, "Vndr1pnum", true},
+        {d::Invt::part_numbr, "Bar Code", false},
+        {d::Invt::desc, "Desc", false},
+        {d::Invt::on_hand, "On_hand", false},
+        {d::Invt::reord_levl, "Reord_levl", true},
+        {d::Invt::on_order, "On_order", true},
+        {d::Invt::reord_qty, "Received", true},
+        {d::Invt::kit, "Cancel", true},
+        {d::Invt::cost, "Cost", true},
+        {d::Invt::price, "Price", false},
+        {d::Invt::last_rcpt, "Last_rcpt", false},
+        {d::Invt::vendor_cd1, "Vendor_cd1", true},
+        {d::Invt::vndr1pnum, "Vndr1pnum", true},
     };
     return shown;
 }
@@ -226,8 +231,7 @@ bool ReceivingForm::yellow(const OpenTable& line) {
 
 std::string ReceivingForm::caption() const {
     const std::string name = m_lines.eof() ? std::string() : trimmed(m_lines.text(stkordcd));
-    return name.empty() ? std::string(kCaption)
-                        : std::string(kCaption) + " - for order " + name;
+    return name.empty() ? std::string(kCaption) : std::string(kCaption) + " - for order " + name;
 }
 
 bool ReceivingForm::refusedOnReceived(std::int64_t recno, std::string_view field) {
@@ -251,7 +255,8 @@ void ReceivingForm::edit(std::int64_t recno, std::string_view field, std::string
         }
         m_lines.replace(d::Invt::kit, Value(ticked));
     } else if (engine::sameInAnyCase(field, d::Invt::reord_qty)) {
-        const double quantity = m_lines.logical(d::Invt::kit) ? 0 : std::strtod(typed.c_str(), nullptr);
+        const double quantity =
+            m_lines.logical(d::Invt::kit) ? 0 : std::strtod(typed.c_str(), nullptr);
         m_lines.replace(d::Invt::reord_qty, Value(quantity));
         while (quantity > 999 &&
                m_g.dialogs().ask("Warning",
@@ -335,7 +340,8 @@ void ReceivingForm::record() {
                 const std::string lineVendor = m_lines.text(d::Invt::vendor_cd1);
                 items.replaceLocked([&](const OpenTable& item) -> engine::RecordValues {
                     if (cancelled) {
-                        double onOrder = std::max(0.0, item.number(d::Invt::on_order) - cancelledQty);
+                        double onOrder =
+                            std::max(0.0, item.number(d::Invt::on_order) - cancelledQty);
                         if (!keepsBackOrders(m_g, item.text(d::Invt::vendor_cd1)))
                             onOrder = 0;
                         return {{std::string(d::Invt::on_order), Value(onOrder)}};
@@ -356,9 +362,8 @@ void ReceivingForm::record() {
                         {std::string(d::Invt::last_rcpt), Value(today)},
                         {std::string(d::Invt::cost), Value(cost)}};
                     for (const auto& [name, value] : line)
-                        for (std::string_view copied :
-                             {d::Invt::vendor_cd1, d::Invt::vndr1pnum, d::Invt::price,
-                              d::Invt::reord_levl})
+                        for (std::string_view copied : {d::Invt::vendor_cd1, d::Invt::vndr1pnum,
+                                                        d::Invt::price, d::Invt::reord_levl})
                             if (engine::sameInAnyCase(name, copied))
                                 values.push_back({std::string(copied), value});
                     return values;
@@ -367,8 +372,7 @@ void ReceivingForm::record() {
             // The line, and the purchase-order line it came from, are received.
             m_lines.replace(received, Value(true));
             m_lines.update();
-            const std::int64_t from =
-                m_lines.fieldIndex(porecno) ? m_lines.integer(porecno) : 0;
+            const std::int64_t from = m_lines.fieldIndex(porecno) ? m_lines.integer(porecno) : 0;
             if (from > 0 && poLines) {
                 poLines->go(from);
                 poLines->replace(d::StkOrder::received, Value(true));

@@ -31,9 +31,9 @@ struct ReceivingServices {
 
 // ucodes afresh from the purchase-order lines that `take` passes, one name per row in its tag
 // code; the browse's choice, the table closed again. Shared with the deletion of one order.
-std::optional<std::string> pickPoName(
-    shell::Globals& g, const std::function<bool(const engine::OpenTable&)>& take,
-    const std::function<std::optional<std::string>(engine::OpenTable&)>& browse);
+std::optional<std::string>
+pickPoName(shell::Globals& g, const std::function<bool(const engine::OpenTable&)>& take,
+           const std::function<std::optional<std::string>(engine::OpenTable&)>& browse);
 
 // A PO name as typed and as stored compare in capitals, trailing blanks ignored.
 bool samePoName(std::string_view stored, std::string_view typed);
@@ -43,7 +43,8 @@ enum class ReceivingStep { Stay, FocusLength, FocusPosition, FocusGet, Close };
 class RcvStkForm {
 public:
     static constexpr const char* kCaption = "Select Stock Items for Receiving";
-    static constexpr const char* kCreate = "Use Selected Field as Key and Create NEW Receiving Form";
+    static constexpr const char* kCreate =
+        "Use Selected Field as Key and Create NEW Receiving Form";
     static constexpr const char* kGet = "Get Stock Order Named Above";
     static constexpr const char* kList = "Select Stock Order From List";
 
@@ -82,7 +83,8 @@ void ReceiveStock(shell::Globals& g, const std::function<void(RcvStkForm&)>& run
 class ReceivingForm {
 public:
     static constexpr const char* kCaption = "Stock Receiving Form";
-    static constexpr const char* kRecord = "Add Received Quantities to Inventory and Create A Report";
+    static constexpr const char* kRecord =
+        "Add Received Quantities to Inventory and Create A Report";
 
     ReceivingForm(shell::Globals& g, engine::OpenTable& lines, const ReceivingServices& services);
 

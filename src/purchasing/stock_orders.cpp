@@ -69,13 +69,13 @@ SelectionStep LwStkOrdForm::create() {
     }
     OpenTable& invt = m_g.workAreas().required(d::Invt::kTable, "LwStkOrd");
     OpenTable reader(invt.storePtr(), invt.tableName());
-    OpenTable& lines = makeWorkTable(
-        m_g, itemLinesDefinition(invt, kLwStkOrd, kVpartnum, false), [&](OpenTable& table) {
-            for (const std::int64_t recno : selection.recnos) {
-                reader.go(recno);
-                table.append(itemLine(reader));
-            }
-        });
+    OpenTable& lines = makeWorkTable(m_g, itemLinesDefinition(invt, kLwStkOrd, kVpartnum, false),
+                                     [&](OpenTable& table) {
+                                         for (const std::int64_t recno : selection.recnos) {
+                                             reader.go(recno);
+                                             table.append(itemLine(reader));
+                                         }
+                                     });
     return runOver(lines);
 }
 
@@ -86,12 +86,12 @@ SelectionStep LwStkOrdForm::revisit() {
         return SelectionStep::Stay;
     }
     m_g.workAreas().close(kLwStkOrd);
-    OpenTable& lines = m_g.workAreas().use(temp, kLwStkOrd, engine::UseMode::Exclusive,
-                                           engine::Buffering::Row);
+    OpenTable& lines =
+        m_g.workAreas().use(temp, kLwStkOrd, engine::UseMode::Exclusive, engine::Buffering::Row);
     if (lines.recordCount() == 0 || !lines.fieldIndex(received)) {
-        m_g.dialogs().ok("Abandoning request.", {lines.recordCount() == 0
-                                                     ? "No records in Stock Order file."
-                                                     : "Stock Order file is obsolete."});
+        m_g.dialogs().ok("Abandoning request.",
+                         {lines.recordCount() == 0 ? "No records in Stock Order file."
+                                                   : "Stock Order file is obsolete."});
         m_g.workAreas().close(kLwStkOrd);
         m_closed = true;
         return SelectionStep::Close;
@@ -145,11 +145,16 @@ StkOrderForm::StkOrderForm(shell::Globals& g, OpenTable& lines, const StockOrder
 
 const std::vector<StkOrderForm::Column>& StkOrderForm::columns() {
     static const std::vector<Column> shown = {
-        {d::Invt::part_numbr, "Bar Code", false}, {d::Invt::desc, "Desc", false},
-        {d::Invt::on_hand, "On Hand", false},     {d::Invt::on_order, "On Order", false},
-        {d::Invt::reord_levl, "Level", false},    {d::Invt::reord_qty, "Qty", true},
-        {d::Invt::cost, "Cost", true},            {d::Invt::price, "Price", true},
-        {d::Invt::last_order, "Last_order", false}, {d::Invt::vendor_cd1, "Vendor", true},
+        {d::Invt::part_numbr, "Bar Code", false},
+        {d::Invt::desc, "Desc", false},
+        {d::Invt::on_hand, "On Hand", false},
+        {d::Invt::on_order, "On Order", false},
+        {d::Invt::reord_levl, "Level", false},
+        {d::Invt::reord_qty, "Qty", true},
+        {d::Invt::cost, "Cost", true},
+        {d::Invt::price, "Price", true},
+        {d::Invt::last_order, "Last_order", false},
+        {d::Invt::vendor_cd1, "Vendor", true},
         {d::Invt::vndr1pnum, "Part#", true},
     };
     return shown;
@@ -286,9 +291,8 @@ void StkOrderForm::orderStock() {
     for (m_lines.goTop(); !m_lines.eof(); m_lines.skip())
         if (open(m_lines))
             ++count;
-    if (m_g.dialogs().ask("Confirmation Required",
-                          {std::to_string(count) + " items to be ordered.", "Record order?"}) !=
-        platform::Answer::Yes) {
+    if (m_g.dialogs().ask("Confirmation Required", {std::to_string(count) + " items to be ordered.",
+                                                    "Record order?"}) != platform::Answer::Yes) {
         m_showOnly.apply();
         return;
     }
@@ -347,14 +351,14 @@ void StkOrderForm::orderStock() {
             } else {
                 const engine::Date today = m_g.gvWsDate;
                 items.replaceLocked([&](const OpenTable& item) -> engine::RecordValues {
-                    return {{std::string(d::Invt::on_order),
-                             Value(item.number(d::Invt::on_order) +
-                                   m_lines.number(d::Invt::reord_qty))},
-                            {std::string(d::Invt::last_order), Value(today)},
-                            {std::string(d::Invt::vendor_cd1), of(d::Invt::vendor_cd1)},
-                            {std::string(d::Invt::vndr1pnum), of(d::Invt::vndr1pnum)},
-                            {std::string(d::Invt::cost), of(d::Invt::cost)},
-                            {std::string(d::Invt::price), of(d::Invt::price)}};
+                    return {
+                        {std::string(d::Invt::on_order), Value(item.number(d::Invt::on_order) +
+                                                               m_lines.number(d::Invt::reord_qty))},
+                        {std::string(d::Invt::last_order), Value(today)},
+                        {std::string(d::Invt::vendor_cd1), of(d::Invt::vendor_cd1)},
+                        {std::string(d::Invt::vndr1pnum), of(d::Invt::vndr1pnum)},
+                        {std::string(d::Invt::cost), of(d::Invt::cost)},
+                        {std::string(d::Invt::price), of(d::Invt::price)}};
                 });
             }
             m_lines.replace(applied, Value(true));

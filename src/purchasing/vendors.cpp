@@ -183,19 +183,32 @@ VendorEditor::VendorEditor(shell::Globals& g, const VendorServices& services, bo
 
 const std::vector<VendorEditor::Box>& VendorEditor::boxes() {
     static const std::vector<Box> shown = {
-        {V::acctnum, "Account #", 0},     {V::company, "Company", 0},
-        {V::dear, "Dear ", 10},           {V::firstname, "Name ", 15},
-        {V::middlei, "", 1},              {V::lastname, "", 29},
-        {V::jobtitle, "Job Title", 29},   {V::addr1, "Address", 29},
-        {V::addr2, "", 29},               {V::city, "City ", 20},
-        {V::state, "", 2},                {V::zip, "", 10},
-        {V::phone, "Phone", 0},           {V::ext, "Ext", 0},
-        {V::phone2, "Phone", 0},          {V::ext2, "Ext", 0},
-        {V::fax, "FAX", 0},               {V::emailaddr, "email address", 0},
-        {V::lockedacct, "Locked", 0},     {V::typepaycd, "Pay By", 0},
-        {V::typepay, "", 0},              {V::termscd, "Terms ", 0},
-        {V::terms, "", 0},                {V::pctdiscnt, "Discount %", 0},
-        {V::crlimit, "Credit Limit ", 0}, {V::acctnum4us, "Their Account # for Us", 0},
+        {V::acctnum, "Account #", 0},
+        {V::company, "Company", 0},
+        {V::dear, "Dear ", 10},
+        {V::firstname, "Name ", 15},
+        {V::middlei, "", 1},
+        {V::lastname, "", 29},
+        {V::jobtitle, "Job Title", 29},
+        {V::addr1, "Address", 29},
+        {V::addr2, "", 29},
+        {V::city, "City ", 20},
+        {V::state, "", 2},
+        {V::zip, "", 10},
+        {V::phone, "Phone", 0},
+        {V::ext, "Ext", 0},
+        {V::phone2, "Phone", 0},
+        {V::ext2, "Ext", 0},
+        {V::fax, "FAX", 0},
+        {V::emailaddr, "email address", 0},
+        {V::lockedacct, "Locked", 0},
+        {V::typepaycd, "Pay By", 0},
+        {V::typepay, "", 0},
+        {V::termscd, "Terms ", 0},
+        {V::terms, "", 0},
+        {V::pctdiscnt, "Discount %", 0},
+        {V::crlimit, "Credit Limit ", 0},
+        {V::acctnum4us, "Their Account # for Us", 0},
     };
     return shown;
 }
@@ -279,13 +292,13 @@ void VendorEditor::payByRule(bool withNote) {
     if (engine::isBlank(m_vendors.text(V::typepaycd))) {
         if (withNote)
             m_g.dialogs().wait({kPayByNote, {}, false, true});
-        m_vendors.replace({{V::typepaycd, Value(m_g.gvPayByCd1)},
-                           {V::typepay, Value(m_g.gvPayByDat1)}});
+        m_vendors.replace(
+            {{V::typepaycd, Value(m_g.gvPayByCd1)}, {V::typepay, Value(m_g.gvPayByDat1)}});
     }
     if (engine::startsWith(engine::upper(engine::trim(m_vendors.text(V::typepaycd))), "TERMS")) {
         if (engine::isBlank(m_vendors.text(V::termscd)))
-            m_vendors.replace({{V::termscd, Value(m_g.gvTermsCd1)},
-                               {V::terms, Value(m_g.gvTermsDat1)}});
+            m_vendors.replace(
+                {{V::termscd, Value(m_g.gvTermsCd1)}, {V::terms, Value(m_g.gvTermsDat1)}});
     } else {
         m_vendors.replace({{V::termscd, Value("")}, {V::terms, Value("")}});
     }
@@ -298,8 +311,8 @@ void VendorEditor::termsRule(bool withNote) {
         if (engine::isBlank(m_vendors.text(V::termscd))) {
             if (withNote)
                 m_g.dialogs().wait({kTermsNote, {}, false, true});
-            m_vendors.replace({{V::termscd, Value(m_g.gvTermsCd1)},
-                               {V::terms, Value(m_g.gvTermsDat1)}});
+            m_vendors.replace(
+                {{V::termscd, Value(m_g.gvTermsCd1)}, {V::terms, Value(m_g.gvTermsDat1)}});
         }
     } else {
         m_vendors.replace({{V::termscd, Value("")}, {V::terms, Value("")}});
@@ -431,10 +444,14 @@ const std::vector<std::pair<std::string_view, const char*>>& VendData::boxes() {
                                                      d::Invt::vendor_cd(3), d::Invt::vendor_cd(4),
                                                      d::Invt::vendor_cd(5), d::Invt::vendor_cd(6)};
     static const std::vector<std::pair<std::string_view, const char*>> shown = {
-        {codes[0], "Vendor Code"}, {codes[3], "Vendor Status"},
-        {codes[1], "Vendor Code"}, {codes[4], "Vendor Status"},
-        {codes[2], "Vendor Code"}, {codes[5], "Vendor Status"},
-        {d::Invt::last_order, "Last Ordered On:"}, {d::Invt::last_rcpt, "Last Received On:"},
+        {codes[0], "Vendor Code"},
+        {codes[3], "Vendor Status"},
+        {codes[1], "Vendor Code"},
+        {codes[4], "Vendor Status"},
+        {codes[2], "Vendor Code"},
+        {codes[5], "Vendor Status"},
+        {d::Invt::last_order, "Last Ordered On:"},
+        {d::Invt::last_rcpt, "Last Received On:"},
     };
     return shown;
 }

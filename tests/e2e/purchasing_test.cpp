@@ -65,8 +65,8 @@ void yes(Counter& c, const std::string& title) {
 
 // A note that waits its time, passed by a key.
 void notePassed(Counter& c, const std::string& name) {
-    c.stepWhen(name, "a note waiting", [] { return noteWaits(); },
-               [] { press(Qt::Key_Space); });
+    c.stepWhen(
+        name, "a note waiting", [] { return noteWaits(); }, [] { press(Qt::Key_Space); });
 }
 
 void previewClosed(Counter& c, const std::string& layout) {
@@ -80,9 +80,8 @@ TEST_F(Purchasing, OrderReceiveAndDeleteAPoByKeys) {
     Counter c(mainWindow());
 
     // A vendor added in the vendor editor.
-    fromMainWindow(c, "Edit Vendor Data from the main menu", [] {
-        EXPECT_TRUE(chooseFromMenu('F', {"Edit Vendor Data"}));
-    });
+    fromMainWindow(c, "Edit Vendor Data from the main menu",
+                   [] { EXPECT_TRUE(chooseFromMenu('F', {"Edit Vendor Data"})); });
     c.step("the editor opens on the placeholder", {"Vendor Information", ""},
            [] { tabTo("Add Next Vendor"); });
     c.step("Add Next Vendor", {"Vendor Information", "Add Next Vendor"}, [] { enter(); });
@@ -98,8 +97,8 @@ TEST_F(Purchasing, OrderReceiveAndDeleteAPoByKeys) {
     });
     c.step("the selection form", {purchasing::LwStkOrdForm::kCaption, ""},
            [] { tabTo(purchasing::LwStkOrdForm::kCreate); });
-    c.step("a new purchase form", {purchasing::LwStkOrdForm::kCaption,
-                                   purchasing::LwStkOrdForm::kCreate},
+    c.step("a new purchase form",
+           {purchasing::LwStkOrdForm::kCaption, purchasing::LwStkOrdForm::kCreate},
            [] { enter(); });
     c.step("the Stock Order Form on its grid", {"Stock Order Form", "grid"}, [] {
         for (int n = 0; n < 9; ++n)
@@ -158,11 +157,10 @@ TEST_F(Purchasing, OrderReceiveAndDeleteAPoByKeys) {
     });
     c.step("the names of the POs", {"Open Stock Order Names", "grid"},
            [] { press(Qt::Key_W, Qt::ControlModifier); });
-    c.step("the name taken, the focus on Quit / Done", {"Delete A Stock Order", "Quit / Done"},
-           [] {
-               tabTo("Delete This Stock Order");
-               enter();
-           });
+    c.step("the name taken, the focus on Quit / Done", {"Delete A Stock Order", "Quit / Done"}, [] {
+        tabTo("Delete This Stock Order");
+        enter();
+    });
     yes(c, "Confirmation needed!");
     yes(c, "LAST CHANCE!");
     c.step("Quit / Done", {"Delete A Stock Order", "Quit / Done"}, [] { enter(); });
@@ -190,15 +188,16 @@ TEST_F(Purchasing, OrderReceiveAndDeleteAPoByKeys) {
         // The menu helper compares captions with every "&" taken out.
         EXPECT_TRUE(chooseFromMenu('R', {"Customers  Vendors", "Vendor Listing"}));
     });
-    c.stepWhen("the listing form", "\" List Vendors\" open",
-               [] {
-                   QWidget* active = QApplication::activeWindow();
-                   return active && active->windowTitle() == " List Vendors";
-               },
-               [] {
-                   tabTo("Print");
-                   enter();
-               });
+    c.stepWhen(
+        "the listing form", "\" List Vendors\" open",
+        [] {
+            QWidget* active = QApplication::activeWindow();
+            return active && active->windowTitle() == " List Vendors";
+        },
+        [] {
+            tabTo("Print");
+            enter();
+        });
     previewClosed(c, "VendLs");
     c.stepWhen("back at the main window", "no dialog open",
                [] { return QApplication::activeModalWidget() == nullptr; });

@@ -121,8 +121,9 @@ TEST_F(LowStock, DeletingOnePoLeavesTheOthers) {
     EXPECT_EQ(form.poName(), "");
     form.typePoName("june");
     form.deleteOrder();
-    EXPECT_EQ(dialogs.lines().back(),
-              "message \"Abandoning request!\" [Ok] No previous Stock Order by name provided. -> Ok");
+    EXPECT_EQ(
+        dialogs.lines().back(),
+        "message \"Abandoning request!\" [Ok] No previous Stock Order by name provided. -> Ok");
 }
 
 TEST_F(LowStock, EitherNoKeepsThePo) {

@@ -89,11 +89,13 @@ public:
         data->createTable(d::Zip::definition());
 
         auto& areas = g->workAreas();
-        areas.use(temp, d::MiscData::kTable, engine::UseMode::Exclusive, engine::Buffering::None,
-                  "miscdata")
+        areas
+            .use(temp, d::MiscData::kTable, engine::UseMode::Exclusive, engine::Buffering::None,
+                 "miscdata")
             .appendBlank();
-        areas.use(data, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
-                  std::string(d::CoCtrl::kAlias))
+        areas
+            .use(data, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+                 std::string(d::CoCtrl::kAlias))
             .appendBlank();
         areas.use(data, d::Zip::kTable, engine::UseMode::Shared, engine::Buffering::Row)
             .setOrder("zip");
@@ -156,8 +158,8 @@ public:
         OpenTable& v = table(d::Vendor::kTable);
         for (const auto& [company, backorders] : vendors) {
             d::Vendor::claimNextVendor(v);
-            v.replace({{d::Vendor::company, Value(company)},
-                       {d::Vendor::backorders, Value(backorders)}});
+            v.replace(
+                {{d::Vendor::company, Value(company)}, {d::Vendor::backorders, Value(backorders)}});
             v.update();
         }
     }
@@ -218,8 +220,8 @@ public:
             const engine::FieldDef& def = reader.field(field);
             if (def.type == engine::FieldType::Numeric) {
                 char buffer[40];
-                std::snprintf(buffer, sizeof buffer, "%s%.*f", out.empty() ? "" : " ",
-                              def.decimals, reader.number(field));
+                std::snprintf(buffer, sizeof buffer, "%s%.*f", out.empty() ? "" : " ", def.decimals,
+                              reader.number(field));
                 out += buffer;
             } else {
                 out += (out.empty() ? "" : " ") +

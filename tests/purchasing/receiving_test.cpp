@@ -21,8 +21,7 @@ public:
             for (names.goTop(); !names.eof(); names.skip())
                 listed += std::string(engine::trim(names.text(stkordcd))) + ",";
             names.goTop();
-            return names.eof() ? std::nullopt
-                               : std::optional<std::string>(names.text(stkordcd));
+            return names.eof() ? std::nullopt : std::optional<std::string>(names.text(stkordcd));
         };
         return s;
     }
@@ -161,8 +160,9 @@ TEST_F(Receiving, APoNameTakesItsOwnLinesOnly) {
     EXPECT_EQ(shown, "CUPS FORKS ");
     fromPo("JULY", [&](ReceivingForm&) { ADD_FAILURE() << "opened"; });
     EXPECT_EQ(step, ReceivingStep::Stay);
-    EXPECT_EQ(dialogs.lines().back(),
-              "message \"Abandoning request!\" [Ok] No previous Stock Order by name provided. -> Ok");
+    EXPECT_EQ(
+        dialogs.lines().back(),
+        "message \"Abandoning request!\" [Ok] No previous Stock Order by name provided. -> Ok");
     fromPo("", [&](ReceivingForm& form) { EXPECT_EQ(form.lines().recordCount(), 3); });
 }
 
@@ -272,8 +272,8 @@ TEST_F(Receiving, PrintPoInScreenOrderOrByVendorAfterConfirming) {
 }
 
 TEST_F(Receiving, EveryPurchasingLayoutReadsBackAsALayout) {
-    for (const char* name : {"Purchases", "Purchases2", "Received", "lowstock", "VndLowStk",
-                             "VendLs"}) {
+    for (const char* name :
+         {"Purchases", "Purchases2", "Received", "lowstock", "VndLowStk", "VendLs"}) {
         SCOPED_TRACE(name);
         const auto file = d::shippedLayoutFolder() / (std::string(name) + ".zrl");
         ASSERT_TRUE(std::filesystem::exists(file));

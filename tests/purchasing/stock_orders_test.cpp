@@ -62,11 +62,17 @@ TEST_F(StockOrders, SelectionTakesTheItemsAtOrUnderTheirLevel) {
         {"all sale items", {}, true, "AT BELOW BLOCK "},
         {"every category", {}, false, "AT BELOW BLOCK RENTAL "},
         {"range up to B", {reports::KeySource::ItemNumber, {}, "", "B"}, false, "AT BELOW BLOCK "},
-        {"range from B", {reports::KeySource::ItemNumber, {}, "B", ""}, false,
+        {"range from B",
+         {reports::KeySource::ItemNumber, {}, "B", ""},
+         false,
          "BELOW BLOCK RENTAL "},
-        {"part of the number", {reports::KeySource::ItemNumber, {true, 2, 2}, "LO", "LO"}, false,
+        {"part of the number",
+         {reports::KeySource::ItemNumber, {true, 2, 2}, "LO", "LO"},
+         false,
          "BLOCK "},
-        {"description", {reports::KeySource::Description, {}, "ITEM B", "ITEM B"}, true,
+        {"description",
+         {reports::KeySource::Description, {}, "ITEM B", "ITEM B"},
+         true,
          "BELOW BLOCK "},
     };
     for (const Case& c : cases) {
@@ -74,12 +80,12 @@ TEST_F(StockOrders, SelectionTakesTheItemsAtOrUnderTheirLevel) {
         TearDown();
         SetUp();
         addItems({
-            {"AT", 4, 2, 6, 5},                   // level equal to on hand plus on order
-            {"BELOW", 1, 0, 6, 5},                // under its level
-            {"BLOCK", 0, 0, 0, 3},                // nothing on hand, level 0
-            {"OVER", 4, 3, 6, 5},                 // what is on order lifts it above
-            {"NOQTY", 0, 0, 6, 0},                // nothing to reorder
-            {"KEEP", 0, 0, 6, 5, "SALE", true},   // not depletable
+            {"AT", 4, 2, 6, 5},                 // level equal to on hand plus on order
+            {"BELOW", 1, 0, 6, 5},              // under its level
+            {"BLOCK", 0, 0, 0, 3},              // nothing on hand, level 0
+            {"OVER", 4, 3, 6, 5},               // what is on order lifts it above
+            {"NOQTY", 0, 0, 6, 0},              // nothing to reorder
+            {"KEEP", 0, 0, 6, 5, "SALE", true}, // not depletable
             {"RENTAL", 0, 0, 6, 5, "RENT"},
         });
         std::string shown;
@@ -124,9 +130,9 @@ TEST_F(StockOrders, OrderStockRaisesOnOrderAndSavesTheLinesUnderThePoName) {
     EXPECT_EQ(item("CUPS", {d::Invt::on_order, d::Invt::last_order, d::Invt::vendor_cd1}),
               "24 20260615 1");
     EXPECT_EQ(item("PLATES", {d::Invt::on_order}), "20");
-    EXPECT_EQ(rows(d::StkOrder::kTable, {d::StkOrder::stkordcd, d::StkOrder::part_numbr,
-                                         d::StkOrder::reord_qty, d::StkOrder::applied,
-                                         d::StkOrder::received}),
+    EXPECT_EQ(rows(d::StkOrder::kTable,
+                   {d::StkOrder::stkordcd, d::StkOrder::part_numbr, d::StkOrder::reord_qty,
+                    d::StkOrder::applied, d::StkOrder::received}),
               "1: JUNE CUPS 24 T F\n2: JUNE PLATES 20 T F\n");
     EXPECT_EQ(presenter.documents.size(), 1u);
     EXPECT_NE(documentText(0).find("Acme Supply"), std::string::npos);
@@ -154,8 +160,8 @@ TEST_F(StockOrders, ARevisitKeepsThePoNameAndOrdersOnlyNewLines) {
     revisit.revisit();
     EXPECT_EQ(item("CUPS", {d::Invt::on_order}), "24");
     EXPECT_EQ(item("FORKS", {d::Invt::on_order}), "6");
-    EXPECT_EQ(rows(d::StkOrder::kTable, {d::StkOrder::stkordcd, d::StkOrder::part_numbr,
-                                         d::StkOrder::reord_qty}),
+    EXPECT_EQ(rows(d::StkOrder::kTable,
+                   {d::StkOrder::stkordcd, d::StkOrder::part_numbr, d::StkOrder::reord_qty}),
               "1: JUNE CUPS 24\n2: JUNE FORKS 6\n");
     EXPECT_NE(dialogs.transcript().find("note Cannot change values after recorded. (1000 ms)"),
               std::string::npos);
@@ -265,7 +271,8 @@ TEST_F(StockOrders, AFailedWriteLeavesItemsLinesAndPoAsTheyWere) {
 TEST_F(StockOrders, OrderStockWithoutAPoNameRefuses) {
     addItems({{"CUPS", 0, 0, 10, 24}});
     select({}, true, [&](StkOrderForm& form) { form.orderStock(); });
-    EXPECT_EQ(dialogs.transcript(), "message \"PO Name Required\" [Ok] Abandoning request. -> Ok\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "message \"PO Name Required\" [Ok] Abandoning request. -> Ok\n");
     EXPECT_EQ(item("CUPS", {d::Invt::on_order}), "0");
 }
 

@@ -174,7 +174,13 @@ TEST_F(Vendors, ThePickerFindsByNumberAtOnceAndByNameThroughTheList) {
     };
     std::string listStart;
     const Case cases[] = {
-        {"12 at once", {[](VendorPk& s) { s.typeText("12"); s.search(); }}, {}, 13},
+        {"12 at once",
+         {[](VendorPk& s) {
+             s.typeText("12");
+             s.search();
+         }},
+         {},
+         13},
         {"a number not on file",
          {[](VendorPk& s) {
              s.typeText("77");
@@ -185,19 +191,26 @@ TEST_F(Vendors, ThePickerFindsByNumberAtOnceAndByNameThroughTheList) {
          {},
          0},
         {"a letter searches by company",
-         {[](VendorPk& s) { s.typeText("zeta"); s.search(); }},
+         {[](VendorPk& s) {
+             s.typeText("zeta");
+             s.search();
+         }},
          {[&](VndPkLst& l) {
              listStart = std::to_string(*l.start());
              l.select(*l.start());
          }},
          8},
         {"a miss stands at the end",
-         {[](VendorPk& s) { s.typeText("ZZZ"); s.search(); }},
-         {[&](VndPkLst& l) {
-             listStart = l.start() ? "a record" : "the end";
-             l.quit();
+         {[](VendorPk& s) {
+             s.typeText("ZZZ");
+             s.search();
+         }},
+         {
+             [&](VndPkLst& l) {
+                 listStart = l.start() ? "a record" : "the end";
+                 l.quit();
+             },
          },
-          },
          0},
     };
     for (const Case& c : cases) {

@@ -213,7 +213,8 @@ SelectionDialog::SelectionDialog(SelectionHooks hooks, ui::Toolkit& toolkit, QWi
     }
     if (m_hooks.typeBox) {
         const bool vendor = static_cast<bool>(m_hooks.pickVendor);
-        layout->addWidget(new QLabel(vendor ? LowStockForm::kVendorLabel : "Stock Order Name", this));
+        layout->addWidget(
+            new QLabel(vendor ? LowStockForm::kVendorLabel : "Stock Order Name", this));
         m_box = makeBox(vendor ? "vendor" : "StkOrdCode", vendor ? 6 : 12, this);
         layout->addWidget(m_box);
         m_box->installEventFilter(this);
@@ -400,7 +401,8 @@ PurchaseGridDialog::PurchaseGridDialog(ReceivingForm& form, ui::Toolkit& toolkit
     top->addWidget(addBox("vendorName", 35));
     top->addStretch();
     static_cast<QVBoxLayout*>(layout())->insertLayout(0, top);
-    static_cast<QVBoxLayout*>(layout())->addWidget(new QLabel("Yellow means already received.", this));
+    static_cast<QVBoxLayout*>(layout())->addWidget(
+        new QLabel("Yellow means already received.", this));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addButton(ReceivingForm::kRecord));
     buttons->addWidget(addButton("Print PO"));
@@ -504,8 +506,9 @@ void PurchaseGridDialog::refresh() {
     const QModelIndex at = m_grid->currentIndex();
     m_model->reload();
     if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(at.isValid() ? std::min(at.row(), m_model->rowCount() - 1) : 0,
-                                               at.isValid() ? at.column() : 0));
+        m_grid->setCurrentIndex(
+            m_model->index(at.isValid() ? std::min(at.row(), m_model->rowCount() - 1) : 0,
+                           at.isValid() ? at.column() : 0));
 }
 
 void PurchaseGridDialog::act(const std::function<void()>& action) {
@@ -557,9 +560,8 @@ bool PurchaseGridDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     // The vendor cell of the grid.
     if ((watched == m_grid || watched == m_grid->viewport()) && (key || rightClick)) {
-        const QModelIndex at = rightClick
-                                   ? m_grid->indexAt(static_cast<QMouseEvent*>(event)->pos())
-                                   : m_grid->currentIndex();
+        const QModelIndex at = rightClick ? m_grid->indexAt(static_cast<QMouseEvent*>(event)->pos())
+                                          : m_grid->currentIndex();
         // Keys typed into an open cell go to its editor, not here.
         if (at.isValid() && engine::sameInAnyCase(columnField(at.column()), d::Invt::vendor_cd1)) {
             const std::int64_t recno = m_model->recnoAt(at.row());
@@ -930,7 +932,8 @@ struct Wiring {
 };
 
 std::optional<std::string> browsePoNames(ui::Toolkit& toolkit, QWidget* parent, OpenTable& names) {
-    records::BrowseDialog browse(kPoNamesCaption, names, {{"stkordcd", "Name", {}}}, toolkit, parent);
+    records::BrowseDialog browse(kPoNamesCaption, names, {{"stkordcd", "Name", {}}}, toolkit,
+                                 parent);
     browse.exec();
     const QModelIndex at = browse.grid()->currentIndex();
     const int row = at.isValid() ? at.row() : 0;
@@ -1078,7 +1081,8 @@ void registerPurchasing(shell::ProcedureRegistry& procedures, shell::Globals& g,
                 hooks.boxText = [&form] { return form.poName(); };
                 hooks.enterInBox = [&form] { return afterReceiving(form.getNamed()); };
                 hooks.buttons = {
-                    {RcvStkForm::kCreate, [&form] { return afterReceiving(form.createFromItems()); }},
+                    {RcvStkForm::kCreate,
+                     [&form] { return afterReceiving(form.createFromItems()); }},
                     {RcvStkForm::kGet, [&form] { return afterReceiving(form.getNamed()); }},
                     {RcvStkForm::kList, [&form] { return afterReceiving(form.selectFromList()); }}};
                 hooks.quit = [&form] { return afterReceiving(form.quit()); };
@@ -1095,9 +1099,9 @@ void registerPurchasing(shell::ProcedureRegistry& procedures, shell::Globals& g,
     procedures.add("LowStock", [w] {
         LowStockForm form(w->g, w->pickVendor, w->reports);
         reports::KeySelection key;
-        SelectionHooks hooks = keyHooks("LowStock", LowStockForm::kCaption,
-                                        {"Item Number", "Description", "Vendor Part Number"}, key,
-                                        nullptr);
+        SelectionHooks hooks =
+            keyHooks("LowStock", LowStockForm::kCaption,
+                     {"Item Number", "Description", "Vendor Part Number"}, key, nullptr);
         hooks.readKey = [&form](int source, bool part, int position, int length,
                                 const std::string& from, const std::string& to, bool) {
             form.source = static_cast<LowStockSource>(source);
@@ -1128,6 +1132,7 @@ void registerPurchasing(shell::ProcedureRegistry& procedures, shell::Globals& g,
         auto form = std::make_shared<VendLsFm>(w->g, w->reports);
         auto* dialog = new VendLsFmDialog(*form, w->toolkit, w->parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // The modeless form's controller lives as long as its window: the connection holds it.
         QObject::connect(dialog, &QObject::destroyed, [form] {});
         dialog->show();
     });

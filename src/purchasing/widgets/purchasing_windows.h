@@ -124,7 +124,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void build(const std::string& caption, const std::vector<std::pair<std::string, std::string>>& columns,
+    void build(const std::string& caption,
+               const std::vector<std::pair<std::string, std::string>>& columns,
                const std::vector<bool>& editable);
     QLineEdit* addBox(const std::string& name, int width);
     QPushButton* addButton(const std::string& caption);

@@ -1,8 +1,8 @@
 #include "purchasing/widgets/purchasing_windows.h"
 
+#include "purchasing/low_stock.h"
 #include "purchasing/receiving.h"
 #include "purchasing/stock_orders.h"
-#include "purchasing/low_stock.h"
 #include "purchasing/vendors.h"
 #include "ui/table_model.h"
 
@@ -128,9 +128,9 @@ TEST_F(PurchasingWindows, TheReceivingGridShowsThePoInItsCaption) {
         model.setData(model.index(0, 5), "5", Qt::EditRole);
         dialogs.answer(Answer::Yes);
         dialog.button(ReceivingForm::kRecord)->click();
-        EXPECT_EQ(dialog.model()->data(dialog.model()->index(0, 0), Qt::BackgroundRole)
-                      .value<QColor>(),
-                  QColor(255, 255, 0));
+        EXPECT_EQ(
+            dialog.model()->data(dialog.model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+            QColor(255, 255, 0));
     };
     RcvStkForm selection(*g, services);
     selection.typePoName("JUNE");
