@@ -14,6 +14,7 @@
 #include "purchasing/stock_orders.h"
 #include "shell/globals.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace zentu::e2e {
@@ -69,6 +70,17 @@ void notePassed(Counter& c, const std::string& name) {
         name, "a note waiting", [] { return noteWaits(); }, [] { press(Qt::Key_Space); });
 }
 
+// Tabs until the button captioned `caption` has the focus (the item editor's buttons go by
+// their captions).
+void tabToButton(const QString& caption) {
+    for (int tabs = 0; tabs < 80; ++tabs) {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (button && button->text().remove('&') == caption)
+            return;
+        press(Qt::Key_Tab);
+    }
+}
+
 void previewClosed(Counter& c, const std::string& layout) {
     c.step(layout + " is previewed", {layout, ""}, [] { press(Qt::Key_Escape); });
 }
@@ -90,6 +102,20 @@ TEST_F(Purchasing, OrderReceiveAndDeleteAPoByKeys) {
         tabTo("Done");
     });
     c.step("Done writes the vendor", {"Vendor Information", "Done"}, [] { enter(); });
+
+    // The item vendor data from the item editor, closed with its close box.
+    fromMainWindow(c, "Edit Inventory Data from the main menu",
+                   [] { EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Data"})); });
+    c.step("the item editor", {"Inventory Data Form", ""}, [] {
+        tabToButton("Old Vendor Data");
+        enter();
+    });
+    c.step("the item's vendor data", {"Vendor Information", "vendor_cd1"},
+           [] { QApplication::activeModalWidget()->close(); });
+    c.step("back in the item editor", {"Inventory Data Form", ""}, [] {
+        tabToButton("Done");
+        enter();
+    });
 
     // The low item ordered under the PO name JUNE, its vendor picked in the grid.
     fromMainWindow(c, "Low Stock Order Form from the main menu", [] {
