@@ -11,9 +11,9 @@
 #include "engine/work_areas.h"
 #include "items/invt_pk.h"
 #include "items/widgets/invt_pk_windows.h"
-#include "records/widgets/invt_list_windows.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/pick_list_window.h"
+#include "ui/browse_dialog.h"
 #include "ui/table_model.h"
 
 #include <QButtonGroup>
@@ -932,14 +932,12 @@ struct Wiring {
 };
 
 std::optional<std::string> browsePoNames(ui::Toolkit& toolkit, QWidget* parent, OpenTable& names) {
-    records::BrowseDialog browse(kPoNamesCaption, names, {{"stkordcd", "Name", {}}}, toolkit,
-                                 parent);
+    ui::BrowseDialog browse(kPoNamesCaption, names, {{"stkordcd", "Name", {}}}, toolkit, parent);
     browse.exec();
-    const QModelIndex at = browse.grid()->currentIndex();
-    const int row = at.isValid() ? at.row() : 0;
-    if (browse.model()->rowCount() == 0)
+    const std::optional<std::int64_t> chosen = browse.recnoUnderCursor();
+    if (!chosen)
         return std::nullopt;
-    names.go(browse.model()->recnoAt(row));
+    names.go(*chosen);
     return names.text(stkordcd);
 }
 
