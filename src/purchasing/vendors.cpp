@@ -256,10 +256,15 @@ void VendorEditor::type(std::string_view field, std::string_view text) {
         m_vendors.replace(field, Value(std::strtod(value.c_str(), nullptr)));
 }
 
-void VendorEditor::enter(std::string_view field) {
-    if (engine::sameInAnyCase(field, V::state) && !readOnly(field) &&
-        engine::isBlank(m_vendors.text(V::state)))
+std::string VendorEditor::enter(std::string_view field) {
+    if (m_vendors.eof() || readOnly(field))
+        return {};
+    if (engine::sameInAnyCase(field, V::state) && engine::isBlank(m_vendors.text(V::state)))
         m_vendors.replace(V::state, Value(engine::upper(m_g.gvHomeState)));
+    for (std::string_view phone : {V::phone, V::phone2, V::fax})
+        if (engine::sameInAnyCase(field, phone))
+            return std::string(entry::phoneMaskFor(engine::trimRight(m_vendors.text(field))));
+    return {};
 }
 
 void VendorEditor::leave(std::string_view field) {

@@ -123,8 +123,10 @@ public:
     std::string text(std::string_view field) const;
     // Typing into a box (nothing on a read-only one); the middle initial in capitals.
     void type(std::string_view field, std::string_view text);
-    // Entering a box: an empty state takes the home state.
-    void enter(std::string_view field);
+    // Entering a box: an empty state takes the home state. Returns the entry mask the box
+    // takes: 999-999-9999 for an empty phone, second phone or fax or one with a dash as its
+    // fourth character; none for free text.
+    std::string enter(std::string_view field);
     // Leaving a box: proper case of names and addresses, the zip fill and the zip question,
     // the pay-by and terms rules.
     void leave(std::string_view field);

@@ -131,6 +131,17 @@ TEST_F(Vendors, TheZipFillsTheCityAndAsksToAddWhatIsNew) {
     EXPECT_EQ(editor.text(V::state), "OH");
 }
 
+TEST_F(Vendors, PhonesTakeTheirMaskWhenEmptyOrDashedAndFreeTextOtherwise) {
+    d::Vendor::claimNextVendor(table(V::kTable));
+    VendorEditor editor(*g, services);
+    EXPECT_EQ(editor.enter(V::phone), "999-999-9999");
+    editor.type(V::phone2, "555-123-4567");
+    EXPECT_EQ(editor.enter(V::phone2), "999-999-9999");
+    editor.type(V::fax, "+44 20 7946");
+    EXPECT_EQ(editor.enter(V::fax), "");
+    EXPECT_EQ(editor.enter(V::company), "");
+}
+
 TEST_F(Vendors, ALockedVendorIsRedInAnyCase) {
     d::Vendor::claimNextVendor(table(V::kTable));
     VendorEditor editor(*g, services);

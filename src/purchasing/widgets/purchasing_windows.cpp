@@ -853,9 +853,18 @@ bool VendorEditorDialog::eventFilter(QObject* watched, QEvent* event) {
         const std::string name = field;
         const bool code = name == "typepaycd" || name == "termscd";
         if (event->type() == QEvent::FocusIn) {
-            m_toolkit.actions.run([&] { m_editor.enter(name); });
+            std::string mask;
+            m_toolkit.actions.run([&] { mask = m_editor.enter(name); });
+            box->setInputMask(QString::fromStdString(mask));
             box->setText(QString::fromStdString(m_editor.text(name)));
         } else if (event->type() == QEvent::FocusOut) {
+            if (!box->inputMask().isEmpty()) {
+                // An untouched mask leaves only its dashes: the number stays blank.
+                const QString typed =
+                    box->text().remove('-').trimmed().isEmpty() ? QString() : box->text();
+                box->setInputMask(QString());
+                m_toolkit.actions.run([&] { m_editor.type(name, typed.toStdString()); });
+            }
             act([&] { m_editor.leave(name); });
         } else if (code && (event->type() == QEvent::MouseButtonDblClick ||
                             event->type() == QEvent::MouseButtonPress)) {
