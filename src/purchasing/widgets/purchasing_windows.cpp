@@ -100,6 +100,11 @@ public:
         }
         return ui::TableModel::data(index, role);
     }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (section == m_check && orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+            return QString("Set received to zero and remove on order from invnentory");
+        return ui::TableModel::headerData(section, orientation, role);
+    }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags shown = ui::TableModel::flags(index);
         if (index.isValid() && index.column() == m_check)
@@ -824,7 +829,7 @@ VendorEditorDialog::VendorEditorDialog(VendorEditor& editor, ui::Toolkit& toolki
     });
     connect(m_buttons.at("Done"), &QPushButton::clicked, this,
             [this] { act([this] { m_editor.done(); }); });
-    m_toolkit.actions.run([this] { m_editor.activated(); });
+    installEventFilter(this);
     refresh();
 }
 
@@ -847,6 +852,11 @@ void VendorEditorDialog::act(const std::function<void()>& action) {
 }
 
 bool VendorEditorDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Each time the window receives the focus, the pay-by rule runs and the vendor is shown.
+    if (watched == this && event->type() == QEvent::WindowActivate) {
+        act([this] { m_editor.activated(); });
+        return false;
+    }
     for (auto& [field, box] : m_boxes) {
         if (watched != box)
             continue;

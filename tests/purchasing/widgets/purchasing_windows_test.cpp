@@ -208,3 +208,25 @@ TEST_F(PurchasingWindows, EnterInTheDeletionsNameBoxAsksNothing) {
 
 } // namespace
 } // namespace zentu::purchasing::test
+
+namespace zentu::purchasing::test {
+namespace {
+
+TEST_F(PurchasingWindows, TheVendorEditorRunsThePayByRuleWhenItIsActivated) {
+    g->gvPayByCd1 = "CASH";
+    g->gvPayByDat1 = "Cash";
+    d::Vendor::claimNextVendor(table(d::Vendor::kTable));
+    VendorServices services;
+    VendorEditor editor(*g, services);
+    VendorEditorDialog dialog(editor, toolkit);
+    EXPECT_EQ(dialog.box("typepaycd")->text(), "");
+    dialog.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activate);
+    EXPECT_EQ(dialog.box("typepaycd")->text(), "CASH");
+    EXPECT_EQ(dialog.box("typepay")->text(), "Cash");
+    EXPECT_TRUE(dialog.box("typepay")->isReadOnly());
+}
+
+} // namespace
+} // namespace zentu::purchasing::test
