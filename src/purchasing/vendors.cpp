@@ -388,6 +388,10 @@ bool VendorEditor::companyRed() const {
     return !m_vendors.eof() && engine::upper(engine::trim(m_vendors.text(V::lockedacct))) == "Y";
 }
 
+double VendorEditor::amount(std::string_view field) const {
+    return m_vendors.eof() ? 0 : m_vendors.number(field);
+}
+
 double VendorEditor::lastYearTotal() const {
     double total = 0;
     for (int n = 1; n <= 12; ++n)

@@ -138,6 +138,8 @@ public:
     bool autoCapsShown() const { return m_g.gvMkProper; }
     bool autoCapsOff = false;
     bool companyRed() const;
+    // A monthly amount of the vendor shown ("jan".."dec", "pyjan".."pydec"); 0 with none.
+    double amount(std::string_view field) const;
     double lastYearTotal() const;
     double currentYearTotal() const;
 

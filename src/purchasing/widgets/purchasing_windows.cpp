@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -784,35 +785,82 @@ bool VndPkLstDialog::eventFilter(QObject* watched, QEvent* event) {
 
 VendorEditorDialog::VendorEditorDialog(VendorEditor& editor, ui::Toolkit& toolkit, QWidget* parent)
     : ui::FormDialog(parent, kNoCloseBox), m_editor(editor), m_toolkit(toolkit),
-      m_autoCaps(new QCheckBox("Auto Caps Off", this)), m_totals(new QLabel(this)) {
+      m_autoCaps(new QCheckBox("Auto Caps Off", this)) {
     setObjectName("Vendor");
     setModal(true);
     setWindowTitle(VendorEditor::kCaption);
+    // The boxes in the rows of the window: each row's boxes with the label of the first of
+    // them that has one.
+    static const std::vector<std::vector<std::string_view>> kRows = {
+        {"acctnum", "acctnum4us"},
+        {"company", "lockedacct"},
+        {"dear", "jobtitle"},
+        {"firstname", "middlei", "lastname"},
+        {"addr1"},
+        {"addr2"},
+        {"city", "state", "zip"},
+        {"phone", "ext"},
+        {"phone2", "ext2"},
+        {"fax", "emailaddr"},
+        {"typepaycd", "typepay"},
+        {"termscd", "terms"},
+        {"pctdiscnt", "crlimit"},
+    };
+    const auto boxOf = [](std::string_view field) -> const VendorEditor::Box& {
+        for (const VendorEditor::Box& b : VendorEditor::boxes())
+            if (b.field == field)
+                return b;
+        return VendorEditor::boxes().front();
+    };
     auto* grid = new QGridLayout;
-    int row = 0;
-    for (const VendorEditor::Box& b : VendorEditor::boxes()) {
-        const std::string field(b.field);
-        QLineEdit* box = makeBox(field, b.width, this);
-        m_boxes[field] = box;
-        grid->addWidget(new QLabel(b.label, this), row / 2, (row % 2) * 2);
-        grid->addWidget(box, row / 2, (row % 2) * 2 + 1);
-        ++row;
-        box->installEventFilter(this);
-        if (field == "typepaycd" || field == "termscd")
-            box->setContextMenuPolicy(Qt::NoContextMenu);
-        connect(box, &QLineEdit::textEdited, this, [this, field](const QString& typed) {
-            m_toolkit.actions.run([&] { m_editor.type(field, typed.toStdString()); });
-        });
+    for (int row = 0; row < static_cast<int>(kRows.size()); ++row) {
+        int column = 0;
+        for (const std::string_view name : kRows[static_cast<std::size_t>(row)]) {
+            const VendorEditor::Box& b = boxOf(name);
+            const std::string field(b.field);
+            QLineEdit* box = makeBox(field, b.width, this);
+            m_boxes[field] = box;
+            if (*b.label)
+                grid->addWidget(new QLabel(b.label, this), row, column++);
+            else if (column == 0)
+                column = 1; // a second line under the box above
+
+            grid->addWidget(box, row, column++);
+            box->installEventFilter(this);
+            if (field == "typepaycd" || field == "termscd")
+                box->setContextMenuPolicy(Qt::NoContextMenu);
+            connect(box, &QLineEdit::textEdited, this, [this, field](const QString& typed) {
+                m_toolkit.actions.run([&] { m_editor.type(field, typed.toStdString()); });
+            });
+        }
     }
     if (QLineEdit* email = m_boxes.at("emailaddr"))
         email->setToolTip("Account email address goes here.");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    // The monthly amounts, read-only, with their yearly totals.
+    auto* months = new QGridLayout;
+    static const char* const kMonthLabels[] = {"Jan:", "Feb", "Mar", "Apr", "May", "Jun",  "Jul",
+                                               "Aug",  "Sep", "Oct", "Nov", "Dec", "Total"};
+    for (int n = 0; n < 13; ++n)
+        months->addWidget(new QLabel(kMonthLabels[n], this), 0, n + 1);
+    months->addWidget(new QLabel("Current Year", this), 1, 0);
+    months->addWidget(new QLabel("Last Year", this), 2, 0);
+    for (int year = 0; year < 2; ++year)
+        for (int n = 0; n < 13; ++n) {
+            auto* amount = new QLineEdit(this);
+            amount->setReadOnly(true);
+            amount->setFocusPolicy(Qt::NoFocus);
+            amount->setMinimumWidth(44);
+            amount->setAlignment(Qt::AlignRight);
+            months->addWidget(amount, year + 1, n + 1);
+            m_months.push_back(amount);
+        }
+    layout->addLayout(months);
     m_autoCaps->setObjectName("autoCapsOff");
     m_autoCaps->setVisible(editor.autoCapsShown());
     connect(m_autoCaps, &QCheckBox::toggled, this, [this](bool on) { m_editor.autoCapsOff = on; });
     layout->addWidget(m_autoCaps);
-    layout->addWidget(m_totals);
     auto* buttons = new QHBoxLayout;
     for (const char* caption : {"Get Vendor Record", "Add Next Vendor", "Done"}) {
         m_buttons[caption] = makeButton(caption, this);
@@ -839,9 +887,16 @@ void VendorEditorDialog::refresh() {
         box->setReadOnly(m_editor.readOnly(field));
     }
     m_boxes.at("company")->setStyleSheet(m_editor.companyRed() ? "background: red" : "");
-    m_totals->setText(QString("Last Year Total %1   Current Year Total %2")
-                          .arg(m_editor.lastYearTotal(), 0, 'f', 0)
-                          .arg(m_editor.currentYearTotal(), 0, 'f', 0));
+    // Shown with the mask 9,999,999.
+    const QLocale grouped(QLocale::English);
+    const auto shown = [&grouped](double value) { return grouped.toString(value, 'f', 0); };
+    for (int year = 0; year < 2; ++year) {
+        for (int n = 1; n <= 12; ++n)
+            m_months[static_cast<std::size_t>(year * 13 + n - 1)]->setText(shown(
+                m_editor.amount(year == 0 ? data::Vendor::month(n) : data::Vendor::pymonth(n))));
+        m_months[static_cast<std::size_t>(year * 13 + 12)]->setText(
+            shown(year == 0 ? m_editor.currentYearTotal() : m_editor.lastYearTotal()));
+    }
 }
 
 void VendorEditorDialog::act(const std::function<void()>& action) {

@@ -211,7 +211,10 @@ public:
     QLineEdit* box(const std::string& field) const { return m_boxes.at(field); }
     QPushButton* button(const std::string& caption) const { return m_buttons.at(caption); }
     QCheckBox* autoCapsOff() const { return m_autoCaps; }
-    QLabel* totals() const { return m_totals; }
+    // The monthly amounts: this year's twelve and total, then last year's.
+    QLineEdit* amount(int year, int month) const {
+        return m_months.at(static_cast<std::size_t>(year * 13 + month));
+    }
     // The window has no close box: "Done" is the only way out.
     void reject() override {}
 
@@ -226,7 +229,8 @@ private:
     std::map<std::string, QLineEdit*> m_boxes;
     std::map<std::string, QPushButton*> m_buttons;
     QCheckBox* m_autoCaps;
-    QLabel* m_totals;
+    // The monthly amounts, this year's row then last year's, each with its total last.
+    std::vector<QLineEdit*> m_months;
 };
 
 class VendDataDialog : public ui::FormDialog {

@@ -215,7 +215,11 @@ namespace {
 TEST_F(PurchasingWindows, TheVendorEditorRunsThePayByRuleWhenItIsActivated) {
     g->gvPayByCd1 = "CASH";
     g->gvPayByDat1 = "Cash";
-    d::Vendor::claimNextVendor(table(d::Vendor::kTable));
+    OpenTable& vendors = table(d::Vendor::kTable);
+    d::Vendor::claimNextVendor(vendors);
+    vendors.replace({{d::Vendor::month(1), Value(1200.0)},
+                     {d::Vendor::month(2), Value(34.0)},
+                     {d::Vendor::pymonth(12), Value(7.0)}});
     VendorServices services;
     VendorEditor editor(*g, services);
     VendorEditorDialog dialog(editor, toolkit);
@@ -226,6 +230,9 @@ TEST_F(PurchasingWindows, TheVendorEditorRunsThePayByRuleWhenItIsActivated) {
     EXPECT_EQ(dialog.box("typepaycd")->text(), "CASH");
     EXPECT_EQ(dialog.box("typepay")->text(), "Cash");
     EXPECT_TRUE(dialog.box("typepay")->isReadOnly());
+    EXPECT_EQ(dialog.amount(0, 0)->text(), "1,200");
+    EXPECT_EQ(dialog.amount(0, 12)->text(), "1,234");
+    EXPECT_EQ(dialog.amount(1, 12)->text(), "7");
 }
 
 } // namespace
