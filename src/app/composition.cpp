@@ -67,6 +67,7 @@
 #include "printing/widgets/print_ord_dialog.h"
 #include "printing/widgets/addendums_dialog.h"
 #include "printing/windows_down.h"
+#include "purchasing/widgets/purchasing_windows.h"
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
 #include "records/widgets/invt_list_windows.h"
@@ -279,9 +280,11 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     application.toolkit().windows.setOpener(
         items::kKytItmFm, items::kytItmFmOpener(g, itemsWindow, application.toolkit(),
                                                 *application.mainWindow().windowArea()));
-    // The vendor list stays empty until the vendor picker is built.
     application.toolkit().windows.setOpener("SubRent", [&g, &application] {
-        availability::SubRentDialog dialog(g, application.toolkit(), {}, &application.mainWindow());
+        availability::SubRentDialog dialog(
+            g, application.toolkit(),
+            purchasing::vendorPicker(g, application.toolkit(), &application.mainWindow()),
+            &application.mainWindow());
         dialog.exec();
     });
     views::ViewServices viewServices;
@@ -480,6 +483,15 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                    [&writer] { return writer ? &*writer : nullptr; });
     auto savedMenuBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
     reports::registerReportProcedures(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        [&writer] { return writer ? &*writer : nullptr; },
+        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
+        [&application, savedMenuBar] {
+            if (*savedMenuBar) {
+                application.menuBar().restore(**savedMenuBar);
+            }
+        });
+    purchasing::registerPurchasing(
         procedures, g, application.toolkit(), &application.mainWindow(),
         [&writer] { return writer ? &*writer : nullptr; },
         [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },

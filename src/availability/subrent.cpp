@@ -27,10 +27,7 @@ OpenTable* workingLine(shell::Globals& g) {
 } // namespace
 
 std::string nextVendorNumber(const std::string& highest) {
-    const long long last = engine::numberValue(highest);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%06lld", last + 1);
-    return buffer;
+    return data::Vendor::nextNumber(highest);
 }
 
 SubRentController::SubRentController(shell::Globals& g, VendorPicker pickVendor)
@@ -91,23 +88,7 @@ std::string SubRentController::addNextVendor() {
     if (!m_valid)
         return {};
     OpenTable& vendors = *m_g.workAreas().find("vendor");
-    const std::string formerOrder = vendors.order();
-    std::string number;
-    {
-        // The highest number is read inside the write transaction, which holds the store's
-        // write lock, so no other workstation can claim the same number meanwhile.
-        engine::StoreTransaction claim(vendors.store());
-        vendors.setOrder("acctnum");
-        vendors.goBottom();
-        number =
-            nextVendorNumber(vendors.eof() ? std::string() : vendors.text(data::Vendor::acctnum));
-        vendors.append({{std::string(data::Vendor::acctnum), number},
-                        {std::string(data::Vendor::accttype), std::string("VENDOR")},
-                        {std::string(data::Vendor::typeabbr), std::string("VN")},
-                        {std::string(data::Vendor::accttypnum), "VN" + number}});
-        claim.commit();
-    }
-    vendors.setOrder(formerOrder);
+    const std::string number = data::Vendor::claimNextVendor(vendors);
     typeVendor(number);
     return number;
 }

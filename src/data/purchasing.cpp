@@ -2,7 +2,11 @@
 
 #include "data/definition_helpers.h"
 
+#include "engine/store.h"
+#include "engine/text.h"
+
 #include <cassert>
+#include <cstdio>
 
 namespace zentu::data {
 
@@ -96,6 +100,33 @@ void writePlaceholder(engine::OpenTable& table) {
                    {accttypnum, engine::Value("VN      ")}});
     if (table.buffering() == engine::Buffering::Row)
         table.update();
+}
+
+std::string nextNumber(std::string_view highest) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%06lld", engine::numberValue(highest) + 1);
+    return buffer;
+}
+
+std::string claimNextVendor(engine::OpenTable& vendors) {
+    const std::string formerOrder = vendors.order();
+    std::string number;
+    std::int64_t recno = 0;
+    {
+        engine::StoreTransaction claim(vendors.store());
+        vendors.setOrder(acctnum);
+        vendors.goBottom();
+        number = nextNumber(vendors.eof() ? std::string() : vendors.text(acctnum));
+        vendors.append({{str(acctnum), engine::Value(number)},
+                        {str(accttype), engine::Value("VENDOR")},
+                        {str(typeabbr), engine::Value("VN")},
+                        {str(accttypnum), engine::Value("VN" + number)}});
+        recno = vendors.recno();
+        claim.commit();
+    }
+    vendors.setOrder(formerOrder);
+    vendors.go(recno);
+    return number;
 }
 
 } // namespace Vendor

@@ -75,6 +75,14 @@ engine::TableDef definition(const CatalogContext& context = {});
 // Appends the placeholder record that always exists: blank account number, kind VENDOR/VN.
 // Requires: `table` is the vendor table, opened for writing. The pointer ends on the new record.
 void writePlaceholder(engine::OpenTable& table);
+// The account number after `highest` (read as a number; blank reads as 0), six digits.
+std::string nextNumber(std::string_view highest);
+// Numbers and appends a new vendor: the highest account number plus one, kind VENDOR/VN. The
+// highest number is read inside the store's write transaction and the record written in it, so
+// two workstations adding at once get two numbers. Requires: `vendors` is the vendor table,
+// opened for writing, with its tag acctnum. The table keeps its order; the pointer ends on the
+// new vendor. Returns its number.
+std::string claimNextVendor(engine::OpenTable& vendors);
 } // namespace Vendor
 
 } // namespace zentu::data

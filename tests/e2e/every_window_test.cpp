@@ -129,6 +129,8 @@ bool opensAs(const std::string& opener, const std::string& dialog) {
     static const std::map<std::string, std::string> kOpensDialog = {
         // The order status view asks for the date range first.
         {"ORDSTAT", "OpnDtFrm"},
+        // The vendor picker opens on its search dialog.
+        {"VENDPK", "VendorPk"},
     };
     const auto it = kOpensDialog.find(opener);
     return ui::sameWindowName(dialog, opener) ||

@@ -367,53 +367,6 @@ bool InvtEdLsDialog::eventFilter(QObject* watched, QEvent* event) {
     return ui::FormDialog::eventFilter(watched, event);
 }
 
-// ---- Browse ----------------------------------------------------------------------------------
-
-BrowseDialog::BrowseDialog(const std::string& caption, engine::OpenTable& table,
-                           std::vector<Column> columns, ui::Toolkit& toolkit, QWidget* parent)
-    : ui::FormDialog(parent), m_grid(new QTableView(this)) {
-    setObjectName("browse");
-    setModal(true);
-    setWindowTitle(QString::fromStdString(caption));
-    resize(640, 420);
-    std::vector<ui::TableColumn> shown;
-    std::vector<bool> editable;
-    for (const Column& column : columns) {
-        shown.push_back({column.field, column.heading});
-        editable.push_back(static_cast<bool>(column.edit));
-    }
-    m_model = std::make_unique<EditableTableModel>(
-        table, shown,
-        [&toolkit](const std::function<void()>& action) { return toolkit.actions.run(action); },
-        [columns](std::int64_t recno, int column, const std::string& text) {
-            if (const auto& edit = columns.at(static_cast<std::size_t>(column)).edit)
-                edit(recno, text);
-        });
-    m_model->setEditableColumns(editable);
-    m_grid->setObjectName("grid");
-    setUpGrid(*m_grid, *m_model);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid);
-    m_grid->installEventFilter(this);
-}
-
-bool BrowseDialog::eventFilter(QObject* watched, QEvent* event) {
-    // Ctrl+W closes from the grid and from a cell being typed in (its keys reach the grid).
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier) {
-            done(QDialog::Accepted);
-            return true;
-        }
-    }
-    return ui::FormDialog::eventFilter(watched, event);
-}
-
-BrowseDialog::~BrowseDialog() {
-    m_grid->setModel(nullptr);
-}
-
 // ---- InvtInfo --------------------------------------------------------------------------------
 
 InvtInfoDialog::InvtInfoDialog(InvtInfoView& view, ui::Toolkit& toolkit, QWidget* parent)

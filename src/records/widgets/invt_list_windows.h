@@ -5,6 +5,7 @@
 // says it is closed.
 #pragma once
 
+#include "ui/browse_dialog.h"
 #include "ui/form_dialog.h"
 #include "ui/form_window.h"
 #include "ui/toolkit.h"
@@ -130,31 +131,8 @@ private:
     QPushButton* m_done;
 };
 
-// A browse over a table in its current order, read-only but for the columns given an edit
-// action; Ctrl+W and the close box close it.
-class BrowseDialog : public ui::FormDialog {
-    Q_OBJECT
-public:
-    struct Column {
-        std::string field;
-        std::string heading;
-        // Typing into a cell of the row of a record number; null: read-only.
-        std::function<void(std::int64_t recno, const std::string& text)> edit;
-    };
-    BrowseDialog(const std::string& caption, engine::OpenTable& table, std::vector<Column> columns,
-                 ui::Toolkit& toolkit, QWidget* parent = nullptr);
-    ~BrowseDialog() override;
-
-    QTableView* grid() const { return m_grid; }
-    ui::TableModel* model() const { return m_model.get(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::unique_ptr<ui::TableModel> m_model;
-    QTableView* m_grid;
-};
+// The browse of the DUPS listing and the ledger code fix: the forms toolkit's.
+using BrowseDialog = ui::BrowseDialog;
 
 class InvtInfoDialog : public ui::FormDialog {
     Q_OBJECT
