@@ -384,6 +384,19 @@ void VendorEditor::stateLeft() {
     }
 }
 
+std::vector<std::string> VendorEditor::tabOrder() const {
+    if (!m_g.gvNaltoAcct)
+        return {};
+    std::vector<std::string> order = {"company", "dear", "firstname", "lastname", "addr1", "addr2"};
+    const std::vector<std::string> place = m_g.gvUseZips
+                                               ? std::vector<std::string>{"zip", "city", "state"}
+                                               : std::vector<std::string>{"city", "state", "zip"};
+    order.insert(order.end(), place.begin(), place.end());
+    for (const char* name : {"phone", "ext", "phone2", "ext2", "fax", "Done"})
+        order.emplace_back(name);
+    return order;
+}
+
 bool VendorEditor::companyRed() const {
     return !m_vendors.eof() && engine::upper(engine::trim(m_vendors.text(V::lockedacct))) == "Y";
 }

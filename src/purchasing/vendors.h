@@ -137,6 +137,9 @@ public:
 
     bool autoCapsShown() const { return m_g.gvMkProper; }
     bool autoCapsOff = false;
+    // The boxes the Tab key visits, in order, ending with "Done"; empty: every control top to
+    // bottom. The client edition keys a vendor's name, address and phones only.
+    std::vector<std::string> tabOrder() const;
     bool companyRed() const;
     // A monthly amount of the vendor shown ("jan".."dec", "pyjan".."pydec"); 0 with none.
     double amount(std::string_view field) const;

@@ -16,6 +16,8 @@
 #include "ui/browse_dialog.h"
 #include "ui/table_model.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -877,8 +879,37 @@ VendorEditorDialog::VendorEditorDialog(VendorEditor& editor, ui::Toolkit& toolki
     });
     connect(m_buttons.at("Done"), &QPushButton::clicked, this,
             [this] { act([this] { m_editor.done(); }); });
+    // The client edition's Tab order: its boxes in turn, every other control by the mouse only.
+    m_tabOrder = editor.tabOrder();
+    if (!m_tabOrder.empty()) {
+        for (QWidget* widget : findChildren<QWidget*>())
+            if (widget->focusPolicy() & Qt::TabFocus)
+                widget->setFocusPolicy(Qt::ClickFocus);
+        for (const std::string& name : m_tabOrder)
+            control(name)->setFocusPolicy(Qt::StrongFocus);
+    }
     installEventFilter(this);
     refresh();
+}
+
+QWidget* VendorEditorDialog::control(const std::string& name) const {
+    if (const auto button = m_buttons.find(name); button != m_buttons.end())
+        return button->second;
+    return m_boxes.at(name);
+}
+
+bool VendorEditorDialog::focusNextPrevChild(bool next) {
+    if (m_tabOrder.empty())
+        return ui::FormDialog::focusNextPrevChild(next);
+    const auto at = std::find_if(m_tabOrder.begin(), m_tabOrder.end(), [this](const auto& name) {
+        return control(name) == focusWidget();
+    });
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(m_tabOrder.size());
+    std::ptrdiff_t index = at == m_tabOrder.end() ? (next ? -1 : 0) : at - m_tabOrder.begin();
+    index = ((index + (next ? 1 : -1)) % count + count) % count;
+    control(m_tabOrder[static_cast<std::size_t>(index)])->setFocus(next ? Qt::TabFocusReason
+                                                                        : Qt::BacktabFocusReason);
+    return true;
 }
 
 void VendorEditorDialog::refresh() {

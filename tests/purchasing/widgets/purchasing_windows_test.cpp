@@ -6,6 +6,7 @@
 #include "purchasing/vendors.h"
 #include "ui/table_model.h"
 
+#include "../../support/keyboard.h"
 #include "../purchasing_fixture.h"
 
 #include <QApplication>
@@ -233,6 +234,39 @@ TEST_F(PurchasingWindows, TheVendorEditorRunsThePayByRuleWhenItIsActivated) {
     EXPECT_EQ(dialog.amount(0, 0)->text(), "1,200");
     EXPECT_EQ(dialog.amount(0, 12)->text(), "1,234");
     EXPECT_EQ(dialog.amount(1, 12)->text(), "7");
+}
+
+} // namespace
+} // namespace zentu::purchasing::test
+
+namespace zentu::purchasing::test {
+namespace {
+
+// The client edition keys a vendor's name, address and phones only; the zip comes before the
+// city while the zip lookup is in use.
+TEST_F(PurchasingWindows, TheClientEditionsTabVisitsTheNameAddressAndPhonesOnly) {
+    g->gvNaltoAcct = true;
+    d::Vendor::claimNextVendor(table(d::Vendor::kTable));
+    VendorServices services;
+    for (const bool zips : {false, true}) {
+        g->gvUseZips = zips;
+        VendorEditor editor(*g, services);
+        VendorEditorDialog dialog(editor, toolkit);
+        keyboard::showActive(dialog);
+        dialog.box("company")->setFocus();
+        keyboard::settle();
+        std::string visited = keyboard::focusedName();
+        for (int tabs = 0; tabs < 15; ++tabs) {
+            keyboard::press(Qt::Key_Tab);
+            visited += " " + keyboard::focusedName();
+        }
+        EXPECT_EQ(visited, std::string("company dear firstname lastname addr1 addr2 ") +
+                               (zips ? "zip city state" : "city state zip") +
+                               " phone ext phone2 ext2 fax Done company")
+            << (zips ? "with the zip lookup" : "without it");
+        keyboard::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(keyboard::focusedName(), "Done");
+    }
 }
 
 } // namespace
