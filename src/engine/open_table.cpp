@@ -76,25 +76,35 @@ const AheadClock& aheadClock() {
 // keys beginning with a text lie below the text with its last byte raised; keys equal to a
 // text once trailing blanks go lie below the text followed by the character after the blank.
 // Null when every key may match.
-std::optional<TableStorage::SeekLimit> seekLimit(const TagState& tag, SeekMode mode,
-                                                 std::string_view soughtText, const Value& from) {
-    if (tag.keyType != KeyType::Text)
-        return TableStorage::SeekLimit{from, true};
-    if (mode == SeekMode::Exact) {
-        const std::string trimmed(trimRight(soughtText));
-        if (tag.def.descending)
-            return TableStorage::SeekLimit{trimmed, true};
-        return TableStorage::SeekLimit{trimmed + static_cast<char>(' ' + 1), false};
+// Made in `limit`, whose key keeps its storage from one seek to the next; false when there is
+// none.
+bool seekLimit(const TagState& tag, SeekMode mode, std::string_view soughtText, const Value& from,
+               TableStorage::SeekLimit& limit) {
+    if (tag.keyType != KeyType::Text) {
+        limit.key = from;
+        limit.inclusive = true;
+        return true;
     }
-    if (tag.def.descending)
-        return TableStorage::SeekLimit{soughtText, true};
-    std::string above(soughtText);
-    while (!above.empty() && static_cast<unsigned char>(above.back()) == 0xFF)
-        above.pop_back();
-    if (above.empty())
-        return std::nullopt;
-    above.back() = static_cast<char>(static_cast<unsigned char>(above.back()) + 1);
-    return TableStorage::SeekLimit{std::move(above), false};
+    std::string& key = limit.key.emptiedText();
+    if (mode == SeekMode::Exact) {
+        key.append(trimRight(soughtText));
+        limit.inclusive = tag.def.descending;
+        if (!tag.def.descending)
+            key.push_back(static_cast<char>(' ' + 1));
+        return true;
+    }
+    key.append(soughtText);
+    if (tag.def.descending) {
+        limit.inclusive = true;
+        return true;
+    }
+    while (!key.empty() && static_cast<unsigned char>(key.back()) == 0xFF)
+        key.pop_back();
+    if (key.empty())
+        return false;
+    key.back() = static_cast<char>(static_cast<unsigned char>(key.back()) + 1);
+    limit.inclusive = false;
+    return true;
 }
 
 } // namespace
@@ -154,6 +164,9 @@ struct OpenTable::Impl final : WorkAreaLink {
         std::size_t index = 0;
     };
     mutable std::array<NameSlot, 32> nameSlots{};
+    // The key and limit of the seek at hand, read into again by the next.
+    RowPosition seekFrom;
+    TableStorage::SeekLimit seekUpTo;
     // The storage of the changes at hand, kept for the next (see change()).
     std::vector<std::pair<std::size_t, Value>> changeScratch;
     std::vector<std::pair<std::size_t, Value>> fittedScratch;
@@ -399,15 +412,16 @@ struct OpenTable::Impl final : WorkAreaLink {
         markRowRead();
     }
 
-    // The empty record of eof. Its fields are made empty only as they are read (see readWhole):
-    // a seek that misses, as most seeks of a step that adds rows do, makes none of them.
+    // The empty record of eof. Its fields are made empty, and its keys null, only as they are
+    // read (see readWhole): a seek that misses, as most seeks of a step that adds rows do, makes
+    // none of them.
     void setEmpty() {
         row.recno = 0;
         row.deleted = false;
         row.values.resize(fields().size());
         row.unread.assign(row.values.size(), 1);
-        row.keys.assign(table->tags.size(), Value());
-        row.unreadKeys.clear();
+        row.keys.resize(table->tags.size());
+        row.unreadKeys.assign(row.keys.size(), 1);
     }
 
     void setEof() {
@@ -1061,7 +1075,9 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
 
     // Where the search starts: the sought key; in a descending text tag, past every key that
     // begins with it (no text holds the byte 0xFF), so that the highest of them comes first.
-    RowPosition from;
+    // The key sought and the limit are made in storage kept from the last seek.
+    RowPosition& from = m.seekFrom;
+    from.recno = 0;
     std::string soughtCopy; // the sought key as text, when it is not text already
     std::string_view soughtText;
     if (tag.keyType == KeyType::Text) {
@@ -1077,9 +1093,11 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     case KeyType::Text:
         // Keys are padded to their width, so an exact search starts at the text without its
         // trailing blanks.
-        from.key = mode == SeekMode::Exact ? soughtTrimmed : soughtText;
+        from.key.assignText(mode == SeekMode::Exact ? soughtTrimmed : soughtText);
         if (tag.def.descending)
-            from.key = from.key.text() + "\xFF";
+            from.key.emptiedText() = std::string(mode == SeekMode::Exact ? soughtTrimmed
+                                                                         : soughtText) +
+                                     "\xFF";
         break;
     case KeyType::Date:
         from.key = key.date().dayNumber();
@@ -1102,10 +1120,8 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     // must match reads no further than the keys that can match, so that a miss reads no record.
     if (!m.filter) {
         const RowOrder order{m.orderSlot, true, !m.showDeleted};
-        std::optional<TableStorage::SeekLimit> limit;
-        if (!soft)
-            limit = seekLimit(tag, mode, soughtText, from.key);
-        if (!m.storage().seekRow(order, from.key, limit ? &*limit : nullptr,
+        const bool limited = !soft && seekLimit(tag, mode, soughtText, from.key, m.seekUpTo);
+        if (!m.storage().seekRow(order, from.key, limited ? &m.seekUpTo : nullptr,
                                  m.fieldsToReadAhead(), m.spare) ||
             (!soft && !matches(m.spare.keys[static_cast<std::size_t>(m.orderSlot)]))) {
             m.setEof();
