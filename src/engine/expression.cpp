@@ -899,6 +899,37 @@ std::vector<std::string> Expression::fieldNames() const {
     return names;
 }
 
+namespace {
+
+// Lays out a join of fields, date8() of fields and texts as the parts appendText() appends in
+// turn; false for anything else.
+template <class Part> bool flattenJoin(const Node& node, std::vector<Part>& parts) {
+    switch (node.kind) {
+    case Kind::Literal:
+        if (const auto* text = std::get_if<std::string>(&node.literal.storage())) {
+            parts.push_back({Part::Kind::Text, 0, *text});
+            return true;
+        }
+        return false;
+    case Kind::Field:
+        parts.push_back({Part::Kind::Field, node.fieldIndex, {}});
+        return true;
+    case Kind::Add:
+        return flattenJoin(node.args[0], parts) && flattenJoin(node.args[1], parts);
+    case Kind::Call:
+        if (node.function == Function::Date8 && node.args.size() == 1 &&
+            node.args[0].kind == Kind::Field) {
+            parts.push_back({Part::Kind::Date8, node.args[0].fieldIndex, {}});
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 BoundExpression Expression::bind(const std::vector<FieldDef>& fields) const {
     BoundExpression bound;
     bound.m_fields = fields;
@@ -914,6 +945,8 @@ BoundExpression Expression::bind(const std::vector<FieldDef>& fields) const {
                  type == FieldType::Integer)
             bound.m_keyType = KeyType::Number;
     }
+    if (root.type == Type::Text && !flattenJoin(root, bound.m_join))
+        bound.m_join.clear();
     bound.m_root = std::make_shared<const Node>(std::move(root));
     return bound;
 }
@@ -925,6 +958,28 @@ Value BoundExpression::evaluate(const RecordView& record) const {
 }
 
 void BoundExpression::appendText(const RecordView& record, std::string& out) const {
+    if (!m_join.empty()) {
+        // As the evaluator appends each part (see Evaluator::appendText).
+        for (const JoinPart& part : m_join) {
+            if (part.kind == JoinPart::Kind::Text) {
+                out += part.text;
+                continue;
+            }
+            const Value* held = record.fieldInPlace(part.fieldIndex);
+            Value copy;
+            if (!held) {
+                copy = record.field(part.fieldIndex);
+                held = &copy;
+            }
+            if (part.kind == JoinPart::Kind::Date8)
+                out += (held->isDate() ? held->date() : held->dateTime().date()).ymd8();
+            else if (const auto* text = std::get_if<std::string>(&held->storage()))
+                out += *text;
+            else
+                out += held->text();
+        }
+        return;
+    }
     if (m_root && m_root->type == Type::Text)
         Evaluator(record).appendText(*m_root, out);
     else

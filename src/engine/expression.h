@@ -88,9 +88,17 @@ public:
 
 private:
     friend class Expression;
+    // A text expression that only joins fields, date8() of fields and texts, as most tag keys
+    // are, laid out flat, so that making a key walks no tree (empty for any other expression).
+    struct JoinPart {
+        enum class Kind { Field, Date8, Text } kind = Kind::Field;
+        std::size_t fieldIndex = 0;
+        std::string text;
+    };
     std::shared_ptr<const Expression::Node> m_root;
     std::vector<FieldDef> m_fields;
     KeyType m_keyType = KeyType::Text;
+    std::vector<JoinPart> m_join;
 };
 
 } // namespace zentu::engine

@@ -49,9 +49,9 @@ struct flock oneByte(off_t offset, short type) {
     return lock;
 }
 
-// Sets (or, with F_UNLCK, clears) this description's lock on one byte without waiting.
-bool setLock(int fd, off_t offset, short type) {
-    struct flock lock = oneByte(offset, type);
+// Sets (or, with F_UNLCK, clears) this description's lock on the bytes of `lock` without
+// waiting.
+bool setLockRange(int fd, struct flock lock) {
     while (::fcntl(fd, F_OFD_SETLK, &lock) == -1) {
         if (errno == EINTR)
             continue;
@@ -62,6 +62,11 @@ bool setLock(int fd, off_t offset, short type) {
                                {}, 0, {}, "lock");
     }
     return true;
+}
+
+// The same on one byte.
+bool setLock(int fd, off_t offset, short type) {
+    return setLockRange(fd, oneByte(offset, type));
 }
 
 // Whether another open description holds a lock on the byte that conflicts with `type`.
@@ -199,6 +204,44 @@ void LockFile::unlockRecord(std::int64_t tableId, std::int64_t recno, Holder hol
         return;
     setLock(m_fd, tableBase(tableId) + static_cast<off_t>(recno), F_UNLCK);
     table->second.erase(it);
+    if (table->second.empty())
+        m_records.erase(table);
+}
+
+void LockFile::unlockRecords(std::int64_t tableId, std::vector<std::int64_t> recnos,
+                             Holder holder) {
+    const auto table = m_records.find(tableId);
+    if (table == m_records.end())
+        return;
+    // The records let go, each once, then unlocked a run at a time: a step that wrote
+    // thousands of neighbouring records ends in a few calls instead of one each.
+    std::size_t freed = 0;
+    for (const std::int64_t recno : recnos) {
+        const auto it = table->second.find(recno);
+        if (it == table->second.end())
+            continue;
+        RecordHolders& holders = it->second;
+        const auto held = std::find(holders.begin(), holders.end(), holder);
+        if (held == holders.end())
+            continue;
+        holders.erase(held);
+        if (!holders.empty())
+            continue;
+        table->second.erase(it);
+        recnos[freed++] = recno;
+    }
+    recnos.resize(freed);
+    std::sort(recnos.begin(), recnos.end());
+    const off_t base = tableBase(tableId);
+    for (std::size_t i = 0; i < recnos.size();) {
+        std::size_t j = i + 1;
+        while (j < recnos.size() && recnos[j] == recnos[j - 1] + 1)
+            ++j;
+        struct flock run = oneByte(base + static_cast<off_t>(recnos[i]), F_UNLCK);
+        run.l_len = static_cast<off_t>(j - i);
+        setLockRange(m_fd, run);
+        i = j;
+    }
     if (table->second.empty())
         m_records.erase(table);
 }

@@ -61,6 +61,9 @@ public:
     bool lockRecord(std::int64_t tableId, std::int64_t recno, Holder holder,
                     std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     void unlockRecord(std::int64_t tableId, std::int64_t recno, Holder holder);
+    // unlockRecord for each of `recnos` (in any order): the records no holder of this program
+    // holds any more are let go a run of neighbouring records at a time.
+    void unlockRecords(std::int64_t tableId, std::vector<std::int64_t> recnos, Holder holder);
     void unlockAllRecords(std::int64_t tableId, Holder holder);
     bool holdsRecord(std::int64_t tableId, std::int64_t recno, Holder holder) const;
     // Whether another program holds the record (this program's own locks do not count).

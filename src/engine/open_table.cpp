@@ -6,6 +6,7 @@
 #include "engine/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <ctime>
 #include <iostream>
@@ -75,25 +76,35 @@ const AheadClock& aheadClock() {
 // keys beginning with a text lie below the text with its last byte raised; keys equal to a
 // text once trailing blanks go lie below the text followed by the character after the blank.
 // Null when every key may match.
-std::optional<TableStorage::SeekLimit> seekLimit(const TagState& tag, SeekMode mode,
-                                                 std::string_view soughtText, const Value& from) {
-    if (tag.keyType != KeyType::Text)
-        return TableStorage::SeekLimit{from, true};
-    if (mode == SeekMode::Exact) {
-        const std::string trimmed(trimRight(soughtText));
-        if (tag.def.descending)
-            return TableStorage::SeekLimit{trimmed, true};
-        return TableStorage::SeekLimit{trimmed + static_cast<char>(' ' + 1), false};
+// Made in `limit`, whose key keeps its storage from one seek to the next; false when there is
+// none.
+bool seekLimit(const TagState& tag, SeekMode mode, std::string_view soughtText, const Value& from,
+               TableStorage::SeekLimit& limit) {
+    if (tag.keyType != KeyType::Text) {
+        limit.key = from;
+        limit.inclusive = true;
+        return true;
     }
-    if (tag.def.descending)
-        return TableStorage::SeekLimit{soughtText, true};
-    std::string above(soughtText);
-    while (!above.empty() && static_cast<unsigned char>(above.back()) == 0xFF)
-        above.pop_back();
-    if (above.empty())
-        return std::nullopt;
-    above.back() = static_cast<char>(static_cast<unsigned char>(above.back()) + 1);
-    return TableStorage::SeekLimit{std::move(above), false};
+    std::string& key = limit.key.emptiedText();
+    if (mode == SeekMode::Exact) {
+        key.append(trimRight(soughtText));
+        limit.inclusive = tag.def.descending;
+        if (!tag.def.descending)
+            key.push_back(static_cast<char>(' ' + 1));
+        return true;
+    }
+    key.append(soughtText);
+    if (tag.def.descending) {
+        limit.inclusive = true;
+        return true;
+    }
+    while (!key.empty() && static_cast<unsigned char>(key.back()) == 0xFF)
+        key.pop_back();
+    if (key.empty())
+        return false;
+    key.back() = static_cast<char>(static_cast<unsigned char>(key.back()) + 1);
+    limit.inclusive = false;
+    return true;
 }
 
 } // namespace
@@ -130,15 +141,35 @@ struct OpenTable::Impl final : WorkAreaLink {
     // transaction is what the table holds.
     std::uint64_t rowTransaction = 0;
 
-    // Row buffering: the record as it was before the pending change, and what changed.
+    // Row buffering: what changed, and of the record as it was before the pending change the
+    // fields changed (by index, valid where `changed` is set; with whether each was unread) and
+    // the deletion mark, so that a change of two fields of a wide record copies two fields.
     bool modified = false;
-    StoredRow saved;
+    std::vector<Value> savedValues;
+    std::vector<char> savedUnread;
+    bool savedDeleted = false;
     std::vector<char> changed;
     bool markChanged = false;
     bool autoLocked = false;
     // The fields and keys of the write at hand, read into again by the next.
     std::vector<int> fieldsWritten;
     std::vector<int> keysWritten;
+    // The keys a write replaced and whether they were unread, put back when the write fails.
+    std::vector<Value> keysBefore;
+    std::vector<char> unreadKeysBefore;
+
+    struct NameSlot {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::size_t index = 0;
+    };
+    mutable std::array<NameSlot, 32> nameSlots{};
+    // The key and limit of the seek at hand, read into again by the next.
+    RowPosition seekFrom;
+    TableStorage::SeekLimit seekUpTo;
+    // The storage of the changes at hand, kept for the next (see change()).
+    std::vector<std::pair<std::size_t, Value>> changeScratch;
+    std::vector<std::pair<std::size_t, Value>> fittedScratch;
 
     // What a rollback takes back (see rolledBack): the transaction the pending change was first
     // changed in, and, for a change begun before it, how that change stood then.
@@ -292,11 +323,12 @@ struct OpenTable::Impl final : WorkAreaLink {
     // Reads the fields of the current record left unread: the record is read again as a whole,
     // so that its fields all come from one read of it. A record with a pending change keeps its
     // changed fields and takes only the unread ones; it is locked, so nothing else changed it.
+    // At eof they are made empty.
     void readWhole() {
         if (row.unread.empty() && row.unreadKeys.empty())
             return;
         StoredRow fresh;
-        if (storage().readRow(row.recno, fresh)) {
+        if (onRecord && storage().readRow(row.recno, fresh)) {
             if (!modified) {
                 row = std::move(fresh);
                 markRowRead();
@@ -314,7 +346,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         }
         for (std::size_t i = 0; i < row.unread.size(); ++i)
             if (row.unread[i])
-                row.values[i] = emptyValue(fields()[i]);
+                assignEmptyValue(fields()[i], row.values[i]);
         for (std::size_t j = 0; j < row.unreadKeys.size(); ++j)
             if (row.unreadKeys[j])
                 row.keys[j] = Value();
@@ -380,15 +412,16 @@ struct OpenTable::Impl final : WorkAreaLink {
         markRowRead();
     }
 
+    // The empty record of eof. Its fields are made empty, and its keys null, only as they are
+    // read (see readWhole): a seek that misses, as most seeks of a step that adds rows do, makes
+    // none of them.
     void setEmpty() {
         row.recno = 0;
         row.deleted = false;
         row.values.resize(fields().size());
-        for (std::size_t i = 0; i < row.values.size(); ++i)
-            assignEmptyValue(fields()[i], row.values[i]);
-        row.keys.assign(table->tags.size(), Value());
-        row.unread.clear();
-        row.unreadKeys.clear();
+        row.unread.assign(row.values.size(), 1);
+        row.keys.resize(table->tags.size());
+        row.unreadKeys.assign(row.keys.size(), 1);
     }
 
     void setEof() {
@@ -531,28 +564,68 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     // Writes the listed fields (and the deletion mark) of the current record with the keys
-    // they touch.
+    // they touch. A write that fails leaves the keys as they were.
     void write(const std::vector<int>& fieldList, bool mark, const char* operation) {
         std::vector<int>& keys = keysWritten;
         keys.clear();
+        unreadKeysBefore.clear();
         for (std::size_t j = 0; j < table->tags.size(); ++j) {
             const TagState& tag = table->tags[j];
             for (const int i : fieldList)
                 if (tag.readsField[static_cast<std::size_t>(i)]) {
-                    assignTagKey(tag, row, row.keys[j]);
+                    // The new key is made in the storage of a key kept before, then swapped in.
+                    if (keysBefore.size() <= keys.size())
+                        keysBefore.resize(keys.size() + 1);
+                    Value& key = keysBefore[keys.size()];
+                    assignTagKey(tag, row, key);
+                    std::swap(key, row.keys[j]);
+                    unreadKeysBefore.push_back(!row.unreadKeys.empty() && row.unreadKeys[j]);
                     if (!row.unreadKeys.empty())
                         row.unreadKeys[j] = 0;
                     keys.push_back(static_cast<int>(j));
                     break;
                 }
         }
-        if (s.transactionDepth > 0)
-            s.keepLockForStep(table->id, row.recno);
-        WriteScope scope(s);
-        s.beforeWrite(*table, row.recno, operation);
-        storage().updateRow(row, fieldList, keys, mark);
-        scope.commit();
+        try {
+            if (s.transactionDepth > 0)
+                s.keepLockForStep(table->id, row.recno);
+            WriteScope scope(s);
+            s.beforeWrite(*table, row.recno, operation);
+            storage().updateRow(row, fieldList, keys, mark);
+            scope.commit();
+        } catch (...) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const auto j = static_cast<std::size_t>(keys[k]);
+                std::swap(keysBefore[k], row.keys[j]);
+                if (unreadKeysBefore[k])
+                    row.unreadKeys[j] = 1;
+            }
+            throw;
+        }
         rowSeen = table->writeCount;
+    }
+
+    // Field `index` is about to change for the first time since the record was left as
+    // stored: its value (and whether it was unread) is kept to be put back.
+    void keepOriginal(std::size_t index) {
+        if (savedValues.size() != fields().size()) {
+            savedValues.resize(fields().size());
+            savedUnread.resize(fields().size());
+        }
+        std::swap(savedValues[index], row.values[index]);
+        savedUnread[index] = !row.unread.empty() && row.unread[index];
+    }
+
+    // Puts back field `index` as keepOriginal kept it.
+    void putBackOriginal(std::size_t index) {
+        std::swap(row.values[index], savedValues[index]);
+        if (savedUnread[index]) {
+            if (row.unread.empty())
+                row.unread.assign(fields().size(), 0);
+            row.unread[index] = 1;
+        } else if (!row.unread.empty()) {
+            row.unread[index] = 0;
+        }
     }
 
     void change(const std::vector<std::pair<std::size_t, Value>>& values, std::optional<bool> mark,
@@ -567,10 +640,18 @@ struct OpenTable::Impl final : WorkAreaLink {
                         readFieldsOf(tag);
                         break;
                     }
-        std::vector<std::pair<std::size_t, Value>> fitted;
-        fitted.reserve(values.size());
+        // Made in storage kept from the last change (taken, so that a change made meanwhile
+        // makes its own).
+        std::vector<std::pair<std::size_t, Value>> fitted = std::move(fittedScratch);
+        fitted.clear();
         for (const auto& [index, value] : values)
             fitted.emplace_back(index, fieldValue(fields()[index], value, name(), row.recno));
+        changeFitted(fitted, mark, operation);
+        fittedScratch = std::move(fitted);
+    }
+
+    void changeFitted(std::vector<std::pair<std::size_t, Value>>& fitted, std::optional<bool> mark,
+                      const char* operation) {
 
         if (buffering == Buffering::Row) {
             const bool wasPending = modified;
@@ -582,7 +663,7 @@ struct OpenTable::Impl final : WorkAreaLink {
                     autoLocked = true;
                     refreshLockedRow();
                 }
-                saved = row;
+                savedDeleted = row.deleted;
                 changed.assign(fields().size(), 0);
                 markChanged = false;
                 modified = true;
@@ -594,8 +675,11 @@ struct OpenTable::Impl final : WorkAreaLink {
                     pendingBefore = PendingBefore{row, changed, markChanged};
             }
             for (auto& [index, value] : fitted) {
+                if (!changed[index]) {
+                    keepOriginal(index);
+                    changed[index] = 1;
+                }
                 row.values[index] = std::move(value);
-                changed[index] = 1;
                 if (!row.unread.empty())
                     row.unread[index] = 0;
             }
@@ -612,11 +696,20 @@ struct OpenTable::Impl final : WorkAreaLink {
                 throw RecordInUse("Record is in use by another", name(), row.recno, {}, operation);
             refreshLockedRow();
         }
-        const StoredRow before = row;
-        std::vector<int> fieldList;
+        // The fields changed are kept as they were, to be put back when the write fails (the
+        // keys write() puts back itself). A field named twice is written once, with its last
+        // value.
+        const bool deletedBefore = row.deleted;
+        std::vector<int>& fieldList = fieldsWritten;
+        fieldList.clear();
+        changed.assign(fields().size(), 0);
         for (auto& [index, value] : fitted) {
+            if (!changed[index]) {
+                keepOriginal(index);
+                changed[index] = 1;
+                fieldList.push_back(static_cast<int>(index));
+            }
             row.values[index] = std::move(value);
-            fieldList.push_back(static_cast<int>(index));
             if (!row.unread.empty())
                 row.unread[index] = 0;
         }
@@ -625,9 +718,11 @@ struct OpenTable::Impl final : WorkAreaLink {
         try {
             write(fieldList, mark.has_value(), operation);
         } catch (...) {
-            row = before;
+            for (const int index : fieldList)
+                putBackOriginal(static_cast<std::size_t>(index));
+            row.deleted = deletedBefore;
             if (!held)
-                locks().unlockRecord(table->id, before.recno, holder());
+                locks().unlockRecord(table->id, row.recno, holder());
             throw;
         }
         if (!held)
@@ -690,7 +785,10 @@ struct OpenTable::Impl final : WorkAreaLink {
     }
 
     void dropPending() {
-        row = saved;
+        for (std::size_t i = 0; i < changed.size(); ++i)
+            if (changed[i])
+                putBackOriginal(i);
+        row.deleted = savedDeleted;
         endPending();
         releaseAutoLock();
     }
@@ -698,8 +796,26 @@ struct OpenTable::Impl final : WorkAreaLink {
     // Before the pointer moves: the pending change is written (the buffering trap).
     void leaveRecord() { update(); }
 
+    // Field `name`'s index, remembered by where the caller keeps the name: the program names its
+    // fields with constants, so a step that reads and writes the same few fields of thousands
+    // of records finds each without hashing the name again. A remembered index counts only
+    // while the field there still has that name.
+    std::optional<std::size_t> lookUpField(std::string_view name) const {
+        const auto key = reinterpret_cast<std::uintptr_t>(name.data());
+        NameSlot& slot = nameSlots[(key ^ (key >> 5) ^ name.size()) % nameSlots.size()];
+        if (slot.data == name.data() && slot.size == name.size() && slot.index < fields().size()) {
+            const std::string& held = fields()[slot.index].name;
+            if (held == name || sameInAnyCase(held, name))
+                return slot.index;
+        }
+        const auto i = table->fieldIndex(name);
+        if (i)
+            slot = NameSlot{name.data(), name.size(), *i};
+        return i;
+    }
+
     std::size_t fieldIndexOrThrow(std::string_view field) const {
-        if (const auto i = table->fieldIndex(field))
+        if (const auto i = lookUpField(field))
             return *i;
         throw FieldMissing("Variable/field not found", table->def.name, row.recno,
                            std::string(field), "read");
@@ -797,7 +913,7 @@ const std::vector<FieldDef>& OpenTable::fields() const {
 
 std::optional<std::size_t> OpenTable::fieldIndex(std::string_view name) const {
     m_impl->sync();
-    return m_impl->table->fieldIndex(name);
+    return m_impl->lookUpField(name);
 }
 
 const FieldDef& OpenTable::field(std::string_view name) const {
@@ -959,7 +1075,9 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
 
     // Where the search starts: the sought key; in a descending text tag, past every key that
     // begins with it (no text holds the byte 0xFF), so that the highest of them comes first.
-    RowPosition from;
+    // The key sought and the limit are made in storage kept from the last seek.
+    RowPosition& from = m.seekFrom;
+    from.recno = 0;
     std::string soughtCopy; // the sought key as text, when it is not text already
     std::string_view soughtText;
     if (tag.keyType == KeyType::Text) {
@@ -975,9 +1093,11 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     case KeyType::Text:
         // Keys are padded to their width, so an exact search starts at the text without its
         // trailing blanks.
-        from.key = mode == SeekMode::Exact ? soughtTrimmed : soughtText;
+        from.key.assignText(mode == SeekMode::Exact ? soughtTrimmed : soughtText);
         if (tag.def.descending)
-            from.key = from.key.text() + "\xFF";
+            from.key.emptiedText() = std::string(mode == SeekMode::Exact ? soughtTrimmed
+                                                                         : soughtText) +
+                                     "\xFF";
         break;
     case KeyType::Date:
         from.key = key.date().dayNumber();
@@ -1000,10 +1120,8 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     // must match reads no further than the keys that can match, so that a miss reads no record.
     if (!m.filter) {
         const RowOrder order{m.orderSlot, true, !m.showDeleted};
-        std::optional<TableStorage::SeekLimit> limit;
-        if (!soft)
-            limit = seekLimit(tag, mode, soughtText, from.key);
-        if (!m.storage().seekRow(order, from.key, limit ? &*limit : nullptr,
+        const bool limited = !soft && seekLimit(tag, mode, soughtText, from.key, m.seekUpTo);
+        if (!m.storage().seekRow(order, from.key, limited ? &m.seekUpTo : nullptr,
                                  m.fieldsToReadAhead(), m.spare) ||
             (!soft && !matches(m.spare.keys[static_cast<std::size_t>(m.orderSlot)]))) {
             m.setEof();
@@ -1119,7 +1237,7 @@ void OpenTable::append(const RecordValues& values) {
         for (std::size_t i = 0; i < row.values.size(); ++i)
             assignEmptyValue(m.fields()[i], row.values[i]);
         for (const auto& [field, value] : values)
-            if (const auto i = m.table->fieldIndex(field))
+            if (const auto i = m.lookUpField(field))
                 row.values[*i] = fieldValue(m.fields()[*i], value, m.name(), row.recno);
         computeKeys(*m.table, row);
         m.s.beforeWrite(*m.table, row.recno, "append");
@@ -1133,21 +1251,23 @@ void OpenTable::append(const RecordValues& values) {
 }
 
 void OpenTable::replace(std::string_view field, const Value& value) {
-    const std::size_t index = m_impl->fieldIndexOrThrow(field);
-    m_impl->change({{index, value}}, std::nullopt, "replace");
+    replace({{field, value}});
 }
 
 void OpenTable::replace(std::initializer_list<std::pair<std::string_view, Value>> values) {
-    std::vector<std::pair<std::size_t, Value>> indexed;
+    Impl& m = *m_impl;
+    std::vector<std::pair<std::size_t, Value>> indexed = std::move(m.changeScratch);
+    indexed.clear();
     for (const auto& [field, value] : values)
-        indexed.emplace_back(m_impl->fieldIndexOrThrow(field), value);
-    m_impl->change(indexed, std::nullopt, "replace");
+        indexed.emplace_back(m.fieldIndexOrThrow(field), value);
+    m.change(indexed, std::nullopt, "replace");
+    m.changeScratch = std::move(indexed);
 }
 
 void OpenTable::gather(const RecordValues& values) {
     std::vector<std::pair<std::size_t, Value>> indexed;
     for (const auto& [field, value] : values)
-        if (const auto i = m_impl->table->fieldIndex(field))
+        if (const auto i = m_impl->lookUpField(field))
             indexed.emplace_back(*i, value);
     m_impl->change(indexed, std::nullopt, "gather");
 }

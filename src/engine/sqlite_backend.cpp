@@ -125,6 +125,9 @@ public:
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
+    // For a statement whose every parameter is bound again before each step: the bindings
+    // left (text bound in place among them) are never read.
+    void resetKeepingBindings() { sqlite3_reset(m_stmt); }
 
     std::int64_t columnInt(int c) const { return sqlite3_column_int64(m_stmt, c); }
     double columnDouble(int c) const { return sqlite3_column_double(m_stmt, c); }
@@ -157,6 +160,16 @@ class ResetOnExit {
 public:
     explicit ResetOnExit(Statement& s) : m_s(s) {}
     ~ResetOnExit() { m_s.reset(); }
+
+private:
+    Statement& m_s;
+};
+
+// The same for a statement whose every parameter each use binds.
+class ResetKeepingBindingsOnExit {
+public:
+    explicit ResetKeepingBindingsOnExit(Statement& s) : m_s(s) {}
+    ~ResetKeepingBindingsOnExit() { m_s.resetKeepingBindings(); }
 
 private:
     Statement& m_s;
@@ -503,7 +516,7 @@ public:
             m_insert = Statement(m_db, "INSERT INTO " + m_name + " (" + m_columns + ") VALUES (" +
                                            params + ")");
         }
-        ResetOnExit r(m_insert);
+        ResetKeepingBindingsOnExit r(m_insert);
         int p = 1;
         m_insert.bindInt(p++, row.recno);
         m_insert.bindInt(p++, row.deleted ? 1 : 0);
@@ -545,7 +558,7 @@ public:
                     .first;
         }
         Statement& s = it->second;
-        ResetOnExit r(s);
+        ResetKeepingBindingsOnExit r(s);
         int p = 1;
         if (mark)
             s.bindInt(p++, row.deleted ? 1 : 0);

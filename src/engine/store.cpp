@@ -235,13 +235,19 @@ void Store::Impl::keepLockForStep(std::int64_t tableId, std::int64_t recno) {
 }
 
 void Store::Impl::releaseStepLocks() noexcept {
-    for (const auto& [tableId, recno] : stepLocks) {
+    // Let go table by table, so that neighbouring records go in one call.
+    std::sort(stepLocks.begin(), stepLocks.end());
+    for (std::size_t i = 0; i < stepLocks.size();) {
+        const std::int64_t tableId = stepLocks[i].first;
+        std::vector<std::int64_t> recnos;
+        for (; i < stepLocks.size() && stepLocks[i].first == tableId; ++i)
+            recnos.push_back(stepLocks[i].second);
         try {
-            locks->unlockRecord(tableId, recno, stepLockHolder());
+            locks->unlockRecords(tableId, std::move(recnos), stepLockHolder());
         } catch (const std::exception& e) {
             // Called as a step ends, also while a rollback unwinds: say so where it can be seen.
-            std::cerr << "zentu: the lock of record " << recno << " of table " << tableId
-                      << " could not be let go after its step: " << e.what() << '\n';
+            std::cerr << "zentu: the locks of records of table " << tableId
+                      << " could not be let go after their step: " << e.what() << '\n';
         }
     }
     stepLocks.clear();

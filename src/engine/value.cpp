@@ -2,6 +2,7 @@
 
 #include "engine/text.h"
 
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -153,15 +154,20 @@ std::string Date::ymd8() const {
     if (isEmpty())
         return std::string(8, ' ');
     // Written digit by digit: every tag key on a date and every day of a booking prints one.
-    const Ymd ymd = civilFromDays(m_day + kEpochOffset);
-    std::string text(8, '0');
-    for (int i = 3, year = ymd.year; i >= 0; --i, year /= 10)
-        text[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
-    text[4] = static_cast<char>('0' + ymd.month / 10);
-    text[5] = static_cast<char>('0' + ymd.month % 10);
-    text[6] = static_cast<char>('0' + ymd.day / 10);
-    text[7] = static_cast<char>('0' + ymd.day % 10);
-    return text;
+    // The keys of one record mostly print the same date, so the last one is kept.
+    thread_local std::int64_t lastDay = 0;
+    thread_local std::array<char, 8> last{};
+    if (m_day != lastDay) {
+        const Ymd ymd = civilFromDays(m_day + kEpochOffset);
+        for (int i = 3, year = ymd.year; i >= 0; --i, year /= 10)
+            last[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
+        last[4] = static_cast<char>('0' + ymd.month / 10);
+        last[5] = static_cast<char>('0' + ymd.month % 10);
+        last[6] = static_cast<char>('0' + ymd.day / 10);
+        last[7] = static_cast<char>('0' + ymd.day % 10);
+        lastDay = m_day;
+    }
+    return std::string(last.data(), last.size());
 }
 
 Date Date::fromYmd8(std::string_view text) {
