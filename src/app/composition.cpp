@@ -2,6 +2,7 @@
 
 #include "availability/availability_procedures.h"
 #include "availability/widgets/overbooking_dialogs.h"
+#include "availability/widgets/week_avail_windows.h"
 #include "data/company.h"
 #include "data/installation.h"
 #include "data/shipped_layouts.h"
@@ -305,6 +306,35 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         application.toolkit(), &application.mainWindow(), viewServices, viewActions);
     views::registerViewProcedures(procedures, g, shownViews);
     views::registerViewWindows(application.toolkit().windows, g, shownViews);
+    {
+        // An item's week of availability and the bookings of its days. The order view is
+        // another subsystem's window, opened by its name once it is registered; it finds the
+        // order on the list's current row.
+        auto availability = std::make_shared<availability::AvailabilityServices>();
+        ui::WindowRegistry& windows = application.toolkit().windows;
+        availability->OrdVuPvt = [&windows](const std::string&) {
+            if (windows.hasOpener("OrdVuPvt"))
+                windows.open("OrdVuPvt");
+        };
+        availability->writer = [&writer] { return writer ? &*writer : nullptr; };
+        auto savedBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
+        availability->saveMenuBar = [&application, savedBar] {
+            *savedBar = application.menuBar().save();
+        };
+        availability->restoreMenuBar = [&application, savedBar] {
+            if (*savedBar)
+                application.menuBar().restore(**savedBar);
+        };
+        availability->showAvailLs = [&g, &application, availability] {
+            availability::AvailLsWindow::open(g, application.toolkit(),
+                                              *application.mainWindow().windowArea(),
+                                              *availability);
+        };
+        windows.setOpener(availability::kWkAvail,
+                          availability::WkAvailDialog::opener(g, application.toolkit(),
+                                                              *availability,
+                                                              &application.mainWindow()));
+    }
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking, customerWindow.reprice);
