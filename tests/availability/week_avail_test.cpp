@@ -1,119 +1,10 @@
-#include "availability/week_avail.h"
-#include "availability_fixture.h"
-#include "data/control.h"
+#include "layout_reader.h"
+#include "week_avail_fixture.h"
 
 namespace zentu::availability::test {
 namespace {
 
-namespace d = zentu::data;
-using engine::Value;
-
-// The location of the fixture with the work tables of the availability windows, saved orders
-// and the working order, and the item of MiscData.search15c.
-class WeekAvailTest : public AvailabilityFixture {
-protected:
-    void SetUp() override {
-        AvailabilityFixture::SetUp();
-        temp->createTable(d::MiscData::definition());
-        temp->createTable(d::WkAvail::definition());
-        data->createTable(d::Order::definition());
-        auto& areas = g->workAreas();
-        areas.use(temp, d::MiscData::kTable, engine::UseMode::Exclusive).appendBlank();
-        engine::OpenTable& grid = areas.use(temp, d::WkAvail::kTable, engine::UseMode::Exclusive);
-        grid.appendBlank();
-        grid.appendBlank();
-        areas.use(data, d::Invt::kTable, engine::UseMode::Shared, engine::Buffering::Row);
-        areas.use(data, d::Order::kTable);
-        searchFor("CHAIR");
-        workingOrder("", day(3, 10), day(3, 12), "Working Co");
-    }
-
-    void searchFor(const std::string& item) {
-        engine::OpenTable& misc = g->workAreas().required("miscdata");
-        misc.goTop();
-        misc.replace(d::MiscData::search15c, Value(item));
-        misc.update();
-    }
-
-    void workingOrder(const std::string&, engine::Date out, engine::Date in,
-                      const std::string& company) {
-        engine::OpenTable& working = g->workAreas().required("tmporder");
-        working.goTop();
-        working.replace({{d::Order::toshipdt, Value(out)},
-                         {d::Order::instoredt, Value(in)},
-                         {d::Order::billco, Value(company)}});
-        working.update();
-    }
-
-    void savedOrder(const std::string& number, const std::string& company, engine::Date out,
-                    engine::Date in) {
-        g->workAreas().required("order").append(
-            {{std::string(d::Order::ordernumbr), Value(number)},
-             {std::string(d::Order::billco), Value(company)},
-             {std::string(d::Order::billphone), Value("555-0100")},
-             {std::string(d::Order::toshipdt), Value(out)},
-             {std::string(d::Order::instoredt), Value(in)}});
-    }
-
-    void dayRow(const std::shared_ptr<engine::Store>& store, std::string_view table,
-                const std::string& item, engine::Date date, double owned, double ordered,
-                double subrent = 0) {
-        engine::OpenTable days(store, table);
-        days.append({{std::string(d::Avail::date), Value(date)},
-                     {std::string(d::Avail::partnumbr), Value(item)},
-                     {std::string(d::Avail::owned), Value(owned)},
-                     {std::string(d::Avail::ordered), Value(ordered)},
-                     {std::string(d::Avail::available), Value(owned - ordered)},
-                     {std::string(d::Avail::subrent), Value(subrent)}});
-    }
-
-    void detailRow(const std::shared_ptr<engine::Store>& store, std::string_view table,
-                   const std::string& item, engine::Date date, const std::string& order,
-                   const std::string& wsid, double qty, const std::string& storecd = "MAIN") {
-        engine::OpenTable detail(store, table);
-        detail.append({{std::string(d::AvailDtl::date), Value(date)},
-                       {std::string(d::AvailDtl::partnumbr), Value(item)},
-                       {std::string(d::AvailDtl::ordernumbr), Value(order)},
-                       {std::string(d::AvailDtl::wsid), Value(wsid)},
-                       {std::string(d::AvailDtl::orderqty), Value(qty)},
-                       {std::string(d::AvailDtl::storecd), Value(storecd)}});
-    }
-
-    // The grid as lines: the row label and its seven cells, trimmed.
-    std::string week(const WkAvailController& window) const {
-        std::string out;
-        for (int row = 0; row < window.rows(); ++row) {
-            out += WkAvailController::rowLabel(row);
-            for (int column = 0; column < 7; ++column)
-                out += " " + trimmed(window.cell(row, column));
-            out += "\n";
-        }
-        return out;
-    }
-
-    // The list as lines: order, quantity, out date, bill co and store code per row.
-    std::string listed() const {
-        engine::OpenTable& rows = g->workAreas().required("tmpavail");
-        std::string out;
-        for (rows.goTop(); !rows.eof(); rows.skip())
-            out += "[" + rows.text(d::TmpAvail::ordernumbr) + "] " +
-                   whole(rows.number(d::TmpAvail::orderqty)) + " " +
-                   trimmed(platform::formatDate(rows.date(d::TmpAvail::outdt))) + " " +
-                   rtrimmed(rows.text(d::TmpAvail::billco)) + " @" +
-                   trimmed(rows.text(d::TmpAvail::storecd)) + "\n";
-        return out;
-    }
-
-    AvailabilityServices services() {
-        AvailabilityServices s;
-        s.OrdVuPvt = [this](const std::string& number) { viewed.push_back(number); };
-        s.showAvailLs = [this] { ++listsShown; };
-        return s;
-    }
-
-    std::vector<std::string> viewed;
-    int listsShown = 0;
-};
+class WeekAvailTest : public WeekAvailFixture {};
 
 TEST_F(WeekAvailTest, EveryWeekdayGoesBackToItsMonday) {
     // 03/08/2027 is a Monday.
@@ -275,6 +166,34 @@ TEST_F(WeekAvailTest, ClickingADayGivesTheCallerItsSelectedAreaAndOrderBack) {
     window.clickDay(1);
     EXPECT_EQ(g->workAreas().selected(), &order);
     EXPECT_EQ(order.order(), "custord");
+}
+
+TEST_F(WeekAvailTest, PrintReportPreviewsTheListWithTheMenuBarPutBack) {
+    detailRow(data, d::AvailDtl::kTable, "CHAIR", day(3, 9), "0000042", "WS1", 2);
+    detailRow(data, d::AvailDtl::kTable, "CHAIR", day(3, 9), "0000077", "WS1", 3);
+    savedOrder("0000042", "Acme Hall", day(3, 9), day(3, 10));
+    WkAvailController window(*g, services());
+    window.open();
+    window.clickDay(1);
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi);
+        g->gvMultiSite = multi;
+        LayoutReader reader(dialogs);
+        std::vector<std::string> bar;
+        AvailabilityServices s = services();
+        s.writer = [&reader] { return &reader.writer; };
+        s.saveMenuBar = [&bar] { bar.push_back("save"); };
+        s.restoreMenuBar = [&bar] { bar.push_back("restore"); };
+        AvailLsController(*g, s).printReport();
+        EXPECT_EQ(reader.lastName(), multi ? "avldtlms" : "availdtl");
+        const std::string text = reader.lastText();
+        for (const char* part : {"CHAIR", "03/09/2027", "0000042", "2", "03/10/2027", "Acme Hall",
+                                 "0000077", "3", "Booked", "5"}) {
+            const std::size_t at = text.find(part);
+            EXPECT_NE(at, std::string::npos) << part << " in\n" << text;
+        }
+        EXPECT_EQ(bar, (std::vector<std::string>{"save", "restore"}));
+    }
 }
 
 } // namespace
