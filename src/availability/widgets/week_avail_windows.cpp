@@ -79,6 +79,8 @@ WkAvailDialog::WkAvailDialog(shell::Globals& g, ui::Toolkit& toolkit, Availabili
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The arrows move between cells; Tab goes on to the next control.
+    m_grid->setTabKeyNavigation(false);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("Item ", this), 0, 0);
@@ -226,6 +228,8 @@ AvailLsWindow::AvailLsWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The arrows move between cells; Tab goes on to the next control.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
 
     auto* layout = new QVBoxLayout(this);

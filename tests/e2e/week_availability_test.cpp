@@ -1,0 +1,109 @@
+// An item's week of availability in the real program: F7 on a rental line of the order being
+// keyed shows the week of the order's out date, a day of it lists the bookings there, and the
+// list prints and closes, all by keys.
+#include "counter.h"
+
+#include "availability/week_avail.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace zentu::e2e {
+namespace {
+
+using keyboard::enter;
+using keyboard::press;
+
+using WeekAvailability = AtTheCounter;
+
+// The cells of a row of the grid named "grid" in the window that has the focus, trimmed and
+// joined with "|".
+std::string focusedGridRow(int row) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? windowOf(focus) : nullptr;
+    auto* grid = window ? window->findChild<QTableWidget*>("grid") : nullptr;
+    if (!grid || row >= grid->rowCount())
+        return "(no grid row)";
+    std::string out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out += (c ? "|" : "") +
+               (grid->item(row, c) ? text(grid->item(row, c)->text().trimmed()) : std::string());
+    return out;
+}
+
+TEST_F(WeekAvailability, F7ShowsTheWeekAndADayListsTheOrderBeingKeyed) {
+    start([](Counter& c) { logIn(c, "0"); });
+    auto seen = std::make_shared<std::string>();
+    Counter c(mainWindow());
+    addCustomer(c);
+    keyDates(c);
+    c.step("the header has the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
+           [] { tabTo("TimeQty"); });
+    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"},
+           [] { keyboard::type("1"); tabTo("TimeUnit"); });
+    c.step("a key in the Unit box opens the time units", {entry::kytOrdFmCaption(), "TimeUnit"},
+           [] { keyboard::type("W"); });
+    c.step("the weekend is chosen", {"Select One", "ListBox1"}, [] {
+        auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
+        for (int keys = 0; list && keys < 5; ++keys) {
+            if (list->currentItem() && list->currentItem()->text().trimmed() == "WEEKEND")
+                break;
+            press(Qt::Key_Down);
+        }
+        enter();
+    });
+    c.step("F4 goes on to the items window", {entry::kytOrdFmCaption(), "TimeUnit"},
+           [] { press(Qt::Key_F4); });
+    keyLine(c, 1, "TENT2040", "1", seen);
+    inGrid(c, "back up to the tent", "line 2 Item", moveTo("line 1 Item", Qt::Key_Up), seen);
+    inGrid(c, "F7 on the tent's line", "line 1 Item", [] { press(Qt::Key_F7); }, seen);
+    c.step("Item Availability opens on the item, in the week of the out date",
+           {availability::kWkAvailCaption, "item"}, [] {
+               auto* item = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+               EXPECT_EQ(text(item->text()), "TENT2040");
+               // 01/15/2027, the out date, is a Friday: its week began on the Monday before.
+               EXPECT_EQ(focusedGridRow(0), "01/11/2027|01/12/2027|01/13/2027|01/14/2027|"
+                                            "01/15/2027|01/16/2027|01/17/2027");
+               tabTo("grid");
+           });
+    c.step("the grid takes the focus; Enter on Friday lists it",
+           {availability::kWkAvailCaption, "grid"}, [] {
+               // Nothing else books the tent that week: Friday has one fewer than Thursday.
+               QStringList available = QString::fromStdString(focusedGridRow(1)).split('|');
+               ASSERT_EQ(available.size(), 7);
+               EXPECT_EQ(available[4].toInt(), available[3].toInt() - 1) << focusedGridRow(1);
+               auto* grid = qobject_cast<QTableWidget*>(QApplication::focusWidget());
+               grid->setCurrentCell(1, 4);
+               enter();
+           });
+    c.step("Esc in the grid closes the week; the list of the day's orders stays",
+           {availability::kWkAvailCaption, "grid"}, [] { press(Qt::Key_Escape); });
+    c.stepWhen(
+        "the list shows the unsaved booking of the order being keyed",
+        "the list window with the focus",
+        [] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && windowOf(focus) &&
+                   text(windowOf(focus)->windowTitle()) == availability::kAvailLsCaption;
+        },
+        [] {
+            EXPECT_EQ(focusedGridRow(0), "|01/15/2027|1|0|01/15/2027|01/16/2027 10:00|"
+                                         "01/16/2027 16:00|01/18/2027|Harbor Lights Events|");
+            tabTo("printreport");
+        });
+    c.step("Print Report previews the list", {availability::kAvailLsCaption, "printreport"},
+           [] { enter(); });
+    c.step("availdtl is previewed", {"availdtl", ""}, [] { press(Qt::Key_Escape); });
+    c.step("back in the list, Refresh Grid counts its rows",
+           {availability::kAvailLsCaption, "printreport"}, [] { tabTo("refreshgrid"); enter(); });
+    c.stepWhen(
+        "the count is noted", "the record count note",
+        [] { return noteShown().find("record count is") != std::string::npos; },
+        [] { EXPECT_EQ(noteShown(), "record count is          1"); });
+    const bool played = c.play();
+    EXPECT_TRUE(played) << "last seen: " << *seen;
+}
+
+} // namespace
+} // namespace zentu::e2e
