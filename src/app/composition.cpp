@@ -1,6 +1,7 @@
 #include "app/composition.h"
 
 #include "availability/availability_procedures.h"
+#include "availability/overbooking_reports.h"
 #include "availability/widgets/overbooking_dialogs.h"
 #include "availability/widgets/week_avail_windows.h"
 #include "data/company.h"
@@ -330,6 +331,10 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                               *application.mainWindow().windowArea(),
                                               *availability);
         };
+        availability->GetDates = [&g, &application] {
+            shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
+        };
+        availability::registerOverbookingReports(procedures, g, *availability);
         windows.setOpener(availability::kWkAvail,
                           availability::WkAvailDialog::opener(g, application.toolkit(),
                                                               *availability,

@@ -429,26 +429,9 @@ void AvailLsController::orderClicked(int row) {
 }
 
 void AvailLsController::printReport() {
-    report::ReportWriter* writer = m_services.writer ? m_services.writer() : nullptr;
-    OpenTable* table = rows();
-    if (!writer || !table)
-        return;
-    report::ReportRun run;
-    run.layout = m_g.gvMultiSite ? "avldtlms" : "availdtl";
-    run.preview = true;
-    run.values = {{"company", Value(m_g.gvCompany)}, {"today", Value(m_g.clock().today())}};
-    report::OpenTableSource source(*table);
-    if (m_services.saveMenuBar)
-        m_services.saveMenuBar();
-    try {
-        writer->run(run, source);
-    } catch (...) {
-        if (m_services.restoreMenuBar)
-            m_services.restoreMenuBar();
-        throw;
-    }
-    if (m_services.restoreMenuBar)
-        m_services.restoreMenuBar();
+    if (OpenTable* table = rows())
+        previewLayout(m_g, m_services, *table,
+                      {m_g.gvMultiSite ? "avldtlms" : "availdtl", {}, {}, false});
 }
 
 void AvailLsController::refreshGrid() {

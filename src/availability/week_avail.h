@@ -6,6 +6,7 @@
 // The item comes in MiscData.search15c, the first week from the working order's out date.
 #pragma once
 
+#include "availability/availability_services.h"
 #include "engine/value.h"
 #include "shell/date_dialogs.h"
 #include "shell/globals.h"
@@ -18,25 +19,8 @@
 namespace zentu::engine {
 class OpenTable;
 }
-namespace zentu::report {
-class ReportWriter;
-}
 
 namespace zentu::availability {
-
-// What the availability windows use of the running program, set where the program is
-// composed; tests give recording stand-ins. Any service left empty does nothing.
-struct AvailabilityServices {
-    // OrdVuPvt: the saved order of that number (seven characters) shown read-only.
-    std::function<void(const std::string&)> OrdVuPvt;
-    // Shows the list window over TmpAvail (opened, or brought forward and refreshed).
-    std::function<void()> showAvailLs;
-    // The program's report writer once start-up has made it; null before.
-    std::function<report::ReportWriter*()> writer;
-    // The main menu bar saved before a preview and put back after it.
-    std::function<void()> saveMenuBar;
-    std::function<void()> restoreMenuBar;
-};
 
 inline constexpr const char* kWkAvailCaption = "Item Availability";
 inline constexpr const char* kAvailLsCaption = "List of Orders with Item Booked";

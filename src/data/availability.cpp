@@ -138,6 +138,41 @@ TableDef definition(const CatalogContext&) {
 }
 } // namespace TmpAvail
 
+namespace AvailMx {
+TableDef definition(bool companyWide) {
+    TableDef def = Avail::definition({});
+    def.name = str(kTable);
+    def.tags = {tag(companyWide ? "avlmx1" : "partmx", "partnumbr + str(0 - available, 7)", {},
+                    false, true),
+                tag("mxitem", "partnumbr")};
+    return def;
+}
+} // namespace AvailMx
+
+namespace AvailDx {
+TableDef definition(const TableDef& detail, bool companyWide) {
+    TableDef def{str(kTable), detail.fields, {}};
+    def.tags = {tag("avldx1", "partnumbr + ordernumbr", {}, true)};
+    if (companyWide) {
+        def.fields.push_back(charField(str(desc), 45));
+        def.tags.push_back(tag("avldx2", "desc + partnumbr + ordernumbr", {}, true));
+    }
+    return def;
+}
+} // namespace AvailDx
+
+namespace LossOverages {
+TableDef definition(const CatalogContext&) {
+    TableDef def{str(kTable), {}, {}};
+    def.fields = {charField(str(timestamp), 20), charField(str(partnumbr), 15),
+                  dateField(str(date)),          numField(str(owned), 11, 2),
+                  charField(str(ordrnumbr), 7),  numField(str(orderqty), 11, 2),
+                  charField(str(storecd), 10)};
+    def.tags = {kPartDt};
+    return def;
+}
+} // namespace LossOverages
+
 namespace WkAvail {
 TableDef definition(const CatalogContext&) {
     TableDef def{str(kTable), {}, {}};

@@ -4,6 +4,10 @@
 #include "counter.h"
 
 #include "availability/week_avail.h"
+#include "data/availability.h"
+#include "engine/open_table.h"
+#include "engine/work_areas.h"
+#include "shell/globals.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +18,8 @@ namespace {
 
 using keyboard::enter;
 using keyboard::press;
+namespace d = zentu::data;
+using engine::Value;
 
 using WeekAvailability = AtTheCounter;
 
@@ -103,6 +109,55 @@ TEST_F(WeekAvailability, F7ShowsTheWeekAndADayListsTheOrderBeingKeyed) {
         [] { EXPECT_EQ(noteShown(), "record count is          1"); });
     const bool played = c.play();
     EXPECT_TRUE(played) << "last seen: " << *seen;
+}
+
+// An overbooking today of an item, with the saved order that holds it, as the booking
+// procedures leave it.
+void overbookToday(shell::Globals& g) {
+    auto& areas = g.workAreas();
+    engine::OpenTable& days = areas.required(d::Avail::kTable);
+    days.appendBlank();
+    days.replace({{d::Avail::date, Value(g.gvWsDate)},
+                  {d::Avail::partnumbr, Value("TENT2040")},
+                  {d::Avail::owned, Value(1)},
+                  {d::Avail::ordered, Value(3)},
+                  {d::Avail::available, Value(-2)}});
+    days.update();
+    engine::OpenTable& detail = areas.required(d::AvailDtl::kTable);
+    detail.appendBlank();
+    detail.replace({{d::AvailDtl::date, Value(g.gvWsDate)},
+                    {d::AvailDtl::partnumbr, Value("TENT2040")},
+                    {d::AvailDtl::ordernumbr, Value("0000901")},
+                    {d::AvailDtl::orderqty, Value(3)}});
+    detail.update();
+}
+
+TEST_F(WeekAvailability, OverbookingsFromTheReportsMenuDailyAndItemMaxima) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    overbookToday(g);
+    Counter c(mainWindow());
+    c.stepWhen("Overbookings from the main menu", "the main window with no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; },
+               [] { EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Overbookings"})); });
+    c.step("the dates open on today", {"Enter Starting and Ending Dates", "start"}, [] {
+        tabTo("end");
+        enter();
+    });
+    c.step("the reports to choose from; Enter takes the daily list", {"Select Report", ""},
+           [] { enter(); });
+    c.step("Avail is previewed", {"Avail", ""}, [] { press(Qt::Key_Escape); });
+    c.step("the choice comes back; Down and Enter take the item maxima", {"Select Report", ""},
+           [] {
+               press(Qt::Key_Down);
+               enter();
+           });
+    c.step("AvailDx is previewed", {"AvailDx", ""}, [] { press(Qt::Key_Escape); });
+    c.step("Esc in the choice ends the report", {"Select Report", ""},
+           [] { press(Qt::Key_Escape); });
+    c.stepWhen("back at the main window", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
 }
 
 } // namespace
