@@ -208,7 +208,7 @@ namespace IntSales {
 inline constexpr std::string_view kTable = "IntSales";
 // category code of the default rule, given to every line first
 inline constexpr std::string_view reg1cd = "reg1cd";
-// percent of the list price charged under the default rule
+// percent of the list price charged under the default rule (up to 999.99)
 inline constexpr std::string_view reg1prcnt = "reg1prcnt";
 // category code of special rule 01; blank switches the rule off
 inline constexpr std::string_view spc01cd = "spc01cd";
