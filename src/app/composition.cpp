@@ -3,6 +3,7 @@
 #include "availability/availability_procedures.h"
 #include "availability/overbooking_reports.h"
 #include "availability/widgets/overbooking_dialogs.h"
+#include "availability/widgets/int_sales_window.h"
 #include "availability/widgets/week_avail_windows.h"
 #include "data/company.h"
 #include "data/installation.h"
@@ -335,6 +336,10 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
             shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
         };
         availability::registerOverbookingReports(procedures, g, *availability);
+        availability::registerIntSales(
+            procedures, g, *availability,
+            availability::IntSalesWindow::opener(g, application.toolkit(),
+                                                 &application.mainWindow()));
         windows.setOpener(availability::kWkAvail,
                           availability::WkAvailDialog::opener(g, application.toolkit(),
                                                               *availability,

@@ -5,6 +5,8 @@
 
 #include "availability/week_avail.h"
 #include "data/availability.h"
+#include "data/company.h"
+#include "engine/store.h"
 #include "engine/open_table.h"
 #include "engine/work_areas.h"
 #include "shell/globals.h"
@@ -157,6 +159,61 @@ TEST_F(WeekAvailability, OverbookingsFromTheReportsMenuDailyAndItemMaxima) {
            [] { press(Qt::Key_Escape); });
     c.stepWhen("back at the main window", "no dialog open",
                [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+}
+
+TEST_F(WeekAvailability, InternalSalesFormThenItsReportFindsNoOrders) {
+    {
+        // The company sources other locations, as its controls form would set it before this start.
+        auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
+        engine::OpenTable company(data, d::CoCtrl::kTable);
+        company.replace(d::CoCtrl::subsource, Value(true));
+        company.update();
+    }
+    start([](Counter& c) { logIn(c, "0"); });
+    Counter c(mainWindow());
+    c.stepWhen("Internal Sales from the Misc. menu", "the main window with no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; }, [] {
+                   EXPECT_TRUE(
+                       chooseFromMenu('M', {"Produce Internal Sales Report for a customer."}));
+               });
+    c.step("the form opens on the default code", {"Internal Sales Reporting Form", "reg1cd"},
+           [] {
+               keyboard::type("rent");
+               tabTo("reg1prcnt");
+           });
+    c.step("the percent, then the first account", {"Internal Sales Reporting Form", "reg1prcnt"},
+           [] {
+               keyboard::type("50");
+               // Past the 60 boxes of the 15 rules.
+               tabTo("acct1num");
+               tabTo("acct1num");
+           });
+    c.step("the account typed short", {"Internal Sales Reporting Form", "acct1num"}, [] {
+        keyboard::type("123");
+        tabTo("done");
+    });
+    c.step("DONE closes the form", {"Internal Sales Reporting Form", "done"}, [] {
+        QWidget* window = windowOf(QApplication::focusWidget());
+        EXPECT_EQ(text(window->findChild<QLineEdit*>("acct1num")->text()), "000123");
+        EXPECT_EQ(text(window->findChild<QLineEdit*>("reg1cd")->text()), "RENT");
+        enter();
+    });
+    c.step("the dates of the report", {"Enter Starting and Ending Dates", "start"}, [] {
+        tabTo("end");
+        enter();
+    });
+    c.stepWhen(
+        "no order comes back today", "the note of no orders",
+        [] { return noteShown() == "No cleared orders found."; },
+        [] { press(Qt::Key_Space, Qt::NoModifier, " "); });
+    c.stepWhen(
+        "nothing to process", "the note of nothing to process",
+        [] { return noteShown() == "NO ORDERS TO PROCESS IN TIME PERIOD."; },
+        [] { press(Qt::Key_Space, Qt::NoModifier, " "); });
+    c.stepWhen("back at the main window", "no dialog or note open", [] {
+        return QApplication::activeModalWidget() == nullptr && noteShown().empty();
+    });
     EXPECT_TRUE(c.play());
 }
 
