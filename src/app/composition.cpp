@@ -1,6 +1,8 @@
 #include "app/composition.h"
 
 #include "availability/availability_procedures.h"
+#include "availability/item_pub.h"
+#include "availability/internal_sales.h"
 #include "availability/overbooking_reports.h"
 #include "availability/widgets/overbooking_dialogs.h"
 #include "availability/widgets/int_sales_window.h"
@@ -22,6 +24,7 @@
 #include "entry/customer_window.h"
 #include "entry/widgets/customer_windows.h"
 #include "entry/widgets/ship_windows.h"
+#include "items/invt_pk.h"
 #include "items/item_procedures.h"
 #include "items/kyt_itm_fm.h"
 #include "items/payment_services.h"
@@ -335,7 +338,15 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         availability->GetDates = [&g, &application] {
             shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
         };
+        availability->InvtPk = [&g, &application] {
+            items::InvtPk(g, items::invtPkServices(g, application.toolkit(),
+                                                   &application.mainWindow()));
+        };
+        availability->GetPswd1 = [&g, &application] {
+            shell::GetPswd1Dialog::run(g, application.toolkit(), &application.mainWindow());
+        };
         availability::registerOverbookingReports(procedures, g, *availability);
+        availability::registerItemPub(procedures, g, *availability);
         availability::registerIntSales(
             procedures, g, *availability,
             availability::IntSalesWindow::opener(g, application.toolkit(),
