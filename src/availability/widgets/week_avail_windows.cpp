@@ -81,6 +81,9 @@ WkAvailDialog::WkAvailDialog(shell::Globals& g, ui::Toolkit& toolkit, Availabili
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The arrows move between cells; Tab goes on to the next control.
     m_grid->setTabKeyNavigation(false);
+    // The whole grid shows: the frame is sized to its cells.
+    m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("Item ", this), 0, 0);
@@ -107,6 +110,8 @@ WkAvailDialog::WkAvailDialog(shell::Globals& g, ui::Toolkit& toolkit, Availabili
     m_toolkit.actions.run([this] { m_controller.open(); });
     const bool multi = m_controller.multiSite();
     m_grid->setRowCount(m_controller.rows());
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (int row = 0; row < m_controller.rows(); ++row)
         m_grid->setVerticalHeaderItem(row, new QTableWidgetItem(WkAvailController::rowLabel(row)));
     m_ownedLabel->setText(multi ? "In Store" : "Owned ");
@@ -172,6 +177,12 @@ void WkAvailDialog::showWeek() {
     for (int row = 0; row < m_controller.rows(); ++row)
         for (int column = 0; column < 7; ++column)
             m_grid->setItem(row, column, readOnlyItem(m_controller.cell(row, column)));
+    // All seven days show side by side.
+    m_grid->resizeColumnsToContents();
+    int width = m_grid->verticalHeader()->sizeHint().width() + 2 * m_grid->frameWidth();
+    for (int column = 0; column < 7; ++column)
+        width += m_grid->columnWidth(column);
+    m_grid->setMinimumWidth(width);
 }
 
 bool WkAvailDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -230,6 +241,9 @@ AvailLsWindow::AvailLsWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The arrows move between cells; Tab goes on to the next control.
     m_grid->setTabKeyNavigation(false);
+    // The whole grid shows: the frame is sized to its cells.
+    m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->verticalHeader()->hide();
 
     auto* layout = new QVBoxLayout(this);
