@@ -3,7 +3,9 @@
 // list prints and closes, all by keys.
 #include "counter.h"
 
+#include "availability/availability_tables.h"
 #include "availability/week_avail.h"
+#include "data/inventory.h"
 #include "data/availability.h"
 #include "data/company.h"
 #include "engine/store.h"
@@ -11,7 +13,10 @@
 #include "engine/work_areas.h"
 #include "shell/globals.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -38,6 +43,17 @@ std::string focusedGridRow(int row) {
         out += (c ? "|" : "") +
                (grid->item(row, c) ? text(grid->item(row, c)->text().trimmed()) : std::string());
     return out;
+}
+
+// Tabs to the button of that caption in the window with the focus; false when none comes.
+bool tabToButton(const QString& caption) {
+    for (int tabs = 0; tabs < 80; ++tabs) {
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            button && button->text() == caption)
+            return true;
+        press(Qt::Key_Tab);
+    }
+    return false;
 }
 
 TEST_F(WeekAvailability, F7ShowsTheWeekAndADayListsTheOrderBeingKeyed) {
@@ -215,6 +231,114 @@ TEST_F(WeekAvailability, InternalSalesFormThenItsReportFindsNoOrders) {
         return QApplication::activeModalWidget() == nullptr && noteShown().empty();
     });
     EXPECT_TRUE(c.play());
+}
+
+// The demonstration company as one location of two: the company-wide files in its shared folder
+// (its data folder) and a second location's data folder beside it, with an inventory of its own.
+void makeMultiSite(const Installation& installation) {
+    const std::filesystem::path dataFolder = installation.dataFile().parent_path();
+    auto data = engine::Store::open(dataFolder, false);
+    availability::makeCompanyWideTables(*data);
+    availability::makeSiteInfo(*data);
+    const std::filesystem::path other = installation.startIn() / "Riverside";
+    std::filesystem::create_directories(other);
+    engine::Store::open(other)->createTable(d::Invt::definition());
+    engine::OpenTable sites(data, d::SiteInfo::kTable);
+    sites.append({{std::string(d::SiteInfo::directory), Value(dataFolder.string())},
+                  {std::string(d::SiteInfo::storecd), Value("MAIN")}});
+    sites.append({{std::string(d::SiteInfo::directory), Value(other.string())},
+                  {std::string(d::SiteInfo::storecd), Value("RIVER")}});
+}
+
+TEST_F(WeekAvailability, MultiSitePublishingOneItemThenTheCompanysWeekFromTheItemEditor) {
+    makeMultiSite(m_installation);
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    ASSERT_TRUE(g.gvMultiSite);
+    engine::OpenTable& invt = g.workAreas().required(d::Invt::kTable);
+    invt.setOrder("itemnum");
+    ASSERT_TRUE(invt.seek(Value("TENT2040")));
+    Counter c(mainWindow());
+    c.stepWhen("publishing from File Maintenance", "the main window with no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; }, [] {
+                   EXPECT_TRUE(chooseFromMenu(
+                       'F', {"Make Sure Rental Inventory from Here is Available Company-Wide"}));
+               });
+    c.step("one item at a time", {"Doing all items requires the password.", ""},
+           [] { enter(); });
+    c.stepWhen(
+        "the item at hand is the tent; Yes publishes it", "the question of the tent",
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && text(box->text()).find("DO you want to do item TENT2040") !=
+                              std::string::npos;
+        },
+        [] { enter(); });
+    c.stepWhen(
+        "the tent is published and the question comes again", "the item question again",
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && text(box->text()).find("DO you want to do item") != std::string::npos &&
+                   noteShown().find("done.") == std::string::npos;
+        },
+        [] {
+            press(Qt::Key_Tab);
+            press(Qt::Key_Space, Qt::NoModifier, " ");
+        });
+    c.stepWhen(
+        "No opens the item search; Esc abandons it", "the item search",
+        [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && !qobject_cast<QMessageBox*>(modal);
+        },
+        [] { press(Qt::Key_Escape); });
+    c.stepWhen("back at the main window", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; },
+               [] { EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Data"})); });
+    c.stepWhen("the item editor is up", "the Inventory Data Form active", [] {
+        QWidget* active = QApplication::activeModalWidget();
+        return active && active->windowTitle() == "Inventory Data Form";
+    }, [] {
+        EXPECT_TRUE(tabToButton("Show Availability"));
+        press(Qt::Key_Space, Qt::NoModifier, " ");
+    });
+    c.step("the week with the company's rows", {availability::kWkAvailCaption, "item"}, [] {
+        EXPECT_EQ(focusedGridRow(3).substr(0, 1), "0") << "NEEDED: " << focusedGridRow(3);
+        QWidget* window = windowOf(QApplication::focusWidget());
+        EXPECT_EQ(window->findChild<QTableWidget*>("grid")->rowCount(), 4);
+        tabTo("InCo");
+        press(Qt::Key_Space, Qt::NoModifier, " ");
+    });
+    c.step("In Company shows the company's figures; Esc closes the week",
+           {availability::kWkAvailCaption, "InCo"}, [] {
+               QWidget* window = windowOf(QApplication::focusWidget());
+               EXPECT_FALSE(window->findChild<QCheckBox*>("InStore")->isChecked());
+               EXPECT_TRUE(window->findChild<QLineEdit*>("CoOwned")->isVisible());
+               tabTo("item");
+               press(Qt::Key_Escape);
+           });
+    c.stepWhen("back in the item editor", "the Inventory Data Form active", [] {
+        QWidget* active = QApplication::activeModalWidget();
+        return active && active->windowTitle() == "Inventory Data Form";
+    }, [] {
+        EXPECT_TRUE(tabToButton("Done"));
+        press(Qt::Key_Space, Qt::NoModifier, " ");
+    });
+    c.stepWhen("the editor is closed", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+
+    // The other location has the tent with nothing on hand; the company has it with ours.
+    auto other = engine::Store::open(m_installation.startIn() / "Riverside", false);
+    engine::OpenTable copy(other, d::Invt::kTable);
+    copy.setOrder("itemnum");
+    ASSERT_TRUE(copy.seek(Value("TENT2040")));
+    EXPECT_EQ(copy.number(d::Invt::on_hand), 0);
+    engine::OpenTable company(g.workAreas().required(d::CmInvt::kTable).storePtr(),
+                              d::CmInvt::kTable);
+    company.setOrder("itemnum");
+    ASSERT_TRUE(company.seek(Value("TENT2040")));
+    EXPECT_EQ(company.number(d::Invt::on_hand), invt.number(d::Invt::on_hand));
 }
 
 } // namespace
