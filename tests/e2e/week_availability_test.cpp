@@ -103,19 +103,12 @@ TEST_F(WeekAvailability, F7ShowsTheWeekAndADayListsTheOrderBeingKeyed) {
            });
     c.step("Esc in the grid closes the week; the list of the day's orders stays",
            {availability::kWkAvailCaption, "grid"}, [] { press(Qt::Key_Escape); });
-    c.stepWhen(
-        "the list shows the unsaved booking of the order being keyed",
-        "the list window with the focus",
-        [] {
-            QWidget* focus = QApplication::focusWidget();
-            return focus && windowOf(focus) &&
-                   text(windowOf(focus)->windowTitle()) == availability::kAvailLsCaption;
-        },
-        [] {
-            EXPECT_EQ(focusedGridRow(0), "|01/15/2027|1|0|01/15/2027|01/16/2027 10:00|"
-                                         "01/16/2027 16:00|01/18/2027|Harbor Lights Events|");
-            tabTo("printreport");
-        });
+    c.step("the list, whole, shows the unsaved booking of the order being keyed",
+           {availability::kAvailLsCaption, "grid"}, [] {
+               EXPECT_EQ(focusedGridRow(0), "|01/15/2027|1|0|01/15/2027|01/16/2027 10:00|"
+                                            "01/16/2027 16:00|01/18/2027|Harbor Lights Events|");
+               tabTo("printreport");
+           });
     c.step("Print Report previews the list", {availability::kAvailLsCaption, "printreport"},
            [] { enter(); });
     c.step("availdtl is previewed", {"availdtl", ""}, [] { press(Qt::Key_Escape); });

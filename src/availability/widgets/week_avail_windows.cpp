@@ -241,9 +241,9 @@ AvailLsWindow::AvailLsWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& 
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The arrows move between cells; Tab goes on to the next control.
     m_grid->setTabKeyNavigation(false);
-    // The whole grid shows: the frame is sized to its cells.
-    m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Many bookings scroll inside the grid, which keeps a size that fits the window area.
+    m_grid->setMinimumSize(m_grid->fontMetrics().horizontalAdvance('M') * 40,
+                           m_grid->verticalHeader()->defaultSectionSize() * 6);
     m_grid->verticalHeader()->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -314,14 +314,15 @@ bool AvailLsWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void AvailLsWindow::open(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
                          AvailabilityServices services) {
+    // The list opens on its Order# cells, where Enter opens the order.
     if (toolkit.windows.isOpen(kAvailLs)) {
         toolkit.windows.refresh(kAvailLs);
-        toolkit.windows.activate(kAvailLs);
+        toolkit.windows.activateAt(kAvailLs, "grid");
         return;
     }
     auto* window = new AvailLsWindow(g, toolkit, area, std::move(services));
     window->show();
-    window->activate();
+    window->activateAt("grid");
 }
 
 } // namespace zentu::availability
