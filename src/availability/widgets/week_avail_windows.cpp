@@ -4,6 +4,8 @@
 #include "platform/dates.h"
 #include "shell/widgets/date_dialog_windows.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -15,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -287,6 +290,12 @@ void AvailLsWindow::refreshForm() {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < AvailLsController::kColumns; ++column)
             m_grid->setItem(row, column, readOnlyItem(m_controller.cell(row, column)));
+    // As wide as the columns ask, up to what the window area gives a window of this size.
+    m_grid->resizeColumnsToContents();
+    int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < AvailLsController::kColumns; ++column)
+        width += m_grid->columnWidth(column);
+    m_grid->setMinimumWidth(std::min(width, m_grid->fontMetrics().horizontalAdvance('M') * 70));
     if (rows > 0 && m_grid->currentRow() < 0)
         m_grid->setCurrentCell(0, 0);
 }
