@@ -11,6 +11,10 @@
 // 100 NEXT steps, each filling VuItems with the order's lines again.
 // View500Lines: the Order View Form on the order of 500 lines: VuItems filled and two screens of
 // its line grid.
+// FromAvailability500Lines: OrdVuPvt opened and closed on the order of 500 lines: its own work
+// areas opened, VuItemsP made anew and filled, two screens of its line grid, all closed again.
+// The yardstick drops and makes its line table, finds the order by its key, copies the lines
+// and reads the same screens.
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
@@ -19,6 +23,7 @@
 #include "shell/globals.h"
 #include "ui/table_model.h"
 #include "views/ord_vu_frm.h"
+#include "views/ord_vu_pvt.h"
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
 
@@ -377,6 +382,55 @@ void RawView500Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(RawView500Lines)->Unit(benchmark::kMillisecond);
+
+const std::vector<ui::TableColumn> kLineColumns = {{std::string(Ln::ordernumbr), "Order #"},
+                                                   {std::string(Ln::linenumbr), "Ln#"},
+                                                   {std::string(Ln::partnumbr), "Item #"},
+                                                   {std::string(Ln::partdesc), "Description"},
+                                                   {std::string(Ln::orderqnty), "Ordered"},
+                                                   {std::string(Ln::price1), "Unit Price"},
+                                                   {std::string(Ln::priceext), "Line Total"}};
+
+void EngineFromAvailability500Lines(benchmark::State& state) {
+    Installation& at = installation();
+    const std::string number = digits(kBigOrder, 7);
+    for (auto _ : state) {
+        OrdVuPvt(*at.g, number, {}, [](OrdVuFrmController& view) {
+            ui::TableModel model(view.lineTable(), kLineColumns);
+            readScreens(model);
+        });
+    }
+}
+BENCHMARK(EngineFromAvailability500Lines)->Unit(benchmark::kMillisecond);
+
+void RawFromAvailability500Lines(benchmark::State& state) {
+    Installation& at = installation();
+    const std::string number = digits(kBigOrder, 7);
+    Statement find(at.raw,
+                   "SELECT ordernumbr, custnumbr, status, billco FROM ord WHERE recno = ?1");
+    for (auto _ : state) {
+        exec(at.raw, "DROP TABLE IF EXISTS vup");
+        exec(at.raw, "CREATE TABLE vup (ordernumbr TEXT, linenumbr INTEGER, partnumbr TEXT, "
+                     "partdesc TEXT, orderqnty REAL, price1 REAL, priceext REAL)");
+        sqlite3_bind_int(find.stmt, 1, kBigOrder);
+        check(sqlite3_step(find.stmt), at.raw);
+        benchmark::DoNotOptimize(sqlite3_column_text(find.stmt, 0));
+        sqlite3_reset(find.stmt);
+        Statement fill(at.raw, "INSERT INTO vup SELECT ordernumbr, linenumbr, partnumbr, partdesc, "
+                               "orderqnty, price1, priceext FROM item WHERE ordln >= ?1 AND "
+                               "ordln < ?1 || '~' ORDER BY ordln, recno");
+        sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+        check(sqlite3_step(fill.stmt), at.raw);
+        Statement screens(at.raw, "SELECT * FROM vup LIMIT ?1");
+        sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
+        while (sqlite3_step(screens.stmt) == SQLITE_ROW) {
+            for (int column = 0; column < 7; ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(screens.stmt, column));
+            }
+        }
+    }
+}
+BENCHMARK(RawFromAvailability500Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::views

@@ -30,6 +30,7 @@
 #include "items/payment_services.h"
 #include "items/widgets/drawer_key_dialog.h"
 #include "items/widgets/kyt_itm_fm_window.h"
+#include "items/widgets/line_windows.h"
 #include "items/widgets/invt_pk_windows.h"
 #include "orders/calc_chrg.h"
 #include "orders/clearing.h"
@@ -57,6 +58,10 @@
 #include "posting/zero_ord.h"
 #include "posting/no_post.h"
 #include "posting/widgets/not_posted_windows.h"
+#include "posting/multi_pay.h"
+#include "posting/widgets/multi_pay_windows.h"
+#include "shell/widgets/date_dialog_windows.h"
+#include "shell/widgets/pick_list_window.h"
 #include "posting/widgets/get_ws_id_window.h"
 #include "printing/chilkat_email.h"
 #include "printing/email_hist.h"
@@ -66,9 +71,13 @@
 #include "printing/widgets/email_dialogs.h"
 #include "printing/widgets/email_hist_window.h"
 #include "printing/widgets/print_ord_dialog.h"
+#include "printing/widgets/addendums_dialog.h"
+#include "printing/windows_down.h"
 #include "records/widgets/acct_windows.h"
 #include "records/widgets/invt_edit_window.h"
 #include "records/widgets/invt_list_windows.h"
+#include "records/widgets/record_windows.h"
+#include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/report_windows.h"
 #include "settings/company_form.h"
@@ -78,6 +87,8 @@
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
 #include "shell/login.h"
+#include "shell/open_dbfs.h"
+#include "shell/window_layout.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
 #include "shell/widgets/date_dialog_windows.h"
@@ -89,6 +100,7 @@
 #include "views/widgets/view_windows.h"
 
 
+#include <QApplication>
 #include <QMenuBar>
 
 namespace zentu::app {
@@ -216,8 +228,12 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         orders::GetZipDialog::opener(application.toolkit(), &application.mainWindow()));
     orders::registerStatusProcedures(procedures, g, booking);
     orders::registerOrderActionProcedures(procedures, g, working, booking);
+    auto helpEsc = std::make_shared<items::HelpEscTrap>();
     items::registerItemProcedures(
-        procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
+        procedures, g, items::invtPkServices(g, application.toolkit(), &application.mainWindow()),
+        helpEsc);
+    items::registerLineWindows(g, application.toolkit(), *application.mainWindow().windowArea(),
+                               &application.mainWindow(), {booking, helpEsc, &procedures});
     records::registerItemEditor(
         procedures, g, application.toolkit(), &application.mainWindow(),
         items::invtPkServices(g, application.toolkit(), &application.mainWindow()));
@@ -311,11 +327,23 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         application.toolkit(), &application.mainWindow(), viewServices, viewActions);
     views::registerViewProcedures(procedures, g, shownViews);
     views::registerViewWindows(application.toolkit().windows, g, shownViews);
+    // OrdVuPvt, OrdHis1 and the bar "Historical Version Specific".
+    views::registerVersionWindows(application.toolkit().windows, procedures, g,
+                                  application.toolkit(), &application.mainWindow(),
+                                  &printingServices);
+    // GetOrdNo "Enter Order #" by name, for the procedures that ask for an order from below.
+    application.toolkit().windows.setOpener("GetOrdNo", [&g, &application, shownViews] {
+        views::GetOrdNoController dialog(g, shownViews);
+        views::OrderNumberWindow window(dialog, application.toolkit(), &application.mainWindow());
+        window.setObjectName("GetOrdNo");
+        window.exec();
+    });
+    // An item's week of availability and the bookings of its days, the overbooking reports,
+    // internal sales and publishing. The order view is another subsystem's window, opened by
+    // its name once it is registered; it finds the order on the list's current row.
+    auto availabilityServices = std::make_shared<availability::AvailabilityServices>();
     {
-        // An item's week of availability and the bookings of its days. The order view is
-        // another subsystem's window, opened by its name once it is registered; it finds the
-        // order on the list's current row.
-        auto availability = std::make_shared<availability::AvailabilityServices>();
+        const auto& availability = availabilityServices;
         ui::WindowRegistry& windows = application.toolkit().windows;
         availability->OrdVuPvt = [&windows](const std::string&) {
             if (windows.hasOpener("OrdVuPvt"))
@@ -363,6 +391,32 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         return std::make_unique<platform::CupsRawPrinter>(queue);
     };
     printing::registerPrintingProcedures(procedures, g, printingServices);
+    // The prints with the order windows down: the balance invoice and the batch print of
+    // selected orders.
+    printing::WindowsDownPrints windowsDown;
+    windowsDown.printing = &printingServices;
+    windowsDown.down.windows = &application.toolkit().windows;
+    windowsDown.down.procedures = &procedures;
+    windowsDown.down.openWorkingSet = shell::OpenDBFs;
+    windowsDown.down.shoForms = [&application] {
+        shell::WindowLayout(application.globals(), application.toolkit().windows).ShoForms();
+    };
+    auto menuAside = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
+    windowsDown.saveMenu = [&application, menuAside] { *menuAside = application.menuBar().save(); };
+    windowsDown.restoreMenu = [&application, menuAside] {
+        if (*menuAside) {
+            application.menuBar().restore(**menuAside);
+        }
+    };
+    windowsDown.preview = [&presenter, &writer](const report::Document& pages) {
+        presenter->preview(pages, *writer);
+    };
+    windowsDown.getDates = [&g, &application] {
+        shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
+    };
+    printing::registerReprints(
+        procedures, g, windowsDown,
+        printing::AddendumsDialog::opener(g, application.toolkit(), &application.mainWindow()));
     procedures.add("emailmproc", [&g, &application] {
         printing::emailmproc(g, [&] {
             printing::EmailHistWindow::open(g, application.toolkit(),
@@ -392,6 +446,31 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
             posting::CodBoxesWindow::run(boxes, &application.mainWindow());
         };
         posting::registerNotPosted(procedures, g, std::move(notPosted));
+    }
+    {
+        posting::MultiPayServices payments;
+        payments.working = workingOrderServices(application, pole);
+        payments.testAndClear = [&procedures](shell::Globals&) { procedures.run("TestandClear"); };
+        // Over the main window: the payments form is too small a room for them.
+        payments.calendar = [&g, &application] {
+            shell::CalendarDialog::run(g, application.toolkit(), &application.mainWindow());
+        };
+        // The paid-by codes open over the payments grid.
+        payments.runPickList = [&application](shell::PickList& list) {
+            QWidget* over = &application.mainWindow();
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == "MPayFrm")
+                    over = top;
+            shell::PickListWindow::run(list, application.toolkit(), over);
+        };
+        payments.openWindow = [&application](posting::MstrPay& form) {
+            posting::MstrPayWindow::run(form, application.toolkit(), &application.mainWindow());
+        };
+        payments.showForDev = [&application](posting::MstrPay& form) {
+            posting::DevPayList::run(form, application.toolkit(), &application.mainWindow());
+        };
+        payments.writer = [&writer] { return writer ? &*writer : nullptr; };
+        posting::registerMultiPay(procedures, g, std::move(payments));
     }
     posting::registerRecurringOrders(procedures, g, {placingServices(application, pole), booking});
     posting::registerRecurringPosting(
@@ -429,6 +508,31 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     records::registerItemLists(procedures, g, application.toolkit(),
                                *application.mainWindow().windowArea(), &application.mainWindow(),
                                [&writer] { return writer ? &*writer : nullptr; });
+    records::StockWindowServices stockWindows;
+    stockWindows.findItem = [&g, picker = items::invtPkServices(g, application.toolkit(),
+                                                                &application.mainWindow())] {
+        items::InvtPk(g, picker);
+    };
+    stockWindows.findCustomer = [&g, &application, customerSearch] {
+        entry::runAcctPk(g, application.toolkit(), customerSearch, &application.mainWindow());
+    };
+    stockWindows.calendar = [&g, &application] {
+        shell::CalendarDialog::run(g, application.toolkit(), &application.mainWindow());
+    };
+    stockWindows.getPswd1 = [&g, &application] {
+        shell::GetPswd1Dialog::run(g, application.toolkit(), &application.mainWindow());
+    };
+    // The loss-overbooking check of the reduction and count forms.
+    stockWindows.overbyloss = [availabilityServices](shell::Globals& g, const std::string& item,
+                                                     double quantity) {
+        availability::overbyloss(g, *availabilityServices, item, quantity);
+    };
+    records::registerStockWindows(procedures, g, application.toolkit(),
+                                  *application.mainWindow().windowArea(),
+                                  &application.mainWindow(), stockWindows);
+    records::registerRecordWindows(procedures, g, application.toolkit(), &application.mainWindow(),
+                                   stockWindows.findItem,
+                                   [&writer] { return writer ? &*writer : nullptr; });
     auto savedMenuBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
     reports::registerReportProcedures(
         procedures, g, application.toolkit(), &application.mainWindow(),
@@ -469,6 +573,8 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
     };
+    // Last: the batch print of selected orders comes with the reports' Getitems and OrdSelFm.
+    printing::registerOrderSelection(procedures, g, windowsDown);
 }
 
 Program::~Program() {

@@ -1,7 +1,9 @@
 #include "data/posting.h"
 
 #include "data/definition_helpers.h"
+#include "data/orders.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace zentu::data {
@@ -335,6 +337,60 @@ engine::TableDef definition(const CatalogContext& context) {
 
 } // namespace NoPost
 
+namespace MstrPay {
+
+std::vector<std::string> orderFields() {
+    std::vector<std::string> fields = {
+        "ordernumbr", "custnumbr",  "billco",     "billln",     "billfn",    "billmi",
+        "billaddr1",  "billaddr2",  "billcity",   "billstate",  "billzip",   "billphone",
+        "shiptonum",  "shipco",     "shipln",     "shipfn",     "shipmi",    "shipaddr1",
+        "shipaddr2",  "shipcity",   "shipstate",  "shipzip",    "shipphone", "orderdt",
+        "cleardt",    "cleartm",    "pickdt",     "toshipdt",   "shippeddt", "invoicedt",
+        "instoredt",  "weardt",     "duedate",    "jobnbr",     "weight",    "termscd",
+        "terms",      "invoicenbr", "typepay",    "status",     "cnum",      "shipviacd",
+        "shipvia",    "prcntdscnt", "freight",    "itemtotal",  "taxedamt",  "ordtot",
+        "margin",     "priorpmt",   "payment",    "change",     "balance"};
+    for (int n = 1; n <= 6; ++n)
+        fields.push_back(Order::whyhold(n));
+    for (int n = 1; n <= 6; ++n)
+        fields.push_back(Order::orderhold(n));
+    for (const char* name :
+         {"rentamt", "saleamt", "eventst", "eventen", "cateraccno", "caterco", "refno", "area",
+          "mappage", "eventtype", "honoree", "age", "source", "confirmed", "ticktype", "sttm",
+          "entm", "driverout", "driverin"})
+        fields.emplace_back(name);
+    return fields;
+}
+
+engine::TableDef definition(const CatalogContext& context) {
+    const engine::TableDef order = Order::definition(context);
+    engine::TableDef def{str(kTable), {}, {}};
+    for (const std::string& name : orderFields()) {
+        const auto found = std::find_if(order.fields.begin(), order.fields.end(),
+                                        [&](const FieldDef& f) { return f.name == name; });
+        assert(found != order.fields.end());
+        def.fields.push_back(*found);
+    }
+    def.fields.push_back(numField(str(stpayment), 10, 2));
+    def.fields.push_back(charField(str(sttypepay), 10));
+    def.fields.push_back(numField(str(statdigit), 1));
+    def.fields.push_back(numField(str(due), 10, 2));
+    const std::string digit = "str(statdigit, 1) + ";
+    const std::string dateColn = "date8(instoredt) + upper(billco) + upper(billln)";
+    const std::string notHeld = "not orderhold1";
+    def.tags = {
+        {"ordernumbr", digit + "ordernumbr", ""},
+        {"ordernumnw", digit + "ordernumbr", notHeld},
+        {"lastname", digit + "upper(billln)", ""},
+        {"lastnamenw", digit + "upper(billln)", notHeld},
+        {"dtcoln", digit + dateColn, ""},
+        {"dtcolnnw", digit + dateColn, notHeld},
+    };
+    return def;
+}
+
+} // namespace MstrPay
+
 namespace carton {
 
 engine::TableDef definition(const CatalogContext&) {
@@ -369,6 +425,7 @@ std::vector<TableEntry> postingTables() {
         {ToPost::kTable, Folder::Data, &ToPost::definition, 0, true},
         // Made by the shipping program, in the batches subfolder of the control folder.
         {carton::kTable, Folder::Control, &carton::definition, 0, false},
+        {MstrPay::kTable, Folder::Temp, &MstrPay::definition, 0, false},
     };
 }
 

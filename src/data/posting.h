@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentu::data {
 
@@ -231,6 +232,21 @@ namespace NoPost {
 inline constexpr std::string_view kTable = "NoPost";
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace NoPost
+
+// The workstation's payments of a range of finished orders (temp folder), made anew by each
+// Refresh Data and kept between runs of the payments window: the saved order's fields as
+// gathered, the amount paid now, and what posting or cancelling left. Every tag begins with
+// statdigit, so open rows come before posted ones and posted ones before cancelled ones.
+namespace MstrPay {
+inline constexpr std::string_view kTable = "MstrPay";
+// The order's fields, in the order the work table holds them, with Order's names and types.
+std::vector<std::string> orderFields();
+inline constexpr std::string_view stpayment = "stpayment"; // the order's payment as gathered
+inline constexpr std::string_view sttypepay = "sttypepay"; // the order's paid-by as gathered
+inline constexpr std::string_view statdigit = "statdigit"; // 1 open, 8 posted, 9 cancelled
+inline constexpr std::string_view due = "due"; // order total less earlier posted payments
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace MstrPay
 
 // Written by the shipping program in the batches subfolder of the control folder; only read here.
 namespace carton {

@@ -121,6 +121,8 @@ public:
     // command cleared the screen for a new order, which stands on its first line.
     void finishing(const std::function<void()>& command);
     void addendum();  // Ctrl+N
+    // The Calculate button's work without its focus: what the line settings run on quitting.
+    void calculate() { calculateQuietly(); }
 
     // The members other code reaches through the window registry: MSOrdBtn, Cash, CC, Check,
     // ChkNum and ChkNumLbl (shown), and the ticks of Cash, CC and Check ("1" or "0").

@@ -408,6 +408,8 @@ void ItmChng(shell::Globals& g, const LineBookingServices& services) {
     if (co && upper(co->text(Co::oetype)).find("RENT") != std::string::npos &&
         !lines::isRentCategory(line.text(Line::salescat)) &&
         !lines::isSaleCategory(line.text(Line::salescat)) && services.windows) {
+        // The choice is written on the line's item as well: invt stands on it while it asks.
+        lines::findItem(invt, key);
         services.windows->open("PickSCat");
     }
 

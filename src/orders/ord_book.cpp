@@ -121,9 +121,10 @@ public:
         return m_user.choose(title, entries);
     }
     std::optional<std::string> chooseFile(const std::string& title, const std::string& extension,
-                                          const std::string& startIn) override {
+                                          const std::string& startIn,
+                                          const std::string& openCaption = {}) override {
         assert(!"a file asked inside a part of a whole-order booking");
-        return m_user.chooseFile(title, extension, startIn);
+        return m_user.chooseFile(title, extension, startIn, openCaption);
     }
 
     void tell() {

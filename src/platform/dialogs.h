@@ -58,11 +58,13 @@ public:
                                               const std::vector<std::string>& entries) = 0;
 
     // The choice of an existing file: `extension` (without the dot, empty: any) names the
-    // kind offered, `startIn` the folder shown first. The chosen file's full path, or nullopt
-    // when the user cancelled.
+    // kind offered, `startIn` the folder shown first, `openCaption` the button that takes the
+    // file (empty: the usual one). The chosen file's full path, or nullopt when the user
+    // cancelled.
     virtual std::optional<std::string> chooseFile(const std::string& title,
                                                   const std::string& extension,
-                                                  const std::string& startIn) = 0;
+                                                  const std::string& startIn,
+                                                  const std::string& openCaption = {}) = 0;
 
     // Conveniences over message().
     Answer ok(const std::string& title, std::vector<std::string> lines) {

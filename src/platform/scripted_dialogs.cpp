@@ -145,9 +145,11 @@ std::optional<std::size_t> ScriptedDialogs::choose(const std::string& title,
 
 std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title,
                                                        const std::string& extension,
-                                                       const std::string& startIn) {
+                                                       const std::string& startIn,
+                                                       const std::string& openCaption) {
     const std::string line = "file \"" + title + "\" *." + (extension.empty() ? "*" : extension) +
-                             " in " + startIn;
+                             " in " + startIn +
+                             (openCaption.empty() ? "" : " [" + openCaption + "]");
     if (m_files.empty()) {
         fail(line);
     }

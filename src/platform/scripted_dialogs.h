@@ -60,7 +60,8 @@ public:
                                       const std::vector<std::string>& entries) override;
     // Recorded as: file "Title" *.doc in /start -> /start/a.doc
     std::optional<std::string> chooseFile(const std::string& title, const std::string& extension,
-                                          const std::string& startIn) override;
+                                          const std::string& startIn,
+                                          const std::string& openCaption = {}) override;
 
 private:
     [[noreturn]] void fail(const std::string& line);

@@ -189,8 +189,11 @@ void showOrderCartons(shell::Globals& g, const NotPostedServices& services) {
     KeepSelection keep(g.workAreas());
     const OpenTable& order = g.workAreas().required(d::Order::kTable, "CodBoxes");
     const std::string terms = engine::upper(order.text(d::Order::terms));
-    if (terms.find("COD") == std::string::npos && terms.find("C.O.D") == std::string::npos)
-        g.dialogs().note("COD not found in terms.", {});
+    // A passing note: the cartons show all the same, and it goes when they are closed.
+    const bool cod =
+        terms.find("COD") != std::string::npos || terms.find("C.O.D") != std::string::npos;
+    if (!cod)
+        g.dialogs().wait({"COD not found in terms.", {}, false, true});
 
     std::vector<std::array<std::string, 20>> rows;
     const std::string folder = g.ctrldir + std::string(C::kSubfolder) + "\\";
@@ -215,6 +218,8 @@ void showOrderCartons(shell::Globals& g, const NotPostedServices& services) {
     CodBoxes boxes(std::move(rows));
     if (services.showCartons)
         services.showCartons(boxes);
+    if (!cod)
+        g.dialogs().removeNote();
 }
 
 void _s0j08maps(shell::Globals& g, const NotPostedServices& services) {
@@ -327,6 +332,10 @@ void NoPostVu::go(Step step) {
     if (present && m_services.working.loadOrder) {
         engine::SelectionGuard keep(areas);
         m_services.working.loadOrder(m_g);
+        // Loading brings the order windows forward; the review stays in front of them, or no
+        // key would reach it again.
+        if (m_services.working.windows != nullptr)
+            m_services.working.windows->activate("NoPostVu");
     }
 }
 

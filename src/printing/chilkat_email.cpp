@@ -303,7 +303,7 @@ void EmailOrFax::refresh() {
 
 void EmailOrFax::addAttachment() {
     const std::optional<std::string> file =
-        m_g.dialogs().chooseFile("Add Aother Attachment", "", "");
+        m_g.dialogs().chooseFile("Add Aother Attachment", "", "", "Attach");
     if (file)
         setField(d::EmailHist::attached,
                  trimmed(m_history.text(d::EmailHist::attached)) + *file + ";");

@@ -11,6 +11,7 @@
 #include "data/field_tests.h"
 #include "data/orders.h"
 #include "data/pictures.h"
+#include "data/posting.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
 #include "report/picture.h"
@@ -267,14 +268,17 @@ std::string pdfFileName(shell::Globals& g, std::string_view layout) {
     return std::to_string(engine::numberValue(d::textOf(header, d::Order::ordernumbr)));
 }
 
-void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
-                 bool toPrinter, bool noConsole,
-                 std::function<bool(const report::RecordSource&)> condition) {
+namespace {
+
+// The run of layout `name` over `main` (lines of the line copy) for the header row TmpOrdPk
+// stands on.
+report::Document runOrderLayout(shell::Globals& g, PrintingServices& services,
+                                std::string_view name, bool preview, bool toPrinter,
+                                bool noConsole,
+                                std::function<bool(const report::RecordSource&)> condition,
+                                report::RecordSource& main) {
     auto& areas = g.workAreas();
-    OpenTable& lines = areas.required(kTmpItmPk, "printing");
     OpenTable& header = areas.required(kTmpOrdPk, "printing");
-    header.setOrder("ordernumbr");
-    header.goTop();
 
     report::ReportRun run;
     run.layout = std::string(name);
@@ -282,18 +286,37 @@ void printLayout(shell::Globals& g, PrintingServices& services, std::string_view
     run.toPrinter = toPrinter;
     run.noConsole = noConsole;
     run.condition = std::move(condition);
-    report::OpenTableSource main(lines);
     report::OpenTableSource related(header);
     run.relations.push_back({"tmpordpk", &related, "ordernumbr"});
     // The logo: the picture of the record Pictures stands on, for every line alike.
     report::MemoryRecordSource logo(
         {engine::binaryField(std::string(d::Pictures::picture)), engine::charField("logo", 1)});
     logo.setKeyField("logo");
-    if (const OpenTable* pictures = areas.find(d::Pictures::kTable);
-        pictures != nullptr && !pictures->eof()) {
+    const OpenTable* pictures = areas.find(d::Pictures::kTable);
+    if (pictures != nullptr && !pictures->eof()) {
         logo.append({pictures->value(d::Pictures::picture), Value("L")});
     }
     run.relations.push_back({"pictures", &logo, "\"L\""});
+    run.values["nologo"] = Value(pictures == nullptr);
+    // The invoice's row of the invoice master where the caller put IvcMas on it: the balance
+    // as it stands now. Another invoice's row is never shown with this order.
+    const OpenTable* invoices = areas.find(d::IvcMas::kTable);
+    std::vector<engine::FieldDef> invoiceFields =
+        invoices != nullptr ? invoices->fields() : d::IvcMas::definition().fields;
+    invoiceFields.push_back(engine::charField("invoicekey", 1));
+    report::MemoryRecordSource invoice(invoiceFields);
+    invoice.setKeyField("invoicekey");
+    if (invoices != nullptr && !invoices->eof() && !header.eof() &&
+        engine::trim(invoices->text(d::IvcMas::invoicenbr)) ==
+            engine::trim(header.text(d::Order::ordernumbr))) {
+        std::vector<Value> row;
+        for (std::size_t n = 0; n + 1 < invoiceFields.size(); ++n) {
+            row.push_back(invoices->value(invoiceFields[n].name));
+        }
+        row.emplace_back("I");
+        invoice.append(std::move(row));
+    }
+    run.relations.push_back({"ivcmas", &invoice, "\"I\""});
     const OpenTable* co = areas.find("co_ctrl");
     for (int n = 1; n <= 6; ++n) {
         run.values["ivccoln" + std::to_string(n)] =
@@ -312,9 +335,53 @@ void printLayout(shell::Globals& g, PrintingServices& services, std::string_view
     }
     run.values["duedate"] = Value(header.eof() ? engine::Date() : invoiceDueDate(g, header));
     run.pdfFileName = pdfFileName(g, name);
-    services.writer->run(run, main);
+    return services.writer->run(run, main);
+}
+
+} // namespace
+
+void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
+                 bool toPrinter, bool noConsole,
+                 std::function<bool(const report::RecordSource&)> condition) {
+    auto& areas = g.workAreas();
+    OpenTable& lines = areas.required(kTmpItmPk, "printing");
+    OpenTable& header = areas.required(kTmpOrdPk, "printing");
+    header.setOrder("ordernumbr");
+    header.goTop();
+    report::OpenTableSource main(lines);
+    runOrderLayout(g, services, name, preview, toPrinter, noConsole, std::move(condition), main);
     lines.goTop();
     header.goTop();
+}
+
+report::Document layOutOrder(shell::Globals& g, PrintingServices& services,
+                             std::string_view name) {
+    auto& areas = g.workAreas();
+    OpenTable& lines = areas.required(kTmpItmPk, "printing");
+    OpenTable& header = areas.required(kTmpOrdPk, "printing");
+    const std::string number = header.eof() ? std::string() : header.text(d::Order::ordernumbr);
+    header.setOrder("ordernumbr");
+    if (!number.empty()) {
+        header.seek(Value(number), engine::SeekMode::Exact);
+    }
+    // The order's own lines in line order, so that a batch reads each line once.
+    report::MemoryRecordSource main(lines.fields());
+    {
+        PlaceGuard linesPlace(lines);
+        lines.setOrder("ordlnnum");
+        for (bool found = !number.empty() && lines.seek(Value(number));
+             found && !lines.eof() && lines.text(d::OrdItem::ordernumbr) == number;
+             lines.skip()) {
+            std::vector<Value> row;
+            for (const engine::FieldDef& field : lines.fields()) {
+                row.push_back(lines.value(field.name));
+            }
+            main.append(std::move(row));
+        }
+    }
+    report::Document pages =
+        runOrderLayout(g, services, name, false, false, true, {}, main);
+    return pages;
 }
 
 void PrintIt(shell::Globals& g, PrintingServices& services, bool nopreview) {

@@ -42,7 +42,8 @@ std::string pdfFileName(shell::Globals& g, std::string_view layout);
 // header copy related as "tmpordpk", the logo (the Pictures record it stands on) as
 // "pictures", and as values: the heading lines (ivccoln1 .. ivccoln6), the addendum heading
 // (gvAddendumMsg), the card number masked to its last four digits (ccmasked), today as
-// "today", the invoice's due date (duedate: posting's, else by the terms from the invoice
+// "today", "nologo" (true when Pictures is not open), the invoice master's row IvcMas stands
+// on as "ivcmas" when it is this order's invoice (blank otherwise), the invoice's due date (duedate: posting's, else by the terms from the invoice
 // date or today), and the charges the order's total holds as rows chargecap1/chargeamt1 ..
 // chargecap6/chargeamt6 packed from the top (Sub Total, Discount taken off, charge 2, Damage
 // Waiver, delivery, tax with its rate; captions from the company record; amounts formatted,
@@ -51,6 +52,12 @@ std::string pdfFileName(shell::Globals& g, std::string_view layout);
 void printLayout(shell::Globals& g, PrintingServices& services, std::string_view name, bool preview,
                  bool toPrinter, bool noConsole,
                  std::function<bool(const report::RecordSource&)> condition = {});
+
+// Lays out `name` as printLayout runs it, for the one order of the header row TmpOrdPk stands
+// on: its lines of TmpItmPk in line order, its charges, due date and card. The pages are
+// handed back without being shown or printed, so that a batch shows its invoices in one
+// preview, each numbered on its own pages. TmpItmPk keeps its order and record.
+report::Document layOutOrder(shell::Globals& g, PrintingServices& services, std::string_view name);
 
 // Makes the print copy and prints it as MiscData names it; `nopreview` prints the paths that
 // allow it straight out. Afterwards the printer is the report printer (else the default),

@@ -1,5 +1,8 @@
 #include "printing/printing_procedures.h"
 
+#include "printing/addenda.h"
+#include "printing/balance_invoice.h"
+#include "printing/order_selection.h"
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
 #include "printing/version_history.h"
@@ -19,6 +22,28 @@ void registerPrintingProcedures(shell::ProcedureRegistry& registry, shell::Globa
     registry.add("PrtOrder", [&g, &services] {
         shell::guarded(g, "PrtOrder", [&] { PrtOrder(g, services); });
     });
+}
+
+void registerReprints(shell::ProcedureRegistry& registry, shell::Globals& g,
+                      const WindowsDownPrints& prints, std::function<void()> addendums) {
+    registry.add("ARBalInvc", [&g, prints] {
+        shell::guarded(g, "ARBalInvc", [&] { ARBalInvc(g, prints); });
+    });
+    registry.add("PrtAddendum", [&g, prints, addendums = std::move(addendums)] {
+        shell::guarded(g, "PrtAddendum",
+                       [&] { PrtAddendum(g, *prints.printing, addendums); });
+    });
+}
+
+bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& g,
+                            const WindowsDownPrints& prints) {
+    if (!registry.isRegistered("Getitems") || prints.down.windows == nullptr ||
+        !prints.down.windows->hasOpener("OrdSelFm")) {
+        return false;
+    }
+    registry.add("OrdSelRp",
+                 [&g, prints] { shell::guarded(g, "OrdSelRp", [&] { OrdSelRp(g, prints); }); });
+    return true;
 }
 
 } // namespace zentu::printing

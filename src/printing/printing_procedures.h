@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printing/print_dispatch.h"
+#include "printing/windows_down.h"
 
 #include "shell/globals.h"
 #include "shell/procedure_registry.h"
@@ -15,5 +16,16 @@ namespace zentu::printing {
 // is. `services` outlive the registry.
 void registerPrintingProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
                                 PrintingServices& services);
+
+// Registers ARBalInvc (Print Invoice with Up-To-Date Balance) and PrtAddendum (Print order
+// addendum(s), `addendums` opening the Addendums dialog modally). `prints` is copied.
+void registerReprints(shell::ProcedureRegistry& registry, shell::Globals& g,
+                      const WindowsDownPrints& prints, std::function<void()> addendums);
+
+// Registers OrdSelRp (Report Orders Selected by Order Info Filter) when what it runs is there:
+// the procedure Getitems and an opener of the window OrdSelFm; false (nothing registered, so
+// the bar stays out of the menu) otherwise.
+bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& g,
+                            const WindowsDownPrints& prints);
 
 } // namespace zentu::printing

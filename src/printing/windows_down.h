@@ -8,11 +8,15 @@
 // the failure goes on to the caller.
 #pragma once
 
+#include "printing/print_dispatch.h"
+
+#include "report/document.h"
 #include "shell/globals.h"
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
 
 #include <functional>
+#include <string_view>
 
 namespace zentu::printing {
 
@@ -29,5 +33,46 @@ struct WindowsDownServices {
 // OpenDBFs, MkLkVars and ShoForms.
 void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
                      const std::function<void()>& openPrintSet, const std::function<void()>& print);
+
+// What the prints with the windows down use of the running program besides the windows.
+struct WindowsDownPrints {
+    PrintingServices* printing = nullptr;
+    WindowsDownServices down; // its registries also open GetOrdNo and OrdSelFm by name
+    // The main menu bar, set aside while a layout is previewed and put back after.
+    std::function<void()> saveMenu;
+    std::function<void()> restoreMenu;
+    // One preview of pages laid out apart (the invoices of a batch, one after another).
+    std::function<void(const report::Document&)> preview;
+    // GetDates over MiscData.stdt and endt.
+    std::function<void()> getDates;
+};
+
+// The menu bar set aside for as long as it lives (a preview), put back when it goes.
+class MenuSetAside {
+public:
+    explicit MenuSetAside(const WindowsDownPrints& prints) : m_restore(prints.restoreMenu) {
+        if (prints.saveMenu) {
+            prints.saveMenu();
+        }
+    }
+    ~MenuSetAside() {
+        if (m_restore) {
+            m_restore();
+        }
+    }
+    MenuSetAside(const MenuSetAside&) = delete;
+    MenuSetAside& operator=(const MenuSetAside&) = delete;
+
+private:
+    std::function<void()> m_restore;
+};
+
+// Opens, after withWindowsDown closed every table, what the order layouts read: the real
+// company record as co_ctrl (gvUsingTmpCo false), MiscData of the temp folder for exclusive
+// use, TmpOrdPk for exclusive use with its tags dtco (out date and bill company) and
+// ordernumbr built anew, in order ordernumbr, Pictures when the data folder holds it, and
+// TmpItmPk for exclusive use, row buffered, with ordlnnum and dtordln (out date, order, line)
+// built anew, in order `lineOrder` and selected. Returns nologo: whether there is no Pictures.
+bool openPrintCopies(shell::Globals& g, std::string_view lineOrder);
 
 } // namespace zentu::printing

@@ -1,4 +1,5 @@
 #include "records/invt_edit.h"
+#include "records/invt_trk.h"
 
 #include "availability/reset_avail.h"
 #include "data/availability.h"
@@ -957,17 +958,7 @@ void InvtEdit::trackingData() {
     m_g.gvItQty = 0;
     OpenTable& items = invt();
     items.update();
-    const std::string number = itemNumber();
-    if (OpenTable* company = area(data::CmInvt::kTable);
-        company && m_g.gvMultiSite && !engine::isBlank(number)) {
-        company->setOrder("itemnum");
-        if (!company->seek(Value(number), SeekMode::Exact) &&
-            m_g.dialogs().ask("Item not yet in company-wide inventory.",
-                              {"Is this a new item to the company?"}) == platform::Answer::Yes) {
-            company->append(items.scatter());
-            company->update();
-        }
-    }
+    makeCompanyWideItem(m_g);
     m_g.workAreas().select(data::InvtTrac::kTable);
     openByName("InvtTrkM");
     m_closed = true;

@@ -260,16 +260,20 @@ std::optional<std::size_t> QtUserDialogs::choose(const std::string& title,
 
 std::optional<std::string> QtUserDialogs::chooseFile(const std::string& title,
                                                      const std::string& extension,
-                                                     const std::string& startIn) {
+                                                     const std::string& startIn,
+                                                     const std::string& openCaption) {
     const QString filter =
         extension.empty() ? QString("*") : QString("*.%1").arg(QString::fromStdString(extension));
-    const QString chosen =
-        QFileDialog::getOpenFileName(m_parent, QString::fromStdString(title),
-                                     QString::fromStdString(startIn), filter);
-    if (chosen.isEmpty()) {
+    QFileDialog dialog(m_parent, QString::fromStdString(title), QString::fromStdString(startIn),
+                       filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!openCaption.empty()) {
+        dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(openCaption));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return chosen.toStdString();
+    return dialog.selectedFiles().front().toStdString();
 }
 
 } // namespace zentu::ui

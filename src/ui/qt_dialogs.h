@@ -60,7 +60,8 @@ public:
     std::optional<std::size_t> choose(const std::string& title,
                                       const std::vector<std::string>& entries) override;
     std::optional<std::string> chooseFile(const std::string& title, const std::string& extension,
-                                          const std::string& startIn) override;
+                                          const std::string& startIn,
+                                          const std::string& openCaption = {}) override;
 
     WaitWindow* waitWindow() const { return m_wait.get(); }
 

@@ -4,13 +4,18 @@
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
+#include "engine/work_areas.h"
 
 namespace zentu::views {
 
 namespace Ln = data::OrdItem;
 
 ItmDtlVuController::ItmDtlVuController(shell::Globals& g, std::string_view lineTable, bool noUpdate)
-    : m_g(g), m_line(g.workAreas().required(lineTable, kTitle)), m_noUpdate(noUpdate) {}
+    : ItmDtlVuController(g, g.workAreas(), lineTable, noUpdate) {}
+
+ItmDtlVuController::ItmDtlVuController(shell::Globals& g, engine::WorkAreas& areas,
+                                       std::string_view lineTable, bool noUpdate)
+    : m_g(g), m_line(areas.required(lineTable, kTitle)), m_noUpdate(noUpdate) {}
 
 std::string ItmDtlVuController::lineNumberText() const {
     if (m_line.eof()) {
@@ -36,7 +41,11 @@ void ItmDtlVuController::noDepleteClicked() const {
 }
 
 XItmVuController::XItmVuController(shell::Globals& g, std::string_view lineTable)
-    : m_g(g), m_line(g.workAreas().required(lineTable, kTitle)) {}
+    : XItmVuController(g, g.workAreas(), lineTable) {}
+
+XItmVuController::XItmVuController(shell::Globals& g, engine::WorkAreas& areas,
+                                   std::string_view lineTable)
+    : m_g(g), m_line(areas.required(lineTable, kTitle)) {}
 
 std::string XItmVuController::source() const {
     if (m_line.eof()) {

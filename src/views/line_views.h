@@ -12,7 +12,8 @@
 
 namespace zentu::engine {
 class OpenTable;
-}
+class WorkAreas;
+} // namespace zentu::engine
 
 namespace zentu::views {
 
@@ -22,6 +23,9 @@ public:
 
     // `noUpdate`: opened with the argument "NOUPDATE" (from the item-number cell).
     ItmDtlVuController(shell::Globals& g, std::string_view lineTable, bool noUpdate);
+    // Over the line table of other work areas (the availability view's own).
+    ItmDtlVuController(shell::Globals& g, engine::WorkAreas& areas, std::string_view lineTable,
+                       bool noUpdate);
 
     engine::OpenTable& line() const { return m_line; }
     // The client edition hides the pick list memo when the view was opened with the argument.
@@ -47,6 +51,8 @@ public:
     static constexpr std::string_view kTitle = "X Item View Form";
 
     XItmVuController(shell::Globals& g, std::string_view lineTable);
+    // Over the line table of other work areas; the company option is still the program's.
+    XItmVuController(shell::Globals& g, engine::WorkAreas& areas, std::string_view lineTable);
 
     engine::OpenTable& line() const { return m_line; }
     // "Source ": SUBRENTED for a line without text while the company marks X items subrented,

@@ -7,6 +7,7 @@
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine/text.h"
+#include "engine/work_areas.h"
 #include "orders/order_rules.h"
 #include "shell/pick_list.h"
 #include "shell/procedure_registry.h"
@@ -32,19 +33,88 @@ bool isXItemLine(std::string_view partnumbr) {
     return engine::trim(partnumbr) == "X";
 }
 
+ViewSource ViewSource::orderView() {
+    return {};
+}
+
+ViewSource ViewSource::fromAvailability(engine::WorkAreas& areas) {
+    ViewSource source;
+    source.twin = Twin::FromAvailability;
+    source.areas = &areas;
+    source.lines = "vuitemsp";
+    source.caption = "Order View From Availability";
+    source.lineFile = "VuItemsP";
+    source.stepping = false;
+    source.followUp = false;
+    source.eventTypeList = false;
+    source.storeCode = false;
+    source.recapFollows = false;
+    source.lockedWrites = true;
+    source.noteWaits = false;
+    source.itemCellOpensXItem = true;
+    return source;
+}
+
+ViewSource ViewSource::version() {
+    ViewSource source;
+    source.twin = Twin::Version;
+    source.header = "histv";
+    source.stepping = false;
+    source.fillsLines = false;
+    source.receivables = false;
+    source.recapFollows = false;
+    source.versionField = true;
+    return source;
+}
+
 OrdVuFrmController::OrdVuFrmController(shell::Globals& g, const OrderViewServices& services)
-    : m_g(g), m_services(services), m_cancelMode(g.cancelmode), m_tag(order().order()) {
-    fillLines();
+    : OrdVuFrmController(g, services, ViewSource::orderView()) {}
+
+OrdVuFrmController::OrdVuFrmController(shell::Globals& g, const OrderViewServices& services,
+                                       ViewSource source)
+    : m_g(g), m_services(services), m_source(std::move(source)),
+      m_cancelMode(m_source.twin == ViewSource::Twin::OrderView && g.cancelmode),
+      m_tag(order().order()) {
+    if (m_source.fillsLines) {
+        fillLines();
+    } else {
+        lineTable().goTop();
+    }
+    if (m_source.twin == ViewSource::Twin::Version) {
+        // The version shown is where Previous and Next step from.
+        auto& shown = order();
+        shown.goTop();
+        g.gvVerOrdNum =
+            shown.eof() ? "0000000" : std::string(engine::trim(shown.text(Ord::ordernumbr)));
+        char version[8];
+        std::snprintf(version, sizeof version, "%02d",
+                      shown.eof() ? 0 : static_cast<int>(shown.number(Ord::ordversion)));
+        g.gvVerNum = version;
+    }
+}
+
+engine::WorkAreas& OrdVuFrmController::areas() const {
+    return m_source.areas ? *m_source.areas : m_g.workAreas();
 }
 
 engine::OpenTable& OrdVuFrmController::order() const {
-    return m_g.workAreas().required(Ord::kTable, kTitle);
+    return areas().required(m_source.header, m_source.caption);
+}
+
+engine::OpenTable& OrdVuFrmController::lineTable() const {
+    return areas().required(m_source.lines, m_source.caption);
 }
 
 ViewButtons OrdVuFrmController::buttons() const {
     const auto& o = order();
     const bool finished = !o.eof() && orders::isFinished(o.text(Ord::status));
     ViewButtons b;
+    b.previousVersion = static_cast<bool>(m_services.previousVersion);
+    b.nextVersion = static_cast<bool>(m_services.nextVersion);
+    if (m_source.twin != ViewSource::Twin::OrderView) {
+        b.print = m_source.twin == ViewSource::Twin::Version && m_services.print;
+        return b;
+    }
     b.prior = b.next = !m_cancelMode;
     b.print = static_cast<bool>(m_services.print);
     b.copy = static_cast<bool>(m_services.copy);
@@ -68,6 +138,9 @@ void OrdVuFrmController::next() {
 }
 
 void OrdVuFrmController::step(int direction) {
+    if (!m_source.stepping) {
+        return;
+    }
     auto& o = order();
     if (o.isModified()) {
         o.update();
@@ -125,9 +198,8 @@ void OrdVuFrmController::hideView() {
 // ---- Lines ----
 
 void OrdVuFrmController::fillLines() {
-    auto& areas = m_g.workAreas();
-    auto& view = areas.required(data::VuItems::kTable, kTitle);
-    auto& items = areas.required(Ln::kTable, kTitle);
+    auto& view = lineTable();
+    auto& items = areas().required(Ln::kTable, m_source.caption);
     const auto& o = order();
     // One commit for the whole fill: a commit per line would sync the temp file 500 times for a
     // large order, and a crash part way leaves the view as it was, never half filled.
@@ -150,7 +222,7 @@ void OrdVuFrmController::fillLines() {
 }
 
 std::vector<std::int64_t> OrdVuFrmController::lines() const {
-    return m_g.workAreas().required(data::VuItems::kTable, kTitle).recordNumbersInOrder();
+    return lineTable().recordNumbersInOrder();
 }
 
 Rgb OrdVuFrmController::lineColour(double subcount, std::string_view subvendnum) {
@@ -173,14 +245,25 @@ void OrdVuFrmController::lineNumberEnter(std::int64_t recno) {
 }
 
 void OrdVuFrmController::openLine(std::int64_t recno, bool note) {
-    auto& view = m_g.workAreas().required(data::VuItems::kTable, kTitle);
+    auto& view = lineTable();
     view.go(recno);
     if (note) {
         char number[16];
         std::snprintf(number, sizeof number, "%10lld", static_cast<long long>(recno));
-        const std::string file = (m_g.paths().resolve(m_g.tempdir) / "VuItems").string();
-        m_g.dialogs().wait({file + " record #:" + number, {}, true, false});
+        const std::string file = (m_g.paths().resolve(m_g.tempdir) / m_source.lineFile).string();
+        // A note that does not wait stays shown beside the line's window until that closes.
+        m_g.dialogs().wait({file + " record #:" + number, {}, m_source.noteWaits,
+                            !m_source.noteWaits});
     }
+    struct NoteGone {
+        shell::Globals& g;
+        bool shown;
+        ~NoteGone() {
+            if (shown) {
+                g.dialogs().removeNote();
+            }
+        }
+    } gone{m_g, note && !m_source.noteWaits};
     if (isXItemLine(view.text(Ln::partnumbr))) {
         if (m_services.xItem) {
             m_services.xItem(m_g);
@@ -191,8 +274,13 @@ void OrdVuFrmController::openLine(std::int64_t recno, bool note) {
 }
 
 void OrdVuFrmController::itemNumberClicked(std::int64_t recno) {
-    m_g.workAreas().required(data::VuItems::kTable, kTitle).go(recno);
-    if (m_services.itemDetail) {
+    auto& view = lineTable();
+    view.go(recno);
+    if (m_source.itemCellOpensXItem && isXItemLine(view.text(Ln::partnumbr))) {
+        if (m_services.xItem) {
+            m_services.xItem(m_g);
+        }
+    } else if (m_services.itemDetail) {
         m_services.itemDetail(m_g, true);
     }
 }
@@ -201,8 +289,8 @@ void OrdVuFrmController::itemNumberClicked(std::int64_t recno) {
 
 std::optional<OrdVuFrmController::Receivables> OrdVuFrmController::receivables() const {
     const auto& o = order();
-    auto* invoices = m_g.workAreas().find(data::IvcMas::kTable);
-    if (o.eof() || !invoices) {
+    auto* invoices = areas().find(data::IvcMas::kTable);
+    if (!m_source.receivables || o.eof() || !invoices) {
         return std::nullopt;
     }
     const std::string number(engine::trim(o.text(Ord::ordernumbr)));
@@ -257,6 +345,13 @@ void OrdVuFrmController::write(std::string_view field, const engine::Value& valu
     if (o.eof()) {
         return;
     }
+    if (m_source.lockedWrites) {
+        // The shared order, read again under its lock: only this one field changes.
+        o.replaceLocked([&](const engine::OpenTable&) {
+            return engine::RecordValues{{std::string(field), value}};
+        });
+        return;
+    }
     o.replace(field, value);
     o.update();
 }
@@ -271,6 +366,12 @@ void OrdVuFrmController::setShipEmail(const std::string& address) {
     write(Ord::shipemail, address);
 }
 
+void OrdVuFrmController::setVersionField(long long version) {
+    if (m_source.versionField) {
+        write(Ord::ordversion, engine::Value(static_cast<double>(version)));
+    }
+}
+
 void OrdVuFrmController::salesmanEntered() {
     const auto& o = order();
     m_keptSalesman = o.eof() ? std::string() : o.text(Ord::salesman);
@@ -280,6 +381,11 @@ void OrdVuFrmController::salesmanEntered() {
 void OrdVuFrmController::salesmanLeft(const std::string& initials) {
     auto& o = order();
     if (o.eof() || engine::trimRight(initials) == engine::trimRight(m_keptSalesman)) {
+        return;
+    }
+    if (!m_source.recapFollows) {
+        write(Ord::salesman, initials);
+        m_keptSalesman = o.text(Ord::salesman);
         return;
     }
     // The invoice's recap rows carry the sales person for commissions: they change with the
@@ -310,6 +416,9 @@ void OrdVuFrmController::salesmanLeft(const std::string& initials) {
 }
 
 void OrdVuFrmController::pickEventType() {
+    if (!m_source.eventTypeList) {
+        return;
+    }
     // Kept as the business has it: the list counts as a change of the working order.
     m_g.nochanges = false;
     shell::PickList list(m_g);

@@ -5,6 +5,11 @@
 // The controller works on the caller's work areas order (its record is the order shown),
 // orditem (tag ordln), vuitems, ivcmas and ivcrecap, and the event-type cursor etype.
 //
+// Two twins share it, each given its view source: the order view from availability OrdVuPvt
+// reads its own work areas (order, orditem, ivcmas, its lines in vuitemsp) and has no buttons;
+// the version viewer OrdHisVu reads the version copy histv with its lines in vuitems, and its
+// edits change only that copy.
+//
 // EDITS ARE WRITTEN AT ONCE. The follow-up date, the two e-mail addresses, the event type and
 // the sales person's initials change the saved order itself. Order is row-buffered, so an edit
 // left pending would keep the order locked against every other workstation while the view is
@@ -23,6 +28,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zentu::engine {
+class OpenTable;
+class WorkAreas;
+} // namespace zentu::engine
 namespace zentu::shell {
 class PickList;
 class ProcedureRegistry;
@@ -55,6 +64,8 @@ struct OrderViewServices {
     // The actions of the buttons (views/view_actions.h). One that closes the view hides it at
     // the step where it closes (OrdVuFrmController::hideView) and answers Close.
     std::function<After(OrdVuFrmController&)> print, copy, email, makeActive, unpost, resetStatus;
+    // The version viewer's Previous and Next (views/ord_his.h).
+    std::function<After(OrdVuFrmController&)> previousVersion, nextVersion;
     // Where ZeroOrd is looked up: Unpost Order is offered while it is registered, and for a
     // "CANCELLED!" order, which needs no unposting, always.
     const shell::ProcedureRegistry* procedures = nullptr;
@@ -70,7 +81,38 @@ struct ViewButtons {
     bool makeActive = false;
     bool unpost = false;
     bool resetStatus = false;
+    bool previousVersion = false; // the version viewer's "Previous" and "Next"
+    bool nextVersion = false;
     bool operator==(const ViewButtons&) const = default;
+};
+
+// Where a twin of the Order View Form reads and what it has of the form's elements.
+struct ViewSource {
+    enum class Twin { OrderView, FromAvailability, Version };
+    Twin twin = Twin::OrderView;
+    // The work areas read; the program's own when null.
+    engine::WorkAreas* areas = nullptr;
+    std::string header = "order"; // the record shown: Order, or the version copy histv
+    std::string lines = "vuitems";
+    std::string caption = "Order View Form";
+    std::string lineFile = "VuItems"; // the line table's file, named by the Ln# note
+    bool stepping = true;      // PRIOR and NEXT
+    bool fillsLines = true;    // the lines copied from orditem of the same work areas
+    bool receivables = true;   // "Balance from A/R" from ivcmas
+    bool followUp = true;      // "Follow-up Date"
+    bool eventTypeList = true; // the "Select One" list of event types
+    bool storeCode = true;
+    bool recapFollows = true;  // new initials rewrite the invoice's IvcRecap rows
+    bool lockedWrites = false; // each edit written at once under the record's lock
+    bool noteWaits = true;     // the Ln# note waits for a key
+    bool itemCellOpensXItem = false; // a right-click on an X line's Item # opens the X item view
+    bool versionField = false; // "Version # "
+
+    static ViewSource orderView();
+    // OrdVuPvt "Order View From Availability" over its own work areas.
+    static ViewSource fromAvailability(engine::WorkAreas& areas);
+    // OrdHisVu "Order View Form" over histv and vuitems of the program's work areas.
+    static ViewSource version();
 };
 
 // Whether a VuItems line is an X item line: its item number, trimmed, is "X".
@@ -85,6 +127,10 @@ public:
     // at every step too: a failure leaves it as it was and is thrown on. Requires: order, orditem
     // (tag ordln) and vuitems open.
     OrdVuFrmController(shell::Globals& g, const OrderViewServices& services);
+    // A twin: the same form over `source`. OrdVuPvt fills vuitemsp here once and never steps;
+    // the version viewer shows vuitems as OrdHis1 copied it, and sets gvVerOrdNum and gvVerNum
+    // from histv, where its Previous and Next step from.
+    OrdVuFrmController(shell::Globals& g, const OrderViewServices& services, ViewSource source);
 
     // Normal mode: PRIOR, NEXT, Print, Copy, eMail, and Make Active while the order is not
     // finished. Cancel mode: Print, Copy, eMail and Unpost Order; Reset Status once shown.
@@ -105,6 +151,11 @@ public:
     void hideView();
 
     shell::Globals& globals() const { return m_g; }
+    const ViewSource& source() const { return m_source; }
+    // The work areas the view reads, and its header and line tables there.
+    engine::WorkAreas& areas() const;
+    engine::OpenTable& header() const { return order(); }
+    engine::OpenTable& lineTable() const;
     // The tag of Order that the view was opened in, which PRIOR and NEXT follow.
     const std::string& viewTag() const { return m_tag; }
 
@@ -143,6 +194,8 @@ public:
     void setFollowUp(engine::Date date);
     void setBillEmail(const std::string& address);
     void setShipEmail(const std::string& address);
+    // The version viewer's "Version # ": changes only the copy shown.
+    void setVersionField(long long version);
     // New initials are written to the order and to every IvcRecap row of its invoice number, in
     // one transaction; unchanged ones write nothing.
     void salesmanEntered();
@@ -160,6 +213,7 @@ private:
 
     shell::Globals& m_g;
     OrderViewServices m_services;
+    ViewSource m_source;
     bool m_cancelMode = false;
     bool m_resetShown = false;
     std::string m_keptSalesman;

@@ -39,7 +39,8 @@ TEST_F(DayAtTheCounter, LoginDailySetupAndTheMainMenu) {
     start([](Counter& c) { logIn(c, "125.50"); });
     ui::MainWindow& main = m_program->application().mainWindow();
     EXPECT_EQ(menuPads(main),
-              "Quit | Get An Order | View Orders | Order Actions | File Maintenance | Reports | Misc. | Edit");
+              "Quit | Get An Order | View Orders | Order Actions | File Maintenance | Reports | "
+              "Production | Misc. | Edit");
     Counter c(main);
     c.step("the main menu brings the customer window forward",
            {" Customer Information ", "FindBtn"});

@@ -290,7 +290,8 @@ TEST_F(NotPosted, MarkingTheCurrentOrderAddsItForcedOnce) {
 TEST_F(NotPosted, CartonsOfTheCurrentOrder) {
     goToOrder("0000300");
     _s0j08maps(*g, services);
-    EXPECT_EQ(dialogs.transcript(), "note COD not found in terms.\n");
+    // The note passes: it stays up over the cartons and goes with them, never waiting.
+    EXPECT_EQ(dialogs.transcript(), "note COD not found in terms. (kept shown)\nremove note\n");
     EXPECT_EQ(log, (std::vector<std::string>{
                        "AcctFrm forward",
                        "cartons [UPS 1Z002 0000300 2 12/18/2026 42.00] [UPS 1Z001 0000300 1 "

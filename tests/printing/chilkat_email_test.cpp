@@ -362,6 +362,8 @@ TEST_F(ChilKatEmailTest, TheControlFormsRules) {
     dialogs.answerFile("/tmp/extra.pdf");
     dialog.addAttachment();
     EXPECT_EQ(dialog.field(d::EmailHist::attached), "/tmp/extra.pdf;");
+    EXPECT_EQ(dialogs.lines().back(),
+              "file \"Add Aother Attachment\" *.* in  [Attach] -> /tmp/extra.pdf");
 }
 
 TEST_F(ChilKatEmailTest, TheAddressEntrysRules) {

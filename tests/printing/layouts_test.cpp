@@ -293,8 +293,14 @@ TEST_P(ChargedLayouts, EveryOrderLayoutPrintsEveryChargeAddingUpToTheTotal) {
         for (const char* shown : {"Fennwick Party Rentals", "2150 Industrial Pkwy",
                                   "Fennwick KS 66011", "Phone 555-201-0000 Fax 555-201-0001",
                                   "Harvest Table Caterers", "06/19/2026", "9:00 AM", "06/21/2026",
-                                  "5:00 PM", "06/20/2026", "Summer gala", "$200.00", "$400.00"}) {
+                                  "5:00 PM", "06/20/2026", "Summer gala", "$200.00"}) {
             EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        }
+        // The balance invoice prints the payments and balance of the invoice master, which
+        // this order has none of yet (its own test gives it some).
+        const bool fromInvoiceMaster = std::string(layout) == "invoiceA";
+        if (!fromInvoiceMaster) {
+            EXPECT_NE(text.find("$400.00"), std::string::npos) << text;
         }
         // Each line priced by time says for how long; the card form lists no lines.
         if (std::string(layout) != "ccform") {
@@ -302,8 +308,10 @@ TEST_P(ChargedLayouts, EveryOrderLayoutPrintsEveryChargeAddingUpToTheTotal) {
                 EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
             }
         }
-        EXPECT_NE(text.find(order.dscnttotal ? "$1,166.05" : "$1,296.30"), std::string::npos)
-            << text;
+        if (!fromInvoiceMaster) {
+            EXPECT_NE(text.find(order.dscnttotal ? "$1,166.05" : "$1,296.30"), std::string::npos)
+                << text;
+        }
     }
     for (const char* layout : kInvoiceLayouts) {
         SCOPED_TRACE(layout);

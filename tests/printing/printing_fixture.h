@@ -13,6 +13,7 @@
 #include "data/control.h"
 #include "data/orders.h"
 #include "data/pictures.h"
+#include "data/posting.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -266,6 +268,92 @@ protected:
                      {d::AltPricing::altphone, Value("555-777-1000")},
                      {d::AltPricing::altwebinfo, Value("www.jd-events.example")}});
         alt.update();
+    }
+
+    // The orders of a batch print: for each out date 06/20, 06/21 and 06/22/2026 one order of
+    // each status of kSelectionStatuses, numbered "00002" + date (1..3) + status (1..6), one
+    // line each, delivered in KS with 5.00 in charge 1, except: 0000221 has no charge 1,
+    // 0000222 is billed to Ann Lee without a company, 0000212 has no delivery state and is
+    // billed in KS, 0000213 has none and is billed in MO, the orders of 06/22 go to MO. And
+    // 0000241, placed, going out the day after, 06/23.
+    static constexpr std::array<const char*, 6> kSelectionStatuses = {
+        "PLACED", "POSTED", "PICKED", "CANCELLED", "CANCELLED!", "QUOTE"};
+    static std::string selectionOrder(int date, int status) {
+        return "00002" + std::to_string(date) + std::to_string(status);
+    }
+    void addSelectionOrders() {
+        const auto add = [this](int date, int status, const std::string& statusText) {
+            const std::string number = selectionOrder(date, status);
+            std::vector<std::pair<std::string_view, Value>> header = {
+                {d::Order::status, Value(statusText)},
+                {d::Order::toshipdt, Value(engine::Date::fromYmd(2026, 6, 19 + date))},
+                {d::Order::instoredt, Value(engine::Date::fromYmd(2026, 6, 25))},
+                {d::Order::billco, Value("Party " + number)},
+                {d::Order::billcity, Value("Fennwick")},
+                {d::Order::billstate, Value(date == 1 && status == 3 ? "MO" : "KS")},
+                {d::Order::shipco, Value("Hall " + number)},
+                {d::Order::shipcity, Value("Ashby")},
+                {d::Order::shipstate,
+                 Value(date == 1 && (status == 2 || status == 3) ? "" : date == 3 ? "MO" : "KS")},
+                {d::Order::misc_chrg1, Value(date == 2 && status == 1 ? 0.0 : 5.0)},
+                {d::Order::ordtot, Value(100.0 + status)}};
+            if (date == 2 && status == 2) {
+                header[3] = {d::Order::billco, Value("")};
+                header.push_back({d::Order::billfn, Value("Ann")});
+                header.push_back({d::Order::billln, Value("Lee")});
+            }
+            OpenTable& order = table(d::Order::kTable);
+            addOrder(number, {}, {{"CHAIR", double(status)}});
+            order.setOrder("ordernumbr");
+            order.seek(Value(number), engine::SeekMode::Exact);
+            for (const auto& [field, value] : header) {
+                order.replace(field, value);
+            }
+            order.update();
+        };
+        for (int date = 1; date <= 3; ++date) {
+            for (int status = 1; status <= 6; ++status) {
+                add(date, status, kSelectionStatuses[status - 1]);
+            }
+        }
+        add(4, 1, "PLACED");
+    }
+
+    // Orders with receivables activity, in the invoice master IvcMas (made and opened here):
+    // kInvoiced for account 000200 (invoiced 300.00, paid 100.00, owing 200.00), and
+    // kChangedCustomer, whose advance of 50.00 was posted to account 000100 before the order
+    // went to account 000300, invoiced there for 500.00 and owing it all.
+    static constexpr const char* kInvoiced = "0000301";
+    static constexpr const char* kChangedCustomer = "0000302";
+    void addInvoicedOrders() {
+        data->createTable(d::IvcMas::definition());
+        OpenTable& invoices = g->workAreas().use(data, d::IvcMas::kTable, engine::UseMode::Shared,
+                                                 engine::Buffering::Row);
+        const auto invoice = [&invoices](const char* number, const char* account, double total,
+                                         double paid) {
+            invoices.appendBlank();
+            invoices.replace({{d::IvcMas::invoicenbr, Value(number)},
+                              {d::IvcMas::custnumbr, Value(account)},
+                              {d::IvcMas::invoicetot, Value(total)},
+                              {d::IvcMas::cumpaymnts, Value(-paid)},
+                              {d::IvcMas::balance, Value(total - paid)}});
+            invoices.update();
+        };
+        addOrder(kInvoiced,
+                 {{d::Order::status, Value("POSTED")},
+                  {d::Order::custnumbr, Value("000200")},
+                  {d::Order::billco, Value("Birch Events")},
+                  {d::Order::ordtot, Value(300.0)}},
+                 {{"TABLE", 5, {{d::OrdItem::partdesc, Value("Round table 60in")}}}});
+        invoice(kInvoiced, "000200", 300.0, 100.0);
+        addOrder(kChangedCustomer,
+                 {{d::Order::status, Value("POSTED")},
+                  {d::Order::custnumbr, Value("000300")},
+                  {d::Order::billco, Value("Cedar Club")},
+                  {d::Order::ordtot, Value(500.0)}},
+                 {{"CHAIR", 50}});
+        invoice(kChangedCustomer, "000100", 0.0, 50.0);
+        invoice(kChangedCustomer, "000300", 500.0, 0.0);
     }
 
     // PrintitPrep of one order.

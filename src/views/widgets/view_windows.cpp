@@ -14,7 +14,12 @@
 #include "ui/window_registry.h"
 #include "views/goto_held.h"
 #include "views/line_views.h"
+#include "data/availability.h"
+#include "engine/work_areas.h"
+#include "shell/procedure_registry.h"
+#include "views/ord_his.h"
 #include "views/ord_vu_frm.h"
+#include "views/ord_vu_pvt.h"
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
 
@@ -33,6 +38,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zentu::views {
@@ -349,15 +355,23 @@ bool OrdNumPkWindow::eventFilter(QObject* watched, QEvent* event) {
 
 OrdVuFrmWindow::OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& services,
                                ui::Toolkit& toolkit, QWidget* parent)
+    : OrdVuFrmWindow(g, services, ViewSource::orderView(), toolkit, parent) {}
+
+OrdVuFrmWindow::OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& services,
+                               const ViewSource& source, ui::Toolkit& toolkit, QWidget* parent)
     : ui::FormDialog(parent, kDialogFlags), m_g(g), m_toolkit(toolkit),
-      m_controller(std::make_unique<OrdVuFrmController>(g, services)) {
-    setObjectName(qs(kOrdVuFrm));
-    setWindowTitle(qs(OrdVuFrmController::kTitle));
+      m_controller(std::make_unique<OrdVuFrmController>(g, services, source)),
+      m_source(std::make_unique<ViewSource>(source)) {
+    using Twin = ViewSource::Twin;
+    setObjectName(qs(source.twin == Twin::OrderView          ? kOrdVuFrm
+                     : source.twin == Twin::FromAvailability ? kOrdVuPvt
+                                                             : kOrdHisVu));
+    setWindowTitle(qs(source.caption));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     for (const char* caption : {"PRIOR", "NEXT", "Print", "Copy", "eMail", "Make Active",
-                                "Unpost Order", "Reset Status"}) {
+                                "Unpost Order", "Reset Status", "Previous", "Next"}) {
         m_buttons.push_back(addButton(buttons, caption, this));
     }
     buttons->addStretch();
@@ -373,9 +387,9 @@ OrdVuFrmWindow::OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& servi
     // An action that closes the view hides it at its own step; the dialog ends when it returns.
     m_controller->setHide([this] { hide(); });
     const std::function<After(OrdVuFrmController&)>* actions[] = {
-        &services.print,      &services.copy,   &services.email,
-        &services.makeActive, &services.unpost, &services.resetStatus};
-    for (std::size_t n = 0; n < 6; ++n) {
+        &services.print,  &services.copy,        &services.email,          &services.makeActive,
+        &services.unpost, &services.resetStatus, &services.previousVersion, &services.nextVersion};
+    for (std::size_t n = 0; n < 8; ++n) {
         const auto action = *actions[n];
         connect(m_buttons[n + 2], &QPushButton::clicked, this, [this, action] {
             After after = After::Stay;
@@ -443,6 +457,10 @@ QWidget* OrdVuFrmWindow::headerBlock() {
         grid->addWidget(m_shown.add(block, std::string(field)), row, 3);
         ++row;
     }
+    if (m_source->versionField) {
+        grid->addWidget(new QLabel("Version # ", block), row, 2);
+        grid->addWidget(editable(block, std::string(Ord::ordversion)), row, 3);
+    }
     return block;
 }
 
@@ -451,7 +469,7 @@ QWidget* OrdVuFrmWindow::lineItemsPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel("To see item details: right click on its Item #.", page));
     // The lines are read as the grid shows them: a large order's view opens at its first screen.
-    auto& lines = m_g.workAreas().required(data::VuItems::kTable, OrdVuFrmController::kTitle);
+    auto& lines = m_controller->lineTable();
     m_lines = std::make_unique<ui::TableModel>(
         lines, std::vector<ui::TableColumn>{{std::string(Ln::linenumbr), "Ln#"},
                                             {std::string(Ln::partnumbr), "Item #"},
@@ -599,8 +617,10 @@ QWidget* OrdVuFrmWindow::details1Page() {
     layout->addWidget(m_shown.add(page, std::string(Ord::eventst)), row, 1);
     layout->addWidget(new QLabel("Event ends:", page), ++row, 0);
     layout->addWidget(m_shown.add(page, std::string(Ord::eventen)), row, 1);
-    layout->addWidget(new QLabel("Follow-up Date", page), ++row, 0);
-    layout->addWidget(editable(page, std::string(Ord::followupdt)), row, 1);
+    if (m_source->followUp) {
+        layout->addWidget(new QLabel("Follow-up Date", page), ++row, 0);
+        layout->addWidget(editable(page, std::string(Ord::followupdt)), row, 1);
+    }
     return page;
 }
 
@@ -615,10 +635,14 @@ QWidget* OrdVuFrmWindow::details2Page() {
     for (const auto& [caption, field] : shown) {
         form->addRow(caption, m_shown.add(page, std::string(field)));
     }
-    QLineEdit* eventType = editable(page, std::string(Ord::eventtype));
-    eventType->setReadOnly(true);
-    eventType->installEventFilter(this);
-    form->addRow("Event Type", eventType);
+    if (m_source->eventTypeList) {
+        QLineEdit* eventType = editable(page, std::string(Ord::eventtype));
+        eventType->setReadOnly(true);
+        eventType->installEventFilter(this);
+        form->addRow("Event Type", eventType);
+    } else {
+        form->addRow("Event Type ", m_shown.add(page, std::string(Ord::eventtype)));
+    }
     auto* confirmed = new QCheckBox("Confirmed", page);
     confirmed->setEnabled(false);
     confirmed->setToolTip("This switch allows the program to override its normal check for an "
@@ -633,7 +657,9 @@ QWidget* OrdVuFrmWindow::details2Page() {
     initials->setMaxLength(3);
     initials->installEventFilter(this);
     form->addRow("Sales Person's Initials", initials);
-    form->addRow("Store Code", m_shown.add(page, std::string(Ord::storecd)));
+    if (m_source->storeCode) {
+        form->addRow("Store Code", m_shown.add(page, std::string(Ord::storecd)));
+    }
     return page;
 }
 
@@ -689,6 +715,8 @@ void OrdVuFrmWindow::editFinished(const std::string& field) {
             m_controller->setShipEmail(text);
         } else if (field == Ord::salesman) {
             m_controller->salesmanLeft(text);
+        } else if (field == Ord::ordversion) {
+            m_controller->setVersionField(engine::numberValue(text));
         }
     });
 }
@@ -708,7 +736,7 @@ QLineEdit* OrdVuFrmWindow::box(const std::string& field) const {
 
 void OrdVuFrmWindow::refresh() {
     m_toolkit.actions.run([this] {
-        const auto& order = m_g.workAreas().required(Ord::kTable, "Order View Form");
+        const auto& order = m_controller->header();
         m_shown.refresh(order);
         for (const auto& [edit, field] : m_editable) {
             edit->setText(shownValue(order, field));
@@ -738,8 +766,10 @@ void OrdVuFrmWindow::refresh() {
         m_lines->showTop();
 
         const ViewButtons shown = m_controller->buttons();
-        const bool visible[] = {shown.prior, shown.next,       shown.print,  shown.copy,
-                                shown.email, shown.makeActive, shown.unpost, shown.resetStatus};
+        const bool visible[] = {shown.prior,      shown.next,        shown.print,
+                                shown.copy,       shown.email,       shown.makeActive,
+                                shown.unpost,     shown.resetStatus, shown.previousVersion,
+                                shown.nextVersion};
         for (std::size_t n = 0; n < m_buttons.size(); ++n) {
             m_buttons[n]->setVisible(visible[n]);
         }
@@ -786,9 +816,14 @@ bool OrdVuFrmWindow::eventFilter(QObject* watched, QEvent* event) {
 
 ItemDetailWindow::ItemDetailWindow(shell::Globals& g, const std::string& lineTable, bool noUpdate,
                                    ui::Toolkit& toolkit, QWidget* parent)
-    : ui::FormDialog(parent, kDialogFlags), m_g(g), m_lineTable(lineTable), m_noUpdate(noUpdate),
-      m_toolkit(toolkit) {
-    ItmDtlVuController detail(g, lineTable, noUpdate);
+    : ItemDetailWindow(g, g.workAreas(), lineTable, noUpdate, toolkit, parent) {}
+
+ItemDetailWindow::ItemDetailWindow(shell::Globals& g, engine::WorkAreas& areas,
+                                   const std::string& lineTable, bool noUpdate,
+                                   ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_g(g), m_areas(areas), m_lineTable(lineTable),
+      m_noUpdate(noUpdate), m_toolkit(toolkit) {
+    ItmDtlVuController detail(g, areas, lineTable, noUpdate);
     setWindowTitle(qs(ItmDtlVuController::kTitle));
     setModal(true);
     auto* form = new QFormLayout(this);
@@ -860,7 +895,7 @@ ItemDetailWindow::ItemDetailWindow(shell::Globals& g, const std::string& lineTab
             connect(box, &QCheckBox::clicked, this, [this, box](bool checked) {
                 box->setChecked(!checked);
                 m_toolkit.actions.run([this] {
-                    ItmDtlVuController(m_g, m_lineTable, m_noUpdate).noDepleteClicked();
+                    ItmDtlVuController(m_g, m_areas, m_lineTable, m_noUpdate).noDepleteClicked();
                 });
             });
         }
@@ -876,16 +911,21 @@ QWidget* ItemDetailWindow::control(const std::string& field) const {
 bool ItemDetailWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == control(std::string(Ln::subcount)) &&
         event->type() == QEvent::MouseButtonPress) {
-        m_toolkit.actions.run(
-            [this] { ItmDtlVuController(m_g, m_lineTable, m_noUpdate).subCountClicked(); });
+        m_toolkit.actions.run([this] {
+            ItmDtlVuController(m_g, m_areas, m_lineTable, m_noUpdate).subCountClicked();
+        });
     }
     return ui::FormDialog::eventFilter(watched, event);
 }
 
-XItemWindow::XItemWindow(shell::Globals& g, const std::string& lineTable, ui::Toolkit&,
+XItemWindow::XItemWindow(shell::Globals& g, const std::string& lineTable, ui::Toolkit& toolkit,
                          QWidget* parent)
+    : XItemWindow(g, g.workAreas(), lineTable, toolkit, parent) {}
+
+XItemWindow::XItemWindow(shell::Globals& g, engine::WorkAreas& areas, const std::string& lineTable,
+                         ui::Toolkit&, QWidget* parent)
     : ui::FormDialog(parent, kDialogFlags) {
-    XItmVuController xItem(g, lineTable);
+    XItmVuController xItem(g, areas, lineTable);
     setWindowTitle(qs(XItmVuController::kTitle));
     setModal(true);
     const auto& line = xItem.line();
@@ -1029,6 +1069,183 @@ void registerViewWindows(ui::WindowRegistry& windows, shell::Globals& g,
         const std::string tag = g.workAreas().required(data::Order::kTable, "OrdVuFrm").order();
         openView(g, services, tag);
     });
+}
+
+// ---- OrdHis1 and the views from availability and of versions ----
+
+namespace {
+
+// OrdHisVu over histv and vuitems, with the line windows over vuitems and its three buttons.
+void showVersionViewer(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
+                       printing::PrintingServices* printing) {
+    OrderViewServices view;
+    view.itemDetail = [&toolkit, parent](shell::Globals& g, bool noUpdate) {
+        ItemDetailWindow(g, std::string(data::VuItems::kTable), noUpdate, toolkit, parent).exec();
+    };
+    view.xItem = [&toolkit, parent](shell::Globals& g) {
+        XItemWindow(g, std::string(data::VuItems::kTable), toolkit, parent).exec();
+    };
+    view.showPickList = [&toolkit, parent](shell::PickList& list) {
+        shell::PickListWindow::run(list, toolkit, parent);
+    };
+    addVersionActions(view, printing);
+    OrdVuFrmWindow(g, view, ViewSource::version(), toolkit, parent).exec();
+}
+
+} // namespace
+
+OrdHis1Window::OrdHis1Window(shell::Globals& g, ui::Toolkit& toolkit,
+                             printing::PrintingServices* printing, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_toolkit(toolkit), m_order(new QLineEdit(this)),
+      m_version(new QLineEdit(this)), m_display(new QPushButton("Display version", this)) {
+    setObjectName(qs(kOrdHis1));
+    setWindowTitle(qs(OrdHis1Controller::kTitle));
+    setModal(true);
+    // Wide enough for its caption in the frame's title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
+    VersionServices services;
+    // The viewer opens over the main window, as the Order View Form does, not within the dialog.
+    services.showViewer = [&toolkit, parent, printing](shell::Globals& g) {
+        showVersionViewer(g, toolkit, parent, printing);
+    };
+    m_toolkit.actions.run(
+        [&] { m_dialog = std::make_unique<OrdHis1Controller>(g, std::move(services)); });
+    auto* form = new QFormLayout(this);
+    m_order->setObjectName("gvVerOrdNum");
+    form->addRow("Order Number: ", m_order);
+    auto* versionRow = new QHBoxLayout;
+    m_version->setObjectName("gvVerNum");
+    m_version->installEventFilter(this);
+    versionRow->addWidget(m_version);
+    // The spinner: its arrows leave the keyboard with the box (Up and Down there spin too).
+    for (const auto& [arrow, step] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
+        auto* spinner = new QToolButton(this);
+        spinner->setObjectName(step > 0 ? "spinUp" : "spinDown");
+        spinner->setArrowType(arrow);
+        spinner->setFocusPolicy(Qt::NoFocus);
+        connect(spinner, &QToolButton::clicked, this, [this, step = step] { spin(step); });
+        versionRow->addWidget(spinner);
+    }
+    form->addRow("Version # ", versionRow);
+    m_display->setObjectName("Display version");
+    m_display->setAutoDefault(false);
+    m_display->installEventFilter(this);
+    form->addRow(m_display);
+    connect(m_order, &QLineEdit::editingFinished, this, [this] {
+        m_toolkit.actions.run([this] {
+            if (m_dialog) {
+                m_dialog->orderNumberLeft(m_order->text().toStdString());
+                m_order->setText(qs(m_dialog->orderNumber()));
+            }
+        });
+    });
+    connect(m_version, &QLineEdit::editingFinished, this, [this] {
+        m_toolkit.actions.run([this] {
+            if (m_dialog) {
+                m_dialog->versionLeft(m_version->text().toStdString());
+                m_version->setText(qs(m_dialog->version()));
+            }
+        });
+    });
+    connect(m_display, &QPushButton::clicked, this, [this] {
+        m_toolkit.actions.run([this] {
+            if (m_dialog) {
+                // What the boxes hold, as when they are left.
+                m_dialog->orderNumberLeft(m_order->text().toStdString());
+                m_dialog->versionLeft(m_version->text().toStdString());
+                m_dialog->displayVersion();
+            }
+        });
+        refresh();
+    });
+    refresh();
+}
+
+OrdHis1Window::~OrdHis1Window() {
+    m_toolkit.actions.run([this] { m_dialog.reset(); });
+}
+
+void OrdHis1Window::refresh() {
+    if (!m_dialog) {
+        return;
+    }
+    m_order->setText(qs(m_dialog->orderNumber()));
+    m_version->setText(qs(m_dialog->version()));
+}
+
+void OrdHis1Window::spin(int step) {
+    m_toolkit.actions.run([&] {
+        if (m_dialog) {
+            m_dialog->spin(step);
+        }
+    });
+    refresh();
+}
+
+bool OrdHis1Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_version && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (plain(key) && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            spin(key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    if (watched == m_display && event->type() == QEvent::FocusIn) {
+        m_toolkit.actions.run([this] {
+            if (m_dialog) {
+                m_dialog->focused();
+            }
+        });
+        refresh();
+    }
+    return ui::FormDialog::eventFilter(watched, event);
+}
+
+void OrdHis1Window::changeEvent(QEvent* event) {
+    ui::FormDialog::changeEvent(event);
+    // Back in front after the viewer: a version the viewer asked for is displayed at once.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_toolkit.actions.run([this] {
+            if (m_dialog) {
+                m_dialog->focused();
+            }
+        });
+        refresh();
+    }
+}
+
+void openOrdVuPvt(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
+                  const std::string& ordernumbr) {
+    OrderViewServices lines;
+    engine::WorkAreas* areas = nullptr;
+    lines.itemDetail = [&toolkit, parent, &areas](shell::Globals& g, bool noUpdate) {
+        ItemDetailWindow(g, *areas, "vuitemsp", noUpdate, toolkit, parent).exec();
+    };
+    lines.xItem = [&toolkit, parent, &areas](shell::Globals& g) {
+        XItemWindow(g, *areas, "vuitemsp", toolkit, parent).exec();
+    };
+    toolkit.actions.run([&] {
+        OrdVuPvtTables tables(g, ordernumbr);
+        areas = &tables.areas();
+        OrdVuFrmWindow(g, lines, tables.source(), toolkit, parent).exec();
+    });
+}
+
+void registerVersionWindows(ui::WindowRegistry& windows, shell::ProcedureRegistry& procedures,
+                            shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
+                            printing::PrintingServices* printing) {
+    windows.setOpener(kOrdVuPvt, [&g, &toolkit, parent] {
+        const engine::OpenTable* listed = g.workAreas().find(data::TmpAvail::kTable);
+        const std::string number = listed && !listed->eof() && !listed->bof()
+                                       ? listed->text(data::TmpAvail::ordernumbr)
+                                       : std::string();
+        openOrdVuPvt(g, toolkit, parent, number);
+    });
+    const auto showDialog = [&toolkit, parent, printing](shell::Globals& g) {
+        OrdHis1Window(g, toolkit, printing, parent).exec();
+    };
+    windows.setOpener(kOrdHis1, [&g, showDialog] { showDialog(g); });
+    registerVersionProcedures(procedures, g, showDialog);
 }
 
 } // namespace zentu::views

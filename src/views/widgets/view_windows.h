@@ -1,7 +1,9 @@
 // The windows of finding and viewing orders: the number dialogs GetOrder and GetOrdNo, the
 // customer's order list GetCusOr, the pickers OrdPkLst and OrdNumPk, the Order View Form with its
-// five pages, and the line views ItmDtlVu and XItmVu. Each lays out its controls and hands every
-// event to its controller (views/order_finding.h, views/order_pick_lists.h, views/ord_vu_frm.h,
+// five pages and its two twins (OrdVuPvt from availability, the version viewer OrdHisVu), the
+// version dialog OrdHis1, and the line views ItmDtlVu and XItmVu (ItmDtlPV and XItmVuP). Each
+// lays out its controls and hands every event to its controller (views/order_finding.h,
+// views/order_pick_lists.h, views/ord_vu_frm.h, views/ord_vu_pvt.h, views/ord_his.h,
 // views/line_views.h) through the action wrapper.
 #pragma once
 
@@ -36,6 +38,10 @@ class WindowRegistry;
 } // namespace zentu::ui
 namespace zentu::engine {
 class OpenTable;
+class WorkAreas;
+} // namespace zentu::engine
+namespace zentu::printing {
+struct PrintingServices;
 }
 namespace zentu::orders {
 struct WorkingOrderServices;
@@ -52,7 +58,9 @@ class OrdNumPkController;
 class OrdVuFrmController;
 struct ViewServices;
 struct OrderViewServices;
+struct ViewSource;
 class GotoHeldController;
+class OrdHis1Controller;
 
 // Read-only boxes bound to fields of a table's current record, filled again by refresh().
 class ShownFields {
@@ -157,6 +165,10 @@ class OrdVuFrmWindow : public ui::FormDialog {
 public:
     OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& services, ui::Toolkit& toolkit,
                    QWidget* parent = nullptr);
+    // A twin of the form over `source`: OrdVuPvt "Order View From Availability", or the version
+    // viewer OrdHisVu.
+    OrdVuFrmWindow(shell::Globals& g, const OrderViewServices& services, const ViewSource& source,
+                   ui::Toolkit& toolkit, QWidget* parent = nullptr);
     ~OrdVuFrmWindow() override;
 
     OrdVuFrmController& controller() const { return *m_controller; }
@@ -185,6 +197,7 @@ private:
     shell::Globals& m_g;
     ui::Toolkit& m_toolkit;
     std::unique_ptr<OrdVuFrmController> m_controller;
+    std::unique_ptr<ViewSource> m_source;
     ShownFields m_shown;
     std::vector<std::pair<QLineEdit*, std::string>> m_editable;
     std::vector<std::pair<QWidget*, std::string>> m_switches;
@@ -204,6 +217,9 @@ class ItemDetailWindow : public ui::FormDialog {
 public:
     ItemDetailWindow(shell::Globals& g, const std::string& lineTable, bool noUpdate,
                      ui::Toolkit& toolkit, QWidget* parent = nullptr);
+    // Over the line table of other work areas: ItmDtlPV over the availability view's vuitemsp.
+    ItemDetailWindow(shell::Globals& g, engine::WorkAreas& areas, const std::string& lineTable,
+                     bool noUpdate, ui::Toolkit& toolkit, QWidget* parent = nullptr);
     QWidget* control(const std::string& field) const;
 
 protected:
@@ -212,6 +228,7 @@ protected:
 
 private:
     shell::Globals& m_g;
+    engine::WorkAreas& m_areas;
     std::string m_lineTable;
     bool m_noUpdate;
     ui::Toolkit& m_toolkit;
@@ -224,10 +241,42 @@ class XItemWindow : public ui::FormDialog {
 public:
     XItemWindow(shell::Globals& g, const std::string& lineTable, ui::Toolkit& toolkit,
                 QWidget* parent = nullptr);
+    // XItmVuP over the availability view's vuitemsp.
+    XItemWindow(shell::Globals& g, engine::WorkAreas& areas, const std::string& lineTable,
+                ui::Toolkit& toolkit, QWidget* parent = nullptr);
 
 protected:
     void escape() override { reject(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// OrdHis1 "Specify Order Version to View ".
+class OrdHis1Window : public ui::FormDialog {
+    Q_OBJECT
+public:
+    OrdHis1Window(shell::Globals& g, ui::Toolkit& toolkit, printing::PrintingServices* printing,
+                  QWidget* parent = nullptr);
+    ~OrdHis1Window() override;
+    OrdHis1Controller& controller() const { return *m_dialog; }
+    QLineEdit* orderBox() const { return m_order; }
+    QLineEdit* versionBox() const { return m_version; }
+    QPushButton* displayButton() const { return m_display; }
+    // The boxes again from the globals.
+    void refresh();
+
+protected:
+    void escape() override { reject(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void spin(int step);
+
+    ui::Toolkit& m_toolkit;
+    std::unique_ptr<OrdHis1Controller> m_dialog;
+    QLineEdit* m_order;
+    QLineEdit* m_version;
+    QPushButton* m_display;
 };
 
 // GotoHeld "Held Orders", modeless, in the main window's window area beside the order windows.
@@ -257,5 +306,17 @@ ViewServices viewWindowServices(ui::Toolkit& toolkit, QWidget* parent, const Vie
 // viewWindowServices makes).
 void registerViewWindows(ui::WindowRegistry& windows, shell::Globals& g,
                          const ViewServices& services);
+
+// OrdVuPvt(ordernumbr) "Order View From Availability", modally over `parent`: the entry the
+// availability listing calls with the order number of the row clicked (blank or unknown: an
+// empty view). Returns when the view is closed; its own work areas are closed with it.
+void openOrdVuPvt(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
+                  const std::string& ordernumbr);
+
+// Registers the openers of OrdVuPvt (the order of the availability list's current TmpAvail
+// row, none when the list is not open) and OrdHis1, and the bar ordhis_1 that opens OrdHis1.
+void registerVersionWindows(ui::WindowRegistry& windows, shell::ProcedureRegistry& procedures,
+                            shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent,
+                            printing::PrintingServices* printing);
 
 } // namespace zentu::views
