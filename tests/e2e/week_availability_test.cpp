@@ -226,6 +226,61 @@ TEST_F(WeekAvailability, InternalSalesFormThenItsReportFindsNoOrders) {
     EXPECT_TRUE(c.play());
 }
 
+TEST_F(WeekAvailability, ASavedBookingOpensTheOrderViewFromTheDayList) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    overbookToday(g);
+    const int todaysColumn =
+        static_cast<int>(availability::mondayOf(g.clock().today()).daysUntil(g.clock().today()));
+    Counter c(mainWindow());
+    c.stepWhen("Edit Inventory Data from the main menu", "the main window with no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; },
+               [] { EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Data"})); });
+    c.stepWhen("the item editor is up", "the Inventory Data Form active", [] {
+        QWidget* active = QApplication::activeModalWidget();
+        return active && active->windowTitle() == "Inventory Data Form";
+    }, [] {
+        EXPECT_TRUE(tabToButton("Show Availability"));
+        press(Qt::Key_Space, Qt::NoModifier, " ");
+    });
+    c.step("the week opens on the item box; the tent is typed there",
+           {availability::kWkAvailCaption, "item"}, [] {
+               qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectAll();
+               keyboard::type("TENT2040");
+               tabTo("grid");
+           });
+    c.step("this week shows the tent overbooked today; Enter lists today",
+           {availability::kWkAvailCaption, "grid"}, [todaysColumn] {
+               auto* grid = qobject_cast<QTableWidget*>(QApplication::focusWidget());
+               EXPECT_EQ(text(grid->item(1, todaysColumn)->text().trimmed()), "-2");
+               grid->setCurrentCell(1, todaysColumn);
+               enter();
+           });
+    c.step("Esc closes the week", {availability::kWkAvailCaption, "grid"},
+           [] { press(Qt::Key_Escape); });
+    c.stepWhen("back in the item editor; Done closes it", "the Inventory Data Form active", [] {
+        QWidget* active = QApplication::activeModalWidget();
+        return active && active->windowTitle() == "Inventory Data Form";
+    }, [] {
+        EXPECT_TRUE(tabToButton("Done"));
+        press(Qt::Key_Space, Qt::NoModifier, " ");
+    });
+    c.step("the list of the day, on the saved order's number; Enter opens it",
+           {availability::kAvailLsCaption, "grid"}, [] {
+               EXPECT_EQ(focusedGridRow(0).substr(0, 8), "0000901|");
+               enter();
+           });
+    c.stepWhen(
+        "the order view from availability opens", "Order View From Availability",
+        [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && text(modal->windowTitle()) == "Order View From Availability";
+        },
+        [] { QApplication::activeModalWidget()->close(); });
+    c.step("back in the list", {availability::kAvailLsCaption, "grid"});
+    EXPECT_TRUE(c.play());
+}
+
 // The demonstration company as one location of two: the company-wide files in its shared folder
 // (its data folder) and a second location's data folder beside it, with an inventory of its own.
 void makeMultiSite(const Installation& installation) {
