@@ -1,7 +1,12 @@
 #include "app/composition.h"
 
 #include "availability/availability_procedures.h"
+#include "availability/item_pub.h"
+#include "availability/internal_sales.h"
+#include "availability/overbooking_reports.h"
 #include "availability/widgets/overbooking_dialogs.h"
+#include "availability/widgets/int_sales_window.h"
+#include "availability/widgets/week_avail_windows.h"
 #include "data/company.h"
 #include "data/installation.h"
 #include "data/shipped_layouts.h"
@@ -19,6 +24,7 @@
 #include "entry/customer_window.h"
 #include "entry/widgets/customer_windows.h"
 #include "entry/widgets/ship_windows.h"
+#include "items/invt_pk.h"
 #include "items/item_procedures.h"
 #include "items/kyt_itm_fm.h"
 #include "items/payment_services.h"
@@ -335,6 +341,52 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         window.setObjectName("GetOrdNo");
         window.exec();
     });
+    // An item's week of availability and the bookings of its days, the overbooking reports,
+    // internal sales and publishing. The order view is another subsystem's window, opened by
+    // its name once it is registered; it finds the order on the list's current row.
+    auto availabilityServices = std::make_shared<availability::AvailabilityServices>();
+    {
+        const auto& availability = availabilityServices;
+        ui::WindowRegistry& windows = application.toolkit().windows;
+        availability->OrdVuPvt = [&windows](const std::string&) {
+            if (windows.hasOpener("OrdVuPvt"))
+                windows.open("OrdVuPvt");
+        };
+        availability->writer = [&writer] { return writer ? &*writer : nullptr; };
+        auto savedBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
+        availability->saveMenuBar = [&application, savedBar] {
+            *savedBar = application.menuBar().save();
+        };
+        availability->restoreMenuBar = [&application, savedBar] {
+            if (*savedBar)
+                application.menuBar().restore(**savedBar);
+        };
+        availability->showAvailLs = [&g, &application, availability] {
+            availability::AvailLsWindow::open(g, application.toolkit(),
+                                              *application.mainWindow().windowArea(),
+                                              *availability);
+        };
+        availability->GetDates = [&g, &application] {
+            shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
+        };
+        availability->InvtPk = [&g, &application] {
+            items::InvtPk(g, items::invtPkServices(g, application.toolkit(),
+                                                   &application.mainWindow()));
+        };
+        availability->GetPswd1 = [&g, &application] {
+            shell::GetPswd1Dialog::run(g, application.toolkit(), &application.mainWindow());
+        };
+        availability::registerOverbookingReports(procedures, g, *availability);
+        availability::registerItemPub(procedures, g, *availability);
+        availability::registerIntSales(
+            procedures, g, *availability,
+            availability::IntSalesWindow::opener(g, application.toolkit(),
+                                                 &application.mainWindow()));
+        windows.setOpener(availability::kWkAvail,
+                          availability::WkAvailDialog::opener(g, application.toolkit(),
+                                                              *availability,
+                                                              &application.mainWindow()));
+    }
     procedures.add("ReleaseLeftUnsavedBookings", [&g] { orders::releaseLeftUnsavedBookings(g); });
     entry::registerHeaderProcedures(procedures, g, booking);
     registerHeaderWindows(application, booking, customerWindow.reprice);
@@ -473,8 +525,11 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     stockWindows.getPswd1 = [&g, &application] {
         shell::GetPswd1Dialog::run(g, application.toolkit(), &application.mainWindow());
     };
-    // stockWindows.overbyloss, the loss-overbooking check of availability, stays empty (no
-    // check) until availability provides it.
+    // The loss-overbooking check of the reduction and count forms.
+    stockWindows.overbyloss = [availabilityServices](shell::Globals& g, const std::string& item,
+                                                     double quantity) {
+        availability::overbyloss(g, *availabilityServices, item, quantity);
+    };
     records::registerStockWindows(procedures, g, application.toolkit(),
                                   *application.mainWindow().windowArea(),
                                   &application.mainWindow(), stockWindows);

@@ -275,6 +275,11 @@ void makeCompanyWideTables(engine::Store& shared) {
             shared.createTable(def);
 }
 
+void makeSiteInfo(engine::Store& data) {
+    if (!data.hasTable(data::SiteInfo::kTable))
+        data.createTable(data::SiteInfo::definition());
+}
+
 void writeErrorLog(shell::Globals& g, const std::string& line) {
     OpenTable* log = g.workAreas().find(data::ErrorLog::kTable);
     if (!log) {

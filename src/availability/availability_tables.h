@@ -126,6 +126,10 @@ engine::OpenTable& mkad(shell::Globals& g, std::string_view folderText, std::str
 // tables that exist are left as they are.
 void makeCompanyWideTables(engine::Store& shared);
 
+// Makes the site list SiteInfo of a multi-site installation (record 1 this location, then the
+// others) in a location's data folder when it is missing; one that exists is left as it is.
+void makeSiteInfo(engine::Store& data);
+
 // Adds a line to the error list in the temp folder: to the open errorlog work area, or to a
 // list made afresh (erasing an earlier run's) when none is open.
 void writeErrorLog(shell::Globals& g, const std::string& line);

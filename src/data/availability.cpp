@@ -138,6 +138,41 @@ TableDef definition(const CatalogContext&) {
 }
 } // namespace TmpAvail
 
+namespace AvailMx {
+TableDef definition(bool companyWide) {
+    TableDef def = Avail::definition({});
+    def.name = str(kTable);
+    def.tags = {tag(companyWide ? "avlmx1" : "partmx", "partnumbr + str(0 - available, 7)", {},
+                    false, true),
+                tag("mxitem", "partnumbr")};
+    return def;
+}
+} // namespace AvailMx
+
+namespace AvailDx {
+TableDef definition(const TableDef& detail, bool companyWide) {
+    TableDef def{str(kTable), detail.fields, {}};
+    def.tags = {tag("avldx1", "partnumbr + ordernumbr", {}, true)};
+    if (companyWide) {
+        def.fields.push_back(charField(str(desc), 45));
+        def.tags.push_back(tag("avldx2", "desc + partnumbr + ordernumbr", {}, true));
+    }
+    return def;
+}
+} // namespace AvailDx
+
+namespace LossOverages {
+TableDef definition(const CatalogContext&) {
+    TableDef def{str(kTable), {}, {}};
+    def.fields = {charField(str(timestamp), 20), charField(str(partnumbr), 15),
+                  dateField(str(date)),          numField(str(owned), 11, 2),
+                  charField(str(ordrnumbr), 7),  numField(str(orderqty), 11, 2),
+                  charField(str(storecd), 10)};
+    def.tags = {kPartDt};
+    return def;
+}
+} // namespace LossOverages
+
 namespace WkAvail {
 TableDef definition(const CatalogContext&) {
     TableDef def{str(kTable), {}, {}};
@@ -195,7 +230,7 @@ std::string acctnum(int n) {
 
 TableDef definition(const CatalogContext&) {
     TableDef def{str(kTable), {}, {}};
-    def.fields = {charField(str(reg1cd), 10),       numField(str(reg1prcnt), 5, 2),
+    def.fields = {charField(str(reg1cd), 10),       numField(str(reg1prcnt), 6, 2),
                   charField(str(spc01cd), 10),      charField(str(spc02cd), 10),
                   charField(str(spc03cd), 10),      charField(str(spc04cd), 10),
                   charField(str(spc05cd), 10),      charField(str(spc06cd), 10),
@@ -211,14 +246,14 @@ TableDef definition(const CatalogContext&) {
                   charField(str(spc10tval), 15),    charField(str(spc11tval), 15),
                   charField(str(spc12tval), 15),    charField(str(spc13tval), 15),
                   charField(str(spc14tval), 15),    charField(str(spc15tval), 15),
-                  numField(str(spc01pcnt), 5, 2),   numField(str(spc02pcnt), 5, 2),
-                  numField(str(spc03pcnt), 5, 2),   numField(str(spc04pcnt), 5, 2),
-                  numField(str(spc05pcnt), 5, 2),   numField(str(spc06pcnt), 5, 2),
-                  numField(str(spc07pcnt), 5, 2),   numField(str(spc08pcnt), 5, 2),
-                  numField(str(spc09pcnt), 5, 2),   numField(str(spc10pcnt), 5, 2),
-                  numField(str(spc11pcnt), 5, 2),   numField(str(spc12pcnt), 5, 2),
-                  numField(str(spc13pcnt), 5, 2),   numField(str(spc14pcnt), 5, 2),
-                  numField(str(spc15pcnt), 5, 2),   numField(str(spc01price), 11, 2),
+                  numField(str(spc01pcnt), 6, 2),   numField(str(spc02pcnt), 6, 2),
+                  numField(str(spc03pcnt), 6, 2),   numField(str(spc04pcnt), 6, 2),
+                  numField(str(spc05pcnt), 6, 2),   numField(str(spc06pcnt), 6, 2),
+                  numField(str(spc07pcnt), 6, 2),   numField(str(spc08pcnt), 6, 2),
+                  numField(str(spc09pcnt), 6, 2),   numField(str(spc10pcnt), 6, 2),
+                  numField(str(spc11pcnt), 6, 2),   numField(str(spc12pcnt), 6, 2),
+                  numField(str(spc13pcnt), 6, 2),   numField(str(spc14pcnt), 6, 2),
+                  numField(str(spc15pcnt), 6, 2),   numField(str(spc01price), 11, 2),
                   numField(str(spc02price), 11, 2), numField(str(spc03price), 11, 2),
                   numField(str(spc04price), 11, 2), numField(str(spc05price), 11, 2),
                   numField(str(spc06price), 11, 2), numField(str(spc07price), 11, 2),

@@ -125,6 +125,42 @@ inline constexpr std::string_view subrent = "subrent";       // subrented units
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace TmpAvail
 
+// The overbooked day rows of a report period cut to one row per item, the day of its deepest
+// overbooking: the fields of Avail (of CmAvail company-wide), in the temp folder, made afresh
+// by each run of the overbooking reports.
+namespace AvailMx {
+inline constexpr std::string_view kTable = "AvailMx";
+// Descending item number + the overbooked quantity (right-aligned, seven digits): an item's
+// first row in it is its deepest day. Named partmx, company-wide avlmx1; mxitem (the item
+// number) relates a booking to its item's row.
+engine::TableDef definition(bool companyWide);
+} // namespace AvailMx
+
+// The bookings of a report period of the items in AvailMx: the fields of the detail table read
+// and, company-wide, the item's description; in the temp folder, made afresh by each run.
+namespace AvailDx {
+inline constexpr std::string_view kTable = "AvailDx";
+inline constexpr std::string_view desc = "desc"; // company-wide: the item's description
+// `detail`: AvailDtl's or CmAvlDtl's definition. Tag avldx1 (unique item + order) and,
+// company-wide, avldx2 (unique description + item + order), the report's order.
+engine::TableDef definition(const engine::TableDef& detail, bool companyWide);
+} // namespace AvailDx
+
+// The future days a stock loss overbooks, with the orders booked on them, in the temp folder,
+// made afresh by each check.
+namespace LossOverages {
+inline constexpr std::string_view kTable = "LossOverages";
+inline constexpr std::string_view timestamp = "timestamp"; // when the check ran, as text
+inline constexpr std::string_view partnumbr = "partnumbr"; // the item
+inline constexpr std::string_view date = "date";           // the overbooked day
+// the item's on hand after the loss (company-wide in multi-site operation)
+inline constexpr std::string_view owned = "owned";
+inline constexpr std::string_view ordrnumbr = "ordrnumbr"; // an order booked on that day
+inline constexpr std::string_view orderqty = "orderqty";   // what that order books that day
+inline constexpr std::string_view storecd = "storecd";     // store code of the booking
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace LossOverages
+
 // The week availability grid, two records, made afresh at every start in RENT modes.
 namespace WkAvail {
 inline constexpr std::string_view kTable = "WkAvail";
@@ -172,7 +208,7 @@ namespace IntSales {
 inline constexpr std::string_view kTable = "IntSales";
 // category code of the default rule, given to every line first
 inline constexpr std::string_view reg1cd = "reg1cd";
-// percent of the list price charged under the default rule
+// percent of the list price charged under the default rule (up to 999.99)
 inline constexpr std::string_view reg1prcnt = "reg1prcnt";
 // category code of special rule 01; blank switches the rule off
 inline constexpr std::string_view spc01cd = "spc01cd";

@@ -69,6 +69,8 @@ const UpgradeQuestion kCombined{"No one else can be using a Zentu program AT ANY
                                 "Combined Availability File update needed!"};
 const UpgradeQuestion kSiteInfo{"No one else can be using a Zentu program.",
                                 "Site Information File update needed!"};
+const UpgradeQuestion kIntSales{"No one else can be using a Zentu program.",
+                                "Internal Sales File update needed!"};
 const UpgradeQuestion kAvailLocal{"No one else can be using a Zentu program AT THIS LOCATION.",
                                   "Availability File update needed!"};
 const UpgradeQuestion kAvailCompany{"No one else can be using a Zentu program AT ANY LOCATION.",
@@ -756,6 +758,21 @@ std::vector<UpgradeStep> siteInfoSteps() {
     return s.take();
 }
 
+// The percents were five wide, too narrow for the entry mask's 999.99 (a rule charging the
+// whole list price or more).
+std::vector<UpgradeStep> intSalesSteps() {
+    Steps s(data::IntSales::definition().fields);
+    UpgradeStep widen;
+    widen.guard = "width of reg1prcnt";
+    widen.dueWhen = narrowerThan(std::string(data::IntSales::reg1prcnt), 6);
+    widen.changes.push_back(alter(s.column(data::IntSales::reg1prcnt)));
+    for (int n = 1; n <= data::IntSales::kRules; ++n)
+        widen.changes.push_back(alter(s.column(data::IntSales::spcpcnt(n))));
+    widen.question = kIntSales;
+    s.step(std::move(widen));
+    return s.take();
+}
+
 std::vector<UpgradeStep> availSteps() {
     Steps s(data::Avail::definition().fields);
     s.adds("PriorAvail", kAvailLocal).adds("SubRent", kAvailLocal).adds("SubBooked", kAvailLocal);
@@ -893,6 +910,10 @@ UpgradeResults upgradeCmAvail(Globals& g, OpenTable& table) {
 
 UpgradeResults upgradeSiteInfo(Globals& g, OpenTable& table) {
     return runUpgradeSteps(g, table, siteInfoSteps(), {UseMode::ReadOnly, Buffering::None});
+}
+
+UpgradeResults upgradeIntSales(Globals& g, OpenTable& table) {
+    return runUpgradeSteps(g, table, intSalesSteps(), kSharedBuffered);
 }
 
 UpgradeResults upgradeAvail(Globals& g, OpenTable& table) {

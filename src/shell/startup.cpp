@@ -1030,7 +1030,8 @@ private:
         if (g.gvMultiSite) {
             guarded(g, "KytOE",
                     [&] { makeIntSalesWhenMissing(g, *folderStore(g, g.datadir, true)); });
-            openTable(g, g.datadir, d::IntSales::kTable, UseMode::Shared, Buffering::Row);
+            openUpgraded(g.datadir, d::IntSales::kTable, UseMode::Shared, Buffering::Row,
+                         [&](OpenTable& t) { upgradeIntSales(g, t); });
         }
         const auto openInfo = [&](const std::string& folder) {
             openTable(g, folder, d::InvtInfo::kTable, UseMode::Shared, Buffering::None, "ItemNum");

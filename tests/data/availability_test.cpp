@@ -85,13 +85,13 @@ TEST_F(AvailabilityTables, FieldsHaveTheirFixedWidths) {
               "storecd C5, orderout D, acctnum C6, acctname C35, subbooked N10.0");
     EXPECT_EQ(fieldTypes(IntSales::definition(), {"reg1prcnt", "spc01cd", "spc15tval", "spc07pcnt",
                                                   "spc15price", "acct6num", "spc16cd"}),
-              "reg1prcnt N5.2, spc01cd C10, spc15tval C15, spc07pcnt N5.2, spc15price N11.2, "
+              "reg1prcnt N6.2, spc01cd C10, spc15tval C15, spc07pcnt N6.2, spc15price N11.2, "
               "acct6num C6, spc16cd missing");
     EXPECT_EQ(IntSales::definition().fields.size(), 2u + 4 * 15 + 6);
     EXPECT_EQ(fieldTypes(IntSales::definition(),
                          {IntSales::spccd(9), IntSales::spctval(10), IntSales::spcpcnt(1),
                           IntSales::spcprice(15), IntSales::acctnum(6)}),
-              "spc09cd C10, spc10tval C15, spc01pcnt N5.2, spc15price N11.2, acct6num C6");
+              "spc09cd C10, spc10tval C15, spc01pcnt N6.2, spc15price N11.2, acct6num C6");
     EXPECT_EQ(fieldTypes(SeqNums::definition(), {"inuse", "acctnum", "ordernum"}),
               "inuse L, acctnum C6, ordernum C7");
     EXPECT_EQ(fieldTypes(ErrorLog::definition(), {"error"}), "error C200");

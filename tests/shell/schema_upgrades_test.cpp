@@ -285,6 +285,20 @@ std::vector<OldestFormatCase> oldestFormatCases() {
          {},
          {},
          {}},
+        {"IntSales",
+         intSalesSteps,
+         plain(upgradeIntSales),
+         IntSales::definition(),
+         {},
+         [] {
+             std::vector<FieldDef> percents{numField("reg1prcnt", 5, 2)};
+             for (int n = 1; n <= IntSales::kRules; ++n)
+                 percents.push_back(numField(IntSales::spcpcnt(n), 5, 2));
+             return percents;
+         }(),
+         {{{"reg1prcnt", Value(50)}, {"spc15pcnt", Value(12.5)}}},
+         {"reg1prcnt", "spc15pcnt"},
+         "1: reg1prcnt=50 spc15pcnt=12.5\n"},
         {"XSubRent",
          [] { return xSubRentSteps(true); },
          [](Globals& g, OpenTable& t) { return upgradeXSubRent(g, t, true, false); },
