@@ -71,6 +71,8 @@
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
+#include "settings/widgets/zip_code_windows.h"
+#include "settings/zip_codes.h"
 #include "shell/login.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/application.h"
@@ -414,6 +416,28 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         settings::EditLkUp(g, [&] {
             settings::LkupEditWindow::run(g, application.toolkit(), &application.mainWindow());
         });
+    });
+    procedures.add("EditZips", [&g, &application] {
+        settings::EditZips(g, [&] {
+            settings::ZipEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("ZipEdit", [&g, &application] {
+        settings::ZipEditProc(g, [&] {
+            settings::ZipEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("Zip2StoreProc", [&g, &application, &writer] {
+        settings::Zip2StoreProc(
+            g,
+            [&] {
+                return shell::GetPswd2Dialog::run(g, application.toolkit(),
+                                                  &application.mainWindow());
+            },
+            [&] {
+                settings::Zip2StoreWindow::run(g, application.toolkit(), writer ? &*writer : nullptr,
+                                               &application.mainWindow());
+            });
     });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);
