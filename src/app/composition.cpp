@@ -71,7 +71,9 @@
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
+#include "settings/widgets/staff_window.h"
 #include "settings/widgets/zip_code_windows.h"
+#include "settings/staff.h"
 #include "settings/zip_codes.h"
 #include "shell/login.h"
 #include "shell/procedure_registry.h"
@@ -425,6 +427,11 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     procedures.add("ZipEdit", [&g, &application] {
         settings::ZipEditProc(g, [&] {
             settings::ZipEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("EditStaff", [&g, &application] {
+        settings::EditStaff(g, [&] {
+            settings::StaffWindow::run(g, application.toolkit(), &application.mainWindow());
         });
     });
     procedures.add("Zip2StoreProc", [&g, &application, &writer] {

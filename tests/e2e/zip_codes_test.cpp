@@ -7,6 +7,7 @@
 #include "data/inventory.h"
 #include "data/catalog.h"
 #include "data/company.h"
+#include "data/card_fields.h"
 #include "data/passwords.h"
 #include "data/settings.h"
 #include "engine/open_table.h"
@@ -163,6 +164,44 @@ TEST_F(ZipCodes, TheZipToStoreMapWantsTheLevel2PasswordAndTakesANewZip) {
     EXPECT_EQ(rowsOf(m_installation, d::zip2store::kTable,
                      {d::zip2store::zip, d::zip2store::storecd}),
               (std::vector<std::string>{"19103|PHL", "40000|ST4"}));
+}
+
+TEST_F(ZipCodes, AStaffMemberIsAddedByKeysWithTheNumberSealed) {
+    start([](Counter& c) { logIn(c, "0"); });
+    ui::MainWindow& main = mainWindow();
+    Counter c(main);
+    c.step("the customer window is forward", {" Customer Information ", "FindBtn"}, [&main] {
+        openPad(main, 'F');
+        chooseInMenu("Edit Staff Data");
+    });
+    c.step("the staff window opens", {"Staff", "", false}, [] { tabTo("add"); });
+    c.step("Tab reaches Add Next Staff Member", {"Staff", "add"}, [] {
+        press(Qt::Key_Space);
+        tabTo("staffcode");
+    });
+    c.step("the new member's code", {"Staff", "staffcode"}, [] {
+        type("jd");
+        tabTo("ssn");
+    });
+    c.step("the number is typed whole", {"Staff", "ssn"}, [] {
+        type("123-45-6789");
+        tabTo("firstname");
+    });
+    c.step("the first name", {"Staff", "firstname"}, [] {
+        type("Jane");
+        tabTo("done");
+    });
+    c.step("Tab reaches Done", {"Staff", "done"}, [] { press(Qt::Key_Space); });
+    c.stepWhen("the window has closed", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+
+    EXPECT_EQ(rowsOf(m_installation, d::Staff::kTable,
+                     {d::Staff::empnum, d::Staff::staffcode, d::Staff::firstname}),
+              std::vector<std::string>{"000001|JD|Jane"});
+    auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
+    engine::OpenTable staff(data, d::Staff::kTable, engine::UseMode::ReadOnly);
+    EXPECT_TRUE(d::isSealed(staff.text(d::Staff::ssn)));
 }
 
 } // namespace
