@@ -71,7 +71,9 @@
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
+#include "settings/widgets/alt_pricing_window.h"
 #include "settings/widgets/staff_window.h"
+#include "settings/alt_pricing.h"
 #include "settings/widgets/zip_code_windows.h"
 #include "settings/staff.h"
 #include "settings/zip_codes.h"
@@ -427,6 +429,11 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     procedures.add("ZipEdit", [&g, &application] {
         settings::ZipEditProc(g, [&] {
             settings::ZipEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("AltPricingProc", [&g, &application] {
+        settings::AltPricingProc(g, [&] {
+            settings::AltPricingWindow::run(g, application.toolkit(), &application.mainWindow());
         });
     });
     procedures.add("EditStaff", [&g, &application] {

@@ -204,5 +204,64 @@ TEST_F(ZipCodes, AStaffMemberIsAddedByKeysWithTheNumberSealed) {
     EXPECT_TRUE(d::isSealed(staff.text(d::Staff::ssn)));
 }
 
+TEST_F(ZipCodes, AnAlternatePriceSourceIsCreatedAndABadFileSpecRefused) {
+    {
+        auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
+        data->createTable(d::AltPricing::definitionAsMade());
+        engine::OpenTable sources(data, d::AltPricing::kTable);
+        sources.appendBlank();
+    }
+    start([](Counter& c) { logIn(c, "0"); });
+    ui::MainWindow& main = mainWindow();
+    Counter c(main);
+    const std::string form = "Alternate Pricing Form";
+    c.step("the customer window is forward", {" Customer Information ", "FindBtn"}, [&main] {
+        openPad(main, 'F');
+        chooseInMenu("Edit Alternate Pricing Data");
+    });
+    c.step("the form opens on the first record", {form, "", false}, [] { tabTo("create"); });
+    c.step("Tab reaches Create A New Record", {form, "create"}, [] {
+        press(Qt::Key_Space);
+        tabTo("alttype");
+    });
+    c.step("the type of the new source", {form, "alttype"}, [] {
+        type("rep");
+        tabTo("altcode");
+    });
+    c.step("its code", {form, "altcode"}, [] {
+        type("jd");
+        tabTo("altfspec");
+    });
+    c.step("a file spec outside the data folder", {form, "altfspec"}, [] {
+        type("..\\X");
+        press(Qt::Key_Tab);
+    });
+    boxAnswered(c, "the spec is refused", "The price file must lie under the data folder.",
+                Qt::Key_Return);
+    c.stepWhen(
+        "the refusal has closed", "the form again",
+        [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal->windowTitle() == "Alternate Pricing Form";
+        },
+        [] {
+            tabTo("altfspec");
+        });
+    c.step("the spec under the data folder", {form, "altfspec"}, [] {
+        type("PRICES\\REPJD");
+        tabTo("create");
+    });
+    c.step("Esc closes the form", {form, "create"}, [] { press(Qt::Key_Escape); });
+    c.stepWhen("the form has closed", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+
+    EXPECT_EQ(rowsOf(m_installation, d::AltPricing::kTable,
+                     {d::AltPricing::alttype, d::AltPricing::altcode, d::AltPricing::altfspec}),
+              (std::vector<std::string>{"||", "REP|JD|PRICES\\REPJD"}));
+    EXPECT_EQ(m_program->application().globals().workAreas().find("altpricing")->order(),
+              "typecode");
+}
+
 } // namespace
 } // namespace zentu::e2e
