@@ -21,7 +21,10 @@ namespace {
 int widthOf(std::string_view field) {
     for (const auto& def : d::Staff::definition().fields) {
         if (engine::sameInAnyCase(def.name, field)) {
-            return field == d::Staff::ssn ? 11 : def.width;
+            if (field == d::Staff::ssn) {
+                return 11; // NNN-NN-NNNN, kept sealed in a wider field
+            }
+            return field == d::Staff::creationdt ? 10 : def.width; // MM/DD/YYYY
         }
     }
     return 10;

@@ -31,6 +31,7 @@ TEST_F(StaffWindowTest, TheNumberShowsWholeOnlyWhileTypedAndTheCloseBoxKeepsTheM
         EXPECT_EQ(window.box("empnum")->text().toStdString(), "000001");
         EXPECT_TRUE(window.box("empnum")->isReadOnly());
         EXPECT_EQ(window.box("creationdt")->focusPolicy(), Qt::ClickFocus);
+        EXPECT_EQ(window.box("creationdt")->text().size(), 10); // the whole date shows
 
         QLineEdit* ssn = window.box("ssn");
         ssn->setFocus();
