@@ -3,7 +3,10 @@
 #include "data/company.h"
 #include "settings_fixture.h"
 
+#include "engine/child_process.h"
+
 #include <fstream>
+#include <set>
 #include <iterator>
 
 namespace zentu::settings::test {
@@ -156,6 +159,77 @@ TEST_F(StaffTest, TheNumberIsKeptSealedAndShownMasked) {
     const std::string bytes = folderBytes();
     EXPECT_EQ(bytes.find("111-22-3333"), std::string::npos);
     EXPECT_EQ(bytes.find("987-65-4321"), std::string::npos);
+}
+
+TEST_F(StaffTest, TwoWorkstationsAddingAtOnceGetConsecutiveNumbers) {
+    data->createTable(d::Staff::definition());
+    g->workAreas().closeAll();
+    data.reset();
+    temp.reset();
+    const std::filesystem::path dataFolder = g->paths().resolve(g->datadir);
+    constexpr int kEach = 15;
+    engine::testing::ChildProcess other([&](engine::testing::ParentChannel& channel) {
+        platform::ScriptedDialogs quiet;
+        shell::Globals there(quiet, platform::Environment(), m_root);
+        there.KytOEGV();
+        there.datadir = "data\\";
+        there.workAreas().use(engine::Store::open(dataFolder), d::Staff::kTable,
+                              engine::UseMode::Shared, engine::Buffering::Row, kStaffAlias);
+        StaffForm form(there);
+        channel.receive(); // both start together
+        for (int i = 0; i < kEach; ++i) {
+            form.addNext();
+        }
+        channel.send('1');
+        channel.receive();
+    });
+    data = engine::Store::open(dataFolder);
+    g->workAreas().use(data, d::Staff::kTable, engine::UseMode::Shared, engine::Buffering::Row,
+                       kStaffAlias);
+    StaffForm form(*g);
+    other.send('G');
+    for (int i = 0; i < kEach; ++i) {
+        form.addNext();
+    }
+    EXPECT_EQ(other.receive(), '1');
+    other.send('Q');
+    EXPECT_EQ(other.wait(), 0);
+
+    std::set<std::string> numbers;
+    engine::OpenTable staff(data, d::Staff::kTable, engine::UseMode::ReadOnly);
+    for (staff.goTop(); !staff.eof(); staff.skip()) {
+        numbers.insert(std::string(engine::trim(staff.text(d::Staff::empnum))));
+    }
+    EXPECT_EQ(numbers.size(), 2u * kEach);
+    EXPECT_EQ(*numbers.begin(), "000001");
+    EXPECT_EQ(*numbers.rbegin(), "000030");
+}
+
+TEST_F(StaffTest, WithoutAUsableKeyTheNumberTakesNoTypingAndStaysAsItWas) {
+    data->createTable(d::Staff::definition());
+    {
+        engine::OpenTable staff(data, d::Staff::kTable);
+        staff.append({{std::string(d::Staff::empnum), "000001"},
+                      {std::string(d::Staff::ssn), "111-22-3333"}});
+    }
+    const std::filesystem::path key = d::secretKeyFile(g->paths().resolve(g->datadir));
+    std::filesystem::remove(key);
+    std::ofstream(key) << "not a key";
+    std::filesystem::permissions(key, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::owner_write);
+    g->gvUserRights = "MASTER";
+    EditStaff(*g, [&] {
+        StaffForm form(*g);
+        EXPECT_FALSE(form.ssnEnterable());
+        EXPECT_EQ(form.shown(d::Staff::ssn), "");
+        EXPECT_TRUE(form.fieldLeft(d::Staff::ssn, "999-99-9999"));
+        form.done();
+    });
+    EXPECT_EQ(dialogs.lines().front(),
+              "message \"Staff data not protected\" [Ok] The social security numbers cannot be "
+              "sealed: the installation's key cannot be had. -> Ok");
+    engine::OpenTable staff(data, d::Staff::kTable, engine::UseMode::ReadOnly);
+    EXPECT_EQ(std::string(engine::trim(staff.text(d::Staff::ssn))), "111-22-3333");
 }
 
 } // namespace
