@@ -155,7 +155,10 @@ TEST_F(ZipCodes, TheZipToStoreMapWantsTheLevel2PasswordAndTakesANewZip) {
         [] { press(Qt::Key_Space); });
     c.stepWhen(
         "the note has gone", "no note waiting", [] { return !noteWaits(); },
-        [] { tabTo("done"); });
+        [] { tabTo("print"); });
+    c.step("Tab reaches Print List", {form, "print"}, [] { press(Qt::Key_Space); });
+    c.step("the list is previewed", {"zip2store", ""}, [] { press(Qt::Key_Escape); });
+    c.step("the preview closed, back on Print List", {form, "print"}, [] { tabTo("done"); });
     c.step("Tab reaches DONE", {form, "done"}, [] { press(Qt::Key_Space); });
     c.stepWhen("the editor has closed", "no dialog open",
                [] { return QApplication::activeModalWidget() == nullptr; });
