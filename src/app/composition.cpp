@@ -87,6 +87,12 @@
 #include "settings/widgets/lookup_editor_window.h"
 #include "settings/widgets/user_master_window.h"
 #include "settings/widgets/workstation_window.h"
+#include "settings/widgets/alt_pricing_window.h"
+#include "settings/widgets/staff_window.h"
+#include "settings/alt_pricing.h"
+#include "settings/widgets/zip_code_windows.h"
+#include "settings/staff.h"
+#include "settings/zip_codes.h"
 #include "shell/login.h"
 #include "shell/open_dbfs.h"
 #include "shell/window_layout.h"
@@ -581,6 +587,38 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         settings::EditLkUp(g, [&] {
             settings::LkupEditWindow::run(g, application.toolkit(), &application.mainWindow());
         });
+    });
+    procedures.add("EditZips", [&g, &application] {
+        settings::EditZips(g, [&] {
+            settings::ZipEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("ZipEdit", [&g, &application] {
+        settings::ZipEditProc(g, [&] {
+            settings::ZipEditWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("AltPricingProc", [&g, &application] {
+        settings::AltPricingProc(g, [&] {
+            settings::AltPricingWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("EditStaff", [&g, &application] {
+        settings::EditStaff(g, [&] {
+            settings::StaffWindow::run(g, application.toolkit(), &application.mainWindow());
+        });
+    });
+    procedures.add("Zip2StoreProc", [&g, &application, &writer] {
+        settings::Zip2StoreProc(
+            g,
+            [&] {
+                return shell::GetPswd2Dialog::run(g, application.toolkit(),
+                                                  &application.mainWindow());
+            },
+            [&] {
+                settings::Zip2StoreWindow::run(g, application.toolkit(), writer ? &*writer : nullptr,
+                                               &application.mainWindow());
+            });
     });
     application.switchServices().OrdInit = [working](shell::Globals& g) {
         orders::OrdInit(g, working);

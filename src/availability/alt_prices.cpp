@@ -189,4 +189,8 @@ void ResetAltPrices(shell::Globals& g, const RepriceServices& services) {
     putBack();
 }
 
+bool priceFileUnderDataFolder(const shell::Globals& g, const std::string& fspec) {
+    return priceFileOf(g, fspec).has_value();
+}
+
 } // namespace zentu::availability

@@ -39,4 +39,8 @@ struct RepriceServices {
 // comes back to its record and the selected work area comes back.
 void ResetAltPrices(shell::Globals& g, const RepriceServices& services);
 
+// Whether OpenAltPrice would take `fspec` as a price file under the data folder: false for an
+// empty name and for one with "..", a drive or a leading separator.
+bool priceFileUnderDataFolder(const shell::Globals& g, const std::string& fspec);
+
 } // namespace zentu::availability

@@ -64,7 +64,7 @@ engine::TableDef definition(const CatalogContext&) {
     return {str(kTable),
             {
                 charField(str(empnum), 6),     charField(str(staffcode), 15),
-                charField(str(ssn), 11),       charField(str(firstname), 15),
+                charField(str(ssn), 120),       charField(str(firstname), 15),
                 charField(str(middlei), 1),    charField(str(lastname), 20),
                 charField(str(dear), 10),      charField(str(addr1), 33),
                 charField(str(addr2), 33),     charField(str(city), 15),

@@ -37,7 +37,7 @@ namespace Staff {
 inline constexpr std::string_view kTable = "Staff";
 inline constexpr std::string_view empnum = "empnum";         // employee number, six digits
 inline constexpr std::string_view staffcode = "staffcode";   // unique staff code, upper case
-inline constexpr std::string_view ssn = "ssn";               // social security number
+inline constexpr std::string_view ssn = "ssn";               // social security number, sealed
 inline constexpr std::string_view firstname = "firstname";   // first name
 inline constexpr std::string_view middlei = "middlei";       // middle initial
 inline constexpr std::string_view lastname = "lastname";     // last name

@@ -59,7 +59,12 @@ bool erasingConfirmed(shell::Globals& g) {
 }
 
 bool packConfirmed(shell::Globals& g, engine::OpenTable& table, std::string_view tag) {
-    if (g.dialogs().ask(kPackTitle, {std::begin(kPackLines), std::end(kPackLines)},
+    return packConfirmed(g, table, tag, kPackTitle);
+}
+
+bool packConfirmed(shell::Globals& g, engine::OpenTable& table, std::string_view tag,
+                   const char* title) {
+    if (g.dialogs().ask(title, {std::begin(kPackLines), std::end(kPackLines)},
                         platform::Buttons::YesNo, 2) != platform::Answer::Yes) {
         return false;
     }

@@ -52,5 +52,8 @@ bool erasingConfirmed(shell::Globals& g);
 // record. An exclusive use refused, or a failed pack, throws the engine's error with nothing
 // removed and the table open for shared use as before. False when the user said No.
 bool packConfirmed(shell::Globals& g, engine::OpenTable& table, std::string_view tag);
+// The same under another title, for a table whose question names other programs.
+bool packConfirmed(shell::Globals& g, engine::OpenTable& table, std::string_view tag,
+                   const char* title);
 
 } // namespace zentu::settings

@@ -324,6 +324,7 @@ MainMenu KytOEM1(const MainMenuInputs& in) {
             {22, "Edit Alternate Pricing Data", altPricingTable, "AltPricingProc"},
             {23, "Edit Zip Code to Store Data", zip2storeShared, "Zip2StoreProc"},
             {24, "View Email History", emailHistOpen, "emailmproc"},
+            {25, "Edit Staff Data", always, "EditStaff"},
         },
         in);
 

@@ -88,7 +88,7 @@ TEST_F(SettingsTables, FieldsHaveTheirFixedWidths) {
         {Staff::definition(),
          {"empnum", "staffcode", "ssn", "lastname", "addr1", "phone", "ext", "creationdt",
           "intmemo"},
-         "empnum C6, staffcode C15, ssn C11, lastname C20, addr1 C33, phone C12, ext C8, "
+         "empnum C6, staffcode C15, ssn C120, lastname C20, addr1 C33, phone C12, ext C8, "
          "creationdt D, intmemo M"},
         {AltPricing::definition(),
          {"alttype", "altcode", "altfspec", "alttag", "altphone", "altfax", "altwebinfo"},
