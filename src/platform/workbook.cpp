@@ -118,6 +118,11 @@ WorkbookResult prepare(const WorkbookSheet& sheet,
                     p.kind = PreparedCell::Kind::Date;
                     p.number = workbookDaySerial(*date);
                 }
+            } else if (const auto* stamp = std::get_if<engine::DateTime>(&cell)) {
+                if (!stamp->isEmpty()) {
+                    p.kind = PreparedCell::Kind::Date;
+                    p.number = workbookDaySerial(stamp->date()) + stamp->secondsOfDay() / 86400.0;
+                }
             } else if (const auto* flag = std::get_if<bool>(&cell)) {
                 p.kind = PreparedCell::Kind::Boolean;
                 p.flag = *flag;

@@ -28,8 +28,10 @@ struct WorkbookBlank {
     auto operator<=>(const WorkbookBlank&) const = default;
 };
 
-// One cell: blank, text (UTF-8), number, date or logical.
-using WorkbookCell = std::variant<WorkbookBlank, std::string, double, engine::Date, bool>;
+// One cell: blank, text (UTF-8), number, date, date and time (a date cell holding the time as
+// the fraction of its day) or logical.
+using WorkbookCell =
+    std::variant<WorkbookBlank, std::string, double, engine::Date, engine::DateTime, bool>;
 
 struct WorkbookSheet {
     std::string name = "Sheet1"; // the sheet's tab in the Excel 5 workbook

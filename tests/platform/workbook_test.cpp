@@ -29,6 +29,7 @@ double f64(const std::string& s, std::size_t at) {
 }
 std::string number(double value) {
     std::ostringstream out;
+    out.precision(12);
     out << value;
     return out.str();
 }
@@ -159,12 +160,13 @@ std::string readFile(const std::filesystem::path& path) {
 WorkbookSheet everyKindOfCell() {
     WorkbookSheet sheet;
     sheet.name = "ToList";
-    sheet.fieldNames = {"custnumbr", "company", "ordtot", "toshipdt", "taxable", "notes"};
+    sheet.fieldNames = {"custnumbr", "company", "ordtot", "toshipdt", "taxable", "notes", "eventst"};
     sheet.rows = {
         {std::string("000100"), std::string("Caf\xC3\xA9 \xE2\x80\x9CSol\xE2\x80\x9D  "), 125.5,
-         engine::Date::fromYmd(2024, 1, 10), true, WorkbookBlank{}},
+         engine::Date::fromYmd(2024, 1, 10), true, WorkbookBlank{},
+         engine::DateTime(engine::Date::fromYmd(2024, 1, 10), 18 * 3600)},
         {std::string("000200"), std::string("   "), -3.0, engine::Date(), false,
-         std::string("\xE6\x97\xA5 end")},
+         std::string("\xE6\x97\xA5 end"), engine::DateTime()},
     };
     return sheet;
 }
@@ -176,18 +178,21 @@ const char* kEveryCell = "0,0 text custnumbr\n"
                          "0,3 text toshipdt\n"
                          "0,4 text taxable\n"
                          "0,5 text notes\n"
+                         "0,6 text eventst\n"
                          "1,0 text 000100\n"
                          "1,1 text Caf\xE9 \x93Sol\x94\n"
                          "1,2 number 125.5\n"
                          "1,3 date 45301\n"
                          "1,4 bool 1\n"
                          "1,5 blank\n"
+                         "1,6 date 45301.75\n"
                          "2,0 text 000200\n"
                          "2,1 blank\n"
                          "2,2 number -3\n"
                          "2,3 blank\n"
                          "2,4 bool 0\n"
-                         "2,5 text ? end\n";
+                         "2,5 text ? end\n"
+                         "2,6 blank\n";
 
 TEST(Workbook, Excel2WorksheetHoldsEveryKindOfCellInRowOrder) {
     std::string bytes;
