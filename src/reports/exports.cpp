@@ -1,0 +1,158 @@
+#include "reports/exports.h"
+
+#include "data/control.h"
+#include "data/orders.h"
+#include "engine/open_table.h"
+#include "engine/schema.h"
+#include "engine/text.h"
+#include "engine/work_areas.h"
+#include "platform/dialogs.h"
+#include "printing/caller_place.h"
+#include "shell/globals.h"
+#include "shell/procedure_registry.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+
+namespace zentu::reports {
+
+namespace d = zentu::data;
+using engine::Date;
+using engine::FieldType;
+using engine::OpenTable;
+using platform::Answer;
+using platform::Buttons;
+using platform::WorkbookCell;
+
+platform::WorkbookCell workbookCell(const OpenTable& table, std::string_view field) {
+    switch (table.field(field).type) {
+    case FieldType::Character: return table.text(field);
+    case FieldType::Numeric:
+    case FieldType::Integer:
+    case FieldType::Currency: return table.number(field);
+    case FieldType::Date: return table.date(field);
+    case FieldType::DateTime: return table.dateTime(field);
+    case FieldType::Logical: return table.logical(field);
+    case FieldType::Memo:
+    case FieldType::Binary: break;
+    }
+    assert(!"memo and binary fields are never written to a workbook");
+    return platform::WorkbookBlank{};
+}
+
+bool writeTempWorkbook(shell::Globals& g, const std::string& fileName,
+                       const platform::WorkbookSheet& sheet, platform::WorkbookFormat format) {
+    const std::filesystem::path folder = g.paths().resolve(g.tempdir);
+    const std::filesystem::path path = folder / fileName;
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) &&
+        g.dialogs().ask("Please confirm.",
+                        {fileName + " already exists in the temp folder.  Replace it?"},
+                        Buttons::YesNo, 2) != Answer::Yes) {
+        return false;
+    }
+    const platform::WorkbookResult result = platform::writeWorkbook(path.string(), sheet, format);
+    if (!result.ok()) {
+        g.dialogs().ok("Note.", {"File " + fileName + " could not be written in the folder: " +
+                                     folder.string()});
+        return false;
+    }
+    return true;
+}
+
+const std::vector<std::string>& orderHistoryFields() {
+    static const std::vector<std::string> fields = {
+        std::string(d::Order::ordernumbr), std::string(d::Order::status),
+        std::string(d::Order::ordtot),     std::string(d::Order::orderdt),
+        std::string(d::Order::toshipdt),   std::string(d::Order::eventst),
+        std::string(d::Order::instoredt),  std::string(d::Order::invoicedt),
+        std::string(d::Order::billco),     std::string(d::Order::billcity),
+        std::string(d::Order::billzip),    std::string(d::Order::shipco),
+        std::string(d::Order::shipcity),   std::string(d::Order::shipzip),
+        std::string(d::Order::area),       std::string(d::Order::source),
+        std::string(d::Order::eventtype),
+    };
+    return fields;
+}
+
+void ExportOr(shell::Globals& g, const std::function<void()>& getDates) {
+    printing::CallerSelection caller(g);
+    const bool byEvent = g.dialogs().ask("Date to use needs to be set.",
+                                         {"Would you like to use Event Dates instead of "
+                                          "Delivery Dates?"}) == Answer::Yes;
+    OpenTable& misc = g.workAreas().required(d::MiscData::kTable, "ExportOr");
+    if (misc.eof()) {
+        misc.goTop();
+    }
+    if (getDates) {
+        getDates();
+    }
+    const Date start = misc.date(d::MiscData::stdt);
+    const Date end = misc.date(d::MiscData::endt);
+    if (start.isEmpty() || end.isEmpty() || end < start) {
+        g.dialogs().ok("Note.", {"No orders in range specified."});
+        return;
+    }
+
+    // The orders of the range that were not cancelled, in order-number order.
+    g.dialogs().wait({"Request initiated.  Message will clear when processing is done.",
+                      {},
+                      false,
+                      true});
+    OpenTable& order = g.workAreas().required(d::Order::kTable, "ExportOr");
+    printing::PlaceGuard orderPlace(order);
+    order.setOrder("ordernumbr");
+    struct Row {
+        Date day;
+        bool quote;
+        std::vector<WorkbookCell> cells;
+    };
+    std::vector<Row> rows;
+    for (order.goTop(); !order.eof(); order.skip()) {
+        if (order.isDeleted()) {
+            continue;
+        }
+        const Date day = byEvent ? order.dateTime(d::Order::eventst).date()
+                                 : order.date(d::Order::toshipdt);
+        const std::string status = engine::upper(engine::trim(order.text(d::Order::status)));
+        if (day.isEmpty() || day < start || day > end || engine::startsWith(status, "CAN")) {
+            continue;
+        }
+        Row row{day, engine::startsWith(status, "Q"), {}};
+        for (const std::string& field : orderHistoryFields()) {
+            row.cells.push_back(workbookCell(order, field));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        g.dialogs().removeNote();
+        g.dialogs().ok("Note.", {"No orders in range specified."});
+        return;
+    }
+
+    if (g.dialogs().ask("User Choice.", {"Remove Price Quotes"}) == Answer::Yes) {
+        std::erase_if(rows, [](const Row& row) { return row.quote; });
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.day < b.day; });
+    platform::WorkbookSheet sheet;
+    sheet.fieldNames = orderHistoryFields();
+    for (Row& row : rows) {
+        sheet.rows.push_back(std::move(row.cells));
+    }
+    const bool written =
+        writeTempWorkbook(g, "OrdHist.xls", sheet, platform::WorkbookFormat::Excel2Worksheet);
+    g.dialogs().removeNote();
+    if (written) {
+        g.dialogs().ok("Note.", {"File OrdHist.xls has been created in the folder: " +
+                                     g.paths().resolve(g.tempdir).string()});
+    }
+}
+
+void addExportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
+                         const ExportOpeners& openers) {
+    procedures.add("ExportOr", [&g, openers] { ExportOr(g, openers.getDates); });
+}
+
+} // namespace zentu::reports

@@ -1,0 +1,171 @@
+#include "reports/exports.h"
+
+#include "reports_fixture.h"
+#include "support/workbook_reader.h"
+
+namespace zentu::reports::test {
+namespace {
+
+using platform::Answer;
+using namespace zentu::testing::workbooks;
+
+class ExportOrTest : public ReportsFixture {
+protected:
+    std::filesystem::path workbook() const { return g->paths().resolve(g->tempdir) / "OrdHist.xls"; }
+
+    // The range GetDates would leave in MiscData.
+    std::function<void()> datesChosen(Date start, Date end) {
+        return [this, start, end] { setRange(start, end); };
+    }
+
+    void run(std::function<void()> dates) {
+        ExportOr(*g, dates);
+    }
+
+    // Each workbook row as "ordernumbr status out-serial event-serial".
+    std::string rows() {
+        std::map<int, std::string> byRow;
+        std::istringstream lines(renderExcel2(readFile(workbook())));
+        for (std::string line; std::getline(lines, line);) {
+            const auto comma = line.find(',');
+            const auto space = line.find(' ');
+            if (comma == std::string::npos || space == std::string::npos || line[0] < '0' ||
+                line[0] > '9') {
+                continue;
+            }
+            const int row = std::stoi(line.substr(0, comma));
+            const int column = std::stoi(line.substr(comma + 1, space - comma - 1));
+            if (column == 0 || column == 1 || column == 4 || column == 5) {
+                const auto value = line.find(' ', space + 1);
+                byRow[row] += (byRow[row].empty() ? "" : " ") +
+                              (value == std::string::npos ? std::string("-") : line.substr(value + 1));
+            }
+        }
+        std::string out;
+        for (const auto& [row, text] : byRow) {
+            out += text + "\n";
+        }
+        return out;
+    }
+
+    std::string messages() {
+        std::string out;
+        for (const std::string& line : dialogs.lines()) {
+            if (line.rfind("message", 0) == 0) {
+                out += line + "\n";
+            }
+        }
+        return out;
+    }
+
+    void addOrder(const std::string& number, const char* status, Date entered, Date out,
+                  engine::DateTime event) {
+        ReportsFixture::addOrder(number, {{d::Order::status, Value(status)},
+                                          {d::Order::orderdt, Value(entered)},
+                                          {d::Order::toshipdt, Value(out)},
+                                          {d::Order::eventst, Value(event)},
+                                          {d::Order::billco, Value("Lakeside Hall")}});
+    }
+    static engine::DateTime at(Date day, int hour) { return engine::DateTime(day, hour * 3600); }
+    static std::string serial(Date day) { return number(platform::workbookDaySerial(day)); }
+};
+
+TEST_F(ExportOrTest, DeliveryDatesTakeTheOrdersGoingOutInTheRangeInDateOrder) {
+    addOrder("0000201", "PLACED", T(-200), T(3), at(T(4), 18));   // entered long before: in
+    addOrder("0000202", "PLACED", T(1), T(9), at(T(9), 12));      // goes out after: out
+    addOrder("0000203", "CANCELLED", T(1), T(2), at(T(2), 12));   // cancelled: out
+    addOrder("0000204", "QUOTE", T(1), T(1), at(T(1), 12));       // kept on No
+    addOrder("0000205", "PICKED", T(1), T(1), at(T(1), 9));       // same day: number order
+    addOrder("0000206", "PLACED", T(1), T(-1), at(T(0), 9));      // before the range: out
+    dialogs.answer(Answer::No); // delivery dates
+    dialogs.answer(Answer::No); // keep quotes
+    run(datesChosen(T(0), T(7)));
+
+    EXPECT_EQ(rows(), "ordernumbr status toshipdt eventst\n"
+                      "0000204 QUOTE " + serial(T(1)) + " " + serial(T(1)) + ".5\n"
+                      "0000205 PICKED " + serial(T(1)) + " " + serial(T(1)) + ".375\n"
+                      "0000201 PLACED " + serial(T(3)) + " " + serial(T(4)) + ".75\n");
+    EXPECT_EQ(messages(),
+              "message \"Date to use needs to be set.\" [YesNo] Would you like to use Event "
+              "Dates instead of Delivery Dates? -> No\n"
+              "message \"User Choice.\" [YesNo] Remove Price Quotes -> No\n"
+              "message \"Note.\" [Ok] File OrdHist.xls has been created in the folder: " +
+                  g->paths().resolve(g->tempdir).string() + " -> Ok\n");
+}
+
+TEST_F(ExportOrTest, EventDatesTakeAnEventLateOnTheEndDateAndQuotesCanBeRemoved) {
+    addOrder("0000301", "PLACED", T(0), T(-3), at(T(7), 23));  // 23:00 on the end date: in
+    addOrder("0000302", "QUOTE", T(0), T(1), at(T(2), 10));    // removed on Yes
+    addOrder("0000303", "QUOTED", T(0), T(1), at(T(2), 10));   // begins with Q: removed too
+    addOrder("0000304", "PLACED", T(0), T(1), at(T(2), 8));
+    addOrder("0000305", "PLACED", T(0), T(1), at(T(8), 0));    // the day after: out
+    addOrder("0000306", "cancelled", T(0), T(1), at(T(3), 8)); // in any letter case: out
+    dialogs.answer(Answer::Yes); // event dates
+    dialogs.answer(Answer::Yes); // remove quotes
+    run(datesChosen(T(0), T(7)));
+
+    EXPECT_EQ(rows(), "ordernumbr status toshipdt eventst\n"
+                      "0000304 PLACED " + serial(T(1)) + " " + number(platform::workbookDaySerial(T(2)) + 8.0 / 24) + "\n"
+                      "0000301 PLACED " + serial(T(-3)) + " " + number(platform::workbookDaySerial(T(7)) + 23.0 / 24) + "\n");
+}
+
+TEST_F(ExportOrTest, NothingInRangeOrCancelledDatesWriteNothing) {
+    addOrder("0000401", "PLACED", T(0), T(30), at(T(30), 12));
+    struct Case {
+        const char* name;
+        Date start;
+        Date end;
+    };
+    for (const Case& c : {Case{"no order in range", T(0), T(7)},
+                          Case{"dates cancelled", T(0), T(-1)}}) {
+        SCOPED_TRACE(c.name);
+        dialogs.clearTranscript();
+        dialogs.answer(Answer::No);
+        run(datesChosen(c.start, c.end));
+        EXPECT_EQ(messages(),
+                  "message \"Date to use needs to be set.\" [YesNo] Would you like to use Event "
+                  "Dates instead of Delivery Dates? -> No\n"
+                  "message \"Note.\" [Ok] No orders in range specified. -> Ok\n");
+        EXPECT_FALSE(std::filesystem::exists(workbook()));
+    }
+}
+
+TEST_F(ExportOrTest, AnExistingWorkbookIsReplacedOnlyOnYes) {
+    addOrder("0000501", "PLACED", T(0), T(1), at(T(1), 12));
+    std::ofstream(workbook()) << "old workbook";
+    const std::string replace = "message \"Please confirm.\" [YesNo] OrdHist.xls already exists "
+                                "in the temp folder.  Replace it? -> ";
+
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No); // keep the old workbook
+    run(datesChosen(T(0), T(7)));
+    EXPECT_EQ(readFile(workbook()), "old workbook");
+    EXPECT_NE(messages().find(replace + "No\n"), std::string::npos);
+    EXPECT_EQ(messages().find("has been created"), std::string::npos);
+
+    dialogs.clearTranscript();
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::Yes);
+    run(datesChosen(T(0), T(7)));
+    EXPECT_EQ(rows(), "ordernumbr status toshipdt eventst\n"
+                      "0000501 PLACED " + serial(T(1)) + " " + serial(T(1)) + ".5\n");
+    EXPECT_NE(messages().find(replace + "Yes\n"), std::string::npos);
+    EXPECT_NE(messages().find("has been created"), std::string::npos);
+}
+
+TEST_F(ExportOrTest, AFailedWriteShowsNoSuccess) {
+    addOrder("0000601", "PLACED", T(0), T(1), at(T(1), 12));
+    g->tempdir = "Missing\\";
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No);
+    run(datesChosen(T(0), T(7)));
+    const std::string shown = messages();
+    EXPECT_NE(shown.find("File OrdHist.xls could not be written in the folder: "),
+              std::string::npos);
+    EXPECT_EQ(shown.find("has been created"), std::string::npos);
+}
+
+} // namespace
+} // namespace zentu::reports::test
