@@ -1,6 +1,7 @@
 #include "reports/exports.h"
 
 #include "data/control.h"
+#include "data/inventory.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/schema.h"
@@ -8,6 +9,7 @@
 #include "engine/work_areas.h"
 #include "platform/dialogs.h"
 #include "printing/caller_place.h"
+#include "reports/report_frame.h"
 #include "shell/globals.h"
 #include "shell/procedure_registry.h"
 
@@ -150,9 +152,66 @@ void ExportOr(shell::Globals& g, const std::function<void()>& getDates) {
     }
 }
 
+const std::vector<std::string>& Invt2Xl::fieldCaptions() {
+    static const std::vector<std::string> captions = {
+        "SORT CATEGORY", "SALES CATEGORY", "SIZE CATEGORY", "PRICE CATEGORY",
+        "MISC CATEGORY", "DESCRIPTION",    "ITEM NUMBER",
+    };
+    return captions;
+}
+
+void Invt2Xl::exportItems() {
+    OpenTable& invt = m_g.workAreas().required(d::Invt::kTable, "ExportIn");
+    printing::PlaceGuard place(invt);
+    invt.setOrder("itemnum");
+    const std::size_t n =
+        std::max(engine::trim(from).size(), engine::trim(to).size());
+    const auto key = [&]() -> std::string {
+        switch (field) {
+        case KeyField::SortCategory: return invt.text(d::Invt::abbrcat);
+        case KeyField::SalesCategory: return invt.text(d::Invt::salescat);
+        case KeyField::SizeCategory: return invt.text(d::Invt::sizecat);
+        case KeyField::PriceCategory: return invt.text(d::Invt::pricecat);
+        case KeyField::MiscCategory: return invt.text(d::Invt::misccat);
+        case KeyField::Description: return invt.text(d::Invt::desc).substr(0, n);
+        case KeyField::ItemNumber: return invt.text(d::Invt::part_numbr).substr(0, n);
+        }
+        return {};
+    };
+
+    platform::WorkbookSheet sheet;
+    std::vector<std::string> fields;
+    for (const engine::FieldDef& def : invt.fields()) {
+        if (def.type != FieldType::Memo && def.type != FieldType::Binary) {
+            fields.push_back(def.name);
+        }
+    }
+    sheet.fieldNames = fields;
+    for (invt.goTop(); !invt.eof(); invt.skip()) {
+        if (invt.isDeleted() || (n > 0 && !keyInRange(engine::upper(key()), from, to))) {
+            continue;
+        }
+        std::vector<WorkbookCell> row;
+        for (const std::string& name : fields) {
+            row.push_back(workbookCell(invt, name));
+        }
+        sheet.rows.push_back(std::move(row));
+    }
+    writeTempWorkbook(m_g, "Invt.xls", sheet, platform::WorkbookFormat::Excel2Worksheet);
+}
+
+void ExportIn(shell::Globals& g, const Invt2XlOpener& open) {
+    printing::CallerSelection caller(g);
+    Invt2Xl form(g);
+    if (open) {
+        open(form);
+    }
+}
+
 void addExportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                          const ExportOpeners& openers) {
     procedures.add("ExportOr", [&g, openers] { ExportOr(g, openers.getDates); });
+    procedures.add("ExportIn", [&g, openers] { ExportIn(g, openers.invt2Xl); });
 }
 
 } // namespace zentu::reports

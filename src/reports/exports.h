@@ -42,11 +42,51 @@ void ExportOr(shell::Globals& g, const std::function<void()>& getDates);
 // The fields OrdHist.xls holds, in their order.
 const std::vector<std::string>& orderHistoryFields();
 
-struct ExportOpeners {
-    std::function<void()> getDates;
+// "Export Inventory to Excel", the form Invt2Xl: every item, or those whose key lies within
+// the bounds, into Invt.xls in item-number order. The key is the whole category field, or the
+// first n characters of the description or item number (n the longer trimmed bound), taken in
+// capitals and compared with each bound over the bound's own length. It is computed here, not
+// stored in the shared item table, so another workstation's run cannot change it midway.
+class Invt2Xl {
+public:
+    static constexpr const char* kCaption = "Export Inventory to MS Excel";
+    enum class KeyField {
+        SortCategory,
+        SalesCategory,
+        SizeCategory,
+        PriceCategory,
+        MiscCategory,
+        Description,
+        ItemNumber,
+    };
+    // The captions of "Select Field", in KeyField order.
+    static const std::vector<std::string>& fieldCaptions();
+
+    explicit Invt2Xl(shell::Globals& g) : m_g(g) {}
+
+    KeyField field = KeyField::ItemNumber;
+    std::string from; // "Greater than or equal to"
+    std::string to;   // "and Less than or equal to"
+
+    // Writes Invt.xls; the form closes after it whatever came of it. Requires: Invt open.
+    void exportItems();
+
+private:
+    shell::Globals& m_g;
 };
 
-// Registers ExportOr. `g` must outlive the registry.
+// Opens the form Invt2Xl modally.
+using Invt2XlOpener = std::function<void(Invt2Xl&)>;
+
+// ExportIn: the form over the caller's work area, which is put back when it closes.
+void ExportIn(shell::Globals& g, const Invt2XlOpener& open);
+
+struct ExportOpeners {
+    std::function<void()> getDates;
+    Invt2XlOpener invt2Xl;
+};
+
+// Registers ExportOr and ExportIn. `g` must outlive the registry.
 void addExportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                          const ExportOpeners& openers);
 

@@ -2,11 +2,14 @@
 // the main menu, run, and the workbook it left in the temp folder read back.
 #include "counter.h"
 
+#include "data/inventory.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/work_areas.h"
 #include "platform/dates.h"
 #include "platform/workbook.h"
+#include "engine/text.h"
+#include "reports/exports.h"
 #include "shell/globals.h"
 #include "support/workbook_reader.h"
 
@@ -64,6 +67,22 @@ std::string firstColumn(const std::filesystem::path& workbook) {
     return out;
 }
 
+// The text of one column of each workbook row after the field names, found by its field name.
+std::string columnNamed(const std::filesystem::path& workbook, const std::string& field) {
+    std::istringstream lines(testing::workbooks::renderExcel2(testing::workbooks::readFile(workbook)));
+    std::string column;
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (column.empty() && line.rfind("0,", 0) == 0 && line.ends_with(" text " + field)) {
+            column = line.substr(2, line.find(' ') - 2);
+        } else if (!column.empty() && line.rfind("0,", 0) != 0 &&
+                   line.find("," + column + " text ") != std::string::npos) {
+            out += line.substr(line.find(" text ") + 6) + "\n";
+        }
+    }
+    return out;
+}
+
 TEST_F(Workbooks, OrderHistoryByKeysFromTheExternalOperationsMenu) {
     start([](Counter& c) { logIn(c, "0"); });
     shell::Globals& g = m_program->application().globals();
@@ -96,6 +115,40 @@ TEST_F(Workbooks, OrderHistoryByKeysFromTheExternalOperationsMenu) {
 
     ASSERT_TRUE(std::filesystem::exists(workbook));
     EXPECT_EQ(firstColumn(workbook), "0000934\n0000931\n");
+}
+
+TEST_F(Workbooks, InventoryByKeysFromTheExternalOperationsMenu) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    const std::filesystem::path workbook = g.paths().resolve(g.tempdir) / "Invt.xls";
+    std::filesystem::remove(workbook);
+    Counter c(mainWindow());
+
+    fromMainWindow(c, "Export Inventory from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"External Operations", "Export Inventory to Excel"}));
+    });
+    c.step("the form opens on the lower bound", {reports::Invt2Xl::kCaption, "from"}, [] {
+        type("T");
+        tabTo("export");
+    });
+    c.step("Export", {reports::Invt2Xl::kCaption, "export"}, [] { press(Qt::Key_Space); });
+    c.stepWhen("the form has closed", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+
+    // The demonstration's items from T on, by item number.
+    auto& invt = g.workAreas().required(d::Invt::kTable);
+    invt.setOrder("itemnum");
+    std::string expected;
+    for (invt.goTop(); !invt.eof(); invt.skip()) {
+        const std::string number(engine::trim(invt.text(d::Invt::part_numbr)));
+        if (!invt.isDeleted() && engine::upper(number.substr(0, 1)) >= "T") {
+            expected += number + "\n";
+        }
+    }
+    ASSERT_FALSE(expected.empty()) << "the demonstration has items from T on";
+    ASSERT_TRUE(std::filesystem::exists(workbook));
+    EXPECT_EQ(columnNamed(workbook, "part_numbr"), expected);
 }
 
 } // namespace

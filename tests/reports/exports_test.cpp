@@ -169,3 +169,80 @@ TEST_F(ExportOrTest, AFailedWriteShowsNoSuccess) {
 
 } // namespace
 } // namespace zentu::reports::test
+
+namespace zentu::reports::test {
+namespace {
+
+using namespace zentu::testing::workbooks;
+
+class ExportInTest : public ReportsFixture {
+protected:
+    std::filesystem::path workbook() const { return g->paths().resolve(g->tempdir) / "Invt.xls"; }
+
+    void item(const std::string& number, const std::string& description) {
+        OpenTable& invt = table(d::Invt::kTable);
+        invt.appendBlank();
+        invt.replace({{d::Invt::part_numbr, Value(number)}, {d::Invt::desc, Value(description)}});
+        invt.update();
+    }
+
+    // The workbook's item numbers, one a line, after checking its row of field names.
+    std::string itemsExported() {
+        std::istringstream lines(renderExcel2(readFile(workbook())));
+        std::string column;
+        std::string out;
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "0," + column + " text part_numbr" ||
+                (column.empty() && line.rfind("0,", 0) == 0 && line.ends_with(" text part_numbr"))) {
+                column = line.substr(2, line.find(' ') - 2);
+            } else if (!column.empty() && line.rfind("0,", 0) != 0 &&
+                       line.find("," + column + " text ") != std::string::npos) {
+                out += line.substr(line.find(" text ") + 6) + "\n";
+            }
+        }
+        return out;
+    }
+
+    std::string run(Invt2Xl::KeyField field, const std::string& from, const std::string& to) {
+        std::filesystem::remove(workbook());
+        ExportIn(*g, [&](Invt2Xl& form) {
+            form.field = field;
+            form.from = from;
+            form.to = to;
+            form.exportItems();
+        });
+        return itemsExported();
+    }
+};
+
+TEST_F(ExportInTest, KeyRangesChooseTheItemsInItemNumberOrder) {
+    for (const auto& [number, description] :
+         {std::pair{"ZEBRA", "zebra print cloth"}, std::pair{"000300", "Tent pole"},
+          std::pair{"APRON", "apron"}, std::pair{"000100", "Table round"},
+          std::pair{"000099", "tent stake"}, std::pair{"000299", "Arch"}}) {
+        item(number, description);
+    }
+    using F = Invt2Xl::KeyField;
+    struct Case {
+        const char* name;
+        F field;
+        const char* from;
+        const char* to;
+        const char* items;
+    };
+    const Case cases[] = {
+        {"no bound: every item", F::ItemNumber, "", "", "000099\n000100\n000299\n000300\nAPRON\nZEBRA\n"},
+        {"0001 to 0002 on four characters", F::ItemNumber, "0001", "0002", "000100\n000299\n"},
+        {"description from T, in capitals", F::Description, "t", "", "000099\n000100\n000300\nZEBRA\n"},
+        {"description up to A on one character", F::Description, "", " A ", "000299\nAPRON\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.field, c.from, c.to), c.items);
+    }
+    EXPECT_TRUE(engine::isBlank(table(d::Invt::kTable).text(d::Invt::vndr_part)));
+    EXPECT_EQ(dialogs.transcript(), "");
+}
+
+} // namespace
+} // namespace zentu::reports::test
