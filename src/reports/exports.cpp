@@ -1,7 +1,9 @@
 #include "reports/exports.h"
 
 #include "data/control.h"
+#include "data/customers.h"
 #include "data/inventory.h"
+#include "data/posting.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/schema.h"
@@ -15,7 +17,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <filesystem>
+#include <map>
 
 namespace zentu::reports {
 
@@ -208,8 +212,140 @@ void ExportIn(shell::Globals& g, const Invt2XlOpener& open) {
     }
 }
 
+const std::vector<std::string>& AcctLs::sortCaptions() {
+    static const std::vector<std::string> captions = {"Account Number", "Company Name",
+                                                      "Last Name"};
+    return captions;
+}
+
+const std::vector<std::string>& AcctLs::fieldCaptions() {
+    static const std::vector<std::string> captions = {
+        "Company Name", "Last Name", "Category", "Phone Number", "City", "Map Page",
+        "Account Number",
+    };
+    return captions;
+}
+
+engine::Date AcctLs::lastSale() const { return m_g.gvLastSaleDt; }
+
+void AcctLs::setLastSale(engine::Date date) { m_g.gvLastSaleDt = date; }
+
+void AcctLs::calendar() {
+    if (!m_calendar) {
+        return;
+    }
+    m_g.caldate = Date();
+    m_calendar();
+    if (!m_g.caldate.isEmpty()) {
+        m_g.gvLastSaleDt = m_g.caldate;
+    }
+}
+
+void AcctLs::exportAndExit() {
+    static const std::string_view kCardFields[] = {d::AcctInfo::ccbrand, d::AcctInfo::ccnum,
+                                                   d::AcctInfo::ccname, d::AcctInfo::ccexpires};
+    OpenTable& customers = m_g.workAreas().required(d::AcctInfo::kTable, "ExportAc");
+    OpenTable& invoices = m_g.workAreas().required(d::IvcMas::kTable, "ExportAc");
+    printing::PlaceGuard customersPlace(customers);
+    printing::PlaceGuard invoicesPlace(invoices);
+    const std::size_t n = std::max(engine::trim(from).size(), engine::trim(to).size());
+    const Date since = m_g.gvLastSaleDt;
+    if (n == 0 && m_g.dialogs().ask("Please confirm.", {"Export ALL customers?"}) != Answer::Yes) {
+        m_g.dialogs().note("No customer data exported.", std::chrono::seconds(5));
+        return;
+    }
+    if (n > 0) {
+        m_g.dialogs().wait({"Please be patient. Scanning whole customer file for data to export.",
+                            {}, false, true});
+    }
+
+    // Each customer's first and last invoice dates.
+    std::map<std::string, std::pair<Date, Date>, std::less<>> saleDates;
+    invoices.setOrder("");
+    for (invoices.goTop(); !invoices.eof(); invoices.skip()) {
+        const Date day = invoices.date(d::IvcMas::invoicedt);
+        if (invoices.isDeleted() || day.isEmpty()) {
+            continue;
+        }
+        auto [at, fresh] = saleDates.try_emplace(
+            std::string(engine::trim(invoices.text(d::IvcMas::custnumbr))), day, day);
+        if (!fresh) {
+            at->second.first = std::min(at->second.first, day);
+            at->second.second = std::max(at->second.second, day);
+        }
+    }
+
+    m_g.dialogs().wait({"Please be patient. Exporting data now.", {}, false, true});
+    const char* tags[] = {"cbacctnum", "cbco", "cbln"};
+    customers.setOrder(tags[static_cast<int>(sort)]);
+    const auto key = [&]() -> std::string {
+        switch (field) {
+        case KeyField::CompanyName: return engine::upper(customers.text(d::AcctInfo::company));
+        case KeyField::LastName: return engine::upper(customers.text(d::AcctInfo::lastname));
+        case KeyField::Category: return engine::upper(customers.text(d::AcctInfo::acctcat));
+        case KeyField::PhoneNumber: return customers.text(d::AcctInfo::phone);
+        case KeyField::City: return engine::upper(customers.text(d::AcctInfo::city));
+        case KeyField::MapPage: return engine::upper(customers.text(d::AcctInfo::mappage));
+        case KeyField::AccountNumber: return customers.text(d::AcctInfo::acctnum);
+        }
+        return {};
+    };
+    platform::WorkbookSheet sheet;
+    std::vector<std::string> fields;
+    for (const engine::FieldDef& def : customers.fields()) {
+        const bool card = std::any_of(std::begin(kCardFields), std::end(kCardFields),
+                                      [&](std::string_view f) { return engine::upper(f) == engine::upper(def.name); });
+        if (!card && def.type != FieldType::Memo && def.type != FieldType::Binary) {
+            fields.push_back(def.name);
+        }
+    }
+    sheet.fieldNames = fields;
+    sheet.fieldNames.push_back("saledt1");
+    sheet.fieldNames.push_back("saledtlast");
+    for (customers.goTop(); !customers.eof(); customers.skip()) {
+        if (customers.isDeleted()) {
+            continue;
+        }
+        const auto found =
+            saleDates.find(engine::trim(customers.text(d::AcctInfo::acctnum)));
+        const bool invoiced = found != saleDates.end();
+        // An emptied date passes every customer of a ranged export; the full export still
+        // wants an invoice.
+        const bool recent = invoiced ? since.isEmpty() || found->second.second >= since
+                                     : since.isEmpty() && n > 0;
+        if (!recent || (n > 0 && !keyInRange(key().substr(0, n), from, to))) {
+            continue;
+        }
+        std::vector<WorkbookCell> row;
+        for (const std::string& name : fields) {
+            row.push_back(workbookCell(customers, name));
+        }
+        row.push_back(invoiced ? found->second.first : Date());
+        row.push_back(invoiced ? found->second.second : Date());
+        sheet.rows.push_back(std::move(row));
+    }
+    const bool written =
+        writeTempWorkbook(m_g, "custlist.xls", sheet, platform::WorkbookFormat::Excel2Worksheet);
+    m_g.dialogs().removeNote();
+    if (written) {
+        m_g.dialogs().ok("Note.", {std::to_string(sheet.rows.size()) +
+                                       " customer records have been exported to file: custlist.xls",
+                                   "in folder: " + m_g.paths().resolve(m_g.tempdir).string()});
+    }
+}
+
+void ExportAc(shell::Globals& g, const std::function<void()>& calendar, const AcctLsOpener& open) {
+    printing::CallerSelection caller(g);
+    AcctLs form(g, calendar);
+    if (open) {
+        open(form);
+    }
+}
+
 void addExportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                          const ExportOpeners& openers) {
+    procedures.add("ExportAc",
+                   [&g, openers] { ExportAc(g, openers.calendar, openers.acctLs); });
     procedures.add("ExportOr", [&g, openers] { ExportOr(g, openers.getDates); });
     procedures.add("ExportIn", [&g, openers] { ExportIn(g, openers.invt2Xl); });
 }

@@ -81,12 +81,55 @@ using Invt2XlOpener = std::function<void(Invt2Xl&)>;
 // ExportIn: the form over the caller's work area, which is put back when it closes.
 void ExportIn(shell::Globals& g, const Invt2XlOpener& open);
 
+// "Export Customer Data to Excel", the form AcctLs: customers with sales on or after
+// gvLastSaleDt, every customer or those whose key lies within the bounds, into custlist.xls in
+// the chosen sort order, each with the dates of its first and last invoice (saledt1,
+// saledtlast). No card field is written. The key is the first n characters of the chosen field
+// (in capitals but for the phone and account numbers), computed here and not stored.
+class AcctLs {
+public:
+    static constexpr const char* kCaption = "Export Customer  Data (for mail merge)";
+    enum class Sort { AccountNumber, CompanyName, LastName };
+    enum class KeyField { CompanyName, LastName, Category, PhoneNumber, City, MapPage, AccountNumber };
+    static const std::vector<std::string>& sortCaptions();
+    static const std::vector<std::string>& fieldCaptions();
+
+    AcctLs(shell::Globals& g, std::function<void()> calendar)
+        : m_g(g), m_calendar(std::move(calendar)) {}
+
+    Sort sort = Sort::AccountNumber;
+    KeyField field = KeyField::AccountNumber;
+    std::string from;
+    std::string to;
+
+    // "Only Customers with sales after ": gvLastSaleDt, kept for the rest of the run.
+    engine::Date lastSale() const;
+    void setLastSale(engine::Date date);
+    // The Calendar on the date: a picked day goes into it, none changes nothing.
+    void calendar();
+
+    // "Export and Exit"; the form closes after it whatever came of it.
+    // Requires: AcctInfo and IvcMas open.
+    void exportAndExit();
+
+private:
+    shell::Globals& m_g;
+    std::function<void()> m_calendar;
+};
+
+using AcctLsOpener = std::function<void(AcctLs&)>;
+
+// ExportAc: the form over the caller's work area, which is put back when it closes.
+void ExportAc(shell::Globals& g, const std::function<void()>& calendar, const AcctLsOpener& open);
+
 struct ExportOpeners {
+    std::function<void()> calendar; // the Calendar dialog, its answer in caldate
+    AcctLsOpener acctLs;
     std::function<void()> getDates;
     Invt2XlOpener invt2Xl;
 };
 
-// Registers ExportOr and ExportIn. `g` must outlive the registry.
+// Registers ExportAc, ExportOr and ExportIn. `g` must outlive the registry.
 void addExportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                          const ExportOpeners& openers);
 

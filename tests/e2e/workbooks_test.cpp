@@ -151,5 +151,37 @@ TEST_F(Workbooks, InventoryByKeysFromTheExternalOperationsMenu) {
     EXPECT_EQ(columnNamed(workbook, "part_numbr"), expected);
 }
 
+TEST_F(Workbooks, CustomersByKeysFromTheExternalOperationsMenu) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    const std::filesystem::path workbook = g.paths().resolve(g.tempdir) / "custlist.xls";
+    std::filesystem::remove(workbook);
+    Counter c(mainWindow());
+
+    fromMainWindow(c, "Export Customer Data from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"External Operations", "Export Customer Data to Excel"}));
+    });
+    c.stepWhen(
+        "the form opens", "the customer export form",
+        [] {
+            QWidget* form = QApplication::activeModalWidget();
+            return form && form->windowTitle() == reports::AcctLs::kCaption;
+        },
+        [] { tabTo("export"); });
+    c.step("Export and Exit", {reports::AcctLs::kCaption, "export"}, [] { press(Qt::Key_Space); });
+    c.step("every customer, asked first", {"Please confirm.", ""}, [] { press(Qt::Key_Y); });
+    c.step("the count is announced", {"Note.", ""}, [] { enter(); });
+    c.stepWhen("the form has closed", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+
+    ASSERT_TRUE(std::filesystem::exists(workbook));
+    const std::string cells =
+        testing::workbooks::renderExcel2(testing::workbooks::readFile(workbook));
+    EXPECT_NE(cells.find(" text acctnum\n"), std::string::npos);
+    EXPECT_NE(cells.find(" text saledtlast\n"), std::string::npos);
+    EXPECT_EQ(cells.find(" text ccnum\n"), std::string::npos);
+}
+
 } // namespace
 } // namespace zentu::e2e

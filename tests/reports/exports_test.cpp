@@ -246,3 +246,138 @@ TEST_F(ExportInTest, KeyRangesChooseTheItemsInItemNumberOrder) {
 
 } // namespace
 } // namespace zentu::reports::test
+
+#include "data/customers.h"
+#include "data/posting.h"
+
+namespace zentu::reports::test {
+namespace {
+
+using platform::Answer;
+using namespace zentu::testing::workbooks;
+
+class ExportAcTest : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        data->createTable(d::AcctInfo::definition());
+        data->createTable(d::IvcMas::definition());
+        g->workAreas().use(data, d::AcctInfo::kTable);
+        g->workAreas().use(data, d::IvcMas::kTable);
+    }
+    std::filesystem::path workbook() const { return g->paths().resolve(g->tempdir) / "custlist.xls"; }
+
+    void customer(const std::string& number, const std::string& company,
+                  const char* type = "CB") {
+        OpenTable& t = table(d::AcctInfo::kTable);
+        t.appendBlank();
+        set(t, {{d::AcctInfo::acctnum, Value(number)},
+                {d::AcctInfo::typeabbr, Value(type)},
+                {d::AcctInfo::company, Value(company)},
+                {d::AcctInfo::ccnum, Value("4111111111111111")},
+                {d::AcctInfo::ccname, Value("SECRET NAME")}});
+    }
+    void invoice(const std::string& number, Date day) {
+        OpenTable& t = table(d::IvcMas::kTable);
+        t.appendBlank();
+        set(t, {{d::IvcMas::custnumbr, Value(number)}, {d::IvcMas::invoicedt, Value(day)}});
+    }
+
+    // Each row as "acctnum saledt1 saledtlast" (the serials; "-" for a blank date).
+    std::string rows() {
+        std::istringstream lines(renderExcel2(readFile(workbook())));
+        std::map<std::string, std::string> columns;
+        std::map<int, std::map<std::string, std::string>> byRow;
+        for (std::string line; std::getline(lines, line);) {
+            const auto comma = line.find(',');
+            const auto space = line.find(' ');
+            if (comma == std::string::npos || line[0] < '0' || line[0] > '9') {
+                continue;
+            }
+            const int row = std::stoi(line.substr(0, comma));
+            const std::string column = line.substr(comma + 1, space - comma - 1);
+            const auto value = line.find(' ', space + 1);
+            const std::string text = value == std::string::npos ? "-" : line.substr(value + 1);
+            if (row == 0) {
+                columns[text] = column;
+            } else {
+                byRow[row][column] = text;
+            }
+        }
+        EXPECT_EQ(columns.count("ccnum") + columns.count("ccname") + columns.count("ccbrand") +
+                      columns.count("ccexpires"),
+                  0u);
+        std::string out;
+        for (auto& [row, cells] : byRow) {
+            for (const char* field : {"acctnum", "saledt1", "saledtlast"}) {
+                const auto at = cells.find(columns[field]);
+                out += (at == cells.end() ? std::string("-") : at->second) +
+                       (std::string(field) == "saledtlast" ? "\n" : " ");
+            }
+        }
+        return out;
+    }
+    static std::string serial(Date day) { return number(platform::workbookDaySerial(day)); }
+
+    std::string run(const std::string& from, const std::string& to, Date since,
+                    AcctLs::KeyField field = AcctLs::KeyField::AccountNumber) {
+        std::filesystem::remove(workbook());
+        dialogs.clearTranscript();
+        ExportAc(*g, {}, [&](AcctLs& form) {
+            form.field = field;
+            form.from = from;
+            form.to = to;
+            form.setLastSale(since);
+            form.exportAndExit();
+        });
+        return std::filesystem::exists(workbook()) ? rows() : "(no workbook)\n";
+    }
+};
+
+TEST_F(ExportAcTest, RangedExportTakesTheKeyOverTheBoundsAndTheLastSaleDate) {
+    for (const char* number : {"000099", "000100", "000150", "000299", "000300"}) {
+        customer(number, std::string("Company ") + number);
+    }
+    customer("000120", "A venue", "VN"); // not a customer record
+    invoice("000099", T(-10));
+    invoice("000100", T(-40));
+    invoice("000100", T(-30)); // the last invoice is exactly on the date
+    invoice("000299", T(-90)); // too long ago
+    invoice("000300", T(-1));
+    // 000150 has no invoice.
+    EXPECT_EQ(run("0001", "0002", T(-30)),
+              "000100 " + serial(T(-40)) + " " + serial(T(-30)) + "\n");
+    EXPECT_EQ(dialogs.transcript().find("Export ALL"), std::string::npos);
+    EXPECT_NE(dialogs.transcript().find("1 customer records have been exported to file: "
+                                        "custlist.xls / in folder: "),
+              std::string::npos);
+
+    // The date emptied: the customer without an invoice is in a ranged export.
+    EXPECT_EQ(run("0001", "0002", Date()),
+              "000100 " + serial(T(-40)) + " " + serial(T(-30)) + "\n000150 - -\n000299 " +
+                  serial(T(-90)) + " " + serial(T(-90)) + "\n");
+}
+
+TEST_F(ExportAcTest, FullExportAsksAndWantsAnInvoice) {
+    customer("000100", "Maple Hall");
+    customer("000200", "Never Bought");
+    invoice("000100", T(-5));
+    dialogs.answer(Answer::Yes);
+    EXPECT_EQ(run("", "", Date()), "000100 " + serial(T(-5)) + " " + serial(T(-5)) + "\n");
+    EXPECT_NE(dialogs.transcript().find("Export ALL customers?"), std::string::npos);
+
+    dialogs.answer(Answer::No);
+    EXPECT_EQ(run("", "", Date()), "(no workbook)\n");
+    EXPECT_NE(dialogs.transcript().find("No customer data exported."), std::string::npos);
+    EXPECT_EQ(dialogs.transcript().find("have been exported"), std::string::npos);
+}
+
+TEST_F(ExportAcTest, NobodyChosenWritesAWorkbookWithoutCustomerRows) {
+    customer("000100", "Maple Hall");
+    EXPECT_EQ(run("9", "", T(0)), "");
+    EXPECT_NE(dialogs.transcript().find("0 customer records have been exported"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace zentu::reports::test
