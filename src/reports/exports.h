@@ -7,10 +7,12 @@
 // shows a success.
 #pragma once
 
+#include "engine/value.h"
 #include "platform/workbook.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentu::engine {

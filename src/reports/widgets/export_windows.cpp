@@ -116,6 +116,7 @@ AcctLsDialog::AcctLsDialog(AcctLs& form, ui::Toolkit& toolkit, QWidget* parent)
     connect(m_fields, &QButtonGroup::idClicked, this,
             [this](int id) { m_form.field = static_cast<AcctLs::KeyField>(id); });
 
+    layout->addWidget(new QLabel("Use records only if selected field is:", this));
     auto* bounds = new QHBoxLayout;
     m_from->setObjectName("from");
     m_to->setObjectName("to");
