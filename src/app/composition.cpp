@@ -81,6 +81,7 @@
 #include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/report_windows.h"
+#include "reports/widgets/export_windows.h"
 #include "settings/company_form.h"
 #include "settings/lookup_cursors.h"
 #include "settings/widgets/company_window.h"
@@ -552,6 +553,8 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                 application.menuBar().restore(**savedMenuBar);
             }
         });
+    reports::registerExportProcedures(procedures, g, application.toolkit(),
+                                      &application.mainWindow());
     purchasing::registerPurchasing(
         procedures, g, application.toolkit(), &application.mainWindow(),
         [&writer] { return writer ? &*writer : nullptr; },
