@@ -11,11 +11,13 @@
 #include "engine/text.h"
 #include "engine/work_areas.h"
 #include "report/record_source.h"
+#include "report/report_writer.h"
 #include "shell/globals.h"
 #include "shell/procedure_registry.h"
 
 #include <cassert>
 #include <cctype>
+#include <chrono>
 
 namespace zentu::reports {
 
@@ -64,6 +66,43 @@ bool anyRow(OpenTable& table, const std::function<bool(const OpenTable&)>& test)
         }
     }
     return false;
+}
+
+// runLayout with the run's own dates as StDt and EnDt in place of those stored in MiscData.
+void runWithDates(shell::Globals& g, const ReportServices& services, OpenTable& table,
+                  const LayoutRun& run, Date start, Date end) {
+    report::ReportWriter* writer = services.writer ? services.writer() : nullptr;
+    if (writer == nullptr) {
+        return;
+    }
+    report::ReportRun options;
+    options.layout = run.layout;
+    options.folders = layoutFolders(g, services, run.fromProgramFolder);
+    options.preview = run.preview;
+    options.summary = run.summary;
+    options.relations = run.relations;
+    options.condition = [&table, condition = run.condition](const report::RecordSource&) {
+        return condition(table);
+    };
+    options.values = {
+        {"gvRptMsg1", engine::Value(g.gvRptMsg1)},
+        {"gvRptPhrase1", engine::Value(g.gvRptPhrase1)},
+        {"StDt", engine::Value(start)},
+        {"EnDt", engine::Value(end)},
+        {"company", engine::Value(g.gvCompany)},
+        {"today", engine::Value(g.clock().today())},
+    };
+    report::OpenTableSource source(table);
+    if (services.saveMenuBar && services.restoreMenuBar) {
+        services.saveMenuBar();
+        struct Restore {
+            const ReportServices& services;
+            ~Restore() { services.restoreMenuBar(); }
+        } restore{services};
+        writer->run(options, source);
+        return;
+    }
+    writer->run(options, source);
 }
 
 } // namespace
@@ -220,6 +259,96 @@ void runCashReport(shell::Globals& g, const ReportServices& services,
     runLayout(g, services, cash, run);
 }
 
+// Refunds
+
+RefundsForm::RefundsForm(shell::Globals& g, const ReportServices& services)
+    : m_g(g), m_services(services) {}
+
+void RefundsForm::open() {
+    m_start = m_g.gvWsDate;
+    m_end = m_g.gvWsDate;
+    m_workstation = std::string(engine::trimRight(m_g.gvWsId));
+}
+
+void RefundsForm::spin(DateField field, shell::SpinArrow arrow, shell::SpinUnit unit) {
+    if (field == DateField::Start) {
+        m_start = shell::spunDate(m_start, arrow, unit);
+        m_end = m_start;
+    } else {
+        m_end = shell::spunDate(m_end, arrow, unit);
+    }
+}
+
+FormStep RefundsForm::calendar(DateField field) {
+    m_g.caldate = field == DateField::Start ? m_start : m_end;
+    if (m_services.calendar) {
+        m_services.calendar();
+    }
+    if (m_g.caldate.isEmpty()) {
+        return done();
+    }
+    if (field == DateField::End) {
+        m_end = m_g.caldate;
+        return FormStep::FocusRun;
+    }
+    m_start = m_g.caldate;
+    m_end = m_start;
+    return FormStep::FocusEnd;
+}
+
+FormStep RefundsForm::print() {
+    if (m_start > m_end) {
+        m_g.dialogs().note(kDatesSetIncorrectly, std::chrono::seconds(0));
+        return FormStep::FocusStart;
+    }
+    runRefunds(m_g, m_services, m_start, m_end, m_workstation);
+    return done();
+}
+
+FormStep RefundsForm::done() {
+    m_closed = true;
+    return FormStep::Close;
+}
+
+void runRefunds(shell::Globals& g, const ReportServices& services, Date start, Date end,
+                std::string_view workstation) {
+    auto& areas = g.workAreas();
+    printing::CallerSelection caller(g);
+    OpenTable& cash = areas.required(d::CashTrns::kTable, "Refunds");
+    OpenTable& customers = areas.required(d::AcctInfo::kTable, "Refunds");
+    printing::PlaceGuard customersPlace(customers);
+
+    const std::string wanted = engine::upper(engine::trim(workstation));
+    const bool summary = wanted.empty();
+    const bool all = engine::startsWith(wanted, "*");
+    const auto passes = [=](const OpenTable& row) {
+        if (!inRefundsReport(cashRow(row), start, end)) {
+            return false;
+        }
+        return summary || all ||
+               engine::startsWith(engine::upper(row.text(d::CashTrns::wsid)), wanted);
+    };
+    cash.setOrder(summary ? "dttype" : "cashrpt");
+    if (!anyRow(cash, passes)) {
+        g.dialogs().ok("Note", {kNoTransactions});
+        return;
+    }
+    LayoutRun run;
+    run.condition = passes;
+    run.summary = true;
+    run.layout = "refunds";
+    report::OpenTableSource customer(customers);
+    if (summary) {
+        run.layout = "refundsu";
+        run.summary = g.dialogs().ask("", {"Do you want to see individual transactions on your "
+                                           "summary report?"}) != Answer::Yes;
+        customers.setOrder("cbacctnum");
+        run.relations = {{std::string(d::AcctInfo::kTable), &customer, "acctnum"}};
+    }
+    cash.goTop();
+    runWithDates(g, services, cash, run, start, end);
+}
+
 // IvcHisFm
 
 IvcHisForm::IvcHisForm(shell::Globals& g, const ReportServices& services)
@@ -308,6 +437,11 @@ void addMoneyReportProcedures(shell::ProcedureRegistry& procedures, shell::Globa
         }
         if (openers.cash) {
             openers.cash();
+        }
+    });
+    procedures.add("Refunds", [openers] {
+        if (openers.refunds) {
+            openers.refunds();
         }
     });
     procedures.add("IvcHisRp", [openers] {

@@ -1,5 +1,5 @@
 // The money side of posting on the Reports > Financial pad: the cash transactions of the
-// workstations (CashFrm) and the invoice history (IvcHisFm).
+// workstations (CashFrm), the refunds paid by check (Refunds) and the invoice history (IvcHisFm).
 //
 // Neither builds a work table: each runs its layout straight over the posted table (CashTrns,
 // IvcRecap) in a chosen order with a filter, read without locks and never written. The
@@ -21,6 +21,7 @@ namespace zentu::reports {
 
 inline constexpr const char* kNoTransactions = "No transactions to report.";
 inline constexpr const char* kCashCaption = "Cash Transactions - Report Setup";
+inline constexpr const char* kRefundsCaption = "Refunds by Check - Report Setup";
 inline constexpr const char* kIvcHisCaption = "Invoice History Report Control Form";
 
 // The fields of a CashTrns row that the cash filter reads.
@@ -93,6 +94,47 @@ private:
 // report." when no row passes.
 void runCashReport(shell::Globals& g, const ReportServices& services, std::string_view workstation);
 
+// The form Refunds: "Refunds by Check - Report Setup". Its dates are its own: they are never
+// written to MiscData, so the range another report stored there stays, and the layouts are
+// handed these dates as StDt and EnDt.
+class RefundsForm {
+public:
+    RefundsForm(shell::Globals& g, const ReportServices& services);
+
+    // Both dates the workstation date; the workstation field the whole workstation id.
+    void open();
+    engine::Date start() const { return m_start; }
+    engine::Date end() const { return m_end; }
+    // Typed dates; a typed start leaves the end alone.
+    void setStart(engine::Date date) { m_start = date; }
+    void setEnd(engine::Date date) { m_end = date; }
+    const std::string& workstation() const { return m_workstation; }
+    void setWorkstation(std::string text) { m_workstation = std::move(text); }
+
+    // A start date stepped by its spinners takes the end date with it.
+    void spin(DateField field, shell::SpinArrow arrow, shell::SpinUnit unit);
+    // A picked start also becomes the end (focus to the end); a calendar left without a date
+    // closes the form, as Done does.
+    FormStep calendar(DateField field);
+    FormStep print();
+    FormStep done();
+    bool closed() const { return m_closed; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+    engine::Date m_start;
+    engine::Date m_end;
+    std::string m_workstation;
+    bool m_closed = false;
+};
+
+// The refunds paid by check from `start` to `end` for `workstation` ("*" all, blank the
+// summary, otherwise the workstations whose id begins with it). Says "No transactions to
+// report." when no row passes.
+void runRefunds(shell::Globals& g, const ReportServices& services, engine::Date start,
+                engine::Date end, std::string_view workstation);
+
 // IvcHisFm: "Invoice History Report Control Form".
 class IvcHisForm {
 public:
@@ -123,10 +165,11 @@ void runInvoiceHistory(shell::Globals& g, const ReportServices& services);
 // The window side of the money reports: each opener shows its form over the controller.
 struct MoneyReportOpeners {
     std::function<void()> cash;           // CashFrm
+    std::function<void()> refunds;        // Refunds
     std::function<void()> invoiceHistory; // IvcHisFm
 };
 
-// Registers CashRpt and IvcHisRp. CashRpt first takes gvWsIdULen from Co-Ctrl wsidulen.
+// Registers CashRpt, Refunds and IvcHisRp. CashRpt first takes gvWsIdULen from Co-Ctrl wsidulen.
 void addMoneyReportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                               const MoneyReportOpeners& openers);
 

@@ -1,5 +1,5 @@
-// The money reports of the Financial pad in the real program: the cash of this workstation and
-// of all of them, and the invoice history, each form reached by keys from the main menu, run,
+// The money reports of the Financial pad in the real program: the cash of the workstations, the
+// refunds paid by check and the invoice history, each form reached by keys from the main menu, run,
 // and its preview closed.
 #include "counter.h"
 
@@ -93,7 +93,7 @@ void cashReport(Counter& c, const std::string& name, const QString& workstation)
     c.step("Print is reached by Tab", {form, "print"}, [] { enter(); });
 }
 
-TEST_F(MoneyReports, CashAndInvoiceHistoryByKeysFromTheFinancialPad) {
+TEST_F(MoneyReports, CashRefundsAndInvoiceHistoryByKeysFromTheFinancialPad) {
     {
         // The company shows the discount as one total, as its controls form would set it.
         auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
@@ -121,6 +121,19 @@ TEST_F(MoneyReports, CashAndInvoiceHistoryByKeysFromTheFinancialPad) {
     cashReport(c, "Cash Transactions for another workstation", "ZZ");
     c.step("nothing posted there", {"Note.", ""}, [] { enter(); });
 
+    // Refunds by check of every workstation: the refund the cash report left out.
+    const std::string refunds = "Refunds by Check - Report Setup";
+    fromMainWindow(c, "Refunds by Check from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Financial", "Refunds by Check"}));
+    });
+    c.step("the refunds form opens on today's start", {refunds, "Starting"}, [] { tabTo("WSId"); });
+    c.step("all workstations", {refunds, "WSId"}, [] {
+        type("*");
+        tabTo("print");
+    });
+    c.step("Print is reached by Tab", {refunds, "print"}, [] { enter(); });
+    previewClosed(c, "refunds");
+
     // Invoice history: rent and sale with discounts, grand totals only.
     const std::string history = "Invoice History Report Control Form";
     fromMainWindow(c, "Invoice History from the main menu", [] {
@@ -135,7 +148,7 @@ TEST_F(MoneyReports, CashAndInvoiceHistoryByKeysFromTheFinancialPad) {
     c.stepWhen("back at the main window with both forms closed", "no form open", [this] {
         auto& windows = m_program->application().toolkit().windows;
         return QApplication::activeModalWidget() == nullptr && !windows.isOpen("CashFrm") &&
-               !windows.isOpen("IvcHisFm");
+               !windows.isOpen("Refunds") && !windows.isOpen("IvcHisFm");
     });
     EXPECT_TRUE(c.play());
 }

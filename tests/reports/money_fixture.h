@@ -51,6 +51,17 @@ protected:
                           "\" \" + str(payment, 8, 2)")
                 << "\n  field 300 0 200 10 company from=AcctInfo\n";
         }
+        for (const char* name : {"refunds", "refundsu"}) {
+            std::ofstream(probeFolder / (std::string(name) + ".zrl"))
+                << "page letter\nfont \"DejaVu Sans Mono\" 8\ngroup row \"str(recno(), 8)\"\n"
+                << "detail 10\n  text 0 0 100 10 \"detail\"\n"
+                << "groupfooter row 10\n  field 0 0 300 10 "
+                << quoted("\"" + std::string(name) +
+                          " \" + trim(wsid) + \" \" + trim(typepay) + \" \" + str(payment, 8, 2)")
+                << "\n  value 300 0 60 10 StDt\n  value 360 0 60 10 EnDt\n"
+                << (name == std::string("refundsu") ? "  field 420 0 100 10 company from=AcctInfo\n"
+                                                    : "");
+        }
         for (const char* name : {"IvcHisSS", "IvcHSS2", "IvcrrsOG", "IvcrrsWG", "IvcrrsOD",
                                  "IvcrrsWD", "IvcHisOD", "Ivcrrs", "IvcRecap"}) {
             std::ofstream(probeFolder / (std::string(name) + ".zrl"))

@@ -206,6 +206,57 @@ TEST_F(MoneyReports, CashRptTakesTheWorkstationLengthFromTheCompany) {
     EXPECT_EQ(opened, 1);
 }
 
+// --- Refunds by Check -------------------------------------------------------------------------
+
+TEST_F(MoneyReports, RefundsListCheckRefundsWithTheFormsOwnDates) {
+    postedWeek();
+    cash(0, 14, "WS2BACK", "CHECKS", -30, "0000102", "000102");
+    setRange(T(-30), T(-30)); // what an earlier report stored
+    RefundsForm form(*g, services);
+    form.open();
+    EXPECT_EQ(form.workstation(), "WS1FRONT");
+    form.setWorkstation("*");
+    EXPECT_EQ(form.print(), FormStep::Close);
+    EXPECT_EQ(listed(), "refunds WS1FRONT Check   -15.00\n06/15/2026\n06/15/2026\n"
+                        "refunds WS2BACK CHECKS   -30.00\n06/15/2026\n06/15/2026\n");
+    EXPECT_EQ(table(d::MiscData::kTable).date(d::MiscData::stdt), T(-30));
+    EXPECT_EQ(table(d::MiscData::kTable).date(d::MiscData::endt), T(-30));
+    EXPECT_TRUE(form.closed());
+    EXPECT_EQ(selected(), "ORDER");
+
+    dialogs.answer(Answer::No);
+    RefundsForm summary(*g, services);
+    summary.open();
+    summary.setWorkstation("");
+    summary.print();
+    EXPECT_EQ(dialogs.transcript(), "message \"\" [YesNo] Do you want to see individual "
+                                    "transactions on your summary report? -> No\n");
+    EXPECT_EQ(listed(),
+              "refundsu WS1FRONT Check   -15.00\n06/15/2026\n06/15/2026\nMaple Hall\n"
+              "refundsu WS2BACK CHECKS   -30.00\n06/15/2026\n06/15/2026\nBrook Catering\n");
+}
+
+TEST_F(MoneyReports, RefundsFormDatesAndItsEmptyResult) {
+    postedWeek();
+    RefundsForm form(*g, services);
+    form.open();
+    form.spin(DateField::Start, SpinArrow::Up, SpinUnit::Days);
+    EXPECT_EQ(form.end(), T(-1)) << "the start spun takes the end along";
+    form.setStart(T(1));
+    EXPECT_EQ(form.end(), T(-1)) << "a typed start does not";
+    EXPECT_EQ(form.print(), FormStep::FocusStart);
+    EXPECT_FALSE(form.closed());
+    form.setStart(T(-1));
+    form.setWorkstation("WS2");
+    EXPECT_EQ(form.print(), FormStep::Close);
+    EXPECT_EQ(dialogs.transcript(), "note Dates set incorrectly.\n"
+                                    "message \"Note\" [Ok] No transactions to report. -> Ok\n");
+    RefundsForm again(*g, services);
+    again.open();
+    EXPECT_EQ(again.calendar(DateField::End), FormStep::Close) << "left without a date";
+    EXPECT_TRUE(again.closed());
+}
+
 // --- Invoice History --------------------------------------------------------------------------
 
 TEST_F(MoneyReports, InvoiceHistoryListsInvoiceRowsOfTheRangeNeverPayments) {
@@ -314,6 +365,21 @@ TEST_F(MoneyLayouts, CashTotalsByPayTypeDayAndPeriod) {
     expectIn(super, {"CASH TRANSACTIONS SUPER SUMMARY", "CASH", "Total for pay type", "140.50",
                      "CHECK", "55.00", "Total for the period", "275.50"});
     EXPECT_EQ(super.find("Maple Hall"), std::string::npos) << "a summary prints no detail";
+}
+
+TEST_F(MoneyLayouts, RefundsByStationAndDayWithThePeriod) {
+    postedWeek();
+    cash(1, 14, "WS2BACK", "CHECKS", -30, "0000102", "000102");
+    runRefunds(*g, services, T(), T(1), "*");
+    const std::string stations = pdfText();
+    expectIn(stations, {"REFUNDS BY CHECK", "06/15/2026", "06/16/2026", "WS1FRONT",
+                        "Refunds of the station", "-15.00", "Refunds of the day", "WS2BACK",
+                        "-30.00", "Refunds of the period", "-45.00"});
+    EXPECT_EQ(stations.find("000101"), std::string::npos) << "a summary prints no detail";
+    dialogs.answer(Answer::Yes);
+    runRefunds(*g, services, T(), T(1), "");
+    expectIn(pdfText(), {"REFUNDS BY CHECK SUMMARY", "Maple Hall", "-15.00", "Refunds of the day",
+                         "Brook Catering", "-30.00", "Refunds of the period", "-45.00"});
 }
 
 TEST_F(MoneyLayouts, EveryInvoiceHistoryLayoutTotalsTheRange) {

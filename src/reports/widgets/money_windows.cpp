@@ -3,6 +3,7 @@
 #include "reports/money_reports.h"
 
 #include "data/control.h"
+#include "platform/dates.h"
 #include "shell/globals.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/date_dialog_windows.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* kCashFrm = "CashFrm";
 constexpr const char* kIvcHisFm = "IvcHisFm";
+constexpr const char* kRefunds = "Refunds";
 
 QPushButton* button(const QString& caption, QWidget* parent, const char* name) {
     auto* result = new QPushButton(caption, parent);
@@ -148,6 +150,126 @@ bool CashFrmWindow::eventFilter(QObject* watched, QEvent* event) {
     return ui::FormWindow::eventFilter(watched, event);
 }
 
+// RefundsWindow
+
+RefundsWindow::RefundsWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
+                             std::shared_ptr<const ReportServices> services)
+    : ui::FormWindow(toolkit, area, kRefunds), m_services(std::move(services)),
+      m_form(std::make_unique<RefundsForm>(g, *m_services)), m_start(new QLineEdit(this)),
+      m_end(new QLineEdit(this)), m_workstation(new QLineEdit(this)),
+      m_print(button("Print", this, "print")), m_done(button("Done", this, "done")) {
+    setWindowTitle(kRefundsCaption);
+    action([this] { m_form->open(); });
+    m_start->setObjectName("Starting");
+    m_end->setObjectName("Ending");
+    m_workstation->setObjectName("WSId");
+    m_workstation->setMaxLength(10);
+    m_workstation->installEventFilter(this);
+    for (QLineEdit* date : {m_start, m_end}) {
+        date->setInputMask("99/99/9999");
+        connect(date, &QLineEdit::editingFinished, this, [this] {
+            step([this] {
+                readDates();
+                return FormStep::Stay;
+            });
+        });
+    }
+    connect(m_workstation, &QLineEdit::textEdited, this, [this](const QString& text) {
+        action([&] { m_form->setWorkstation(text.toStdString()); });
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const auto addDate = [&](int row, const char* caption, QLineEdit* field, DateField which,
+                             const char* name) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(field, row, 1);
+        addSpinners(grid, row, 2, this, name,
+                    [this, which](shell::SpinArrow arrow, shell::SpinUnit unit) {
+                        step([&] {
+                            m_form->spin(which, arrow, unit);
+                            return FormStep::Stay;
+                        });
+                    });
+        QPushButton* calendar = button("Calendar", this, "");
+        calendar->setObjectName(QString(name) + "Calendar");
+        connect(calendar, &QPushButton::clicked, this,
+                [this, which] { step([this, which] { return m_form->calendar(which); }); });
+        grid->addWidget(calendar, row, 6);
+    };
+    addDate(0, "Date to Start with ", m_start, DateField::Start, "Starting");
+    addDate(1, "Date to End with ", m_end, DateField::End, "Ending");
+    grid->addWidget(new QLabel("Workstation ID ", this), 2, 0);
+    grid->addWidget(m_workstation, 2, 1);
+    layout->addWidget(new QLabel("Blank for a summary report.   * for all workstations.", this));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_done);
+    layout->addLayout(buttons);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        step([this] {
+            readDates();
+            m_form->setWorkstation(m_workstation->text().toStdString());
+            return m_form->print();
+        });
+    });
+    connect(m_done, &QPushButton::clicked, this,
+            [this] { step([this] { return m_form->done(); }); });
+    refreshForm();
+    m_start->setFocus();
+}
+
+RefundsWindow::~RefundsWindow() = default;
+
+void RefundsWindow::readDates() {
+    // A date that does not read as one leaves the form's date as it was.
+    const auto read = [](QLineEdit* field, const std::function<void(engine::Date)>& set) {
+        const engine::Date date = platform::parseDate(field->text().toStdString());
+        if (!date.isEmpty())
+            set(date);
+    };
+    read(m_start, [this](engine::Date date) { m_form->setStart(date); });
+    read(m_end, [this](engine::Date date) { m_form->setEnd(date); });
+}
+
+void RefundsWindow::refreshForm() {
+    const auto show = [](QLineEdit* field, engine::Date date) {
+        const QString text = QString::fromStdString(platform::formatDate(date));
+        if (field->text() != text)
+            field->setText(text);
+    };
+    show(m_start, m_form->start());
+    show(m_end, m_form->end());
+    const QString workstation = QString::fromStdString(m_form->workstation());
+    if (m_workstation->text() != workstation)
+        m_workstation->setText(workstation);
+}
+
+void RefundsWindow::step(const std::function<FormStep()>& act) {
+    FormStep next = FormStep::Stay;
+    action([&] { next = act(); });
+    if (m_form->closed()) {
+        release();
+        return;
+    }
+    refreshForm();
+    if (next == FormStep::FocusStart) {
+        m_start->setFocus();
+    } else if (next == FormStep::FocusEnd) {
+        m_end->setFocus();
+    } else if (next == FormStep::FocusRun) {
+        m_workstation->setFocus();
+    }
+}
+
+bool RefundsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_workstation && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_workstation, [box = m_workstation] { box->selectAll(); });
+    }
+    return ui::FormWindow::eventFilter(watched, event);
+}
+
 // IvcHisFmWindow
 
 IvcHisFmWindow::IvcHisFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
@@ -249,6 +371,9 @@ void registerMoneyReports(shell::ProcedureRegistry& procedures, shell::Globals& 
     toolkit.windows.setOpener(kCashFrm, [&g, &toolkit, &area, services] {
         (new CashFrmWindow(g, toolkit, area, services))->show();
     });
+    toolkit.windows.setOpener(kRefunds, [&g, &toolkit, &area, services] {
+        (new RefundsWindow(g, toolkit, area, services))->show();
+    });
     toolkit.windows.setOpener(kIvcHisFm, [&g, &toolkit, &area, services] {
         (new IvcHisFmWindow(g, toolkit, area, services))->show();
     });
@@ -261,6 +386,7 @@ void registerMoneyReports(shell::ProcedureRegistry& procedures, shell::Globals& 
     };
     MoneyReportOpeners openers;
     openers.cash = opener(kCashFrm);
+    openers.refunds = opener(kRefunds);
     openers.invoiceHistory = opener(kIvcHisFm);
     addMoneyReportProcedures(procedures, g, openers);
 }

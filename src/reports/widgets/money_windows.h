@@ -1,7 +1,7 @@
 // The windows of the money reports: the modeless forms CashFrm ("Cash Transactions - Report
-// Setup") and IvcHisFm ("Invoice History Report Control Form"), each a thin layer that hands
-// every event to its controller through the toolkit's action wrapper and goes when the
-// controller says it is closed.
+// Setup"), Refunds ("Refunds by Check - Report Setup") and IvcHisFm ("Invoice History Report
+// Control Form"), each a thin layer that hands every event to its controller through the toolkit's
+// action wrapper and goes when the controller says it is closed.
 #pragma once
 
 // Qt first: moc reads the standard headers correctly only after Qt's own.
@@ -34,6 +34,7 @@ namespace zentu::reports {
 
 class CashForm;
 class IvcHisForm;
+class RefundsForm;
 struct ReportServices;
 enum class FormStep;
 
@@ -65,6 +66,37 @@ private:
     QPushButton* m_done;
 };
 
+// The refunds form's dates are its own, not MiscData's: plain date boxes read when left.
+class RefundsWindow : public ui::FormWindow {
+    Q_OBJECT
+public:
+    RefundsWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
+                  std::shared_ptr<const ReportServices> services);
+    ~RefundsWindow() override;
+
+    QLineEdit* startField() const { return m_start; }
+    QLineEdit* endField() const { return m_end; }
+    QLineEdit* workstationField() const { return m_workstation; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* doneButton() const { return m_done; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void refreshForm() override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+    void readDates();
+
+    std::shared_ptr<const ReportServices> m_services;
+    std::unique_ptr<RefundsForm> m_form;
+    QLineEdit* m_start;
+    QLineEdit* m_end;
+    QLineEdit* m_workstation;
+    QPushButton* m_print;
+    QPushButton* m_done;
+};
+
 class IvcHisFmWindow : public ui::FormWindow {
     Q_OBJECT
 public:
@@ -91,9 +123,9 @@ private:
     QPushButton* m_done;
 };
 
-// Registers CashRpt and IvcHisRp with these windows in `area`. `writer` gives the program's
-// report writer once start-up has made it; `saveMenuBar` and `restoreMenuBar` keep the main
-// menu bar around each layout run.
+// Registers CashRpt, Refunds and IvcHisRp with these windows in `area`. `writer` gives the
+// program's report writer once start-up has made it; `saveMenuBar` and `restoreMenuBar` keep the
+// main menu bar around each layout run.
 void registerMoneyReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                           ui::Toolkit& toolkit, QMdiArea& area, QWidget* parent,
                           std::function<report::ReportWriter*()> writer,

@@ -92,6 +92,25 @@ TEST_F(MoneyWindows, CashFormSpinsTheStartWithTheEndAndPrintsTheWorkstation) {
     EXPECT_EQ(toolkit.windows.find("CashFrm"), nullptr);
 }
 
+TEST_F(MoneyWindows, RefundsFormKeepsItsDatesToItself) {
+    postedWeek();
+    setRange(T(-30), T(-30));
+    procedures.run("Refunds");
+    auto* form = window<RefundsWindow>("Refunds");
+    ASSERT_NE(form, nullptr);
+    keyboard::settle();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Refunds by Check - Report Setup");
+    EXPECT_EQ(form->workstationField()->text().toStdString(), "WS1FRONT");
+    form->findChild<QAbstractSpinBox*>("StartingDays")->stepBy(1);
+    EXPECT_EQ(form->endField()->text().toStdString(), "06/14/2026");
+    form->endField()->setText("06/16/2026");
+    form->workstationField()->setText("*");
+    form->printButton()->click();
+    EXPECT_EQ(listed(), "refunds WS1FRONT Check   -15.00\n06/14/2026\n06/16/2026\n");
+    EXPECT_EQ(table(d::MiscData::kTable).date(d::MiscData::stdt), T(-30));
+    EXPECT_EQ(toolkit.windows.find("Refunds"), nullptr);
+}
+
 TEST_F(MoneyWindows, InvoiceHistoryFormPrintsAndDoneCloses) {
     recap("0000204", 0, 300, 10);
     procedures.run("IvcHisRp");
