@@ -6,6 +6,7 @@
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/field_tests.h"
+#include "data/orders.h"
 #include "data/posting.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
@@ -349,40 +350,41 @@ void runRefunds(shell::Globals& g, const ReportServices& services, Date start, D
     runWithDates(g, services, cash, run, start, end);
 }
 
-// IvcHisFm
+// IvcHisFm and TaxRp
 
-IvcHisForm::IvcHisForm(shell::Globals& g, const ReportServices& services)
-    : m_g(g), m_services(services), m_dates(g, FormFamily::Control, services.calendar) {}
+DatedReportForm::DatedReportForm(shell::Globals& g, const ReportServices& services, Report report)
+    : m_g(g), m_services(services), m_dates(g, FormFamily::Control, services.calendar),
+      m_report(std::move(report)) {}
 
-void IvcHisForm::open() {
+void DatedReportForm::open() {
     m_dates.open();
 }
 
-FormStep IvcHisForm::after(FormStep step) {
+FormStep DatedReportForm::after(FormStep step) {
     if (step == FormStep::Close) {
         m_closed = true;
     }
     return step;
 }
 
-FormStep IvcHisForm::spin(DateField field, shell::SpinArrow arrow, shell::SpinUnit unit) {
+FormStep DatedReportForm::spin(DateField field, shell::SpinArrow arrow, shell::SpinUnit unit) {
     m_dates.spin(field, arrow, unit);
     return FormStep::Stay;
 }
 
-FormStep IvcHisForm::calendar(DateField field) {
+FormStep DatedReportForm::calendar(DateField field) {
     return after(m_dates.calendar(field));
 }
 
-FormStep IvcHisForm::print() {
+FormStep DatedReportForm::print() {
     if (!m_dates.datesAccepted()) {
         return FormStep::FocusStart;
     }
-    runInvoiceHistory(m_g, m_services);
+    m_report(m_g, m_services);
     return after(FormStep::Close);
 }
 
-FormStep IvcHisForm::done() {
+FormStep DatedReportForm::done() {
     return after(FormStep::Close);
 }
 
@@ -426,6 +428,26 @@ void runInvoiceHistory(shell::Globals& g, const ReportServices& services) {
     runLayout(g, services, recap, run);
 }
 
+void runTaxBilling(shell::Globals& g, const ReportServices& services) {
+    auto& areas = g.workAreas();
+    printing::CallerSelection caller(g);
+    OpenTable& orders = areas.required(d::Order::kTable, "TaxRp");
+    printing::PlaceGuard ordersPlace(orders);
+    DateForm range(g, FormFamily::Control, {});
+    const Date start = range.start();
+    const Date end = range.end();
+    orders.setOrder("invoicedt");
+    LayoutRun run;
+    run.layout = "tax";
+    run.summary = g.dialogs().ask("Your Choice", {"Do you want a summary report."}) == Answer::Yes;
+    run.condition = [start, end](const OpenTable& order) {
+        const Date date = order.date(d::Order::invoicedt);
+        return date >= start && date <= end;
+    };
+    orders.goTop();
+    runLayout(g, services, orders, run);
+}
+
 // Registration
 
 void addMoneyReportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
@@ -442,6 +464,11 @@ void addMoneyReportProcedures(shell::ProcedureRegistry& procedures, shell::Globa
     procedures.add("Refunds", [openers] {
         if (openers.refunds) {
             openers.refunds();
+        }
+    });
+    procedures.add("TaxRp", [openers] {
+        if (openers.taxBilling) {
+            openers.taxBilling();
         }
     });
     procedures.add("IvcHisRp", [openers] {

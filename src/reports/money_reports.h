@@ -1,8 +1,9 @@
 // The money side of posting on the Reports > Financial pad: the cash transactions of the
-// workstations (CashFrm), the refunds paid by check (Refunds) and the invoice history (IvcHisFm).
+// workstations (CashFrm), the refunds paid by check (Refunds), the invoice history (IvcHisFm)
+// and the tax billing history (TaxRp).
 //
-// Neither builds a work table: each runs its layout straight over the posted table (CashTrns,
-// IvcRecap) in a chosen order with a filter, read without locks and never written. The
+// None builds a work table: each runs its layout straight over the posted table (CashTrns,
+// IvcRecap, Order) in a chosen order with a filter, read without locks and never written. The
 // caller's selected work area and its order are put back; the posted table is left in the
 // order of the last run.
 #pragma once
@@ -135,10 +136,12 @@ private:
 void runRefunds(shell::Globals& g, const ReportServices& services, engine::Date start,
                 engine::Date end, std::string_view workstation);
 
-// IvcHisFm: "Invoice History Report Control Form".
-class IvcHisForm {
+// A report control form of dates alone, bound to MiscData ("D" markers, spinners, Print,
+// Done): IvcHisFm and TaxRp. Print runs its report over the range and closes the form.
+class DatedReportForm {
 public:
-    IvcHisForm(shell::Globals& g, const ReportServices& services);
+    using Report = std::function<void(shell::Globals&, const ReportServices&)>;
+    DatedReportForm(shell::Globals& g, const ReportServices& services, Report report);
 
     void open();
     DateForm& dates() { return m_dates; }
@@ -155,6 +158,7 @@ private:
     shell::Globals& m_g;
     const ReportServices& m_services;
     DateForm m_dates;
+    Report m_report;
     bool m_closed = false;
 };
 
@@ -162,14 +166,37 @@ private:
 // the invoice rows (a payment row never, a delivery-only invoice always), always a summary.
 void runInvoiceHistory(shell::Globals& g, const ReportServices& services);
 
+// IvcHisFm: "Invoice History Report Control Form".
+class IvcHisForm : public DatedReportForm {
+public:
+    IvcHisForm(shell::Globals& g, const ReportServices& services)
+        : DatedReportForm(g, services, runInvoiceHistory) {}
+};
+
+inline constexpr const char* kTaxRpCaption = "Tax Billing History Report Control Form";
+
+// The invoiced orders (status IN or POSTED) whose invoice date lies in the range in MiscData:
+// "Do you want a summary report." (title "Your Choice"), then the layout tax, Yes as a summary.
+// Order's order and record are put back.
+void runTaxBilling(shell::Globals& g, const ReportServices& services);
+
+// The form TaxRp: "Tax Billing History Report Control Form".
+class TaxRpForm : public DatedReportForm {
+public:
+    TaxRpForm(shell::Globals& g, const ReportServices& services)
+        : DatedReportForm(g, services, runTaxBilling) {}
+};
+
 // The window side of the money reports: each opener shows its form over the controller.
 struct MoneyReportOpeners {
     std::function<void()> cash;           // CashFrm
     std::function<void()> refunds;        // Refunds
     std::function<void()> invoiceHistory; // IvcHisFm
+    std::function<void()> taxBilling;     // TaxRp
 };
 
-// Registers CashRpt, Refunds and IvcHisRp. CashRpt first takes gvWsIdULen from Co-Ctrl wsidulen.
+// Registers CashRpt, Refunds, IvcHisRp and TaxRp. CashRpt first takes gvWsIdULen from Co-Ctrl
+// wsidulen.
 void addMoneyReportProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                               const MoneyReportOpeners& openers);
 

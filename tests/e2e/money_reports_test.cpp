@@ -1,6 +1,6 @@
-// The money reports of the Financial pad in the real program: the cash of the workstations, the
-// refunds paid by check and the invoice history, each form reached by keys from the main menu, run,
-// and its preview closed.
+// The money reports of the Financial pad in the real program: the cash of the workstations,
+// the refunds paid by check, the invoice history and the tax billing history, each form
+// reached by keys from the main menu, run, and its preview closed.
 #include "counter.h"
 
 #include "data/company.h"
@@ -93,7 +93,7 @@ void cashReport(Counter& c, const std::string& name, const QString& workstation)
     c.step("Print is reached by Tab", {form, "print"}, [] { enter(); });
 }
 
-TEST_F(MoneyReports, CashRefundsAndInvoiceHistoryByKeysFromTheFinancialPad) {
+TEST_F(MoneyReports, EachMoneyReportByKeysFromTheFinancialPad) {
     {
         // The company shows the discount as one total, as its controls form would set it.
         auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
@@ -145,10 +145,21 @@ TEST_F(MoneyReports, CashRefundsAndInvoiceHistoryByKeysFromTheFinancialPad) {
     answered(c, "amounts with discounts", "include discounts", Qt::Key_Y);
     answered(c, "the super summary", "grand totals only", Qt::Key_Y);
     previewClosed(c, "IvcHisSS");
-    c.stepWhen("back at the main window with both forms closed", "no form open", [this] {
+
+    // Tax billing history: nothing invoiced today, an empty preview, as a summary.
+    const std::string tax = "Tax Billing History Report Control Form";
+    fromMainWindow(c, "Tax Billing History from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Financial", "Tax Billing History"}));
+    });
+    c.step("the tax form opens on today's start", {tax, "Starting"}, [] { tabTo("print"); });
+    c.step("Print is reached by Tab", {tax, "print"}, [] { enter(); });
+    answered(c, "a summary", "Your Choice", Qt::Key_Y);
+    previewClosed(c, "tax");
+    c.stepWhen("back at the main window with every form closed", "no form open", [this] {
         auto& windows = m_program->application().toolkit().windows;
         return QApplication::activeModalWidget() == nullptr && !windows.isOpen("CashFrm") &&
-               !windows.isOpen("Refunds") && !windows.isOpen("IvcHisFm");
+               !windows.isOpen("Refunds") && !windows.isOpen("IvcHisFm") &&
+               !windows.isOpen("TaxRp");
     });
     EXPECT_TRUE(c.play());
 }

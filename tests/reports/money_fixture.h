@@ -62,6 +62,11 @@ protected:
                 << (name == std::string("refundsu") ? "  field 420 0 100 10 company from=AcctInfo\n"
                                                     : "");
         }
+        std::ofstream(probeFolder / "tax.zrl")
+            << "page letter\nfont \"DejaVu Sans Mono\" 8\ngroup row \"str(recno(), 8)\"\n"
+            << "detail 10\n  text 0 0 100 10 \"detail\"\n"
+            << "groupfooter row 10\n  field 0 0 300 10 "
+            << quoted("\"tax \" + ordernumbr + \" \" + trim(status)") << "\n";
         for (const char* name : {"IvcHisSS", "IvcHSS2", "IvcrrsOG", "IvcrrsWG", "IvcrrsOD",
                                  "IvcrrsWD", "IvcHisOD", "Ivcrrs", "IvcRecap"}) {
             std::ofstream(probeFolder / (std::string(name) + ".zrl"))
@@ -106,6 +111,15 @@ protected:
                    {d::IvcRecap::total, Value(net + shipping)},
                    {d::IvcRecap::payment, Value(payment)},
                    {d::IvcRecap::billaddr1, Value("Maple Hall")}});
+    }
+    // An invoiced order: number, status, invoice day from T, what was taxed, its total.
+    void invoiced(const std::string& number, const char* status, int day, double taxed,
+                  double total) {
+        order(number, status, true, day - 2, day);
+        set(table(d::Order::kTable), {{d::Order::invoicedt, Value(T(day))},
+                                      {d::Order::billco, Value("Maple Hall")},
+                                      {d::Order::taxedamt, Value(taxed)},
+                                      {d::Order::ordtot, Value(total)}});
     }
     std::string selected() { return engine::upper(g->workAreas().selected()->alias()); }
 };

@@ -309,6 +309,30 @@ TEST_F(MoneyReports, InvoiceHistoryCalendarLeftWithoutDateCloses) {
     EXPECT_EQ(listed(), "(no report)\n");
 }
 
+// --- Tax Billing History ---------------------------------------------------------------------
+
+TEST_F(MoneyReports, TaxBillingListsTheInAndPostedOrdersInvoicedInTheRange) {
+    invoiced("0000301", "POSTED", 0, 100, 107);
+    invoiced("0000302", "IN", 1, 50, 53.5);
+    invoiced("0000303", "PLACED", 0, 80, 85.6);
+    invoiced("0000304", "POSTED", -5, 10, 10.7);
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("ordernumbr");
+    orders.goTop();
+    const std::int64_t at = orders.recno();
+    dialogs.answer(Answer::No);
+    TaxRpForm form(*g, services);
+    form.open();
+    form.dates().setEnd(T(1));
+    EXPECT_EQ(form.print(), FormStep::Close);
+    EXPECT_EQ(dialogs.transcript(),
+              "message \"Your Choice\" [YesNo] Do you want a summary report. -> No\n");
+    EXPECT_EQ(listed(), "detail\ntax 0000301 POSTED\ndetail\ntax 0000302 IN\n");
+    EXPECT_EQ(orders.order(), "ordernumbr");
+    EXPECT_EQ(orders.recno(), at);
+    EXPECT_EQ(selected(), "ORDER");
+}
+
 // --- The shipped layouts, as PDF read back --------------------------------------------------
 
 class MoneyLayouts : public MoneyReports {
@@ -380,6 +404,19 @@ TEST_F(MoneyLayouts, RefundsByStationAndDayWithThePeriod) {
     runRefunds(*g, services, T(), T(1), "");
     expectIn(pdfText(), {"REFUNDS BY CHECK SUMMARY", "Maple Hall", "-15.00", "Refunds of the day",
                          "Brook Catering", "-30.00", "Refunds of the period", "-45.00"});
+}
+
+TEST_F(MoneyLayouts, TaxBillingByInvoiceDayWithTheTotals) {
+    invoiced("0000301", "POSTED", 0, 100, 107);
+    invoiced("0000305", "POSTED", 0, 20, 21.4);
+    invoiced("0000302", "IN", 1, 50, 53.5);
+    setRange(T(), T(1));
+    dialogs.answer(Answer::No);
+    runTaxBilling(*g, services);
+    expectIn(pdfText(),
+             {"TAX BILLING HISTORY", "06/15/2026", "06/16/2026", "0000301", "POSTED", "Maple Hall",
+              "100.00", "107.00", "Total for the day", "120.00", "128.40", "0000302", "IN",
+              "Total for the period", "170.00", "181.90", "Orders", "3"});
 }
 
 TEST_F(MoneyLayouts, EveryInvoiceHistoryLayoutTotalsTheRange) {

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kCashFrm = "CashFrm";
 constexpr const char* kIvcHisFm = "IvcHisFm";
 constexpr const char* kRefunds = "Refunds";
+constexpr const char* kTaxRp = "TaxRp";
 
 QPushButton* button(const QString& caption, QWidget* parent, const char* name) {
     auto* result = new QPushButton(caption, parent);
@@ -270,16 +271,18 @@ bool RefundsWindow::eventFilter(QObject* watched, QEvent* event) {
     return ui::FormWindow::eventFilter(watched, event);
 }
 
-// IvcHisFmWindow
+// DatedFormWindow
 
-IvcHisFmWindow::IvcHisFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
-                               std::shared_ptr<const ReportServices> services)
-    : ui::FormWindow(toolkit, area, kIvcHisFm), m_services(std::move(services)),
-      m_form(std::make_unique<IvcHisForm>(g, *m_services)),
+DatedFormWindow::DatedFormWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
+                                 std::shared_ptr<const ReportServices> services,
+                                 std::string publicName, const char* caption,
+                                 std::unique_ptr<DatedReportForm> form)
+    : ui::FormWindow(toolkit, area, std::move(publicName)), m_services(std::move(services)),
+      m_form(std::move(form)),
       m_start(shell::boundDateField(g, toolkit, data::MiscData::stdt, "Starting", this)),
       m_end(shell::boundDateField(g, toolkit, data::MiscData::endt, "Ending", this)),
       m_print(button("Print", this, "print")), m_done(button("Done", this, "done")) {
-    setWindowTitle(kIvcHisCaption);
+    setWindowTitle(caption);
     action([this] { m_form->open(); });
     addBoundControl(*m_start);
     addBoundControl(*m_end);
@@ -317,9 +320,9 @@ IvcHisFmWindow::IvcHisFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     m_start->setFocus();
 }
 
-IvcHisFmWindow::~IvcHisFmWindow() = default;
+DatedFormWindow::~DatedFormWindow() = default;
 
-void IvcHisFmWindow::step(const std::function<FormStep()>& act) {
+void DatedFormWindow::step(const std::function<FormStep()>& act) {
     FormStep next = FormStep::Stay;
     action([&] { next = act(); });
     if (m_form->closed()) {
@@ -337,7 +340,7 @@ void IvcHisFmWindow::step(const std::function<FormStep()>& act) {
     }
 }
 
-bool IvcHisFmWindow::eventFilter(QObject* watched, QEvent* event) {
+bool DatedFormWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool start = watched == m_start;
     if (start || watched == m_end) {
         const DateField field = start ? DateField::Start : DateField::End;
@@ -375,7 +378,14 @@ void registerMoneyReports(shell::ProcedureRegistry& procedures, shell::Globals& 
         (new RefundsWindow(g, toolkit, area, services))->show();
     });
     toolkit.windows.setOpener(kIvcHisFm, [&g, &toolkit, &area, services] {
-        (new IvcHisFmWindow(g, toolkit, area, services))->show();
+        (new DatedFormWindow(g, toolkit, area, services, kIvcHisFm, kIvcHisCaption,
+                             std::make_unique<IvcHisForm>(g, *services)))
+            ->show();
+    });
+    toolkit.windows.setOpener(kTaxRp, [&g, &toolkit, &area, services] {
+        (new DatedFormWindow(g, toolkit, area, services, kTaxRp, kTaxRpCaption,
+                             std::make_unique<TaxRpForm>(g, *services)))
+            ->show();
     });
     // A form already open comes to the front rather than a second one.
     const auto opener = [&toolkit](const char* name) {
@@ -388,6 +398,7 @@ void registerMoneyReports(shell::ProcedureRegistry& procedures, shell::Globals& 
     openers.cash = opener(kCashFrm);
     openers.refunds = opener(kRefunds);
     openers.invoiceHistory = opener(kIvcHisFm);
+    openers.taxBilling = opener(kTaxRp);
     addMoneyReportProcedures(procedures, g, openers);
 }
 

@@ -33,7 +33,7 @@ class BoundLineEdit;
 namespace zentu::reports {
 
 class CashForm;
-class IvcHisForm;
+class DatedReportForm;
 class RefundsForm;
 struct ReportServices;
 enum class FormStep;
@@ -97,12 +97,14 @@ private:
     QPushButton* m_done;
 };
 
-class IvcHisFmWindow : public ui::FormWindow {
+// A form of dates alone (IvcHisFm, TaxRp), registered as `publicName`.
+class DatedFormWindow : public ui::FormWindow {
     Q_OBJECT
 public:
-    IvcHisFmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
-                   std::shared_ptr<const ReportServices> services);
-    ~IvcHisFmWindow() override;
+    DatedFormWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea& area,
+                    std::shared_ptr<const ReportServices> services, std::string publicName,
+                    const char* caption, std::unique_ptr<DatedReportForm> form);
+    ~DatedFormWindow() override;
 
     ui::BoundLineEdit* startField() const { return m_start; }
     ui::BoundLineEdit* endField() const { return m_end; }
@@ -116,14 +118,14 @@ private:
     void step(const std::function<FormStep()>& action);
 
     std::shared_ptr<const ReportServices> m_services;
-    std::unique_ptr<IvcHisForm> m_form;
+    std::unique_ptr<DatedReportForm> m_form;
     ui::BoundLineEdit* m_start;
     ui::BoundLineEdit* m_end;
     QPushButton* m_print;
     QPushButton* m_done;
 };
 
-// Registers CashRpt, Refunds and IvcHisRp with these windows in `area`. `writer` gives the
+// Registers CashRpt, Refunds, IvcHisRp and TaxRp with these windows in `area`. `writer` gives the
 // program's report writer once start-up has made it; `saveMenuBar` and `restoreMenuBar` keep the
 // main menu bar around each layout run.
 void registerMoneyReports(shell::ProcedureRegistry& procedures, shell::Globals& g,

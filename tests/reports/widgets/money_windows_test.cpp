@@ -111,19 +111,28 @@ TEST_F(MoneyWindows, RefundsFormKeepsItsDatesToItself) {
     EXPECT_EQ(toolkit.windows.find("Refunds"), nullptr);
 }
 
-TEST_F(MoneyWindows, InvoiceHistoryFormPrintsAndDoneCloses) {
+TEST_F(MoneyWindows, InvoiceHistoryAndTaxBillingFormsPrintAndDoneCloses) {
     recap("0000204", 0, 300, 10);
     procedures.run("IvcHisRp");
-    auto* form = window<IvcHisFmWindow>("IvcHisFm");
+    auto* form = window<DatedFormWindow>("IvcHisFm");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle().toStdString(), "Invoice History Report Control Form");
     form->printButton()->click();
     EXPECT_EQ(listed(), "IvcRecap 0000204\n");
     EXPECT_EQ(toolkit.windows.find("IvcHisFm"), nullptr);
     procedures.run("IvcHisRp");
-    window<IvcHisFmWindow>("IvcHisFm")->doneButton()->click();
+    window<DatedFormWindow>("IvcHisFm")->doneButton()->click();
     EXPECT_EQ(toolkit.windows.find("IvcHisFm"), nullptr);
     EXPECT_EQ(presenter.documents.size(), 1u);
+
+    procedures.run("TaxRp");
+    auto* tax = window<DatedFormWindow>("TaxRp");
+    ASSERT_NE(tax, nullptr);
+    EXPECT_EQ(tax->windowTitle().toStdString(), "Tax Billing History Report Control Form");
+    dialogs.answer(Answer::Yes);
+    tax->printButton()->click();
+    EXPECT_EQ(presenter.documents.size(), 2u);
+    EXPECT_EQ(toolkit.windows.find("TaxRp"), nullptr);
 }
 
 } // namespace
