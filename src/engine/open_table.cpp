@@ -1355,6 +1355,36 @@ void OpenTable::add(std::string_view field, double delta) {
     replaceLocked([&](const OpenTable& t) { return RecordValues{{name, t.number(name) + delta}}; });
 }
 
+std::vector<char> OpenTable::forgetFieldsRead() {
+    Impl& m = *m_impl;
+    std::vector<char> known = std::move(m.fieldsRead);
+    m.fieldsRead.clear();
+    return known;
+}
+
+void OpenTable::relearnFieldsRead(const std::vector<char>& fields) {
+    Impl& m = *m_impl;
+    // Fields learnt under a structure since changed mean nothing now.
+    if (fields.size() != m.fields().size())
+        return;
+    if (m.fieldsRead.size() != fields.size()) {
+        m.fieldsRead = fields;
+        return;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        m.fieldsRead[i] = static_cast<char>(m.fieldsRead[i] | fields[i]);
+}
+
+NarrowReads::NarrowReads(std::initializer_list<OpenTable*> tables) {
+    for (OpenTable* table : tables)
+        m_known.emplace_back(table, table->forgetFieldsRead());
+}
+
+NarrowReads::~NarrowReads() {
+    for (auto& [table, known] : m_known)
+        table->relearnFieldsRead(known);
+}
+
 RecordLock::RecordLock(OpenTable& table) : m_table(table) {
     OpenTable::Impl& m = *table.m_impl;
     m.sync();
