@@ -1236,9 +1236,19 @@ void OpenTable::append(const RecordValues& values) {
         row.values.resize(m.fields().size());
         for (std::size_t i = 0; i < row.values.size(); ++i)
             assignEmptyValue(m.fields()[i], row.values[i]);
-        for (const auto& [field, value] : values)
-            if (const auto i = m.lookUpField(field))
+        // Values scattered from a table of the same fields come in field order: the name at
+        // the same place is tried before a look-up.
+        std::size_t place = 0;
+        for (const auto& [field, value] : values) {
+            std::optional<std::size_t> i;
+            if (place < m.fields().size() && sameInAnyCase(m.fields()[place].name, field))
+                i = place;
+            else
+                i = m.lookUpField(field);
+            ++place;
+            if (i)
                 row.values[*i] = fieldValue(m.fields()[*i], value, m.name(), row.recno);
+        }
         computeKeys(*m.table, row);
         m.s.beforeWrite(*m.table, row.recno, "append");
         storage.insertRow(row);
