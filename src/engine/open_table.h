@@ -206,13 +206,6 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// The current record's lock held for a procedure that reads several fields and then writes
-// them (see the lost-update trap above): taken at construction, waiting as a write does, with
-// the record read again under it, and released when this goes out of scope unless the work
-// area held it already (a buffered change of the record still pending keeps it until it is
-// written; a record written inside a transaction stays locked until the transaction ends).
-// Throws RecordInUse, holding nothing, when another program keeps the record past
-// the wait, and GeneralFailure at eof. The record pointer must stay on the record meanwhile.
 // A scan that reads a few fields of work areas that have read whole records before (a copy of
 // every field makes a work area read whole rows from then on): while it lasts each work area
 // reads ahead only the fields read in it, and afterwards the fields it read before as well.
@@ -229,6 +222,13 @@ private:
     std::vector<std::pair<OpenTable*, std::vector<char>>> m_known;
 };
 
+// The current record's lock held for a procedure that reads several fields and then writes
+// them (see the lost-update trap above): taken at construction, waiting as a write does, with
+// the record read again under it, and released when this goes out of scope unless the work
+// area held it already (a buffered change of the record still pending keeps it until it is
+// written; a record written inside a transaction stays locked until the transaction ends).
+// Throws RecordInUse, holding nothing, when another program keeps the record past
+// the wait, and GeneralFailure at eof. The record pointer must stay on the record meanwhile.
 class RecordLock {
 public:
     explicit RecordLock(OpenTable& table);

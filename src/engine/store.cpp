@@ -710,7 +710,8 @@ std::int64_t Store::deriveTable(std::string_view name, OpenTable& source,
     std::map<std::vector<std::string>, std::size_t> groupOf;
     const std::int64_t startRecno = source.recno();
     const bool startEof = source.eof();
-    std::optional<NarrowReads> narrow(std::in_place, std::initializer_list<OpenTable*>{&source});
+    std::optional<NarrowReads> narrow;
+    narrow.emplace(std::initializer_list<OpenTable*>{&source});
     for (source.goTop(); !source.eof(); source.skip()) {
         if (where && !where(source))
             continue;
