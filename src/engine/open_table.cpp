@@ -1236,9 +1236,19 @@ void OpenTable::append(const RecordValues& values) {
         row.values.resize(m.fields().size());
         for (std::size_t i = 0; i < row.values.size(); ++i)
             assignEmptyValue(m.fields()[i], row.values[i]);
-        for (const auto& [field, value] : values)
-            if (const auto i = m.lookUpField(field))
+        // Values scattered from a table of the same fields come in field order: the name at
+        // the same place is tried before a look-up.
+        std::size_t place = 0;
+        for (const auto& [field, value] : values) {
+            std::optional<std::size_t> i;
+            if (place < m.fields().size() && sameInAnyCase(m.fields()[place].name, field))
+                i = place;
+            else
+                i = m.lookUpField(field);
+            ++place;
+            if (i)
                 row.values[*i] = fieldValue(m.fields()[*i], value, m.name(), row.recno);
+        }
         computeKeys(*m.table, row);
         m.s.beforeWrite(*m.table, row.recno, "append");
         storage.insertRow(row);
@@ -1353,6 +1363,36 @@ void OpenTable::replaceLocked(const std::function<RecordValues(const OpenTable&)
 void OpenTable::add(std::string_view field, double delta) {
     const std::string name(field);
     replaceLocked([&](const OpenTable& t) { return RecordValues{{name, t.number(name) + delta}}; });
+}
+
+std::vector<char> OpenTable::forgetFieldsRead() {
+    Impl& m = *m_impl;
+    std::vector<char> known = std::move(m.fieldsRead);
+    m.fieldsRead.clear();
+    return known;
+}
+
+void OpenTable::relearnFieldsRead(const std::vector<char>& fields) {
+    Impl& m = *m_impl;
+    // Fields learnt under a structure since changed mean nothing now.
+    if (fields.size() != m.fields().size())
+        return;
+    if (m.fieldsRead.size() != fields.size()) {
+        m.fieldsRead = fields;
+        return;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        m.fieldsRead[i] = static_cast<char>(m.fieldsRead[i] | fields[i]);
+}
+
+NarrowReads::NarrowReads(std::initializer_list<OpenTable*> tables) {
+    for (OpenTable* table : tables)
+        m_known.emplace_back(table, table->forgetFieldsRead());
+}
+
+NarrowReads::~NarrowReads() {
+    for (auto& [table, known] : m_known)
+        table->relearnFieldsRead(known);
 }
 
 RecordLock::RecordLock(OpenTable& table) : m_table(table) {

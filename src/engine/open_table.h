@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,11 +193,33 @@ public:
     // pointer and any pending change stay as they were.
     std::vector<std::int64_t> recordNumbersInOrder() const;
 
+    // Rows read ahead hold only the fields this work area's callers have read (see NarrowReads):
+    // forgets those fields, giving back what it knew, and learns them again beside the ones
+    // read since.
+    std::vector<char> forgetFieldsRead();
+    void relearnFieldsRead(const std::vector<char>& fields);
+
     struct Impl;
 
 private:
     friend class RecordLock;
     std::unique_ptr<Impl> m_impl;
+};
+
+// A scan that reads a few fields of work areas that have read whole records before (a copy of
+// every field makes a work area read whole rows from then on): while it lasts each work area
+// reads ahead only the fields read in it, and afterwards the fields it read before as well.
+// Only which fields are read changes, never a value: a field first read on a row read without
+// it reads that record whole, as any read does.
+class NarrowReads {
+public:
+    explicit NarrowReads(std::initializer_list<OpenTable*> tables);
+    ~NarrowReads();
+    NarrowReads(const NarrowReads&) = delete;
+    NarrowReads& operator=(const NarrowReads&) = delete;
+
+private:
+    std::vector<std::pair<OpenTable*, std::vector<char>>> m_known;
 };
 
 // The current record's lock held for a procedure that reads several fields and then writes

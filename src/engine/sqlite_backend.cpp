@@ -694,11 +694,13 @@ private:
         row.unread.clear();
         if (fields)
             row.unread.assign(n, 0);
+        // A narrow read holds the wanted fields only, in field order, then the key read.
+        int column = 2;
         for (std::size_t i = 0; i < n; ++i) {
             if (fields && !(*fields)[i])
                 row.unread[i] = 1;
             else
-                readField(s, static_cast<int>(2 + i), m_def.fields[i], row.values[i]);
+                readField(s, column++, m_def.fields[i], row.values[i]);
         }
         row.keys.resize(m_def.tags.size());
         row.unreadKeys.clear();
@@ -706,29 +708,29 @@ private:
             row.unreadKeys.assign(m_def.tags.size(), 1);
         for (std::size_t j = 0; j < m_def.tags.size(); ++j) {
             if (!fields)
-                readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+                readKey(s, column++, row.keys[j]);
             else if (static_cast<int>(j) == keyOf) {
-                readKey(s, static_cast<int>(2 + n + j), row.keys[j]);
+                readKey(s, column++, row.keys[j]);
                 row.unreadKeys[j] = 0;
             }
         }
     }
 
-    // The columns of a read of `fields` in the order of tag `keyOf`: the others as nulls, which
-    // cost nothing.
+    // The columns of a read of `fields` in the order of tag `keyOf`: those fields and that key
+    // alone, so that a wide table read for a few fields hands over only those.
     std::string narrowColumns(const std::vector<char>& fields, int keyOf) const {
         std::string columns = "recno, del";
         for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-            columns += fields[i] ? ", c" + std::to_string(i) : std::string(", NULL");
-        for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-            columns += static_cast<int>(j) == keyOf ? ", k" + std::to_string(j)
-                                                    : std::string(", NULL");
+            if (fields[i])
+                columns += ", c" + std::to_string(i);
+        if (keyOf >= 0)
+            columns += ", k" + std::to_string(keyOf);
         return columns;
     }
 
     // ?1: show deleted records (1) or not (0); ?2: the row limit; ?3: the key read on from;
-    // ?4: the recno read on from; ?5: the limit key. With `fields` the fields not wanted, and
-    // the keys of other tags than the one read, are read as nulls, which costs nothing.
+    // ?4: the recno read on from; ?5: the limit key. With `fields` only the fields wanted and
+    // the key of the tag read are read (see narrowColumns).
     Statement& navigation(const RowOrder& order, Phase phase,
                           const std::vector<char>* fields = nullptr) {
         const int slot = order.tag + 1;

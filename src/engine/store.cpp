@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include <unistd.h>
@@ -688,12 +689,14 @@ DateTime Store::lastReindex(std::string_view table) const {
 
 std::int64_t Store::deriveTable(std::string_view name, OpenTable& source,
                                 const std::vector<DerivedColumn>& columns,
-                                const std::function<bool(const OpenTable&)>& where) {
+                                const std::function<bool(const OpenTable&)>& where,
+                                const std::vector<TagDef>& tags) {
     using Kind = DerivedColumn::Kind;
     TableDef def;
     def.name = std::string(name);
     for (const DerivedColumn& c : columns)
         def.fields.push_back(c.field);
+    def.tags = tags;
     const bool grouped = std::any_of(columns.begin(), columns.end(),
                                      [](const DerivedColumn& c) { return c.kind != Kind::Value; });
 
@@ -707,6 +710,8 @@ std::int64_t Store::deriveTable(std::string_view name, OpenTable& source,
     std::map<std::vector<std::string>, std::size_t> groupOf;
     const std::int64_t startRecno = source.recno();
     const bool startEof = source.eof();
+    std::optional<NarrowReads> narrow;
+    narrow.emplace(std::initializer_list<OpenTable*>{&source});
     for (source.goTop(); !source.eof(); source.skip()) {
         if (where && !where(source))
             continue;
@@ -756,6 +761,7 @@ std::int64_t Store::deriveTable(std::string_view name, OpenTable& source,
             }
         }
     }
+    narrow.reset();
     if (startEof) {
         source.goBottom();
         source.skip();

@@ -86,8 +86,10 @@ public:
     // Builds a table of this store from a scan of `source` (its current order, filter and
     // deleted-record setting): the rows that pass `where`, with the chosen and computed
     // columns, and, when some columns are grouped, one row per group (in the order the groups
-    // are first met) with counts and sums. The table is replaced when it exists. The source's
-    // record pointer is put back. Returns the number of rows written.
+    // are first met) with counts and sums, and the tags `tags` (their keys computed as the rows
+    // are written). The table is replaced when it exists. The source's record pointer is put
+    // back. Returns the number of rows written. The scan reads ahead only the fields that
+    // `where` and the columns read (see NarrowReads).
     struct DerivedColumn {
         enum class Kind { Value, GroupBy, Count, Sum, Min, Max };
         FieldDef field;
@@ -96,7 +98,8 @@ public:
     };
     std::int64_t deriveTable(std::string_view name, OpenTable& source,
                              const std::vector<DerivedColumn>& columns,
-                             const std::function<bool(const OpenTable&)>& where = {});
+                             const std::function<bool(const OpenTable&)>& where = {},
+                             const std::vector<TagDef>& tags = {});
 
     // Test hooks: make the Nth write from now (1 = the next one) throw GeneralFailure, or the
     // next commit of a transaction fail. 0 / false turns the hook off.

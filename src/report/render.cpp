@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace zentu::report {
 namespace {
@@ -28,11 +30,19 @@ void paintPage(QPainter& painter, const Document& document, const Page& page) {
     const double dotsPerPoint = painter.device()->logicalDpiX() / 72.0;
     painter.save();
     painter.scale(dotsPerPoint, dotsPerPoint);
+    painter.setBrush(Qt::NoBrush);
+    // A page sets the pen and the font only where they change: most items share them, and a
+    // new font is looked up each time it is set.
+    const QString family = QString::fromStdString(document.fontFamily);
+    std::optional<double> penWidth;
+    std::optional<std::pair<double, bool>> fontKey;
     for (const PageItem& item : page.items) {
-        QPen pen(Qt::black);
-        pen.setWidthF(item.pen);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
+        if (penWidth != item.pen) {
+            QPen pen(Qt::black);
+            pen.setWidthF(item.pen);
+            painter.setPen(pen);
+            penWidth = item.pen;
+        }
         switch (item.kind) {
         case PageItem::Kind::Line:
             painter.drawLine(QPointF(item.x, item.y), QPointF(item.x2, item.y2));
@@ -44,12 +54,15 @@ void paintPage(QPainter& painter, const Document& document, const Page& page) {
             painter.drawImage(QRectF(item.x, item.y, item.width, item.height), item.image);
             break;
         case PageItem::Kind::Text: {
-            QFont font(QString::fromStdString(document.fontFamily));
-            // Sizes are in points of the page, which the scale above already maps.
-            font.setPointSizeF(item.fontSize * 72.0 / deviceDpi);
-            font.setBold(item.bold);
-            font.setHintingPreference(QFont::PreferNoHinting);
-            painter.setFont(font);
+            if (fontKey != std::pair(item.fontSize, item.bold)) {
+                QFont font(family);
+                // Sizes are in points of the page, which the scale above already maps.
+                font.setPointSizeF(item.fontSize * 72.0 / deviceDpi);
+                font.setBold(item.bold);
+                font.setHintingPreference(QFont::PreferNoHinting);
+                painter.setFont(font);
+                fontKey = std::pair(item.fontSize, item.bold);
+            }
             int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
             flags |= item.align == Align::Right    ? Qt::AlignRight
                      : item.align == Align::Center ? Qt::AlignHCenter

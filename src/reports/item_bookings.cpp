@@ -408,10 +408,14 @@ void runUnitUse(shell::Globals& g, const ReportServices& services) {
     auto temp = tempStore(g);
     areas.closeTable(*temp, kUnitUse);
     areas.close(kUnitUse);
-    temp->deriveTable(kUnitUse, items, columns, orderPasses);
+    {
+        // The orders are read for a few fields each, however wholly others read them.
+        const engine::NarrowReads fewFields{&order};
+        temp->deriveTable(kUnitUse, items, columns, orderPasses,
+                          {{"itemunitid", "upper(partnumbr + unitid)", ""}});
+    }
 
     g.dialogs().wait({"Refining and Sorting Data.", {}, false, true});
-    temp->addTag(kUnitUse, {"itemunitid", "upper(partnumbr + unitid)", ""});
     OpenTable& use = areas.use(temp, kUnitUse, engine::UseMode::Exclusive);
     use.setOrder("itemunitid");
     use.goTop();

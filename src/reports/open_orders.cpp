@@ -14,6 +14,8 @@
 #include "report/record_source.h"
 #include "shell/globals.h"
 
+#include <optional>
+
 namespace zentu::reports {
 
 using engine::Date;
@@ -102,6 +104,14 @@ std::int64_t gatherOpenOrders(shell::Globals& g, const std::vector<GatherPass>& 
     printing::PlaceGuard orderPlace(order);
     OpenTable& gathered = makeExtract(g, openOrderDefinition(order.store()));
     order.setOrder("cleared");
+    // Memos stay out of the copies (scatter gives the fields in their order).
+    std::vector<bool> memo;
+    for (const engine::FieldDef& field : order.fields()) {
+        memo.push_back(field.type == engine::FieldType::Memo);
+    }
+    // The copies are written in one transaction, ended before the question: a transaction
+    // never waits on the user.
+    std::optional<engine::StoreTransaction> writes;
     std::int64_t count = 0;
     for (const GatherPass& pass : passes) {
         bool asked = false;
@@ -115,20 +125,33 @@ std::int64_t gatherOpenOrders(shell::Globals& g, const std::vector<GatherPass>& 
             }
             if (pass.held && !asked) {
                 asked = true;
+                if (writes) {
+                    writes->commit();
+                    writes.reset();
+                }
                 if (g.dialogs().ask("There are held orders.", {"Do you want to include them?"}) !=
                     platform::Answer::Yes) {
                     break;
                 }
             }
-            engine::RecordValues values = order.scatter();
-            std::erase_if(values, [&order](const auto& field) {
-                return order.field(field.first).type == engine::FieldType::Memo;
-            });
+            engine::RecordValues values;
+            engine::RecordValues all = order.scatter();
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (!memo[i]) {
+                    values.push_back(std::move(all[i]));
+                }
+            }
+            if (!writes) {
+                writes.emplace(gathered.store());
+            }
             gathered.append(values);
             sealCardValues(g, gathered);
             gathered.update();
             ++count;
         }
+    }
+    if (writes) {
+        writes->commit();
     }
     gathered.setOrder("ordernumbr");
     gathered.goTop();

@@ -274,5 +274,59 @@ TEST_F(StoreTest, DerivedTableGroupsCountsAndSums) {
     EXPECT_EQ(records(derived), "1 'CHR ' 2 14 '001'\n2 'TENT' 2 3 '001'\n");
 }
 
+// A derived table made with its tag holds what one tagged afterwards holds, also when the
+// source copied whole records before (its walk then reads ahead only the fields used), and the
+// source reads every field as written afterwards.
+TEST_F(StoreTest, DerivedTableWithItsTagMatchesOneTaggedAfterAndTheSourceReadsWhole) {
+    m_store->createTable({"OrdItem",
+                          {charField("ordernumbr", 4), charField("partnumbr", 6),
+                           numField("qty", 4), charField("note", 12)},
+                          {}});
+    OpenTable items(m_store, "orditem");
+    constexpr int kLines = 700; // more than the largest read ahead
+    const auto part = [](int n) { return "p" + std::to_string((n * 37) % 50); };
+    const auto note = [](int n) { return "note " + std::to_string(n); };
+    for (int n = 1; n <= kLines; ++n)
+        items.append({{"ordernumbr", std::to_string(n / 10)},
+                      {"partnumbr", part(n)},
+                      {"qty", n % 7},
+                      {"note", note(n)}});
+    items.goTop();
+    EXPECT_EQ(items.scatter().size(), 4u); // copies whole records from now on
+    items.go(5);
+
+    using Kind = Store::DerivedColumn::Kind;
+    const std::vector<Store::DerivedColumn> columns = {
+        {charField("partnumbr", 6), Kind::Value, [](const OpenTable& t) { return t.value("partnumbr"); }},
+        {charField("note", 12), Kind::Value, [](const OpenTable& t) { return t.value("note"); }}};
+    const auto odd = [](const OpenTable& t) { return t.integer("qty") % 2 == 1; };
+    const TagDef byPart = tag("part", "upper(partnumbr + note)");
+    EXPECT_EQ(m_store->deriveTable("TmpOne", items, columns, odd, {byPart}), 300);
+    EXPECT_EQ(items.recno(), 5);
+    m_store->deriveTable("TmpTwo", items, columns, odd);
+    m_store->addTag("TmpTwo", byPart);
+
+    OpenTable one(m_store, "tmpone");
+    OpenTable two(m_store, "tmptwo");
+    ASSERT_TRUE(one.hasTag("part"));
+    one.setOrder("part");
+    two.setOrder("part");
+    EXPECT_EQ(records(one), records(two));
+    ASSERT_TRUE(one.seek(Value("P0")));
+    EXPECT_EQ(one.text("partnumbr"), "p0    ");
+
+    int whole = 0;
+    for (items.goTop(); !items.eof(); items.skip()) {
+        const int n = static_cast<int>(items.recno());
+        const RecordValues values = items.scatter();
+        whole += values[1].second.text() == part(n) + std::string(6 - part(n).size(), ' ') &&
+                         values[2].second.number() == n % 7 &&
+                         values[3].second.text().starts_with(note(n))
+                     ? 1
+                     : 0;
+    }
+    EXPECT_EQ(whole, kLines);
+}
+
 } // namespace
 } // namespace zentu::engine
