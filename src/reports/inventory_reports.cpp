@@ -1,0 +1,356 @@
+#include "reports/inventory_reports.h"
+
+#include "printing/caller_place.h"
+
+#include "data/control.h"
+#include "data/customers.h"
+#include "data/inventory.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "engine/text.h"
+#include "engine/work_areas.h"
+#include "platform/dialogs.h"
+#include "shell/globals.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace zentu::reports {
+
+using engine::Date;
+using engine::OpenTable;
+using engine::Value;
+namespace d = zentu::data;
+
+namespace {
+
+// The item table's order for the run, put back after it.
+class ItemOrderKept {
+public:
+    ItemOrderKept(OpenTable& items, std::string_view order)
+        : m_items(items), m_saved(items.order()), m_recno(items.recno()) {
+        m_items.setOrder(order);
+        m_items.goTop();
+    }
+    ~ItemOrderKept() {
+        m_items.setOrder(m_saved);
+        if (m_recno >= 1 && m_recno <= m_items.recordCount()) {
+            m_items.go(m_recno);
+        }
+    }
+    ItemOrderKept(const ItemOrderKept&) = delete;
+    ItemOrderKept& operator=(const ItemOrderKept&) = delete;
+
+private:
+    OpenTable& m_items;
+    std::string m_saved;
+    std::int64_t m_recno;
+};
+
+std::string_view tagOf(ItemOrder order) {
+    return order == ItemOrder::ItemNumber ? "itemnum" : "desc";
+}
+
+std::string firstOf(std::string_view text, std::size_t n) {
+    return engine::upper(text.substr(0, std::min(n, text.size())));
+}
+
+constexpr std::string_view kStockValueFields[] = {
+    d::Invt::part_numbr, d::Invt::desc,    d::Invt::abbrcat, d::Invt::salescat,
+    d::Invt::on_hand,    d::Invt::cost,    d::Invt::price,
+};
+constexpr std::string_view kStockValue = "stockvalue";
+
+engine::TableDef stockValueDefinition(const engine::Store& items) {
+    const engine::TableDef item = items.definition(d::Invt::kTable);
+    engine::TableDef def{std::string(kInvtVal), {}, {}};
+    for (std::string_view name : kStockValueFields) {
+        for (const engine::FieldDef& f : item.fields) {
+            if (engine::upper(f.name) == engine::upper(name)) {
+                def.fields.push_back(f);
+            }
+        }
+    }
+    def.fields.push_back({std::string(kStockValue), engine::FieldType::Numeric, 14, 2});
+    def.tags = {{"itemnum", "part_numbr", ""}, {"desc", "upper(desc)", ""}};
+    return def;
+}
+
+} // namespace
+
+std::string itemListKey(const OpenTable& item, ItemField field, std::size_t n) {
+    switch (field) {
+    case ItemField::SortCategory:
+        return engine::upper(item.text(d::Invt::abbrcat));
+    case ItemField::SalesCategory:
+        return engine::upper(item.text(d::Invt::salescat));
+    case ItemField::SizeCategory:
+        return engine::upper(item.text(d::Invt::sizecat));
+    case ItemField::PriceCategory:
+        return engine::upper(item.text(d::Invt::pricecat));
+    case ItemField::MiscCategory:
+        return engine::upper(item.text(d::Invt::misccat));
+    case ItemField::Description:
+        return firstOf(item.text(d::Invt::desc), n);
+    case ItemField::ItemNumber:
+        break;
+    }
+    return firstOf(item.text(d::Invt::part_numbr), n);
+}
+
+// --- Inventory List ------------------------------------------------------------------------------
+
+InvtLsForm::InvtLsForm(shell::Globals& g, const ReportServices& services)
+    : m_g(g), m_services(services) {}
+
+FormStep InvtLsForm::print() {
+    printing::CallerSelection caller(m_g);
+    OpenTable& items = m_g.workAreas().required(d::Invt::kTable, "InvtLs");
+    ItemOrderKept kept(items, tagOf(order));
+    const std::size_t n = std::max(engine::trim(from).size(), engine::trim(to).size());
+    LayoutRun run;
+    run.layout = kind == ItemListKind::PriceList ? "InvtLs" : "InvtVal";
+    run.fromProgramFolder = false;
+    if (n > 0) {
+        run.condition = [field = field, n, from = from, to = to](const OpenTable& item) {
+            return keyInRange(itemListKey(item, field, n), from, to);
+        };
+    }
+    if (kind == ItemListKind::PriceList) {
+        runLayout(m_g, m_services, items, run);
+        return FormStep::Stay;
+    }
+    // The stock value reads each passing item with the value of its stock worked out.
+    struct Closing {
+        shell::Globals& g;
+        ~Closing() { g.workAreas().close(kInvtVal); }
+    } closing{m_g};
+    OpenTable& values = makeExtract(m_g, stockValueDefinition(items.store()));
+    for (items.goTop(); !items.eof(); items.skip()) {
+        if (run.condition && !run.condition(items)) {
+            continue;
+        }
+        engine::RecordValues row;
+        for (std::string_view name : kStockValueFields) {
+            row.emplace_back(std::string(name), items.value(name));
+        }
+        row.emplace_back(std::string(kStockValue),
+                         Value(items.number(d::Invt::on_hand) * items.number(d::Invt::cost)));
+        values.append(row);
+    }
+    values.setOrder(tagOf(order));
+    values.goTop();
+    run.condition = {};
+    runLayout(m_g, m_services, values, run);
+    return FormStep::Stay;
+}
+
+// --- Inventory Tracking ------------------------------------------------------------------------
+
+namespace {
+
+namespace Trac = d::InvtTrac;
+
+// The extract's fields: the journal's, with the item's cost (customer report only) and
+// description, in the order the layouts read them.
+engine::TableDef trackDefinition(const engine::Store& data, const engine::Store& items,
+                                 bool withCost) {
+    const engine::TableDef journal = data.definition(Trac::kTable);
+    const engine::TableDef item = items.definition(d::Invt::kTable);
+    const auto field = [](const engine::TableDef& def, std::string_view name) {
+        for (const engine::FieldDef& f : def.fields) {
+            if (engine::upper(f.name) == engine::upper(name)) {
+                return f;
+            }
+        }
+        return engine::FieldDef{std::string(name), engine::FieldType::Character, 1, 0};
+    };
+    engine::TableDef def{std::string(kInvtTrSm), {}, {}};
+    for (std::string_view name : {Trac::itemnum, Trac::acctname, Trac::vendorcust, Trac::trancode,
+                                  Trac::trandate, Trac::tranamt, Trac::reason, Trac::price}) {
+        def.fields.push_back(field(journal, name));
+    }
+    if (withCost) {
+        def.fields.push_back(field(item, d::Invt::cost));
+    }
+    for (std::string_view name : {Trac::ordernumbr, Trac::usercd, Trac::timestamp}) {
+        def.fields.push_back(field(journal, name));
+    }
+    def.fields.push_back(field(item, d::Invt::desc));
+    def.fields.push_back(field(journal, Trac::newbalance));
+    def.tags = {{"desctm", "upper(desc) + stamp14(timestamp)", ""},
+                {"itemnumtm", "itemnum + stamp14(timestamp)", ""}};
+    return def;
+}
+
+} // namespace
+
+InvtTrRpForm::InvtTrRpForm(shell::Globals& g, const ReportServices& services, TrackServices track)
+    : m_g(g), m_services(services), m_track(std::move(track)) {
+    const Date today = g.clock().today();
+    m_start = Date::fromYmd(today.year(), 1, 1);
+    g.gvItEnDt = today;
+}
+
+Date InvtTrRpForm::end() const {
+    return m_g.gvItEnDt;
+}
+
+void InvtTrRpForm::setEnd(Date date) {
+    m_g.gvItEnDt = date;
+}
+
+void InvtTrRpForm::calendar(DateField field) {
+    m_g.caldate = field == DateField::Start ? m_start : end();
+    m_g.gvDoingSubform = true;
+    if (m_services.calendar) {
+        m_services.calendar();
+    }
+    m_g.gvDoingSubform = false;
+    const Date picked = m_g.caldate;
+    if (picked.isEmpty()) {
+        return;
+    }
+    const Date start = field == DateField::Start ? picked : m_start;
+    const Date last = field == DateField::End ? picked : end();
+    if (start > last) {
+        m_g.dialogs().note(kInvalidRange, std::chrono::seconds(0));
+        return;
+    }
+    if (field == DateField::Start) {
+        m_start = picked;
+    } else {
+        setEnd(picked);
+    }
+}
+
+void InvtTrRpForm::dNote() {
+    m_g.dialogs().note(kDNote, std::chrono::seconds(5));
+}
+
+bool InvtTrRpForm::choose(TrackChoice choice) {
+    if (m_choice != TrackChoice::None) {
+        return m_choice == choice;
+    }
+    m_choice = choice;
+    if (choice != TrackChoice::Customer) {
+        return true;
+    }
+    OpenTable* customers = m_g.workAreas().find(d::AcctInfo::kTable);
+    const auto active = [&] {
+        return customers != nullptr && !customers->eof() &&
+               std::atoi(std::string(engine::trim(customers->text(d::AcctInfo::acctnum))).c_str()) >
+                   0;
+    };
+    if (active()) {
+        m_g.dialogs().note(kUsingActiveCustomer, std::chrono::seconds(4));
+    } else {
+        m_g.selectedrn = 0;
+        if (m_track.pickCustomer) {
+            m_track.pickCustomer();
+        }
+        customers = m_g.workAreas().find(d::AcctInfo::kTable);
+        if (m_g.selectedrn <= 0 || customers == nullptr) {
+            return true;
+        }
+        customers->go(m_g.selectedrn);
+    }
+    m_g.dialogs().note(kMakingActive, std::chrono::seconds(4));
+    m_customerChosen = true;
+    customerName = std::string(engine::trim(customers->text(d::AcctInfo::company)));
+    if (m_track.refreshCustomerWindow) {
+        m_track.refreshCustomerWindow();
+    }
+    return true;
+}
+
+FormStep InvtTrRpForm::report() {
+    m_g.gvTrackAcct.clear();
+    m_g.gvItStDt = m_start;
+    m_g.gvItEnDt = end();
+    if (m_choice == TrackChoice::None) {
+        return FormStep::Close;
+    }
+    printing::CallerSelection caller(m_g);
+    const bool customer = m_choice == TrackChoice::Customer;
+    OpenTable& journalArea = m_g.workAreas().required(Trac::kTable, "InvtTrRp");
+    OpenTable& itemsArea = m_g.workAreas().required(d::Invt::kTable, "InvtTrRp");
+    OpenTable journal(journalArea.storePtr(), Trac::kTable, engine::UseMode::Shared,
+                      engine::Buffering::None, "invttrsm_journal");
+    journal.setShowDeleted(false);
+    OpenTable items(itemsArea.storePtr(), d::Invt::kTable, engine::UseMode::Shared,
+                    engine::Buffering::None, "invttrsm_items");
+    items.setShowDeleted(false);
+    items.setOrder("itemnum");
+    const Date start = m_start;
+    const Date last = end();
+    if (customer) {
+        m_g.gvTrackAcct = engine::upper(engine::trim(customerName));
+    }
+    const std::string name = m_g.gvTrackAcct;
+    // The layouts print the period from the report dates.
+    if (OpenTable* misc = m_g.workAreas().find(d::MiscData::kTable)) {
+        if (misc->eof()) {
+            misc->goTop();
+        }
+        if (!misc->eof()) {
+            misc->replace({{d::MiscData::stdt, Value(start)}, {d::MiscData::endt, Value(last)}});
+            misc->update();
+        }
+    }
+
+    struct Closing {
+        shell::Globals& g;
+        ~Closing() { g.workAreas().close(kInvtTrSm); }
+    } closing{m_g};
+    OpenTable& extract = makeExtract(
+        m_g, trackDefinition(journal.store(), items.store(), customer));
+    for (journal.goTop(); !journal.eof(); journal.skip()) {
+        const Date date = journal.date(Trac::trandate);
+        if (date.isEmpty() || date < start || date > last) {
+            continue;
+        }
+        if (customer && (engine::upper(journal.text(Trac::vendorcust)) != "C" ||
+                         !engine::startsWith(engine::upper(journal.text(Trac::acctname)), name))) {
+            continue;
+        }
+        const std::string number = journal.text(Trac::itemnum);
+        const bool found = items.seek(Value(number), engine::SeekMode::Exact);
+        const std::string desc = found ? items.text(d::Invt::desc) : std::string();
+        if (!customer && !(from.empty() && to.empty())) {
+            const std::string key = order == ItemOrder::Description ? desc : number;
+            if (!keyInRange(key, from, to)) {
+                continue;
+            }
+        }
+        engine::RecordValues row;
+        for (std::string_view field :
+             {Trac::itemnum, Trac::acctname, Trac::vendorcust, Trac::trancode, Trac::trandate,
+              Trac::tranamt, Trac::reason, Trac::price, Trac::ordernumbr, Trac::usercd,
+              Trac::timestamp, Trac::newbalance}) {
+            row.emplace_back(std::string(field), journal.value(field));
+        }
+        row.emplace_back(std::string(d::Invt::desc), Value(desc));
+        if (customer) {
+            row.emplace_back(std::string(d::Invt::cost), Value(found ? items.number(d::Invt::cost) : 0.0));
+        }
+        extract.append(row);
+    }
+
+    bool summary = false;
+    if (customer) {
+        summary = m_g.dialogs().ask("Showing every loss is the default.",
+                                    {"Summary Report Only?"}) == platform::Answer::Yes;
+    }
+    const bool byDescription = order == ItemOrder::Description;
+    extract.setOrder(byDescription ? "desctm" : "itemnumtm");
+    extract.goTop();
+    LayoutRun run;
+    run.layout = customer ? (byDescription ? "InvtTrCD" : "InvtTrCI")
+                          : (byDescription ? "InvtTrSm" : "InvtTrSI");
+    run.summary = summary;
+    runLayout(m_g, m_services, extract, run);
+    return FormStep::Close;
+}
+
+} // namespace zentu::reports

@@ -1,0 +1,130 @@
+// The item lists of the Item Related pad: the inventory list (price list or stock value of
+// every item or of a key range) and the inventory tracking report over the tracking journal.
+//
+// The report key of a key-range list is computed for each run and compared as it goes; it is
+// never written into the shared item table, so two workstations listing at the same moment do
+// not change each other's keys.
+#pragma once
+
+#include "reports/report_frame.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zentu::engine {
+class OpenTable;
+}
+
+namespace zentu::reports {
+
+// --- Inventory List ------------------------------------------------------------------------------
+
+enum class ItemOrder { ItemNumber, Description };  // tags itemnum and desc
+enum class ItemListKind { PriceList, StockValue }; // layouts InvtLs and InvtVal
+// "Select Field", in the order the form offers it.
+enum class ItemField {
+    SortCategory,
+    SalesCategory,
+    SizeCategory,
+    PriceCategory,
+    MiscCategory,
+    Description,
+    ItemNumber,
+};
+inline constexpr const char* kItemFieldCaptions[] = {
+    "SORT CATEGORY",  "SALES CATEGORY", "SIZE CATEGORY", "PRICE CATEGORY",
+    "MISC CATEGORY",  "DESCRIPTION",    "ITEM NUMBER",
+};
+
+// The key of `item` for a run whose longer bound has `n` characters: the whole category field,
+// or the first n characters of the description or the item number; in capitals.
+std::string itemListKey(const engine::OpenTable& item, ItemField field, std::size_t n);
+
+// The stock value's extract: the passing items with the value of their stock.
+inline constexpr std::string_view kInvtVal = "InvtVal";
+
+// The form InvtLs, "Inventory Report".
+class InvtLsForm {
+public:
+    static constexpr const char* kTitle = "Inventory Report";
+
+    InvtLsForm(shell::Globals& g, const ReportServices& services);
+
+    ItemOrder order = ItemOrder::ItemNumber;
+    ItemListKind kind = ItemListKind::PriceList;
+    ItemField field = ItemField::ItemNumber;
+    std::string from; // "Greater than or equal to"
+    std::string to;   // "and Less than or equal to"
+
+    // Print: previews the chosen list over the items within the bounds; the form stays open.
+    FormStep print();
+    FormStep quit() { return FormStep::Close; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+};
+
+// --- Inventory Tracking ------------------------------------------------------------------------
+
+inline constexpr std::string_view kInvtTrSm = "InvtTrSm";
+inline constexpr const char* kInvalidRange = "Invalid date range not permitted.";
+inline constexpr const char* kUsingActiveCustomer = "Using active customer for report.";
+inline constexpr const char* kMakingActive = "Making customer to report the active account.";
+
+enum class TrackChoice { None, Items, Customer };
+
+// What the tracking form uses of the customer window.
+struct TrackServices {
+    // The customer search AcctPk: its answer in selectedrn, the customer table left on it.
+    std::function<void()> pickCustomer;
+    // Shows the customer window's record again.
+    std::function<void()> refreshCustomerWindow;
+};
+
+// The form InvtTrRp, "Inventory Tracking Report Control Form".
+class InvtTrRpForm {
+public:
+    static constexpr const char* kTitle = "Inventory Tracking Report Control Form";
+
+    InvtTrRpForm(shell::Globals& g, const ReportServices& services, TrackServices track);
+
+    // From 1 January of this year to today, by the computer's clock.
+    engine::Date start() const { return m_start; }
+    engine::Date end() const;
+    void setStart(engine::Date date) { m_start = date; }
+    void setEnd(engine::Date date);
+
+    // The Calendar over a field (right click, D): a picked date that keeps the start not after
+    // the end goes in, otherwise "Invalid date range not permitted."; no date changes nothing.
+    void calendar(DateField field);
+    void dNote();
+
+    // The option group: the first choice locks it. Customer takes the active customer of the
+    // customer window, else asks the customer search. False when the choice is refused (the
+    // group is locked on the other option).
+    bool choose(TrackChoice choice);
+    TrackChoice choice() const { return m_choice; }
+    // A customer was taken: the name field and its captions are shown.
+    bool customerChosen() const { return m_customerChosen; }
+
+    ItemOrder order = ItemOrder::Description; // "Description" / "Item Number"
+    std::string from;
+    std::string to;
+    std::string customerName; // "Enter Part of Customer Name for testing"
+
+    // Report: the chosen report previewed (none before a choice); the form closes.
+    FormStep report();
+    FormStep quit() { return FormStep::Close; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+    TrackServices m_track;
+    engine::Date m_start;
+    TrackChoice m_choice = TrackChoice::None;
+    bool m_customerChosen = false;
+};
+
+} // namespace zentu::reports

@@ -1,0 +1,342 @@
+#include "reports_fixture.h"
+
+#include "reports/inventory_reports.h"
+
+#include "data/customers.h"
+
+#include <array>
+#include <cstdio>
+
+namespace zentu::reports::test {
+namespace {
+
+using platform::Answer;
+namespace fs = std::filesystem;
+
+// Items with categories, descriptions in both cases, quantities and costs; and a tracking
+// journal of additions and losses around the first half of 2026.
+class InventoryReports : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        data->createTable(d::InvtTrac::definition());
+        data->createTable(d::AcctInfo::definition());
+        g->workAreas().use(data, d::InvtTrac::kTable);
+        g->workAreas().use(data, d::AcctInfo::kTable);
+        struct Item {
+            const char* number;
+            const char* desc;
+            const char* cat;
+            double qty;
+            double cost;
+        };
+        for (const Item& item : {Item{"TENT20", "Canopy tent", "TNT2", 2, 150},
+                                 Item{"ARCH", "Balloon arch", "DECO", 1, 40},
+                                 Item{"CHAIRW", "Chair white", "FURN", 100, 2.5},
+                                 Item{"MIC", "apron stand", "misc", 3, 10},
+                                 Item{"BENCH", "Bench oak", "FURN", 10, 20},
+                                 Item{"NAPKIN", "Napkin red", "LINE", 500, 0.1},
+                                 Item{"ZEBRA", "Zebra rug", "DECO", 1, 75}}) {
+            OpenTable& invt = table(d::Invt::kTable);
+            invt.appendBlank();
+            set(invt, {{d::Invt::part_numbr, Value(item.number)},
+                       {d::Invt::desc, Value(item.desc)},
+                       {d::Invt::abbrcat, Value(item.cat)},
+                       {d::Invt::on_hand, Value(item.qty)},
+                       {d::Invt::cost, Value(item.cost)},
+                       {d::Invt::price, Value(item.cost * 2)}});
+        }
+        probe("InvtLs", "trim(part_numbr)");
+        probe("InvtVal", "trim(part_numbr) + \" \" + str(stockvalue, 8, 2)");
+        for (const char* name : {"InvtTrSm", "InvtTrSI", "InvtTrCD", "InvtTrCI"})
+            probe(name, "trim(itemnum) + \" \" + trim(acctname) + \" \" + str(tranamt, 3) + \" \" "
+                        "+ substr(stamp19(timestamp), 1, 16)");
+    }
+
+    // A journal entry: item, party kind and name, code, quantity, day and minute of the day.
+    void entry(const char* item, const char* kind, const char* name, const char* code, double qty,
+               Date day, int minute = 9 * 60) {
+        OpenTable& journal = table(d::InvtTrac::kTable);
+        journal.appendBlank();
+        set(journal, {{d::InvtTrac::itemnum, Value(item)},
+                      {d::InvtTrac::vendorcust, Value(kind)},
+                      {d::InvtTrac::acctname, Value(name)},
+                      {d::InvtTrac::trancode, Value(code)},
+                      {d::InvtTrac::tranamt, Value(qty)},
+                      {d::InvtTrac::trandate, Value(day)},
+                      {d::InvtTrac::timestamp, Value(engine::DateTime(day, minute * 60))}});
+    }
+    void addJournal() {
+        const Date jan1 = Date::fromYmd(kYear, 1, 1);
+        entry("TENT20", "V", "Lakeside Tent Co", "A", 2, jan1);
+        entry("CHAIRW", "C", "Smith Wedding", "L", 3, T(), 15 * 60);
+        entry("CHAIRW", "C", "SMITHSON LLC", "L", 1, T(), 8 * 60);
+        entry("ARCH", "C", "Brown Family", "L", 1, T(-3));
+        entry("NAPKIN", "P", "", "S", 20, T(-5));
+        entry("GONE", "C", "smith party", "L", 4, T(-1));
+        entry("BENCH", "V", "Old Oak", "A", 5, Date::fromYmd(kYear - 1, 12, 31));
+        entry("BENCH", "C", "Smith Wedding", "L", 1, T(1));
+    }
+
+    InvtTrRpForm trackForm(TrackServices track = {}) {
+        return InvtTrRpForm(*g, services, std::move(track));
+    }
+};
+
+TEST_F(InventoryReports, ListBoundsByFieldOverTheirOwnLength) {
+    struct Case {
+        ItemField field;
+        ItemOrder order;
+        const char* from;
+        const char* to;
+        const char* listed;
+    };
+    const Case cases[] = {
+        // No bound: every item.
+        {ItemField::ItemNumber, ItemOrder::ItemNumber, "", "",
+         "ARCH\nBENCH\nCHAIRW\nMIC\nNAPKIN\nTENT20\nZEBRA\n"},
+        {ItemField::ItemNumber, ItemOrder::Description, "", "",
+         "MIC\nARCH\nBENCH\nTENT20\nCHAIRW\nNAPKIN\nZEBRA\n"},
+        // One letter as the only upper bound takes everything up to and with it.
+        {ItemField::ItemNumber, ItemOrder::ItemNumber, "", "M", "ARCH\nBENCH\nCHAIRW\nMIC\n"},
+        // B to CH on descriptions: Balloon and Bench in, Chair in, Canopy in, Zebra out.
+        {ItemField::Description, ItemOrder::Description, " b ", "ch",
+         "ARCH\nBENCH\nTENT20\nCHAIRW\n"},
+        // A lower-case description compares in capitals.
+        {ItemField::Description, ItemOrder::ItemNumber, "", "T",
+         "ARCH\nBENCH\nCHAIRW\nMIC\nNAPKIN\nTENT20\n"},
+        {ItemField::SortCategory, ItemOrder::ItemNumber, "FURN", "MISC",
+         "BENCH\nCHAIRW\nMIC\nNAPKIN\n"},
+        {ItemField::SortCategory, ItemOrder::ItemNumber, "T", "", "TENT20\n"},
+    };
+    for (const Case& c : cases) {
+        InvtLsForm form(*g, services);
+        form.field = c.field;
+        form.order = c.order;
+        form.from = c.from;
+        form.to = c.to;
+        EXPECT_EQ(form.print(), FormStep::Stay);
+        EXPECT_EQ(listed(), c.listed) << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(InventoryReports, ListWritesNoKeyAndLeavesTheItemsAsFound) {
+    OpenTable& invt = table(d::Invt::kTable);
+    invt.setOrder("desc");
+    invt.goTop();
+    invt.skip(2);
+    const std::int64_t at = invt.recno();
+    InvtLsForm form(*g, services);
+    form.to = "M";
+    form.print();
+    form.kind = ItemListKind::StockValue;
+    form.print();
+    EXPECT_EQ(invt.order(), "desc");
+    EXPECT_EQ(invt.recno(), at);
+    for (invt.goTop(); !invt.eof(); invt.skip())
+        EXPECT_EQ(engine::trim(invt.text(d::Invt::vndr_part)), "");
+    EXPECT_EQ(menuBar, (std::vector<std::string>{"save", "restore", "save", "restore"}));
+    // The stock value of each item: quantity times cost.
+    EXPECT_EQ(listed(), "ARCH    40.00\nBENCH   200.00\nCHAIRW   250.00\nMIC    30.00\n");
+}
+
+TEST_F(InventoryReports, TrackingItemsInThePeriodByTimeWithinTheDay) {
+    addJournal();
+    InvtTrRpForm form = trackForm();
+    EXPECT_EQ(form.start(), Date::fromYmd(kYear, 1, 1));
+    EXPECT_EQ(form.end(), T());
+    EXPECT_TRUE(form.choose(TrackChoice::Items));
+    form.order = ItemOrder::ItemNumber;
+    EXPECT_EQ(form.report(), FormStep::Close);
+    // Both end days in; the entry before the year and the one after today out; the entry of
+    // an item no longer kept stays without its description.
+    EXPECT_EQ(listed(), "ARCH Brown Family   1 2026-06-12T09:00\n"
+                        "CHAIRW SMITHSON LLC   1 2026-06-15T08:00\n"
+                        "CHAIRW Smith Wedding   3 2026-06-15T15:00\n"
+                        "GONE smith party   4 2026-06-14T09:00\n"
+                        "NAPKIN   20 2026-06-10T09:00\n"
+                        "TENT20 Lakeside Tent Co   2 2026-01-01T09:00\n");
+    EXPECT_EQ(g->gvItStDt, Date::fromYmd(kYear, 1, 1));
+    EXPECT_EQ(g->gvTrackAcct, "");
+    EXPECT_EQ(g->workAreas().find(kInvtTrSm), nullptr);
+
+    // Description bounds: the missing item drops out, the order is by description.
+    InvtTrRpForm bounded = trackForm();
+    bounded.choose(TrackChoice::Items);
+    bounded.from = "b";
+    bounded.to = "ch";
+    bounded.report();
+    EXPECT_EQ(listed(), "ARCH Brown Family   1 2026-06-12T09:00\n"
+                        "TENT20 Lakeside Tent Co   2 2026-01-01T09:00\n"
+                        "CHAIRW SMITHSON LLC   1 2026-06-15T08:00\n"
+                        "CHAIRW Smith Wedding   3 2026-06-15T15:00\n");
+}
+
+TEST_F(InventoryReports, TrackingCustomerEntriesByNameInAnyCase) {
+    addJournal();
+    OpenTable& customers = table(d::AcctInfo::kTable);
+    customers.appendBlank();
+    set(customers, {{d::AcctInfo::acctnum, Value("000042")},
+                    {d::AcctInfo::company, Value("Smith Wedding")}});
+    int refreshed = 0;
+    InvtTrRpForm form = trackForm({[] { ADD_FAILURE() << "no search with an active customer"; },
+                                   [&] { ++refreshed; }});
+    EXPECT_TRUE(form.choose(TrackChoice::Customer));
+    EXPECT_TRUE(form.customerChosen());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(form.customerName, "Smith Wedding");
+    EXPECT_FALSE(form.choose(TrackChoice::Items)); // the first choice locks the group
+    EXPECT_EQ(form.choice(), TrackChoice::Customer);
+    form.customerName = "smith";
+    dialogs.answer(Answer::No);
+    form.report();
+    EXPECT_EQ(g->gvTrackAcct, "SMITH");
+    EXPECT_EQ(listed(), "GONE smith party   4 2026-06-14T09:00\n"
+                        "CHAIRW SMITHSON LLC   1 2026-06-15T08:00\n"
+                        "CHAIRW Smith Wedding   3 2026-06-15T15:00\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "note Using active customer for report. (4000 ms) -> no key\n"
+              "note Making customer to report the active account. (4000 ms) -> no key\n"
+              "message \"Showing every loss is the default.\" [YesNo] Summary Report Only? -> No\n");
+}
+
+TEST_F(InventoryReports, TrackingCustomerBySearchOrNone) {
+    addJournal();
+    OpenTable& customers = table(d::AcctInfo::kTable);
+    for (const char* number : {"      ", "000007"}) {
+        customers.appendBlank();
+        set(customers, {{d::AcctInfo::acctnum, Value(number)},
+                        {d::AcctInfo::company, Value("Brown Family")}});
+    }
+    customers.go(1); // the placeholder: no active customer
+    // The search left without a choice: no name, and the report takes every customer entry.
+    InvtTrRpForm none = trackForm({[] {}, [] { ADD_FAILURE() << "nothing to show"; }});
+    none.choose(TrackChoice::Customer);
+    EXPECT_FALSE(none.customerChosen());
+    none.order = ItemOrder::ItemNumber;
+    dialogs.answer(Answer::No);
+    none.report();
+    EXPECT_EQ(listed(), "ARCH Brown Family   1 2026-06-12T09:00\n"
+                        "CHAIRW SMITHSON LLC   1 2026-06-15T08:00\n"
+                        "CHAIRW Smith Wedding   3 2026-06-15T15:00\n"
+                        "GONE smith party   4 2026-06-14T09:00\n");
+    dialogs.clearTranscript();
+
+    customers.go(1);
+    InvtTrRpForm picked = trackForm({[this] { g->selectedrn = 2; }, [] {}});
+    picked.choose(TrackChoice::Customer);
+    EXPECT_TRUE(picked.customerChosen());
+    EXPECT_EQ(customers.recno(), 2);
+    EXPECT_EQ(picked.customerName, "Brown Family");
+    dialogs.answer(Answer::No);
+    picked.report();
+    EXPECT_EQ(listed(), "ARCH Brown Family   1 2026-06-12T09:00\n");
+}
+
+TEST_F(InventoryReports, TrackingBeforeAChoiceAndTheCalendar) {
+    addJournal();
+    InvtTrRpForm form = trackForm();
+    EXPECT_EQ(form.report(), FormStep::Close);
+    EXPECT_TRUE(presenter.documents.empty());
+
+    bool doing = false;
+    services.calendar = [&] {
+        doing = g->gvDoingSubform;
+        g->caldate = calendarAnswers.empty() ? Date() : calendarAnswers.front();
+        if (!calendarAnswers.empty())
+            calendarAnswers.erase(calendarAnswers.begin());
+    };
+    InvtTrRpForm dated = trackForm();
+    calendarAnswers = {T(1), T(-2), Date(), T(-10)};
+    dated.calendar(DateField::Start); // after the end: refused
+    EXPECT_TRUE(doing);
+    EXPECT_FALSE(g->gvDoingSubform);
+    EXPECT_EQ(dated.start(), Date::fromYmd(kYear, 1, 1));
+    dated.calendar(DateField::Start);
+    EXPECT_EQ(dated.start(), T(-2));
+    dated.calendar(DateField::End); // left without a date
+    EXPECT_EQ(dated.end(), T());
+    dated.calendar(DateField::End); // before the start: refused
+    EXPECT_EQ(dated.end(), T());
+    EXPECT_EQ(dialogs.transcript(), "note Invalid date range not permitted.\n"
+                                    "note Invalid date range not permitted.\n");
+    dated.choose(TrackChoice::Items);
+    dated.report();
+    EXPECT_EQ(listed(), "GONE smith party   4 2026-06-14T09:00\n"
+                        "CHAIRW SMITHSON LLC   1 2026-06-15T08:00\n"
+                        "CHAIRW Smith Wedding   3 2026-06-15T15:00\n");
+}
+
+// The shipped layouts, written to PDF and read back as text.
+class InventoryLayouts : public InventoryReports {
+protected:
+    void SetUp() override {
+        InventoryReports::SetUp();
+        removeProbeLayouts();
+    }
+    std::string pdfText() {
+        EXPECT_FALSE(presenter.documents.empty());
+        if (presenter.documents.empty())
+            return {};
+        const report::Document& document = presenter.documents.back();
+        const fs::path pdf = probeFolder.parent_path() / (document.name + ".pdf");
+        report::writePdf(document, pdf);
+        const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            std::array<char, 4096> chunk{};
+            while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+                text.append(chunk.data(), n);
+            EXPECT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
+        }
+        return text;
+    }
+    void expectIn(const std::string& text, std::initializer_list<const char*> parts) {
+        std::size_t at = 0;
+        for (const char* part : parts) {
+            const std::size_t found = text.find(part, at);
+            EXPECT_NE(found, std::string::npos) << "'" << part << "' (in this order) in\n" << text;
+            if (found != std::string::npos)
+                at = found;
+        }
+    }
+};
+
+TEST_F(InventoryLayouts, PriceListAndStockValue) {
+    InvtLsForm form(*g, services);
+    form.field = ItemField::SortCategory;
+    form.from = "FURN";
+    form.to = "FURN";
+    form.print();
+    expectIn(pdfText(), {"Fennwick Party Rentals", "Page 1 of 1", "INVENTORY PRICE LIST",
+                         "BENCH", "Bench oak", "FURN", "10", "40.00", "CHAIRW", "Chair white",
+                         "100", "5.00", "Items", "2", "110"});
+    form.kind = ItemListKind::StockValue;
+    form.print();
+    expectIn(pdfText(), {"INVENTORY STOCK VALUE", "BENCH", "10", "20.00", "200.00", "CHAIRW",
+                         "100", "2.50", "250.00", "Items", "2", "110", "Total value", "450.00"});
+}
+
+TEST_F(InventoryLayouts, TrackingJournalGroupsAndThePeriod) {
+    addJournal();
+    InvtTrRpForm form = trackForm();
+    form.choose(TrackChoice::Items);
+    form.order = ItemOrder::ItemNumber;
+    form.report();
+    expectIn(pdfText(), {"INVENTORY TRACKING BY ITEM NUMBER", "01/01/2026", "-", "06/15/2026",
+                         "ARCH", "Balloon arch", "06/12/2026", "Brown Family", "Total for item",
+                         "CHAIRW", "Chair white", "08:00:00", "SMITHSON LLC", "15:00:00",
+                         "Smith Wedding", "Total for item", "4", "Entries", "6", "31"});
+    InvtTrRpForm losses = trackForm();
+    losses.choose(TrackChoice::Customer);
+    losses.customerName = "Smith";
+    dialogs.answer(Answer::Yes);
+    losses.report();
+    const std::string summary = pdfText();
+    expectIn(summary, {"CUSTOMER ENTRIES BY DESCRIPTION", "GONE", "Total for item", "4",
+                       "CHAIRW", "Chair white", "Total for item", "4", "Entries", "3", "8"});
+    EXPECT_EQ(summary.find("SMITHSON"), std::string::npos) << "summary only:\n" << summary;
+}
+
+} // namespace
+} // namespace zentu::reports::test
