@@ -1,0 +1,120 @@
+// The windows of the inventory list and the inventory tracking report: thin dialogs over their
+// controllers, each event handed on through the toolkit's action wrapper.
+#pragma once
+
+// Qt first: moc reads the standard headers correctly only after Qt's own.
+#include <QDialog>
+
+#include "ui/form_dialog.h"
+#include "ui/toolkit.h"
+
+#include <functional>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace zentu::report {
+class ReportWriter;
+}
+namespace zentu::shell {
+class Globals;
+class ProcedureRegistry;
+} // namespace zentu::shell
+
+namespace zentu::reports {
+
+class InvtLsForm;
+class InvtTrRpForm;
+enum class FormStep;
+
+class InvtLsDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    InvtLsDialog(InvtLsForm& form, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    QButtonGroup* orders() const { return m_orders; }
+    QButtonGroup* kinds() const { return m_kinds; }
+    QButtonGroup* fields() const { return m_fields; }
+    QLineEdit* fromField() const { return m_from; }
+    QLineEdit* toField() const { return m_to; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* quitButton() const { return m_quit; }
+
+protected:
+    void escape() override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+
+    InvtLsForm& m_form;
+    ui::Toolkit& m_toolkit;
+    QButtonGroup* m_orders;
+    QButtonGroup* m_kinds;
+    QButtonGroup* m_fields;
+    QLineEdit* m_from;
+    QLineEdit* m_to;
+    QPushButton* m_print;
+    QPushButton* m_quit;
+};
+
+class InvtTrRpDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    InvtTrRpDialog(InvtTrRpForm& form, shell::Globals& g, ui::Toolkit& toolkit,
+                   QWidget* parent = nullptr);
+
+    QLineEdit* startField() const { return m_start; }
+    QLineEdit* endField() const { return m_end; }
+    QButtonGroup* choices() const { return m_choices; }
+    QButtonGroup* orders() const { return m_orders; }
+    QLineEdit* fromField() const { return m_from; }
+    QLineEdit* toField() const { return m_to; }
+    QLineEdit* nameField() const { return m_name; }
+    QPushButton* reportButton() const { return m_report; }
+    QPushButton* quitButton() const { return m_quit; }
+
+    // Closing also clears a note still shown.
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void escape() override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+    void choose(int id);
+    void showChoice();
+    void showDates();
+    void readDates();
+
+    InvtTrRpForm& m_form;
+    shell::Globals& m_g;
+    ui::Toolkit& m_toolkit;
+    QLineEdit* m_start;
+    QLineEdit* m_end;
+    QButtonGroup* m_choices;
+    QLabel* m_orderLabel;
+    QButtonGroup* m_orders;
+    QWidget* m_orderBox;
+    QWidget* m_range;
+    QLabel* m_nameLabel;
+    QLineEdit* m_from;
+    QLineEdit* m_to;
+    QLineEdit* m_name;
+    QPushButton* m_report;
+    QPushButton* m_quit;
+};
+
+// Registers the menu procedures InvtRpt (the inventory list) and InvtTrackReport (the
+// inventory tracking report) with these windows over `parent`. The tracking form finds the
+// customer search as the procedure AcctPk and refreshes the customer window AcctFrm.
+void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
+                              ui::Toolkit& toolkit, QWidget* parent,
+                              std::function<report::ReportWriter*()> writer,
+                              std::function<void()> saveMenuBar,
+                              std::function<void()> restoreMenuBar);
+
+} // namespace zentu::reports

@@ -1,0 +1,107 @@
+// The inventory list and the inventory tracking report in the real program: each form reached
+// by keys from the main menu's Item Related pad, run, and its preview closed.
+#include "counter.h"
+
+#include "data/inventory.h"
+#include "engine/open_table.h"
+#include "engine/work_areas.h"
+#include "shell/globals.h"
+
+#include <QAbstractButton>
+
+namespace zentu::e2e {
+namespace {
+
+using keyboard::press;
+using keyboard::type;
+namespace d = zentu::data;
+using engine::Value;
+
+using InventoryReports = AtTheCounter;
+
+// Two journal entries of today, as the stock forms of another workstation record them.
+void recordMovements(shell::Globals& g) {
+    engine::OpenTable& journal = g.workAreas().required(d::InvtTrac::kTable);
+    const engine::Date today = g.clock().today();
+    int minute = 9 * 60;
+    for (const char* item : {"CHRWHTFLD", "TENT2020"}) {
+        journal.appendBlank();
+        journal.replace({{d::InvtTrac::itemnum, Value(item)},
+                         {d::InvtTrac::vendorcust, Value("V")},
+                         {d::InvtTrac::acctname, Value("Lakeside Tent Co")},
+                         {d::InvtTrac::trancode, Value("A")},
+                         {d::InvtTrac::tranamt, Value(4)},
+                         {d::InvtTrac::trandate, Value(today)},
+                         {d::InvtTrac::timestamp, Value(engine::DateTime(today, ++minute * 60))}});
+        journal.update();
+    }
+}
+
+void fromMainWindow(Counter& c, const std::string& name, std::function<void()> keys) {
+    c.stepWhen(
+        name, "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr; }, std::move(keys));
+}
+
+void previewClosed(Counter& c, const std::string& layout) {
+    c.step(layout + " is previewed", {layout, ""}, [] { press(Qt::Key_Escape); });
+}
+
+TEST_F(InventoryReports, ListAndTrackingByKeysFromTheMainMenu) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    recordMovements(g);
+    Counter c(mainWindow());
+
+    // The inventory list: items up to M as a price list, then their stock value; the form
+    // stays open after each preview.
+    fromMainWindow(c, "Inventory List from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Inventory List"}));
+    });
+    c.step("the list opens on the lower bound", {"Inventory Report", "from"}, [] {
+        tabTo("to");
+        type("M");
+        tabTo("print");
+        press(Qt::Key_Space);
+    });
+    previewClosed(c, "InvtLs");
+    c.step("the form stays open for a stock value", {"Inventory Report", "print"}, [] {
+        tabTo("kind0");
+        press(Qt::Key_Down);
+        tabTo("print");
+        press(Qt::Key_Space);
+    });
+    previewClosed(c, "InvtVal");
+    c.step("Esc closes the list's form", {"Inventory Report", "print"},
+           [] { press(Qt::Key_Escape); });
+
+    // The tracking report: Items chosen (the choice locks the group), by item number.
+    fromMainWindow(c, "Inventory Tracking from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Inventory Tracking"}));
+    });
+    c.step("the tracking form opens on its start date",
+           {"Inventory Tracking Report Control Form", "start"}, [] {
+               tabTo("items");
+               press(Qt::Key_Space);
+           });
+    c.step("Items shows the fields and bounds", {"Inventory Tracking Report Control Form", "items"},
+           [] {
+               auto* customer = QApplication::focusWidget()->window()->findChild<QAbstractButton*>(
+                   "customer");
+               ASSERT_NE(customer, nullptr);
+               EXPECT_FALSE(customer->isEnabled());
+               tabTo("order0");
+               press(Qt::Key_Down);
+               tabTo("report");
+               press(Qt::Key_Space);
+           });
+    previewClosed(c, "InvtTrSI");
+    c.stepWhen("the tracking form closes after its run", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+    EXPECT_EQ(g.gvItEnDt, g.clock().today());
+    EXPECT_EQ(g.workAreas().find("InvtTrSm"), nullptr);
+}
+
+} // namespace
+} // namespace zentu::e2e
