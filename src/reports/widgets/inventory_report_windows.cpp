@@ -61,6 +61,17 @@ QLineEdit* lineEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
+// The Tab order as the controls stand on the form, top to bottom.
+void tabChain(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
 bool plainKey(const QKeyEvent* key) {
     return (key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) == 0;
 }
@@ -124,6 +135,16 @@ InvtLsDialog::InvtLsDialog(InvtLsForm& form, ui::Toolkit& toolkit, QWidget* pare
         step([this] { return m_form.print(); });
     });
     connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    QList<QWidget*> chain;
+    for (QButtonGroup* group : {m_orders, m_kinds, m_fields}) {
+        for (QAbstractButton* option : group->buttons()) {
+            chain.push_back(option);
+        }
+    }
+    chain.append({m_from, m_to, m_print, m_quit});
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
     m_from->setFocus();
 }
 
@@ -165,8 +186,6 @@ InvtTrRpDialog::InvtTrRpDialog(InvtTrRpForm& form, shell::Globals& g, ui::Toolki
     layout->addLayout(select);
     select->addWidget(new QLabel("Select", this));
     auto* choiceBox = new QGroupBox(this);
-    m_choices = new QButtonGroup(this);
-    m_choices->setExclusive(false);
     auto* choiceLayout = new QHBoxLayout(choiceBox);
     int id = 0;
     for (const char* caption : {"Items", "Customer"}) {
@@ -174,11 +193,12 @@ InvtTrRpDialog::InvtTrRpDialog(InvtTrRpForm& form, shell::Globals& g, ui::Toolki
         option->setObjectName(id == 0 ? "items" : "customer");
         option->setAutoExclusive(false);
         choiceLayout->addWidget(option);
-        m_choices->addButton(option, id++);
+        m_choices[id] = option;
+        connect(option, &QAbstractButton::clicked, this, [this, id] { choose(id); });
+        ++id;
     }
     select->addWidget(choiceBox);
     select->addWidget(new QLabel("to Report", this));
-    connect(m_choices, &QButtonGroup::idClicked, this, [this](int which) { choose(which); });
 
     m_orderLabel = new QLabel("Select Field", this);
     layout->addWidget(m_orderLabel);
@@ -211,6 +231,9 @@ InvtTrRpDialog::InvtTrRpDialog(InvtTrRpForm& form, shell::Globals& g, ui::Toolki
         step([this] { return m_form.report(); });
     });
     connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    tabChain({m_start, m_end, m_choices[0], m_choices[1], m_orders->button(0),
+              m_orders->button(1), m_from, m_to, m_name, m_report, m_quit});
+    setMinimumWidth(440); // the whole caption
     showDates();
     showChoice();
     m_start->setFocus();
@@ -228,7 +251,7 @@ void InvtTrRpDialog::choose(int id) {
 void InvtTrRpDialog::showChoice() {
     const TrackChoice choice = m_form.choice();
     for (int id = 0; id < 2; ++id) {
-        QAbstractButton* option = m_choices->button(id);
+        QAbstractButton* option = m_choices[id];
         const bool mine = (id == 0) == (choice == TrackChoice::Items) && choice != TrackChoice::None;
         option->setChecked(mine);
         option->setEnabled(choice == TrackChoice::None || mine);

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -68,7 +69,8 @@ public:
 
     QLineEdit* startField() const { return m_start; }
     QLineEdit* endField() const { return m_end; }
-    QButtonGroup* choices() const { return m_choices; }
+    // Items (0) and Customer (1): two options with no group, so that Tab stops at each.
+    QAbstractButton* choice(int id) const { return m_choices[id]; }
     QButtonGroup* orders() const { return m_orders; }
     QLineEdit* fromField() const { return m_from; }
     QLineEdit* toField() const { return m_to; }
@@ -95,7 +97,7 @@ private:
     ui::Toolkit& m_toolkit;
     QLineEdit* m_start;
     QLineEdit* m_end;
-    QButtonGroup* m_choices;
+    QAbstractButton* m_choices[2];
     QLabel* m_orderLabel;
     QButtonGroup* m_orders;
     QWidget* m_orderBox;
