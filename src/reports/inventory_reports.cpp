@@ -145,6 +145,107 @@ FormStep InvtLsForm::print() {
     return FormStep::Stay;
 }
 
+// --- Inventory Detail ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kDetailKey = "rptkey";
+
+struct SourceField {
+    std::string_view field;
+    int width;
+};
+
+SourceField sourceField(DetailSource source) {
+    switch (source) {
+    case DetailSource::SalesCategory:
+        return {d::Invt::salescat, 4};
+    case DetailSource::AbbreviatedCategory:
+        return {d::Invt::abbrcat, 4};
+    case DetailSource::PriceCategory:
+        return {d::Invt::pricecat, 4};
+    case DetailSource::MiscCategory:
+        return {d::Invt::misccat, 4};
+    case DetailSource::SizeCategory:
+        return {d::Invt::sizecat, 4};
+    case DetailSource::LedgerCode:
+        return {d::Invt::ledgercode, 5};
+    case DetailSource::PartNumber:
+        break;
+    }
+    return {d::Invt::part_numbr, 15};
+}
+
+engine::TableDef detailDefinition(const engine::Store& items) {
+    engine::TableDef def = items.definition(d::Invt::kTable);
+    def.name = std::string(kInvtDtl);
+    def.fields.push_back({std::string(kDetailKey), engine::FieldType::Character, 15, 0});
+    def.tags = {{"reportkey", "upper(rptkey) + upper(part_numbr)", ""}};
+    return def;
+}
+
+} // namespace
+
+InvtDtlRpForm::InvtDtlRpForm(shell::Globals& g, const ReportServices& services)
+    : m_g(g), m_services(services) {}
+
+FormStep InvtDtlRpForm::run() {
+    const SourceField source = sourceField(this->source);
+    // The numbers apply whether the box shows them or not.
+    const PartialKey part{true, position, length};
+    if (auto refused = checkPartialKey(m_g, part, source.width)) {
+        return *refused == KeyFocus::Length ? FormStep::FocusKeyLength : FormStep::FocusKeyPosition;
+    }
+    printing::CallerSelection caller(m_g);
+    OpenTable& itemsArea = m_g.workAreas().required(d::Invt::kTable, "InvtDtlRp");
+    OpenTable items(itemsArea.storePtr(), d::Invt::kTable, engine::UseMode::Shared,
+                    engine::Buffering::None, "invtdtl_items");
+    items.setShowDeleted(false);
+    struct Closing {
+        shell::Globals& g;
+        ~Closing() { g.workAreas().close(kInvtDtl); }
+    } closing{m_g};
+    OpenTable& detail = makeExtract(m_g, detailDefinition(items.store()));
+    for (items.goTop(); !items.eof(); items.skip()) {
+        const std::string key = partialKey(items.text(source.field), part, source.width);
+        if (!keyInRange(key, from, to)) {
+            continue;
+        }
+        engine::RecordValues row = items.scatter();
+        row.emplace_back(std::string(kDetailKey), Value(key));
+        detail.append(row);
+    }
+    detail.setOrder("reportkey");
+    detail.goTop();
+    LayoutRun run;
+    run.layout = "InvtCat";
+    run.fromProgramFolder = false;
+    runLayout(m_g, m_services, detail, run);
+    return FormStep::Stay;
+}
+
+FormStep InvtDtlRpForm::quit() {
+    m_g.selectedrn = 0;
+    return FormStep::Close;
+}
+
+// --- Items that do not deplete -------------------------------------------------------------------
+
+InvtNoDeForm::InvtNoDeForm(shell::Globals& g, const ReportServices& services)
+    : m_g(g), m_services(services) {}
+
+FormStep InvtNoDeForm::print() {
+    printing::CallerSelection caller(m_g);
+    OpenTable& items = m_g.workAreas().required(d::Invt::kTable, "InvtNoDe");
+    ItemOrderKept kept(items, tagOf(order));
+    LayoutRun run;
+    run.layout = "InvtNoDe";
+    run.fromProgramFolder = false;
+    run.condition = [](const OpenTable& item) { return item.logical(d::Invt::nodeplete); };
+    runLayout(m_g, m_services, items, run);
+    return FormStep::Stay;
+}
+
 // --- Inventory Tracking ------------------------------------------------------------------------
 
 namespace {

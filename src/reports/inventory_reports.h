@@ -66,6 +66,71 @@ private:
     const ReportServices& m_services;
 };
 
+// --- Inventory Detail ---------------------------------------------------------------------------
+
+// "Select the Source Field", in the order the form offers it.
+enum class DetailSource {
+    SalesCategory,
+    AbbreviatedCategory,
+    PriceCategory,
+    MiscCategory,
+    SizeCategory,
+    PartNumber,
+    LedgerCode,
+};
+inline constexpr const char* kDetailSourceCaptions[] = {
+    "Sales Category", "Abbreviated Category", "Price Category", "Misc. Category",
+    "Size Category",  "Part Number",          "Ledger Code",
+};
+// The detail's extract: the passing items with their key, listed by key and item number.
+inline constexpr std::string_view kInvtDtl = "InvtDtl";
+
+// The form InvtDtlRp, "Select Sort Order for Inventory Detail Report".
+class InvtDtlRpForm {
+public:
+    static constexpr const char* kTitle = "Select Sort Order for Inventory Detail Report";
+
+    InvtDtlRpForm(shell::Globals& g, const ReportServices& services);
+
+    DetailSource source = DetailSource::PartNumber;
+    // "Use only part of the selected field." shows or hides the numbers; numbers left in them
+    // apply whether it is ticked or not.
+    bool partShown = false;
+    int position = 0;
+    int length = 0;
+    std::string from;
+    std::string to;
+
+    // "Use Selected Field as Key and Run Report": a refused partial key gives the field to
+    // mend; otherwise the detail is previewed and the form stays open.
+    FormStep run();
+    // "Quit / Done": selectedrn 0.
+    FormStep quit();
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+};
+
+// --- Items that do not deplete -------------------------------------------------------------------
+
+// The form InvtNoDe, "Inventory No Deplete Report Control Form".
+class InvtNoDeForm {
+public:
+    static constexpr const char* kTitle = "Inventory No Deplete Report Control Form";
+
+    InvtNoDeForm(shell::Globals& g, const ReportServices& services);
+
+    ItemOrder order = ItemOrder::ItemNumber;
+    // Print: the items marked not to deplete, in the chosen order; the form stays open.
+    FormStep print();
+    FormStep quit() { return FormStep::Close; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+};
+
 // --- Inventory Tracking ------------------------------------------------------------------------
 
 inline constexpr std::string_view kInvtTrSm = "InvtTrSm";

@@ -1,4 +1,4 @@
-// The inventory list and the inventory tracking report in the real program: each form reached
+// The inventory list, detail, no-deplete list and tracking report in the real program: each form
 // by keys from the main menu's Item Related pad, run, and its preview closed.
 #include "counter.h"
 
@@ -47,7 +47,7 @@ void previewClosed(Counter& c, const std::string& layout) {
     c.step(layout + " is previewed", {layout, ""}, [] { press(Qt::Key_Escape); });
 }
 
-TEST_F(InventoryReports, ListAndTrackingByKeysFromTheMainMenu) {
+TEST_F(InventoryReports, EachInventoryFormByKeysFromTheMainMenu) {
     start([](Counter& c) { logIn(c, "0"); });
     shell::Globals& g = m_program->application().globals();
     recordMovements(g);
@@ -74,6 +74,41 @@ TEST_F(InventoryReports, ListAndTrackingByKeysFromTheMainMenu) {
     previewClosed(c, "InvtVal");
     c.step("Esc closes the list's form", {"Inventory Report", "print"},
            [] { press(Qt::Key_Escape); });
+
+    // The inventory detail: a partial key without a length is refused, then mended; the form
+    // stays open after its preview.
+    const std::string detail = "Select Sort Order for Inventory Detail Report";
+    fromMainWindow(c, "Inventory Detail from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Inventory Detail"}));
+    });
+    c.step("the detail opens on its source field", {detail, "source5"}, [] {
+        tabTo("part");
+        press(Qt::Key_Space);
+        tabTo("position");
+        type("3");
+        tabTo("run");
+        press(Qt::Key_Space);
+    });
+    c.step("a part without a length is refused", {"Partial Key Spec. Problem.", ""},
+           [] { keyboard::enter(); });
+    c.step("the focus on the length to mend", {detail, "length"}, [] {
+        type("2");
+        tabTo("run");
+        press(Qt::Key_Space);
+    });
+    previewClosed(c, "InvtCat");
+    c.step("the detail stays open for another run", {detail, "run"},
+           [] { press(Qt::Key_Escape); });
+
+    // The items that do not deplete.
+    const std::string noDeplete = "Inventory No Deplete Report Control Form";
+    fromMainWindow(c, "Iventory Items Marked No Deplete from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Iventory Items Marked No Deplete"}));
+    });
+    c.step("the no deplete form opens on Print", {noDeplete, "print"},
+           [] { press(Qt::Key_Space); });
+    previewClosed(c, "InvtNoDe");
+    c.step("the no deplete form stays open", {noDeplete, "print"}, [] { press(Qt::Key_Escape); });
 
     // The tracking report: Items chosen (the choice locks the group), by item number.
     fromMainWindow(c, "Inventory Tracking from the main menu", [] {

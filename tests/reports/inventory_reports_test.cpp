@@ -47,6 +47,8 @@ protected:
                        {d::Invt::price, Value(item.cost * 2)}});
         }
         probe("InvtLs", "trim(part_numbr)");
+        probe("InvtCat", "trim(rptkey) + \" \" + trim(part_numbr)");
+        probe("InvtNoDe", "trim(part_numbr)");
         probe("InvtVal", "trim(part_numbr) + \" \" + str(stockvalue, 8, 2)");
         for (const char* name : {"InvtTrSm", "InvtTrSI", "InvtTrCD", "InvtTrCI"})
             probe(name, "trim(itemnum) + \" \" + trim(acctname) + \" \" + str(tranamt, 3) + \" \" "
@@ -138,6 +140,85 @@ TEST_F(InventoryReports, ListWritesNoKeyAndLeavesTheItemsAsFound) {
     EXPECT_EQ(menuBar, (std::vector<std::string>{"save", "restore", "save", "restore"}));
     // The stock value of each item: quantity times cost.
     EXPECT_EQ(listed(), "ARCH    40.00\nBENCH   200.00\nCHAIRW   250.00\nMIC    30.00\n");
+}
+
+TEST_F(InventoryReports, DetailPartialKeyChecksAndKeyOrder) {
+    struct Case {
+        DetailSource source;
+        int position;
+        int length;
+        FormStep step;
+        const char* message; // empty: the report runs
+    };
+    const Case refused[] = {
+        {DetailSource::AbbreviatedCategory, 3, 0, FormStep::FocusKeyLength,
+         "Length must be specified when a partial key is specified."},
+        {DetailSource::AbbreviatedCategory, 2, 4, FormStep::FocusKeyPosition,
+         "Only four characters in source field."},
+        {DetailSource::PartNumber, 16, 1, FormStep::FocusKeyPosition,
+         "Only 15 characters in source field."},
+        {DetailSource::LedgerCode, 6, 1, FormStep::FocusKeyPosition,
+         "Only five characters in source field."},
+    };
+    for (const Case& c : refused) {
+        InvtDtlRpForm form(*g, services);
+        form.source = c.source;
+        form.partShown = true;
+        form.position = c.position;
+        form.length = c.length;
+        dialogs.answer(Answer::Ok);
+        EXPECT_EQ(form.run(), c.step) << c.message;
+        EXPECT_EQ(dialogs.transcript(), std::string("message \"Partial Key Spec. Problem.\" [Ok] ") +
+                                            c.message + " -> Ok\n");
+        dialogs.clearTranscript();
+    }
+    EXPECT_TRUE(presenter.documents.empty());
+
+    // The second to fourth characters of the category, listed by key then item number.
+    InvtDtlRpForm form(*g, services);
+    form.source = DetailSource::AbbreviatedCategory;
+    form.partShown = true;
+    form.position = 2;
+    form.length = 3;
+    EXPECT_EQ(form.run(), FormStep::Stay);
+    EXPECT_EQ(listed(), "ECO ARCH\nECO ZEBRA\nINE NAPKIN\nISC MIC\nNT2 TENT20\nURN BENCH\n"
+                        "URN CHAIRW\n");
+    // The box cleared keeps its numbers; lower-case bounds and keys compare in capitals.
+    form.partShown = false;
+    form.position = 1;
+    form.length = 2;
+    form.source = DetailSource::PartNumber;
+    form.from = "c";
+    form.to = "n";
+    form.run();
+    EXPECT_EQ(listed(), "CH CHAIRW\nMI MIC\nNA NAPKIN\n");
+    form.source = DetailSource::AbbreviatedCategory;
+    form.position = 0;
+    form.from = "M";
+    form.to = "M";
+    form.run();
+    EXPECT_EQ(listed(), "MISC MIC\n");
+    EXPECT_EQ(g->workAreas().find(kInvtDtl), nullptr);
+}
+
+TEST_F(InventoryReports, NoDepleteItemsInTheChosenOrder) {
+    OpenTable& invt = table(d::Invt::kTable);
+    invt.setOrder("itemnum");
+    for (const char* item : {"ZEBRA", "MIC"}) {
+        ASSERT_TRUE(invt.seek(Value(item), engine::SeekMode::Exact));
+        set(invt, {{d::Invt::nodeplete, Value(true)}});
+    }
+    InvtNoDeForm form(*g, services);
+    EXPECT_EQ(form.print(), FormStep::Stay);
+    EXPECT_EQ(listed(), "MIC\nZEBRA\n");
+    form.order = ItemOrder::Description;
+    form.print();
+    EXPECT_EQ(listed(), "MIC\nZEBRA\n");
+    invt.setOrder("desc");
+    ASSERT_TRUE(invt.seek(Value("ZEBRA RUG"), engine::SeekMode::Exact));
+    set(invt, {{d::Invt::desc, Value("Animal rug")}});
+    form.print();
+    EXPECT_EQ(listed(), "ZEBRA\nMIC\n");
 }
 
 TEST_F(InventoryReports, TrackingItemsInThePeriodByTimeWithinTheDay) {
@@ -315,6 +396,26 @@ TEST_F(InventoryLayouts, PriceListAndStockValue) {
     form.print();
     expectIn(pdfText(), {"INVENTORY STOCK VALUE", "BENCH", "10", "20.00", "200.00", "CHAIRW",
                          "100", "2.50", "250.00", "Items", "2", "110", "Total value", "450.00"});
+}
+
+TEST_F(InventoryLayouts, DetailByKeyAndNoDeplete) {
+    InvtDtlRpForm detail(*g, services);
+    detail.source = DetailSource::AbbreviatedCategory;
+    detail.from = "F";
+    detail.to = "F";
+    detail.run();
+    expectIn(pdfText(), {"INVENTORY DETAIL", "Key", "FURN", "BENCH", "Bench oak", "FURN", "10",
+                         "20.00", "40.00", "CHAIRW", "100", "Items for key", "2", "110", "Items",
+                         "2", "110"});
+    OpenTable& invt = table(d::Invt::kTable);
+    invt.setOrder("itemnum");
+    ASSERT_TRUE(invt.seek(Value("MIC"), engine::SeekMode::Exact));
+    set(invt, {{d::Invt::nodeplete, Value(true)}});
+    InvtNoDeForm noDeplete(*g, services);
+    noDeplete.print();
+    const std::string text = pdfText();
+    expectIn(text, {"ITEMS MARKED NO DEPLETE", "MIC", "apron stand", "misc", "3", "Items", "1"});
+    EXPECT_EQ(text.find("BENCH"), std::string::npos) << text;
 }
 
 TEST_F(InventoryLayouts, TrackingJournalGroupsAndThePeriod) {

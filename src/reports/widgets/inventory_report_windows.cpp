@@ -12,6 +12,8 @@
 #include "shell/widgets/date_dialog_windows.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QIntValidator>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -157,6 +159,136 @@ void InvtLsDialog::step(const std::function<FormStep()>& action) {
 }
 
 void InvtLsDialog::escape() {
+    step([this] { return m_form.quit(); });
+}
+
+// InvtDtlRpDialog
+
+InvtDtlRpDialog::InvtDtlRpDialog(InvtDtlRpForm& form, ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+      m_part(new QCheckBox("Use only part of the selected field.", this)),
+      m_position(lineEdit("position", this)), m_length(lineEdit("length", this)),
+      m_from(lineEdit("from", this)), m_to(lineEdit("to", this)),
+      m_run(button("Use Selected Field as Key and Run Report", "run", this)),
+      m_quit(button("Quit / Done", "quit", this)) {
+    setObjectName("InvtDtlRp");
+    setWindowTitle(InvtDtlRpForm::kTitle);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* sourceBox = new QGroupBox("Select the Source Field", this);
+    m_sources = options(this, sourceBox, {}, "source");
+    for (int id = 0; id < 7; ++id) {
+        auto* option = new QRadioButton(kDetailSourceCaptions[id], sourceBox);
+        option->setObjectName("source" + QString::number(id));
+        sourceBox->layout()->addWidget(option);
+        m_sources->addButton(option, id);
+    }
+    m_sources->button(static_cast<int>(DetailSource::PartNumber))->setChecked(true);
+    layout->addWidget(sourceBox);
+    m_part->setObjectName("part");
+    layout->addWidget(m_part);
+    m_partFields = new QWidget(this);
+    auto* part = new QGridLayout(m_partFields);
+    part->setContentsMargins(0, 0, 0, 0);
+    for (QLineEdit* number : {m_position, m_length}) {
+        number->setParent(m_partFields);
+        number->setText("0");
+        number->setMaxLength(2);
+        number->setValidator(new QIntValidator(0, 99, number));
+    }
+    part->addWidget(new QLabel("Start at Character Position", m_partFields), 0, 0);
+    part->addWidget(m_position, 0, 1);
+    part->addWidget(new QLabel("For a length of ", m_partFields), 1, 0);
+    part->addWidget(m_length, 1, 1);
+    layout->addWidget(m_partFields);
+    layout->addWidget(new QLabel("Use records only if key is:", this));
+    auto* range = new QGridLayout;
+    range->addWidget(new QLabel("Greater than or equal to", this), 0, 0);
+    range->addWidget(m_from, 0, 1);
+    range->addWidget(new QLabel("and Less than or equal to", this), 1, 0);
+    range->addWidget(m_to, 1, 1);
+    layout->addLayout(range);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_run);
+    buttons->addWidget(m_quit);
+    layout->addLayout(buttons);
+    connect(m_part, &QCheckBox::toggled, this, [this] { showPart(); });
+    connect(m_run, &QPushButton::clicked, this, [this] {
+        m_form.source = static_cast<DetailSource>(m_sources->checkedId());
+        m_form.partShown = m_part->isChecked();
+        m_form.position = m_position->text().toInt();
+        m_form.length = m_length->text().toInt();
+        m_form.from = m_from->text().toStdString();
+        m_form.to = m_to->text().toStdString();
+        step([this] { return m_form.run(); });
+    });
+    connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    QList<QWidget*> chain;
+    for (QAbstractButton* option : m_sources->buttons()) {
+        chain.push_back(option);
+    }
+    chain.append({m_part, m_position, m_length, m_from, m_to, m_run, m_quit});
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+    showPart();
+    m_sources->checkedButton()->setFocus();
+}
+
+void InvtDtlRpDialog::showPart() {
+    m_partFields->setVisible(m_part->isChecked());
+}
+
+void InvtDtlRpDialog::step(const std::function<FormStep()>& action) {
+    FormStep next = FormStep::Stay;
+    m_toolkit.actions.run([&] { next = action(); });
+    if (next == FormStep::FocusKeyLength || next == FormStep::FocusKeyPosition) {
+        // A number that still applies while hidden is shown to be mended.
+        m_part->setChecked(true);
+        (next == FormStep::FocusKeyLength ? m_length : m_position)->setFocus();
+    } else if (next == FormStep::Close) {
+        done(QDialog::Accepted);
+    }
+}
+
+void InvtDtlRpDialog::escape() {
+    step([this] { return m_form.quit(); });
+}
+
+// InvtNoDeDialog
+
+InvtNoDeDialog::InvtNoDeDialog(InvtNoDeForm& form, ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+      m_print(button("Print", "print", this)), m_quit(button("Quit", "quit", this)) {
+    setObjectName("InvtNoDe");
+    setWindowTitle(InvtNoDeForm::kTitle);
+    setModal(true);
+    setMinimumWidth(380); // the whole caption
+    auto* layout = new QVBoxLayout(this);
+    auto* orderBox = new QGroupBox(this);
+    m_orders = options(this, orderBox, {"Item Number Order", "Description Order"}, "order");
+    layout->addWidget(orderBox);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_quit);
+    layout->addLayout(buttons);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        m_form.order = m_orders->checkedId() == 1 ? ItemOrder::Description : ItemOrder::ItemNumber;
+        step([this] { return m_form.print(); });
+    });
+    connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    m_print->setFocus();
+}
+
+void InvtNoDeDialog::step(const std::function<FormStep()>& action) {
+    FormStep next = FormStep::Stay;
+    m_toolkit.actions.run([&] { next = action(); });
+    if (next == FormStep::Close) {
+        done(QDialog::Accepted);
+    }
+}
+
+void InvtNoDeDialog::escape() {
     step([this] { return m_form.quit(); });
 }
 
@@ -342,6 +474,19 @@ void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globa
     procedures.add("InvtRpt", [&toolkit, parent, services, &g] {
         InvtLsForm form(g, services);
         InvtLsDialog dialog(form, toolkit, parent);
+        dialog.exec();
+    });
+    procedures.add("InvtDtlRp", [&toolkit, parent, services, &g] {
+        printing::CallerSelection caller(g);
+        InvtDtlRpForm form(g, services);
+        InvtDtlRpDialog dialog(form, toolkit, parent);
+        dialog.exec();
+    });
+    procedures.add("InvtNoDe", [&toolkit, parent, services, &g] {
+        printing::CallerSelection caller(g);
+        g.workAreas().select(data::Invt::kTable);
+        InvtNoDeForm form(g, services);
+        InvtNoDeDialog dialog(form, toolkit, parent);
         dialog.exec();
     });
     procedures.add("InvtTrackReport", [&procedures, &toolkit, parent, services, &g] {

@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +28,9 @@ class ProcedureRegistry;
 
 namespace zentu::reports {
 
+class InvtDtlRpForm;
 class InvtLsForm;
+class InvtNoDeForm;
 class InvtTrRpForm;
 enum class FormStep;
 
@@ -57,6 +60,62 @@ private:
     QButtonGroup* m_fields;
     QLineEdit* m_from;
     QLineEdit* m_to;
+    QPushButton* m_print;
+    QPushButton* m_quit;
+};
+
+class InvtDtlRpDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    InvtDtlRpDialog(InvtDtlRpForm& form, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    QButtonGroup* sources() const { return m_sources; }
+    QCheckBox* partBox() const { return m_part; }
+    QLineEdit* positionField() const { return m_position; }
+    QLineEdit* lengthField() const { return m_length; }
+    QLineEdit* fromField() const { return m_from; }
+    QLineEdit* toField() const { return m_to; }
+    QPushButton* runButton() const { return m_run; }
+    QPushButton* quitButton() const { return m_quit; }
+
+protected:
+    void escape() override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+    void showPart();
+
+    InvtDtlRpForm& m_form;
+    ui::Toolkit& m_toolkit;
+    QButtonGroup* m_sources;
+    QCheckBox* m_part;
+    QWidget* m_partFields;
+    QLineEdit* m_position;
+    QLineEdit* m_length;
+    QLineEdit* m_from;
+    QLineEdit* m_to;
+    QPushButton* m_run;
+    QPushButton* m_quit;
+};
+
+class InvtNoDeDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    InvtNoDeDialog(InvtNoDeForm& form, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    QButtonGroup* orders() const { return m_orders; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* quitButton() const { return m_quit; }
+
+protected:
+    void escape() override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+
+    InvtNoDeForm& m_form;
+    ui::Toolkit& m_toolkit;
+    QButtonGroup* m_orders;
     QPushButton* m_print;
     QPushButton* m_quit;
 };
@@ -110,8 +169,9 @@ private:
     QPushButton* m_quit;
 };
 
-// Registers the menu procedures InvtRpt (the inventory list) and InvtTrackReport (the
-// inventory tracking report) with these windows over `parent`. The tracking form finds the
+// Registers the menu procedures InvtRpt (the inventory list), InvtDtlRp (the inventory
+// detail), InvtNoDe (the items marked no deplete) and InvtTrackReport (the inventory tracking
+// report) with these windows over `parent`. The tracking form finds the
 // customer search as the procedure AcctPk and refreshes the customer window AcctFrm.
 void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                               ui::Toolkit& toolkit, QWidget* parent,
