@@ -11,6 +11,7 @@
 #include "engine/work_areas.h"
 #include "platform/dialogs.h"
 #include "shell/globals.h"
+#include "shell/pick_list.h"
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +77,77 @@ engine::TableDef stockValueDefinition(const engine::Store& items) {
     return def;
 }
 
+// The stock value reads each passing item with the value of its stock worked out.
+void previewStockValue(shell::Globals& g, const ReportServices& services, OpenTable& items,
+                       std::string_view order,
+                       const std::function<bool(const OpenTable&)>& passes) {
+    struct Closing {
+        shell::Globals& g;
+        ~Closing() { g.workAreas().close(kInvtVal); }
+    } closing{g};
+    OpenTable& values = makeExtract(g, stockValueDefinition(items.store()));
+    for (items.goTop(); !items.eof(); items.skip()) {
+        if (passes && !passes(items)) {
+            continue;
+        }
+        engine::RecordValues row;
+        for (std::string_view name : kStockValueFields) {
+            row.emplace_back(std::string(name), items.value(name));
+        }
+        row.emplace_back(std::string(kStockValue),
+                         Value(items.number(d::Invt::on_hand) * items.number(d::Invt::cost)));
+        values.append(row);
+    }
+    values.setOrder(order);
+    values.goTop();
+    LayoutRun run;
+    run.layout = "InvtVal";
+    run.fromProgramFolder = false;
+    runLayout(g, services, values, run);
+}
+
+constexpr std::string_view kDetailKey = "rptkey";
+
+engine::TableDef detailDefinition(const engine::Store& items) {
+    engine::TableDef def = items.definition(d::Invt::kTable);
+    def.name = std::string(kInvtDtl);
+    def.fields.push_back({std::string(kDetailKey), engine::FieldType::Character, 15, 0});
+    def.tags = {{"reportkey", "upper(rptkey) + upper(part_numbr)", ""},
+                {"itemnum", "part_numbr", ""},
+                {"desc", "upper(desc)", ""}};
+    return def;
+}
+
+// The detail reads each item whose key passes, with its key, in `order` of the extract.
+void previewDetail(shell::Globals& g, const ReportServices& services,
+                   const std::function<std::string(const OpenTable&)>& keyOf,
+                   const std::function<bool(std::string_view)>& passes, std::string_view order) {
+    OpenTable& itemsArea = g.workAreas().required(d::Invt::kTable, "inventory detail");
+    OpenTable items(itemsArea.storePtr(), d::Invt::kTable, engine::UseMode::Shared,
+                    engine::Buffering::None, "invtdtl_items");
+    items.setShowDeleted(false);
+    struct Closing {
+        shell::Globals& g;
+        ~Closing() { g.workAreas().close(kInvtDtl); }
+    } closing{g};
+    OpenTable& detail = makeExtract(g, detailDefinition(items.store()));
+    for (items.goTop(); !items.eof(); items.skip()) {
+        const std::string key = keyOf(items);
+        if (!passes(key)) {
+            continue;
+        }
+        engine::RecordValues row = items.scatter();
+        row.emplace_back(std::string(kDetailKey), Value(key));
+        detail.append(row);
+    }
+    detail.setOrder(order);
+    detail.goTop();
+    LayoutRun run;
+    run.layout = "InvtCat";
+    run.fromProgramFolder = false;
+    runLayout(g, services, detail, run);
+}
+
 } // namespace
 
 std::string itemListKey(const OpenTable& item, ItemField field, std::size_t n) {
@@ -118,38 +190,73 @@ FormStep InvtLsForm::print() {
     }
     if (kind == ItemListKind::PriceList) {
         runLayout(m_g, m_services, items, run);
+    } else {
+        previewStockValue(m_g, m_services, items, tagOf(order), run.condition);
+    }
+    return FormStep::Stay;
+}
+
+// --- Inventory Category Reports ----------------------------------------------------------------
+
+InvtCatRpForm::InvtCatRpForm(shell::Globals& g, const ReportServices& services,
+                             std::function<void(shell::PickList&)> runPickList)
+    : m_g(g), m_services(services), m_runPickList(std::move(runPickList)) {}
+
+void InvtCatRpForm::selectCategory() {
+    OpenTable& categories = m_g.workAreas().required(d::InvtCat::kTable, "InvtCatRp");
+    const std::string saved = categories.order();
+    categories.setOrder("shortdesc");
+    shell::PickList list(m_g);
+    list.setRows(categories, d::InvtCat::sdprefix);
+    if (!list.rows().empty()) {
+        list.highlight(0);
+    }
+    m_g.gvLkupVal.clear();
+    if (m_runPickList) {
+        m_runPickList(list);
+    }
+    categories.setOrder(saved);
+    const std::string answer = m_g.gvLkupVal;
+    if (engine::isBlank(answer)) {
+        return;
+    }
+    const std::size_t comma = answer.find(',');
+    description = std::string(engine::trim(answer.substr(0, comma)));
+    category = comma == std::string::npos ? std::string()
+                                          : std::string(engine::trim(answer.substr(comma + 1)));
+}
+
+FormStep InvtCatRpForm::print() {
+    printing::CallerSelection caller(m_g);
+    const std::string wanted = engine::upper(engine::trim(category));
+    const auto keyOf = [](const OpenTable& item) {
+        return engine::upper(engine::trim(item.text(d::Invt::abbrcat)));
+    };
+    const auto passes = [wanted](std::string_view key) {
+        return engine::startsWith(key, wanted);
+    };
+    if (kind == CategoryListKind::Detail) {
+        previewDetail(m_g, m_services, keyOf, passes, tagOf(order));
         return FormStep::Stay;
     }
-    // The stock value reads each passing item with the value of its stock worked out.
-    struct Closing {
-        shell::Globals& g;
-        ~Closing() { g.workAreas().close(kInvtVal); }
-    } closing{m_g};
-    OpenTable& values = makeExtract(m_g, stockValueDefinition(items.store()));
-    for (items.goTop(); !items.eof(); items.skip()) {
-        if (run.condition && !run.condition(items)) {
-            continue;
-        }
-        engine::RecordValues row;
-        for (std::string_view name : kStockValueFields) {
-            row.emplace_back(std::string(name), items.value(name));
-        }
-        row.emplace_back(std::string(kStockValue),
-                         Value(items.number(d::Invt::on_hand) * items.number(d::Invt::cost)));
-        values.append(row);
+    OpenTable& items = m_g.workAreas().required(d::Invt::kTable, "InvtCatRp");
+    ItemOrderKept kept(items, tagOf(order));
+    const auto condition = [keyOf, passes](const OpenTable& item) { return passes(keyOf(item)); };
+    if (kind == CategoryListKind::StockValue) {
+        previewStockValue(m_g, m_services, items, tagOf(order), condition);
+        return FormStep::Stay;
     }
-    values.setOrder(tagOf(order));
-    values.goTop();
-    run.condition = {};
-    runLayout(m_g, m_services, values, run);
+    LayoutRun run;
+    run.layout = "InvtLs";
+    run.fromProgramFolder = false;
+    run.condition = condition;
+    runLayout(m_g, m_services, items, run);
     return FormStep::Stay;
 }
 
 // --- Inventory Detail ---------------------------------------------------------------------------
 
 namespace {
-
-constexpr std::string_view kDetailKey = "rptkey";
 
 struct SourceField {
     std::string_view field;
@@ -176,13 +283,6 @@ SourceField sourceField(DetailSource source) {
     return {d::Invt::part_numbr, 15};
 }
 
-engine::TableDef detailDefinition(const engine::Store& items) {
-    engine::TableDef def = items.definition(d::Invt::kTable);
-    def.name = std::string(kInvtDtl);
-    def.fields.push_back({std::string(kDetailKey), engine::FieldType::Character, 15, 0});
-    def.tags = {{"reportkey", "upper(rptkey) + upper(part_numbr)", ""}};
-    return def;
-}
 
 } // namespace
 
@@ -197,30 +297,10 @@ FormStep InvtDtlRpForm::run() {
         return *refused == KeyFocus::Length ? FormStep::FocusKeyLength : FormStep::FocusKeyPosition;
     }
     printing::CallerSelection caller(m_g);
-    OpenTable& itemsArea = m_g.workAreas().required(d::Invt::kTable, "InvtDtlRp");
-    OpenTable items(itemsArea.storePtr(), d::Invt::kTable, engine::UseMode::Shared,
-                    engine::Buffering::None, "invtdtl_items");
-    items.setShowDeleted(false);
-    struct Closing {
-        shell::Globals& g;
-        ~Closing() { g.workAreas().close(kInvtDtl); }
-    } closing{m_g};
-    OpenTable& detail = makeExtract(m_g, detailDefinition(items.store()));
-    for (items.goTop(); !items.eof(); items.skip()) {
-        const std::string key = partialKey(items.text(source.field), part, source.width);
-        if (!keyInRange(key, from, to)) {
-            continue;
-        }
-        engine::RecordValues row = items.scatter();
-        row.emplace_back(std::string(kDetailKey), Value(key));
-        detail.append(row);
-    }
-    detail.setOrder("reportkey");
-    detail.goTop();
-    LayoutRun run;
-    run.layout = "InvtCat";
-    run.fromProgramFolder = false;
-    runLayout(m_g, m_services, detail, run);
+    previewDetail(
+        m_g, m_services,
+        [&](const OpenTable& item) { return partialKey(item.text(source.field), part, source.width); },
+        [&](std::string_view key) { return keyInRange(key, from, to); }, "reportkey");
     return FormStep::Stay;
 }
 

@@ -15,6 +15,9 @@
 namespace zentu::engine {
 class OpenTable;
 }
+namespace zentu::shell {
+class PickList;
+}
 
 namespace zentu::reports {
 
@@ -64,6 +67,38 @@ public:
 private:
     shell::Globals& m_g;
     const ReportServices& m_services;
+};
+
+// --- Inventory Category Reports ----------------------------------------------------------------
+
+enum class CategoryListKind { PriceList, StockValue, Detail }; // InvtLs, InvtVal, InvtCat
+
+// The form InvtCatRp, "Inventory Category Report Control Form".
+class InvtCatRpForm {
+public:
+    static constexpr const char* kTitle = "Inventory Category Report Control Form";
+
+    // `runPickList` shows the pick list modally (its answer in gvLkupVal).
+    InvtCatRpForm(shell::Globals& g, const ReportServices& services,
+                  std::function<void(shell::PickList&)> runPickList);
+
+    ItemOrder order = ItemOrder::ItemNumber;
+    CategoryListKind kind = CategoryListKind::PriceList;
+    std::string description;
+    std::string category; // may also be typed
+
+    // "Select The Category": the categories' pick list, in short-description order; a choice
+    // is split at its first comma into the description and the category.
+    void selectCategory();
+    // Print: the items whose category begins with the category field (every item while it is
+    // empty); the form stays open.
+    FormStep print();
+    FormStep quit() { return FormStep::Close; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+    std::function<void(shell::PickList&)> m_runPickList;
 };
 
 // --- Inventory Detail ---------------------------------------------------------------------------

@@ -1,13 +1,15 @@
 // The inventory list, detail, no-deplete list and tracking report in the real program: each form
-// by keys from the main menu's Item Related pad, run, and its preview closed.
+// reached by keys from the main menu's Item Related pad, run, and its preview closed.
 #include "counter.h"
 
+#include "data/company.h"
 #include "data/inventory.h"
 #include "engine/open_table.h"
 #include "engine/work_areas.h"
 #include "shell/globals.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 namespace zentu::e2e {
 namespace {
@@ -136,6 +138,45 @@ TEST_F(InventoryReports, EachInventoryFormByKeysFromTheMainMenu) {
     EXPECT_TRUE(c.play());
     EXPECT_EQ(g.gvItEnDt, g.clock().today());
     EXPECT_EQ(g.workAreas().find("InvtTrSm"), nullptr);
+}
+
+TEST_F(InventoryReports, CategoryReportWhenTheCompanyKeepsCategories) {
+    {
+        // The company keeps inventory categories, as its controls form would set it.
+        auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
+        engine::OpenTable company(data, d::CoCtrl::kTable);
+        company.replace(d::CoCtrl::invtcats, Value(true));
+        company.update();
+    }
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    engine::OpenTable& categories = g.workAreas().required(d::InvtCat::kTable);
+    categories.appendBlank();
+    categories.replace({{d::InvtCat::shortdesc, Value("CHAIRS")},
+                        {d::InvtCat::prefix, Value("CHR")},
+                        {d::InvtCat::sdprefix, Value("CHAIRS,CHR")}});
+    categories.update();
+    Counter c(mainWindow());
+    const std::string form = "Inventory Category Report Control Form";
+    fromMainWindow(c, "Inventory Category Reports from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Inventory Category Reports"}));
+    });
+    c.step("the form opens on Select The Category", {form, "select"},
+           [] { press(Qt::Key_Space); });
+    c.step("the categories to pick from", {"Select One", ""}, [] { keyboard::enter(); });
+    c.step("the category chosen, a price list printed", {form, "select"}, [] {
+        auto* category =
+            QApplication::focusWidget()->window()->findChild<QLineEdit*>("category");
+        ASSERT_NE(category, nullptr);
+        EXPECT_EQ(category->text().toStdString(), "CHR");
+        tabTo("print");
+        press(Qt::Key_Space);
+    });
+    previewClosed(c, "InvtLs");
+    c.step("the category form stays open", {form, "print"}, [] { press(Qt::Key_Escape); });
+    c.stepWhen("back at the main window", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "reports/inventory_reports.h"
 
 #include "data/customers.h"
+#include "shell/pick_list.h"
 
 #include <array>
 #include <cstdio>
@@ -140,6 +141,60 @@ TEST_F(InventoryReports, ListWritesNoKeyAndLeavesTheItemsAsFound) {
     EXPECT_EQ(menuBar, (std::vector<std::string>{"save", "restore", "save", "restore"}));
     // The stock value of each item: quantity times cost.
     EXPECT_EQ(listed(), "ARCH    40.00\nBENCH   200.00\nCHAIRW   250.00\nMIC    30.00\n");
+}
+
+TEST_F(InventoryReports, CategoryChosenFromTheListOrTyped) {
+    data->createTable(d::InvtCat::definition());
+    OpenTable& categories = g->workAreas().use(data, d::InvtCat::kTable);
+    for (const char* row : {"TENTS,TNT", "FURNITURE, FURN", "DECOR"}) {
+        categories.appendBlank();
+        set(categories, {{d::InvtCat::shortdesc, Value(std::string(row).substr(0, 5))},
+                         {d::InvtCat::sdprefix, Value(row)}});
+    }
+    std::vector<std::string> shown;
+    std::optional<std::size_t> pick;
+    InvtCatRpForm form(*g, services, [&](shell::PickList& list) {
+        shown.clear();
+        for (const std::string& row : list.rows())
+            shown.emplace_back(engine::trim(row));
+        EXPECT_EQ(list.highlighted(), std::optional<std::size_t>(0));
+        if (pick) {
+            list.highlight(*pick);
+            list.choose();
+        } else {
+            list.abandon();
+        }
+    });
+    // No category: every item.
+    form.print();
+    EXPECT_EQ(listed(), "ARCH\nBENCH\nCHAIRW\nMIC\nNAPKIN\nTENT20\nZEBRA\n");
+
+    pick = 1;
+    form.selectCategory();
+    EXPECT_EQ(shown, (std::vector<std::string>{"DECOR", "FURNITURE, FURN", "TENTS,TNT"}));
+    EXPECT_EQ(form.description, "FURNITURE");
+    EXPECT_EQ(form.category, "FURN");
+    EXPECT_EQ(form.print(), FormStep::Stay);
+    EXPECT_EQ(listed(), "BENCH\nCHAIRW\n");
+    pick.reset(); // left without a choice: nothing changes
+    form.selectCategory();
+    EXPECT_EQ(form.category, "FURN");
+    pick = 0; // an entry without a comma is all description
+    form.selectCategory();
+    EXPECT_EQ(form.description, "DECOR");
+    EXPECT_EQ(form.category, "");
+
+    // A typed category, in any case, as the beginning of the item's; the detail in
+    // description order.
+    form.category = " d ";
+    form.kind = CategoryListKind::Detail;
+    form.order = ItemOrder::Description;
+    form.print();
+    EXPECT_EQ(listed(), "DECO ARCH\nDECO ZEBRA\n");
+    form.kind = CategoryListKind::StockValue;
+    form.category = "t";
+    form.print();
+    EXPECT_EQ(listed(), "TENT20   300.00\n");
 }
 
 TEST_F(InventoryReports, DetailPartialKeyChecksAndKeyOrder) {

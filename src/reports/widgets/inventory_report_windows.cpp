@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/procedure_registry.h"
 #include "shell/widgets/date_dialog_windows.h"
+#include "shell/widgets/pick_list_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -159,6 +160,64 @@ void InvtLsDialog::step(const std::function<FormStep()>& action) {
 }
 
 void InvtLsDialog::escape() {
+    step([this] { return m_form.quit(); });
+}
+
+// InvtCatRpDialog
+
+InvtCatRpDialog::InvtCatRpDialog(InvtCatRpForm& form, ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+      m_description(lineEdit("description", this)), m_category(lineEdit("category", this)),
+      m_select(button("Select The Category", "select", this)),
+      m_print(button("Print", "print", this)), m_quit(button("Quit", "quit", this)) {
+    setObjectName("InvtCatRp");
+    setWindowTitle(InvtCatRpForm::kTitle);
+    setModal(true);
+    setMinimumWidth(400); // the whole caption
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_select, 0, 0);
+    layout->addWidget(m_description, 0, 1);
+    layout->addWidget(new QLabel("Category", this), 1, 0);
+    layout->addWidget(m_category, 1, 1);
+    m_description->setReadOnly(true);
+    m_description->setFocusPolicy(Qt::NoFocus);
+    auto* orderBox = new QGroupBox(this);
+    m_orders = options(this, orderBox, {"Item Number Order", "Description Order"}, "order");
+    auto* kindBox = new QGroupBox(this);
+    m_kinds = options(this, kindBox, {"Price List", "Stock Value", "Detail"}, "kind");
+    layout->addWidget(orderBox, 2, 0);
+    layout->addWidget(kindBox, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_quit);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+    connect(m_select, &QPushButton::clicked, this, [this] {
+        m_toolkit.actions.run([this] { m_form.selectCategory(); });
+        m_description->setText(QString::fromStdString(m_form.description));
+        m_category->setText(QString::fromStdString(m_form.category));
+    });
+    connect(m_category, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_form.category = text.toStdString(); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        m_form.order = m_orders->checkedId() == 1 ? ItemOrder::Description : ItemOrder::ItemNumber;
+        m_form.kind = static_cast<CategoryListKind>(m_kinds->checkedId());
+        step([this] { return m_form.print(); });
+    });
+    connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    tabChain({m_select, m_category, m_orders->button(0), m_orders->button(1), m_kinds->button(0),
+              m_kinds->button(1), m_kinds->button(2), m_print, m_quit});
+    m_select->setFocus();
+}
+
+void InvtCatRpDialog::step(const std::function<FormStep()>& action) {
+    FormStep next = FormStep::Stay;
+    m_toolkit.actions.run([&] { next = action(); });
+    if (next == FormStep::Close) {
+        done(QDialog::Accepted);
+    }
+}
+
+void InvtCatRpDialog::escape() {
     step([this] { return m_form.quit(); });
 }
 
@@ -474,6 +533,15 @@ void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globa
     procedures.add("InvtRpt", [&toolkit, parent, services, &g] {
         InvtLsForm form(g, services);
         InvtLsDialog dialog(form, toolkit, parent);
+        dialog.exec();
+    });
+    procedures.add("InvtCatRp", [&toolkit, parent, services, &g] {
+        printing::CallerSelection caller(g);
+        g.workAreas().select(data::InvtCat::kTable);
+        InvtCatRpForm form(g, services, [&toolkit, parent](shell::PickList& list) {
+            shell::PickListWindow::run(list, toolkit, parent);
+        });
+        InvtCatRpDialog dialog(form, toolkit, parent);
         dialog.exec();
     });
     procedures.add("InvtDtlRp", [&toolkit, parent, services, &g] {

@@ -28,6 +28,7 @@ class ProcedureRegistry;
 
 namespace zentu::reports {
 
+class InvtCatRpForm;
 class InvtDtlRpForm;
 class InvtLsForm;
 class InvtNoDeForm;
@@ -60,6 +61,36 @@ private:
     QButtonGroup* m_fields;
     QLineEdit* m_from;
     QLineEdit* m_to;
+    QPushButton* m_print;
+    QPushButton* m_quit;
+};
+
+class InvtCatRpDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    InvtCatRpDialog(InvtCatRpForm& form, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    QButtonGroup* orders() const { return m_orders; }
+    QButtonGroup* kinds() const { return m_kinds; }
+    QLineEdit* descriptionField() const { return m_description; }
+    QLineEdit* categoryField() const { return m_category; }
+    QPushButton* selectButton() const { return m_select; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* quitButton() const { return m_quit; }
+
+protected:
+    void escape() override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+
+    InvtCatRpForm& m_form;
+    ui::Toolkit& m_toolkit;
+    QButtonGroup* m_orders;
+    QButtonGroup* m_kinds;
+    QLineEdit* m_description;
+    QLineEdit* m_category;
+    QPushButton* m_select;
     QPushButton* m_print;
     QPushButton* m_quit;
 };
@@ -169,7 +200,8 @@ private:
     QPushButton* m_quit;
 };
 
-// Registers the menu procedures InvtRpt (the inventory list), InvtDtlRp (the inventory
+// Registers the menu procedures InvtRpt (the inventory list), InvtCatRp (the category
+// reports), InvtDtlRp (the inventory
 // detail), InvtNoDe (the items marked no deplete) and InvtTrackReport (the inventory tracking
 // report) with these windows over `parent`. The tracking form finds the
 // customer search as the procedure AcctPk and refreshes the customer window AcctFrm.
