@@ -5,6 +5,8 @@
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/inventory.h"
+#include "data/orders.h"
+#include "report/record_source.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine/text.h"
@@ -324,6 +326,106 @@ FormStep InvtNoDeForm::print() {
     run.condition = [](const OpenTable& item) { return item.logical(d::Invt::nodeplete); };
     runLayout(m_g, m_services, items, run);
     return FormStep::Stay;
+}
+
+// --- Item history ------------------------------------------------------------------------------
+
+void ItmHisRp(shell::Globals& g, const ReportServices& services,
+              const std::function<void()>& getDates) {
+    OpenTable& misc = g.workAreas().required(d::MiscData::kTable, "ItmHisRp");
+    if (misc.eof()) {
+        misc.goTop();
+    }
+    const std::string item = engine::upper(engine::trim(misc.text(d::MiscData::search15c)));
+    if (getDates) {
+        getDates();
+    }
+    if (misc.eof()) {
+        misc.goTop();
+    }
+    const Date start = misc.date(d::MiscData::stdt);
+    const Date end = misc.date(d::MiscData::endt);
+    if (start > end) {
+        return;
+    }
+    printing::CallerSelection caller(g);
+    OpenTable& lines = g.workAreas().required(d::OrdItem::kTable, "ItmHisRp");
+    OpenTable& ordersArea = g.workAreas().required(d::Order::kTable, "ItmHisRp");
+    OpenTable& itemsArea = g.workAreas().required(d::Invt::kTable, "ItmHisRp");
+    ItemOrderKept kept(lines, "partord");
+    const auto exactly = [&item](const OpenTable& line) {
+        return engine::upper(engine::trim(line.text(d::OrdItem::partnumbr))) == item;
+    };
+    // Another item's number may begin with this one: only an exact line counts.
+    bool found = false;
+    if (!item.empty() && lines.seek(Value(item), engine::SeekMode::Prefix)) {
+        for (; !lines.eof() &&
+               engine::startsWith(engine::upper(lines.text(d::OrdItem::partnumbr)), item);
+             lines.skip()) {
+            if (exactly(lines)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        g.dialogs().ok("", {kNoHistory});
+        return;
+    }
+    const auto keep = [&g](const char* question) {
+        return g.dialogs().ask("Limit report.", {question}, platform::Buttons::YesNo, 2) ==
+               platform::Answer::Yes;
+    };
+    const bool cancelled = keep("Do you want to include items in cancelled orders.");
+    const bool quotes = keep("Do you want to include items in quotes.");
+
+    OpenTable orders(ordersArea.storePtr(), d::Order::kTable, engine::UseMode::Shared,
+                     engine::Buffering::None, "itmhis_orders");
+    orders.setShowDeleted(false);
+    orders.setOrder("ordernumbr");
+    OpenTable items(itemsArea.storePtr(), d::Invt::kTable, engine::UseMode::Shared,
+                    engine::Buffering::None, "itmhis_items");
+    items.setOrder("itemnum");
+    report::OpenTableSource orderSource(orders);
+    report::OpenTableSource itemSource(items);
+    lines.goTop();
+    LayoutRun run;
+    run.layout = "OrdItem";
+    run.fromProgramFolder = false;
+    run.toPrinter = true;
+    run.relations = {{std::string(d::Order::kTable), &orderSource, "ordernumbr"},
+                     {std::string(d::Invt::kTable), &itemSource, "partnumbr"}};
+    run.condition = [&, cancelled, quotes, start, end](const OpenTable& line) {
+        if (!exactly(line) ||
+            !orders.seek(Value(line.text(d::OrdItem::ordernumbr)), engine::SeekMode::Exact)) {
+            return false;
+        }
+        const std::string status = engine::upper(engine::trim(orders.text(d::Order::status)));
+        if ((!cancelled && engine::startsWith(status, "CANCEL")) ||
+            (!quotes && engine::startsWith(status, "QUOTE"))) {
+            return false;
+        }
+        return orders.date(d::Order::instoredt) > start && orders.date(d::Order::toshipdt) < end;
+    };
+    runLayout(g, services, lines, run);
+}
+
+void ItemHist(shell::Globals& g, const ReportServices& services,
+              const std::function<void()>& getDates) {
+    OpenTable& working = g.workAreas().required(d::TmpItems::kTable, "ItemHist");
+    const std::string number = working.eof() ? std::string() : working.text(d::OrdItem::partnumbr);
+    const std::string trimmed(engine::trim(number));
+    if (trimmed.empty() || trimmed == "X" || engine::startsWith(number, "X ")) {
+        g.dialogs().ok("Cannot show item history.", {kNotFromInventory});
+        return;
+    }
+    OpenTable& misc = g.workAreas().required(d::MiscData::kTable, "ItemHist");
+    if (misc.eof()) {
+        misc.goTop();
+    }
+    misc.replace(d::MiscData::search15c, Value(engine::upper(trimmed)));
+    misc.update();
+    ItmHisRp(g, services, getDates);
 }
 
 // --- Inventory Tracking ------------------------------------------------------------------------

@@ -166,6 +166,21 @@ private:
     const ReportServices& m_services;
 };
 
+// --- Item history ------------------------------------------------------------------------------
+
+inline constexpr const char* kNotFromInventory = "Line item not from inventory.";
+inline constexpr const char* kNoHistory = "No history found.";
+
+// The order lines of the item in MiscData.search15c over a range asked with `getDates` (which
+// edits MiscData.stdt and endt modally; a start after the end is a cancel): the lines of
+// exactly that item, in order-number order, whose order comes back after the start and goes
+// out before the end, cancelled orders and quotes left out unless the user keeps them.
+void ItmHisRp(shell::Globals& g, const ReportServices& services,
+              const std::function<void()>& getDates);
+// The history of the current working line (TmpItems); a blank or X text line is refused.
+void ItemHist(shell::Globals& g, const ReportServices& services,
+              const std::function<void()>& getDates);
+
 // --- Inventory Tracking ------------------------------------------------------------------------
 
 inline constexpr std::string_view kInvtTrSm = "InvtTrSm";

@@ -50,6 +50,7 @@ protected:
         probe("InvtLs", "trim(part_numbr)");
         probe("InvtCat", "trim(rptkey) + \" \" + trim(part_numbr)");
         probe("InvtNoDe", "trim(part_numbr)");
+        probe("OrdItem", "ordernumbr + \" \" + trim(partnumbr) + \" \" + str(orderqnty, 3)");
         probe("InvtVal", "trim(part_numbr) + \" \" + str(stockvalue, 8, 2)");
         for (const char* name : {"InvtTrSm", "InvtTrSI", "InvtTrCD", "InvtTrCI"})
             probe(name, "trim(itemnum) + \" \" + trim(acctname) + \" \" + str(tranamt, 3) + \" \" "
@@ -276,6 +277,92 @@ TEST_F(InventoryReports, NoDepleteItemsInTheChosenOrder) {
     EXPECT_EQ(listed(), "ZEBRA\nMIC\n");
 }
 
+// July: orders by status, out and in dates, and their lines.
+class ItemHistory : public InventoryReports {
+protected:
+    static Date J(int day) { return Date::fromYmd(kYear, 7, 1).addDays(day - 1); }
+    void SetUp() override {
+        InventoryReports::SetUp();
+        const auto add = [this](const char* number, const char* status, Date out, Date in,
+                                std::vector<Line> lines) {
+            addOrder(number,
+                     {{d::Order::status, Value(status)},
+                      {d::Order::toshipdt, Value(out)},
+                      {d::Order::instoredt, Value(in)}},
+                     lines);
+        };
+        add("0000205", "PLACED", J(31), J(33), {{"CHAIR", 1}});    // out on the end date
+        add("0000201", "POSTED", J(-2), J(1), {{"CHAIR", 2}});     // back on the start date
+        add("0000203", "PLACED", J(5), J(7), {{"CHAIR", 3}, {"CHAIRS", 9}});
+        add("0000202", "CANCELLED!", J(10), J(12), {{"CHAIR", 4}});
+        add("0000204", "QUOTE", J(12), J(14), {{"CHAIR", 5}});
+        add("0000206", "IN", J(0), J(2), {{"CHAIR", 6}, {"TENTS", 1}});
+        OpenTable& misc = table(d::MiscData::kTable);
+        misc.goTop();
+        set(misc, {{d::MiscData::search15c, Value(" chair ")}});
+    }
+    std::function<void()> dates(Date start, Date end) {
+        return [this, start, end] {
+            ++asked;
+            setRange(start, end);
+        };
+    }
+    int asked = 0;
+};
+
+TEST_F(ItemHistory, StrictDatesAndTheLimitQuestions) {
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No);
+    ItmHisRp(*g, services, dates(J(1), J(31)));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(listed(), "0000203 CHAIR   3\n0000206 CHAIR   6\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "message \"Limit report.\" [YesNo] Do you want to include items in cancelled orders. "
+              "-> No\n"
+              "message \"Limit report.\" [YesNo] Do you want to include items in quotes. -> No\n");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::Yes);
+    ItmHisRp(*g, services, dates(J(1), J(31)));
+    EXPECT_EQ(listed(), "0000202 CHAIR   4\n0000203 CHAIR   3\n0000204 CHAIR   5\n"
+                        "0000206 CHAIR   6\n");
+    EXPECT_EQ(table(d::OrdItem::kTable).order(), "");
+}
+
+TEST_F(ItemHistory, CancelledDatesNoHistoryAndTheWorkingLine) {
+    ItmHisRp(*g, services, dates(J(2), J(1))); // the dates dialog left: nothing
+    EXPECT_EQ(dialogs.transcript(), "");
+    OpenTable& misc = table(d::MiscData::kTable);
+    set(misc, {{d::MiscData::search15c, Value("TENT")}}); // only TENTS has lines
+    dialogs.answer(Answer::Ok);
+    ItmHisRp(*g, services, dates(J(1), J(31)));
+    EXPECT_EQ(dialogs.transcript(), "message \"\" [Ok] No history found. -> Ok\n");
+    EXPECT_TRUE(presenter.documents.empty());
+    dialogs.clearTranscript();
+
+    temp->createTable(d::TmpItems::definition());
+    OpenTable& working = g->workAreas().use(temp, d::TmpItems::kTable);
+    for (const char* item : {"", "X", "X Setup crew", "xlbox"}) {
+        working.appendBlank();
+        set(working, {{d::OrdItem::partnumbr, Value(item)}});
+    }
+    for (int line = 1; line <= 3; ++line) {
+        working.go(line);
+        dialogs.answer(Answer::Ok);
+        ItemHist(*g, services, dates(J(1), J(31)));
+    }
+    EXPECT_EQ(asked, 2);
+    working.go(4);
+    dialogs.answer(Answer::Ok);
+    ItemHist(*g, services, dates(J(1), J(31)));
+    EXPECT_EQ(engine::trim(misc.text(d::MiscData::search15c)), "XLBOX");
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(dialogs.transcript(),
+              "message \"Cannot show item history.\" [Ok] Line item not from inventory. -> Ok\n"
+              "message \"Cannot show item history.\" [Ok] Line item not from inventory. -> Ok\n"
+              "message \"Cannot show item history.\" [Ok] Line item not from inventory. -> Ok\n"
+              "message \"\" [Ok] No history found. -> Ok\n");
+}
+
 TEST_F(InventoryReports, TrackingItemsInThePeriodByTimeWithinTheDay) {
     addJournal();
     InvtTrRpForm form = trackForm();
@@ -471,6 +558,23 @@ TEST_F(InventoryLayouts, DetailByKeyAndNoDeplete) {
     const std::string text = pdfText();
     expectIn(text, {"ITEMS MARKED NO DEPLETE", "MIC", "apron stand", "misc", "3", "Items", "1"});
     EXPECT_EQ(text.find("BENCH"), std::string::npos) << text;
+}
+
+TEST_F(InventoryLayouts, ItemHistoryWithItsOrders) {
+    addOrder("0000301", {{d::Order::status, Value("PLACED")},
+                         {d::Order::toshipdt, Value(T(1))},
+                         {d::Order::instoredt, Value(T(3))},
+                         {d::Order::billco, Value("Maple Hall")}},
+             {{"BENCH", 4}});
+    OpenTable& misc = table(d::MiscData::kTable);
+    misc.goTop();
+    set(misc, {{d::MiscData::search15c, Value("BENCH")}});
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::No);
+    ItmHisRp(*g, services, [this] { setRange(T(), T(7)); });
+    expectIn(pdfText(), {"ITEM ORDER HISTORY", "06/15/2026", "-", "06/22/2026", "BENCH",
+                         "Bench oak", "0000301", "PLACED", "06/16/2026", "06/18/2026",
+                         "Maple Hall", "4.00", "Lines", "1", "4.00"});
 }
 
 TEST_F(InventoryLayouts, TrackingJournalGroupsAndThePeriod) {

@@ -557,6 +557,12 @@ void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globa
         InvtNoDeDialog dialog(form, toolkit, parent);
         dialog.exec();
     });
+    // The item history: the inventory editor's "Show History" opens it by name; ItemHist is
+    // there for the items window's current line.
+    const auto getDates = [&g, &toolkit, parent] { shell::GetDatesDialog::run(g, toolkit, parent); };
+    procedures.add("ItmHisRp", [&g, services, getDates] { ItmHisRp(g, services, getDates); });
+    procedures.add("ItemHist", [&g, services, getDates] { ItemHist(g, services, getDates); });
+    toolkit.windows.setOpener("ItmHisRp", [&procedures] { procedures.run("ItmHisRp"); });
     procedures.add("InvtTrackReport", [&procedures, &toolkit, parent, services, &g] {
         printing::CallerSelection caller(g);
         g.workAreas().select(data::InvtTrac::kTable);
