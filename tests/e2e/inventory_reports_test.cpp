@@ -4,7 +4,9 @@
 
 #include "data/company.h"
 #include "data/inventory.h"
+#include "data/orders.h"
 #include "engine/open_table.h"
+#include "engine/text.h"
 #include "engine/work_areas.h"
 #include "shell/globals.h"
 
@@ -138,6 +140,68 @@ TEST_F(InventoryReports, EachInventoryFormByKeysFromTheMainMenu) {
     EXPECT_TRUE(c.play());
     EXPECT_EQ(g.gvItEnDt, g.clock().today());
     EXPECT_EQ(g.workAreas().find("InvtTrSm"), nullptr);
+}
+
+bool tabToButton(const QString& caption) {
+    for (int tabs = 0; tabs < 80; ++tabs) {
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            button && button->text() == caption) {
+            return true;
+        }
+        press(Qt::Key_Tab);
+    }
+    return false;
+}
+
+bool itemEditorUp() {
+    QWidget* active = QApplication::activeModalWidget();
+    return active && active->windowTitle() == "Inventory Data Form";
+}
+
+TEST_F(InventoryReports, ShowHistoryFromTheItemEditor) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    Counter c(mainWindow());
+    std::string item;
+    fromMainWindow(c, "Edit Inventory Data from the main menu",
+                   [] { EXPECT_TRUE(chooseFromMenu('F', {"Edit Inventory Data"})); });
+    c.stepWhen("the item editor is up", "the Inventory Data Form active", itemEditorUp, [&] {
+        // An order of the item shown, out yesterday and back tomorrow, as another workstation
+        // saves it.
+        item = g.workAreas().required(d::Invt::kTable).text(d::Invt::part_numbr);
+        const engine::Date today = g.gvWsDate;
+        engine::OpenTable& order = g.workAreas().required(d::Order::kTable);
+        order.appendBlank();
+        order.replace({{d::Order::ordernumbr, Value("0000951")},
+                       {d::Order::status, Value("PLACED")},
+                       {d::Order::toshipdt, Value(today.addDays(-1))},
+                       {d::Order::instoredt, Value(today.addDays(1))}});
+        order.update();
+        engine::OpenTable& lines = g.workAreas().required(d::OrdItem::kTable);
+        lines.appendBlank();
+        lines.replace({{d::OrdItem::ordernumbr, Value("0000951")},
+                       {d::OrdItem::linenumbr, Value(1)},
+                       {d::OrdItem::partnumbr, Value(item)},
+                       {d::OrdItem::orderqnty, Value(2)}});
+        lines.update();
+        EXPECT_TRUE(tabToButton("Show History"));
+        press(Qt::Key_Space);
+    });
+    c.step("the history asks its dates", {"Enter Starting and Ending Dates", "start"}, [] {
+        tabTo("end");
+        keyboard::enter();
+    });
+    c.step("cancelled orders left out", {"Limit report.", ""}, [] { keyboard::enter(); });
+    c.step("quotes left out", {"Limit report.", ""}, [] { keyboard::enter(); });
+    previewClosed(c, "OrdItem");
+    c.stepWhen("back in the item editor", "the Inventory Data Form active", itemEditorUp, [] {
+        EXPECT_TRUE(tabToButton("Done"));
+        press(Qt::Key_Space);
+    });
+    c.stepWhen("back at the main window", "no dialog open",
+               [] { return QApplication::activeModalWidget() == nullptr; });
+    EXPECT_TRUE(c.play());
+    EXPECT_FALSE(engine::isBlank(item));
 }
 
 TEST_F(InventoryReports, CategoryReportWhenTheCompanyKeepsCategories) {
