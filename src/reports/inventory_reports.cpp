@@ -429,6 +429,43 @@ void ItemHist(shell::Globals& g, const ReportServices& services,
     ItmHisRp(g, services, getDates);
 }
 
+// --- Customer listing ---------------------------------------------------------------------------
+
+CustLsForm::CustLsForm(shell::Globals& g, const ReportServices& services)
+    : m_g(g), m_services(services) {}
+
+FormStep CustLsForm::print() {
+    printing::CallerSelection caller(m_g);
+    OpenTable& customers = m_g.workAreas().required(d::AcctInfo::kTable, "CustLsFm");
+    ItemOrderKept kept(customers, "cbco");
+    const std::string code = engine::upper(engine::trim(rep));
+    m_g.gvRptMsg1 = code.empty() ? std::string() : "for Sales Rep: " + code;
+    LayoutRun run;
+    run.layout = "CustLs";
+    run.condition = [code, which = which](const OpenTable& customer) {
+        if (!code.empty() &&
+            !engine::startsWith(engine::upper(engine::trim(customer.text(d::AcctInfo::salesman))),
+                                code)) {
+            return false;
+        }
+        const bool temporary =
+            engine::startsWith(engine::upper(customer.text(d::AcctInfo::acctcat)), "TEMP");
+        switch (which) {
+        case CustomerKind::Caterers:
+            return customer.logical(d::AcctInfo::caterer);
+        case CustomerKind::Temporary:
+            return temporary;
+        case CustomerKind::Permanent:
+            return !temporary;
+        case CustomerKind::All:
+            break;
+        }
+        return true;
+    };
+    runLayout(m_g, m_services, customers, run);
+    return FormStep::Close;
+}
+
 // --- Inventory Tracking ------------------------------------------------------------------------
 
 namespace {

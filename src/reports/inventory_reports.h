@@ -181,6 +181,30 @@ void ItmHisRp(shell::Globals& g, const ReportServices& services,
 void ItemHist(shell::Globals& g, const ReportServices& services,
               const std::function<void()>& getDates);
 
+// --- Customer listing ---------------------------------------------------------------------------
+
+// "Which Customers?", in the order the form offers it.
+enum class CustomerKind { Caterers, Temporary, Permanent, All };
+
+// The form CustLsFm, " List Customer".
+class CustLsForm {
+public:
+    static constexpr const char* kTitle = " List Customer";
+
+    CustLsForm(shell::Globals& g, const ReportServices& services);
+
+    CustomerKind which = CustomerKind::All;
+    std::string rep; // "Restrict list to customers of this sales rep"
+
+    // Print: the chosen customers in company-name order; the form closes.
+    FormStep print();
+    FormStep quit() { return FormStep::Close; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+};
+
 // --- Inventory Tracking ------------------------------------------------------------------------
 
 inline constexpr std::string_view kInvtTrSm = "InvtTrSm";

@@ -114,6 +114,18 @@ TEST_F(InventoryReports, EachInventoryFormByKeysFromTheMainMenu) {
     previewClosed(c, "InvtNoDe");
     c.step("the no deplete form stays open", {noDeplete, "print"}, [] { press(Qt::Key_Escape); });
 
+    // The customer listing of one rep's customers: the form closes after its preview.
+    fromMainWindow(c, "Customer Listing from the main menu", [] {
+        // The driver reads a caption without its ampersands ("Customers && Vendors").
+        EXPECT_TRUE(chooseFromMenu('R', {"Customers  Vendors", "Customer Listing"}));
+    });
+    c.step("the listing opens on the sales rep", {" List Customer", "rep"}, [] {
+        type("a");
+        tabTo("print");
+        press(Qt::Key_Space);
+    });
+    previewClosed(c, "CustLs");
+
     // The tracking report: Items chosen (the choice locks the group), by item number.
     fromMainWindow(c, "Inventory Tracking from the main menu", [] {
         EXPECT_TRUE(chooseFromMenu('R', {"Item Related", "Inventory Tracking"}));

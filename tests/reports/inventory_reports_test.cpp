@@ -50,6 +50,7 @@ protected:
         probe("InvtLs", "trim(part_numbr)");
         probe("InvtCat", "trim(rptkey) + \" \" + trim(part_numbr)");
         probe("InvtNoDe", "trim(part_numbr)");
+        probe("CustLs", "trim(company)");
         probe("OrdItem", "ordernumbr + \" \" + trim(partnumbr) + \" \" + str(orderqnty, 3)");
         probe("InvtVal", "trim(part_numbr) + \" \" + str(stockvalue, 8, 2)");
         for (const char* name : {"InvtTrSm", "InvtTrSI", "InvtTrCD", "InvtTrCI"})
@@ -275,6 +276,51 @@ TEST_F(InventoryReports, NoDepleteItemsInTheChosenOrder) {
     set(invt, {{d::Invt::desc, Value("Animal rug")}});
     form.print();
     EXPECT_EQ(listed(), "ZEBRA\nMIC\n");
+}
+
+TEST_F(InventoryReports, CustomerListingByKindAndRep) {
+    struct Customer {
+        const char* company;
+        const char* kind;
+        const char* rep;
+        const char* category;
+        bool caterer;
+    };
+    OpenTable& customers = table(d::AcctInfo::kTable);
+    for (const Customer& c : {Customer{"Zinnia Events", "CB", "AB", "", false},
+                              Customer{"Maple Hall", "CB", "AC", "temp", true},
+                              Customer{"Birch Catering", "CB", "A", "TEMPORARY", true},
+                              Customer{"Oak Club", "CB", "B", "CORP", false},
+                              Customer{"Lakeside Tent Co", "VN", "A", "", false}}) {
+        customers.appendBlank();
+        set(customers, {{d::AcctInfo::company, Value(c.company)},
+                        {d::AcctInfo::typeabbr, Value(c.kind)},
+                        {d::AcctInfo::salesman, Value(c.rep)},
+                        {d::AcctInfo::acctcat, Value(c.category)},
+                        {d::AcctInfo::caterer, Value(c.caterer)}});
+    }
+    struct Case {
+        CustomerKind which;
+        const char* rep;
+        const char* listed;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {CustomerKind::All, "", "Birch Catering\nMaple Hall\nOak Club\nZinnia Events\n", ""},
+        {CustomerKind::All, " a ", "Birch Catering\nMaple Hall\nZinnia Events\n",
+         "for Sales Rep: A"},
+        {CustomerKind::Caterers, "", "Birch Catering\nMaple Hall\n", ""},
+        {CustomerKind::Temporary, "", "Birch Catering\nMaple Hall\n", ""},
+        {CustomerKind::Permanent, "", "Oak Club\nZinnia Events\n", ""},
+    };
+    for (const Case& c : cases) {
+        CustLsForm form(*g, services);
+        form.which = c.which;
+        form.rep = c.rep;
+        EXPECT_EQ(form.print(), FormStep::Close);
+        EXPECT_EQ(listed(), c.listed) << c.rep;
+        EXPECT_EQ(g->gvRptMsg1, c.heading);
+    }
 }
 
 // July: orders by status, out and in dates, and their lines.
@@ -575,6 +621,22 @@ TEST_F(InventoryLayouts, ItemHistoryWithItsOrders) {
     expectIn(pdfText(), {"ITEM ORDER HISTORY", "06/15/2026", "-", "06/22/2026", "BENCH",
                          "Bench oak", "0000301", "PLACED", "06/16/2026", "06/18/2026",
                          "Maple Hall", "4.00", "Lines", "1", "4.00"});
+}
+
+TEST_F(InventoryLayouts, CustomerListingWithItsRep) {
+    OpenTable& customers = table(d::AcctInfo::kTable);
+    customers.appendBlank();
+    set(customers, {{d::AcctInfo::acctnum, Value("000042")},
+                    {d::AcctInfo::company, Value("Maple Hall")},
+                    {d::AcctInfo::typeabbr, Value("CB")},
+                    {d::AcctInfo::firstname, Value("Ada")},
+                    {d::AcctInfo::lastname, Value("Birch")},
+                    {d::AcctInfo::salesman, Value("AB")}});
+    CustLsForm form(*g, services);
+    form.rep = "ab";
+    form.print();
+    expectIn(pdfText(), {"CUSTOMER LISTING", "for Sales Rep: AB", "000042", "Maple Hall",
+                         "Ada Birch", "AB", "Customers", "1"});
 }
 
 TEST_F(InventoryLayouts, TrackingJournalGroupsAndThePeriod) {

@@ -163,6 +163,64 @@ void InvtLsDialog::escape() {
     step([this] { return m_form.quit(); });
 }
 
+// CustLsDialog
+
+CustLsDialog::CustLsDialog(CustLsForm& form, ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+      m_rep(lineEdit("rep", this)), m_print(button("Print", "print", this)),
+      m_quit(button("Quit", "quit", this)) {
+    setObjectName("CustLsFm");
+    setWindowTitle(CustLsForm::kTitle);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* kindBox = new QGroupBox("Which Customers?", this);
+    m_kinds = options(this, kindBox, {"Caterers", "Temporary", "Permanent", "All"}, "kind");
+    m_kinds->button(static_cast<int>(CustomerKind::All))->setChecked(true);
+    layout->addWidget(kindBox);
+    layout->addWidget(new QLabel("Restrict list to customers of this sales rep", this));
+    auto* repRow = new QHBoxLayout;
+    m_rep->setMaxLength(3);
+    repRow->addWidget(m_rep);
+    repRow->addWidget(new QLabel("A blank entry produces a list regard;ess of sales rep", this));
+    layout->addLayout(repRow);
+    connect(m_rep, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = m_rep->cursorPosition();
+        m_rep->setText(text.toUpper());
+        m_rep->setCursorPosition(at);
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_quit);
+    layout->addLayout(buttons);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        m_form.which = static_cast<CustomerKind>(m_kinds->checkedId());
+        m_form.rep = m_rep->text().toStdString();
+        step([this] { return m_form.print(); });
+    });
+    connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    QList<QWidget*> chain;
+    for (QAbstractButton* option : m_kinds->buttons()) {
+        chain.push_back(option);
+    }
+    chain.append({m_rep, m_print, m_quit});
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+    m_rep->setFocus();
+}
+
+void CustLsDialog::step(const std::function<FormStep()>& action) {
+    FormStep next = FormStep::Stay;
+    m_toolkit.actions.run([&] { next = action(); });
+    if (next == FormStep::Close) {
+        done(QDialog::Accepted);
+    }
+}
+
+void CustLsDialog::escape() {
+    step([this] { return m_form.quit(); });
+}
+
 // InvtCatRpDialog
 
 InvtCatRpDialog::InvtCatRpDialog(InvtCatRpForm& form, ui::Toolkit& toolkit, QWidget* parent)
@@ -530,6 +588,11 @@ void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globa
     services.restoreMenuBar = std::move(restoreMenuBar);
     services.calendar = [&g, &toolkit, parent] { shell::CalendarDialog::run(g, toolkit, parent); };
     services.openWindow = [&toolkit](std::string_view name) { toolkit.windows.open(name); };
+    procedures.add("CustLsRp", [&toolkit, parent, services, &g] {
+        CustLsForm form(g, services);
+        CustLsDialog dialog(form, toolkit, parent);
+        dialog.exec();
+    });
     procedures.add("InvtRpt", [&toolkit, parent, services, &g] {
         InvtLsForm form(g, services);
         InvtLsDialog dialog(form, toolkit, parent);

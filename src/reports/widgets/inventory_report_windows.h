@@ -28,6 +28,7 @@ class ProcedureRegistry;
 
 namespace zentu::reports {
 
+class CustLsForm;
 class InvtCatRpForm;
 class InvtDtlRpForm;
 class InvtLsForm;
@@ -61,6 +62,30 @@ private:
     QButtonGroup* m_fields;
     QLineEdit* m_from;
     QLineEdit* m_to;
+    QPushButton* m_print;
+    QPushButton* m_quit;
+};
+
+class CustLsDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    CustLsDialog(CustLsForm& form, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    QButtonGroup* kinds() const { return m_kinds; }
+    QLineEdit* repField() const { return m_rep; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* quitButton() const { return m_quit; }
+
+protected:
+    void escape() override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+
+    CustLsForm& m_form;
+    ui::Toolkit& m_toolkit;
+    QButtonGroup* m_kinds;
+    QLineEdit* m_rep;
     QPushButton* m_print;
     QPushButton* m_quit;
 };
@@ -200,7 +225,7 @@ private:
     QPushButton* m_quit;
 };
 
-// Registers the menu procedures InvtRpt (the inventory list), InvtCatRp (the category
+// Registers the menu procedures CustLsRp (the customer listing), InvtRpt (the inventory list), InvtCatRp (the category
 // reports), InvtDtlRp (the inventory
 // detail), InvtNoDe (the items marked no deplete) and InvtTrackReport (the inventory tracking
 // report), the item history ItmHisRp (also the opener of that name that "Show History" calls)
