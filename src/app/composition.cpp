@@ -83,6 +83,7 @@
 #include "reports/widgets/money_windows.h"
 #include "reports/widgets/report_windows.h"
 #include "reports/widgets/export_windows.h"
+#include "reports/widgets/inventory_report_windows.h"
 #include "settings/company_form.h"
 #include "settings/lookup_cursors.h"
 #include "settings/widgets/company_window.h"
@@ -559,6 +560,15 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     reports::registerMoneyReports(
         procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
         &application.mainWindow(), [&writer] { return writer ? &*writer : nullptr; },
+        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
+        [&application, savedMenuBar] {
+            if (*savedMenuBar) {
+                application.menuBar().restore(**savedMenuBar);
+            }
+        });
+    reports::registerInventoryReports(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        [&writer] { return writer ? &*writer : nullptr; },
         [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
         [&application, savedMenuBar] {
             if (*savedMenuBar) {

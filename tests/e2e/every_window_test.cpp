@@ -131,6 +131,8 @@ bool opensAs(const std::string& opener, const std::string& dialog) {
         {"ORDSTAT", "OpnDtFrm"},
         // The vendor picker opens on its search dialog.
         {"VENDPK", "VendorPk"},
+        // The item history asks for its date range first.
+        {"ITMHISRP", "GetDates"},
     };
     const auto it = kOpensDialog.find(opener);
     return ui::sameWindowName(dialog, opener) ||
