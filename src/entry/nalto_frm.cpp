@@ -35,6 +35,10 @@ constexpr std::string_view kTermsDefaultNote =
     "Terms being set to default.  You can change default using File Maintenance|Edit List of "
     "Valid Data.";
 
+// The default notes go with the next key, and at the latest after a while: the window's entry
+// rule runs at start-up too, where no one may be there to press one.
+constexpr std::chrono::seconds kDefaultNoteTime{2};
+
 const engine::Date kDatesBegin = engine::Date::fromYmd(1990, 1, 1);
 
 std::string upperTrimmed(std::string_view text) {
@@ -476,7 +480,7 @@ void NaltoFrmController::pick(NaltoPick field, std::string_view typed) {
 void NaltoFrmController::applyPayByRule() {
     engine::OpenTable& order = header();
     if (engine::isBlank(order.text(Hdr::typepaycd))) {
-        m_g.dialogs().wait({std::string(kPayByDefaultNote), std::chrono::milliseconds(0), true, false});
+        m_g.dialogs().wait({std::string(kPayByDefaultNote), kDefaultNoteTime, true, false});
         order.replace({{Hdr::typepaycd, m_g.gvPayByCd1}, {Hdr::typepay, m_g.gvPayByDat1}});
         order.update();
     }
@@ -504,7 +508,7 @@ void NaltoFrmController::termsLeft() {
     if (!isTermsPayBy(order.text(Hdr::typepaycd))) {
         order.replace({{Hdr::termscd, ""}, {Hdr::terms, ""}});
     } else if (engine::isBlank(order.text(Hdr::termscd))) {
-        m_g.dialogs().wait({std::string(kTermsDefaultNote), std::chrono::milliseconds(0), true, false});
+        m_g.dialogs().wait({std::string(kTermsDefaultNote), kDefaultNoteTime, true, false});
         order.replace({{Hdr::termscd, m_g.gvTermsCd1}, {Hdr::terms, m_g.gvTermsDat1}});
     }
     order.update();

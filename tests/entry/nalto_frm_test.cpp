@@ -278,7 +278,7 @@ TEST_F(NaltoFrmTest, PayByAndTermsTakeTheirDefaultsAndFollowEachOther) {
     form.payByLeft();
     EXPECT_EQ(field(Hdr::typepaycd) + "/" + field(Hdr::typepay) + "/" + field(Hdr::termscd), "CASH/Cash/");
     EXPECT_EQ(dialogs.transcript(), "note PAY BY being set to default.  You can change default using "
-                                    "File Maintenance|Edit List of Valid Data. (until key) -> no key\n");
+                                    "File Maintenance|Edit List of Valid Data. (2000 ms, until key) -> no key\n");
 
     pickAnswers = {"TERMS,On account"};
     form.pick(NaltoPick::PayBy);
@@ -289,7 +289,7 @@ TEST_F(NaltoFrmTest, PayByAndTermsTakeTheirDefaultsAndFollowEachOther) {
     form.termsLeft();
     EXPECT_EQ(field(Hdr::termscd), "NET30");
     EXPECT_EQ(dialogs.transcript(), "note Terms being set to default.  You can change default using "
-                                    "File Maintenance|Edit List of Valid Data. (until key) -> no key\n");
+                                    "File Maintenance|Edit List of Valid Data. (2000 ms, until key) -> no key\n");
 }
 
 TEST_F(NaltoFrmTest, PickListsSplitTheirAnswerByField) {

@@ -79,15 +79,20 @@ NaltoFrmWindow::NaltoFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     label("Status ", row, 2);
     layout->addWidget(box(Hdr::status, "status", true), row, 3);
     label("Cleared ", row, 4);
-    layout->addWidget(box(Hdr::cleardt, "ClearDt", true), row, 5);
+    ui::BoundLineEdit* cleared = box(Hdr::cleardt, "ClearDt", true);
+    cleared->setMinimumWidth(84);
+    layout->addWidget(cleared, row, 5);
     label("In Date ", row, 6);
-    layout->addWidget(box(Hdr::invoicedt, "InvoiceDt", true), row++, 7);
+    ui::BoundLineEdit* invoiced = box(Hdr::invoicedt, "InvoiceDt", true);
+    invoiced->setMinimumWidth(84);
+    layout->addWidget(invoiced, row++, 7);
 
     // The event.
     auto dateRow = [&](const char* caption, std::string_view date, const char* dateName,
                        std::string_view time, const char* timeName, EventEnd which, QLabel*& day) {
         label(caption, row, 0);
         ui::BoundLineEdit* dateBox = box(date, dateName, false);
+        dateBox->setMinimumWidth(84);
         dateBox->setValidHandler([this, which] { m_form.dateLeft(which); });
         m_dateBoxes[dateBox] = which;
         layout->addWidget(dateBox, row, 1);
@@ -131,6 +136,7 @@ NaltoFrmWindow::NaltoFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     label("Event Type ", row, 6);
     ui::BoundLineEdit* eventType = box(Hdr::eventtype, "EventType", false);
     m_pickBoxes[eventType] = NaltoPick::EventType;
+    eventType->setMinimumWidth(60);
     layout->addWidget(eventType, row++, 7);
     label("Ad/Source ", row, 6);
     ui::BoundLineEdit* source = box(Hdr::source, "Source", false);
@@ -282,14 +288,17 @@ NaltoFrmWindow::NaltoFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
     layout->addWidget(box(Hdr::ccbrand, "CCBrand", false), row, 1);
     label("Number ", row, 2);
     m_cardNumber = new QLineEdit(this);
+    m_cardNumber->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_cardNumber->setObjectName("CCNum");
     layout->addWidget(m_cardNumber, row, 3, 1, 2);
     label("Name ", row, 5);
     m_cardName = new QLineEdit(this);
+    m_cardName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_cardName->setObjectName("CCName");
     layout->addWidget(m_cardName, row++, 6, 1, 2);
     label("Expires ", row, 0);
     m_cardExpires = new QLineEdit(this);
+    m_cardExpires->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_cardExpires->setObjectName("CCexpDt");
     layout->addWidget(m_cardExpires, row, 1);
     label("Approved ", row, 2);
@@ -338,6 +347,9 @@ ui::BoundLineEdit* NaltoFrmWindow::box(std::string_view field, const char* name,
     edit->setObjectName(name);
     edit->setReadOnly(readOnly);
     edit->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+    // The boxes share the window's fixed width rather than ask each for its own.
+    edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    edit->setMinimumWidth(36);
     if (format == ui::TextFormat::Number) {
         edit->setDecimals(2);
     }
