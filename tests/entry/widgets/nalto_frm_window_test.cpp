@@ -4,6 +4,7 @@
 
 #include "data/customers.h"
 #include "entry/widgets/nalto_frm_window.h"
+#include "entry/widgets/nalto_prd_dialog.h"
 #include "orders/stat_updt.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace zentu::entry::test {
 namespace {
@@ -77,6 +79,28 @@ TEST_F(NaltoFrmWindowTest, TheCreditCheckAndClearAllRedrawTheHolds) {
     qobject_cast<QPushButton*>(window->control("AllOK"))->click();
     EXPECT_FALSE(check1->isChecked());
     EXPECT_TRUE(check2->isChecked());
+}
+
+TEST_F(NaltoFrmWindowTest, TheProductionChoicesAnswerByButtonAndTheTitleBarAbandons) {
+    {
+        NaltoPrdDialog dialog(*g, toolkit);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle().toStdString(), kNaltoPrdCaption);
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("Copies1")->isChecked());
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("Format1")->isChecked());
+        dialog.findChild<QRadioButton*>("Copies2")->click();
+        dialog.findChild<QRadioButton*>("Format2")->click();
+        dialog.findChild<QPushButton*>("StartCmd")->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(std::to_string(g->IvcCopies) + " " + g->NaltoIvcFormat, "2 2");
+    }
+    {
+        NaltoPrdDialog dialog(*g, toolkit);
+        dialog.show();
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("Copies2")->isChecked());
+        dialog.close();
+        EXPECT_EQ(std::to_string(g->IvcCopies) + " " + g->NaltoIvcFormat, "0 0");
+    }
 }
 
 } // namespace
