@@ -52,7 +52,6 @@ NaltoPrdDialog::NaltoPrdDialog(shell::Globals& g, ui::Toolkit& toolkit, QWidget*
         connect(button, &QPushButton::clicked, this, [this, handler = b.button] { finish(handler); });
         layout->addWidget(button, 4, column++);
     }
-    findChild<QPushButton*>("StartCmd")->setFocus();
 }
 
 void NaltoPrdDialog::run(shell::Globals& g, ui::Toolkit& toolkit, QWidget* parent) {
