@@ -17,6 +17,8 @@
 #include "entry/widgets/event_pk_dialogs.h"
 #include "entry/widgets/kyt_old_or_window.h"
 #include "entry/widgets/kyt_ord_fm_window.h"
+#include "entry/widgets/nalto_frm_window.h"
+#include "entry/widgets/nalto_prd_dialog.h"
 #include "entry/widgets/new_tm_u_dialog.h"
 #include "entry/widgets/order_info_dialogs.h"
 #include "entry/widgets/payment_dialogs.h"
@@ -173,6 +175,21 @@ void registerHeaderWindows(shell::Application& application,
     toolkit.windows.setOpener(entry::kKytOrdFm, [&application, header] {
         new entry::KytOrdFmWindow(application.globals(), application.toolkit(),
                                   *application.mainWindow().windowArea(), header);
+    });
+    // The client edition's event order window, in place of the header and delivery windows.
+    entry::NaltoServices event;
+    event.booking = booking;
+    event.booking.windows = &toolkit.windows;
+    event.runPickList = header.runPickList;
+    event.calendar = calendar;
+    event.timeList = [&g, &toolkit, main] { shell::TimeSetDialog::run(g, toolkit, main); };
+    toolkit.windows.setOpener(entry::kNaltoFrm, [&application, event] {
+        new entry::NaltoFrmWindow(application.globals(), application.toolkit(),
+                                  *application.mainWindow().windowArea(), event);
+    });
+    // The client edition's production printing choices, asked by the production run.
+    toolkit.windows.setOpener(entry::kNaltoPrd, [&g, &toolkit, main] {
+        entry::NaltoPrdDialog::run(g, toolkit, main);
     });
     // The older header, opened by name only.
     entry::OldHeaderServices older;

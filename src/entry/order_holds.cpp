@@ -7,6 +7,7 @@
 #include "engine/text.h"
 #include "entry/customer_window.h"
 #include "entry/kyt_ord_fm.h"
+#include "entry/nalto_frm.h"
 #include "orders/stat_updt.h"
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
@@ -115,6 +116,12 @@ void registerHeaderProcedures(shell::ProcedureRegistry& registry, shell::Globals
                               const orders::LineBookingServices& services) {
     registry.add("AllOK", [&g, services] {
         if (g.gvNaltoAcct) {
+            NaltoServices event;
+            event.booking = services;
+            NaltoFrmController(g, event).clearAll();
+            if (services.windows) {
+                services.windows->refresh(kNaltoFrm);
+            }
             return;
         }
         AllOK(g, services);

@@ -37,9 +37,8 @@ void holdClicked(shell::Globals& g, const orders::LineBookingServices& services,
 void AllOK(shell::Globals& g, const orders::LineBookingServices& services,
            HoldRules rules = HoldRules::Header);
 
-// Registers "AllOK": the header window's Clear Holds, followed by a redraw of that window. In
-// the event order edition the event window's own Clear All belongs under the name, and nothing
-// runs until that window is built. `g` must outlive the registry; the services are copied.
+// Registers "AllOK": the header window's Clear Holds, followed by a redraw of that window; in
+// the event order edition the event window's own Clear All and a redraw of that window. `g` must outlive the registry; the services are copied.
 void registerHeaderProcedures(shell::ProcedureRegistry& registry, shell::Globals& g,
                               const orders::LineBookingServices& services);
 

@@ -659,7 +659,7 @@ private:
             openTable(g, data, d::AltPricing::kTable, shared, row, "TypeCode");
         }
         workingCursor(d::Order::kTable, d::TmpOrder::kTable, true);
-        makeWindow(g.gvNaltoAcct ? kNaltoFrm : kKytOrdFm, storeMode() && !g.gvNaltoAcct);
+        makeWindow(g.gvNaltoAcct ? kNaltoFrm : kKytOrdFm, storeMode());
         makeWindow(kAcctFrm, false);
         workingCursor(d::OrdItem::kTable, d::VuItems::kTable, false);
         workingCursor(d::OrdItem::kTable, d::TmpItems::kTable, false);
