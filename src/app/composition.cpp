@@ -423,6 +423,9 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     windowsDown.getDates = [&g, &application] {
         shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
     };
+    printing::registerProduction(procedures, g, windowsDown, [working](shell::Globals& g) {
+        return orders::SafeExit(g, working);
+    });
     printing::registerReprints(
         procedures, g, windowsDown,
         printing::AddendumsDialog::opener(g, application.toolkit(), &application.mainWindow()));

@@ -5,6 +5,7 @@
 #include "printing/order_selection.h"
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
+#include "printing/prt_pick.h"
 #include "printing/version_history.h"
 
 #include "shell/error_handler.h"
@@ -44,6 +45,18 @@ bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& 
     registry.add("OrdSelRp",
                  [&g, prints] { shell::guarded(g, "OrdSelRp", [&] { OrdSelRp(g, prints); }); });
     return true;
+}
+
+void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
+                        const WindowsDownPrints& prints,
+                        std::function<bool(shell::Globals&)> safeExit) {
+    registry.add("ProcessOrdersForPicking", [&g, prints, safeExit = std::move(safeExit)] {
+        shell::guarded(g, "PrtPick", [&] {
+            if (safeExit(g)) {
+                PrtPick(g, prints);
+            }
+        });
+    });
 }
 
 } // namespace zentu::printing

@@ -28,4 +28,10 @@ void registerReprints(shell::ProcedureRegistry& registry, shell::Globals& g,
 bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& g,
                             const WindowsDownPrints& prints);
 
+// Registers Production bar 2, ProcessOrdersForPicking: PrtPick once `safeExit` (SafeExit of
+// the working order) lets the working order go. `prints` is copied.
+void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
+                        const WindowsDownPrints& prints,
+                        std::function<bool(shell::Globals&)> safeExit);
+
 } // namespace zentu::printing
