@@ -1,0 +1,128 @@
+// Production in the real program: two orders flagged for picking go out today; Process Orders
+// for Picking, reached by keys from the Production menu, previews their pick lists, the compact
+// overview and the summary as batch 001, and sets both to PICKED with the windows back after.
+#include "counter.h"
+
+#include "data/company.h"
+#include "data/control.h"
+#include "data/orders.h"
+#include "engine/open_table.h"
+#include "engine/text.h"
+#include "engine/work_areas.h"
+#include "shell/globals.h"
+
+#include <QLabel>
+
+namespace zentu::e2e {
+namespace {
+
+using keyboard::enter;
+using keyboard::press;
+namespace d = zentu::data;
+using engine::Value;
+
+using PickBatch = AtTheCounter;
+
+// Two cleared orders going out today, flagged for picking, and one not flagged.
+void saveFlaggedOrders(shell::Globals& g) {
+    auto& areas = g.workAreas();
+    engine::OpenTable& order = areas.required(d::Order::kTable);
+    const struct {
+        const char* number;
+        const char* company;
+        const char* pick;
+    } orders[] = {{"0000951", "Heron Lake Club", "Y"},
+                  {"0000952", "Juniper Hall", "Y"},
+                  {"0000953", "Not Flagged Co", ""}};
+    for (const auto& o : orders) {
+        order.appendBlank();
+        order.replace({{d::Order::ordernumbr, Value(o.number)},
+                       {d::Order::status, Value("PLACED")},
+                       {d::Order::cleared, Value("Y")},
+                       {d::Order::pick, Value(o.pick)},
+                       {d::Order::billco, Value(o.company)},
+                       {d::Order::toshipdt, Value(g.gvWsDate)},
+                       {d::Order::ordtot, Value(120.0)}});
+        order.update();
+    }
+    engine::OpenTable& misc = areas.required(d::MiscData::kTable);
+    misc.goTop();
+    misc.replace({{d::MiscData::stdt, Value(g.gvWsDate)}, {d::MiscData::endt, Value(g.gvWsDate)}});
+    misc.update();
+    engine::OpenTable& company = areas.required(d::CoCtrl::kAlias);
+    company.goTop();
+    company.replace({{d::CoCtrl::batchnum, Value("")}, {d::CoCtrl::prodivcs, Value(false)}});
+    company.update();
+}
+
+// A question whose text holds `words`, answered with its default button (Yes).
+void answerYes(Counter& c, const std::string& name, const QString& words) {
+    c.stepWhen(
+        name, "a question holding \"" + words.toStdString() + "\"",
+        [words] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) {
+                return false;
+            }
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text().contains(words)) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        [] { enter(); });
+}
+
+TEST_F(PickBatch, FlaggedOrdersArePrintedAsOneBatchAndSetPicked) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    saveFlaggedOrders(g);
+    ui::WindowRegistry& windows = m_program->application().toolkit().windows;
+    Counter c(mainWindow());
+
+    c.stepWhen(
+        "Production's Process Orders for Picking", "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr && !waitingNote(); },
+        [] { EXPECT_TRUE(chooseFromMenu('P', {"Process Orders for Picking"})); });
+    answerYes(c, "the dates of the selection are confirmed", "Use dates ");
+    answerYes(c, "orders already picked are let in", "include orders already picked");
+    std::string windowsWhilePreviewed;
+    c.step("the pick lists of the batch are previewed", {"prepickx", ""}, [&] {
+        for (const char* name : {"KytItmFm", "AcctFrm", "ShipFrm", "KytOrdFm"}) {
+            windowsWhilePreviewed += windows.isOpen(name) ? std::string(name) + " " : "";
+        }
+        press(Qt::Key_Escape);
+    });
+    answerYes(c, "the compact overview is asked for", "Production Compact Overview");
+    c.step("the compact overview is previewed", {"ProdComp", ""}, [] { press(Qt::Key_Escape); });
+    answerYes(c, "the summary is asked for", "summary listing of the orders");
+    c.step("the summary is previewed", {"picksum", ""}, [] { press(Qt::Key_Escape); });
+    answerYes(c, "the statuses are to be set", "set to PICKED");
+    c.stepWhen("the order windows are back", "the items, customer, delivery and header windows",
+               [&windows] {
+                   return QApplication::activeModalWidget() == nullptr && !waitingNote() &&
+                          windows.isOpen("KytItmFm") && windows.isOpen("AcctFrm") &&
+                          windows.isOpen("ShipFrm") && windows.isOpen("KytOrdFm");
+               });
+    ASSERT_TRUE(c.play()) << describeScreen(mainWindow());
+
+    EXPECT_EQ(windowsWhilePreviewed, "");
+    engine::OpenTable& order = g.workAreas().required(d::Order::kTable);
+    order.setOrder("ordernumbr");
+    std::string stamped;
+    for (const char* number : {"0000951", "0000952", "0000953"}) {
+        ASSERT_TRUE(order.seek(Value(number), engine::SeekMode::Exact));
+        stamped += std::string(number) + " " +
+                   std::string(engine::trim(order.text(d::Order::status))) + " " +
+                   std::string(engine::trim(order.text(d::Order::batchnum))) + "\n";
+    }
+    EXPECT_EQ(stamped, "0000951 PICKED 001\n0000952 PICKED 001\n0000953 PLACED \n");
+    engine::OpenTable& company = g.workAreas().required(d::CoCtrl::kAlias);
+    company.goTop();
+    EXPECT_EQ(std::string(engine::trim(company.text(d::CoCtrl::batchnum))), "001");
+    EXPECT_EQ(std::string(engine::trim(company.text(d::CoCtrl::nwbatchnum))), "");
+}
+
+} // namespace
+} // namespace zentu::e2e
