@@ -6,6 +6,7 @@
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
 #include "printing/prt_pick.h"
+#include "printing/st_prod.h"
 #include "printing/version_history.h"
 
 #include "shell/error_handler.h"
@@ -49,7 +50,19 @@ bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& 
 
 void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
                         const WindowsDownPrints& prints,
-                        std::function<bool(shell::Globals&)> safeExit) {
+                        std::function<bool(shell::Globals&)> safeExit,
+                        std::function<void()> pickPk) {
+    registry.add("SelectOrdersToPick", [&g, prints, safeExit, pickPk = std::move(pickPk)] {
+        shell::guarded(g, "StProd", [&] {
+            if (!safeExit(g)) {
+                return;
+            }
+            StProd(g, {prints.getDates, pickPk});
+            if (g.gvDoProd2) {
+                PrtPick(g, prints);
+            }
+        });
+    });
     registry.add("ProcessOrdersForPicking", [&g, prints, safeExit = std::move(safeExit)] {
         shell::guarded(g, "PrtPick", [&] {
             if (safeExit(g)) {

@@ -28,10 +28,13 @@ void registerReprints(shell::ProcedureRegistry& registry, shell::Globals& g,
 bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& g,
                             const WindowsDownPrints& prints);
 
-// Registers Production bar 2, ProcessOrdersForPicking: PrtPick once `safeExit` (SafeExit of
-// the working order) lets the working order go. `prints` is copied.
+// Registers the Production bars 1 and 2, once `safeExit` (SafeExit of the working order) lets
+// the working order go: SelectOrdersToPick runs StProd with the window `pickPk` and then
+// PrtPick when the user asked for step 2; ProcessOrdersForPicking runs PrtPick. `prints` is
+// copied.
 void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
                         const WindowsDownPrints& prints,
-                        std::function<bool(shell::Globals&)> safeExit);
+                        std::function<bool(shell::Globals&)> safeExit,
+                        std::function<void()> pickPk);
 
 } // namespace zentu::printing

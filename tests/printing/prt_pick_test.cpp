@@ -290,7 +290,7 @@ TEST_F(PickBatch, AFailedStatusWriteKeepsNothingOfTheStep) {
 TEST_F(PickBatch, TheBarAsksForTheDatesAndLetsTheWorkingOrderGoFirst) {
     shell::ProcedureRegistry menu;
     bool mayGo = false;
-    registerProduction(menu, *g, prints, [&mayGo](shell::Globals&) { return mayGo; });
+    registerProduction(menu, *g, prints, [&mayGo](shell::Globals&) { return mayGo; }, {});
     g->gvDoProd2 = false;
     menu.run("ProcessOrdersForPicking");
     EXPECT_EQ(dialogs.transcript(), "");
