@@ -1,6 +1,8 @@
 // Production in the real program: two orders flagged for picking go out today; Process Orders
 // for Picking, reached by keys from the Production menu, previews their pick lists, the compact
 // overview and the summary as batch 001, and sets both to PICKED with the windows back after.
+// Select Orders to Pick lists the day's orders in its window, where the third is flagged by
+// keys before Go To Step 2 runs the same processing over all three.
 #include "counter.h"
 
 #include "data/company.h"
@@ -12,6 +14,8 @@
 #include "shell/globals.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 
 namespace zentu::e2e {
 namespace {
@@ -74,20 +78,9 @@ void answerYes(Counter& c, const std::string& name, const QString& words) {
         [] { enter(); });
 }
 
-TEST_F(PickBatch, FlaggedOrdersArePrintedAsOneBatchAndSetPicked) {
-    start([](Counter& c) { logIn(c, "0"); });
-    shell::Globals& g = m_program->application().globals();
-    saveFlaggedOrders(g);
-    ui::WindowRegistry& windows = m_program->application().toolkit().windows;
-    Counter c(mainWindow());
-
-    c.stepWhen(
-        "Production's Process Orders for Picking", "the main window with no dialog open",
-        [] { return QApplication::activeModalWidget() == nullptr && !waitingNote(); },
-        [] { EXPECT_TRUE(chooseFromMenu('P', {"Process Orders for Picking"})); });
-    answerYes(c, "the dates of the selection are confirmed", "Use dates ");
+// The processing step from its first question on, every answer Yes, every preview closed.
+void processBatch(Counter& c, ui::WindowRegistry& windows, std::string& windowsWhilePreviewed) {
     answerYes(c, "orders already picked are let in", "include orders already picked");
-    std::string windowsWhilePreviewed;
     c.step("the pick lists of the batch are previewed", {"prepickx", ""}, [&] {
         for (const char* name : {"KytItmFm", "AcctFrm", "ShipFrm", "KytOrdFm"}) {
             windowsWhilePreviewed += windows.isOpen(name) ? std::string(name) + " " : "";
@@ -105,23 +98,106 @@ TEST_F(PickBatch, FlaggedOrdersArePrintedAsOneBatchAndSetPicked) {
                           windows.isOpen("KytItmFm") && windows.isOpen("AcctFrm") &&
                           windows.isOpen("ShipFrm") && windows.isOpen("KytOrdFm");
                });
+}
+
+// "number status batch" of the three orders.
+std::string stamps(shell::Globals& g) {
+    engine::OpenTable& order = g.workAreas().required(d::Order::kTable);
+    order.setOrder("ordernumbr");
+    std::string out;
+    for (const char* number : {"0000951", "0000952", "0000953"}) {
+        if (!order.seek(Value(number), engine::SeekMode::Exact)) {
+            return std::string(number) + " missing";
+        }
+        out += std::string(number) + " " +
+               std::string(engine::trim(order.text(d::Order::status))) + " " +
+               std::string(engine::trim(order.text(d::Order::batchnum))) + "\n";
+    }
+    return out;
+}
+
+TEST_F(PickBatch, FlaggedOrdersArePrintedAsOneBatchAndSetPicked) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    saveFlaggedOrders(g);
+    ui::WindowRegistry& windows = m_program->application().toolkit().windows;
+    Counter c(mainWindow());
+
+    c.stepWhen(
+        "Production's Process Orders for Picking", "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr && !waitingNote(); },
+        [] { EXPECT_TRUE(chooseFromMenu('P', {"Process Orders for Picking"})); });
+    answerYes(c, "the dates of the selection are confirmed", "Use dates ");
+    std::string windowsWhilePreviewed;
+    processBatch(c, windows, windowsWhilePreviewed);
     ASSERT_TRUE(c.play()) << describeScreen(mainWindow());
 
     EXPECT_EQ(windowsWhilePreviewed, "");
-    engine::OpenTable& order = g.workAreas().required(d::Order::kTable);
-    order.setOrder("ordernumbr");
-    std::string stamped;
-    for (const char* number : {"0000951", "0000952", "0000953"}) {
-        ASSERT_TRUE(order.seek(Value(number), engine::SeekMode::Exact));
-        stamped += std::string(number) + " " +
-                   std::string(engine::trim(order.text(d::Order::status))) + " " +
-                   std::string(engine::trim(order.text(d::Order::batchnum))) + "\n";
-    }
-    EXPECT_EQ(stamped, "0000951 PICKED 001\n0000952 PICKED 001\n0000953 PLACED \n");
+    EXPECT_EQ(stamps(g), "0000951 PICKED 001\n0000952 PICKED 001\n0000953 PLACED \n");
     engine::OpenTable& company = g.workAreas().required(d::CoCtrl::kAlias);
     company.goTop();
     EXPECT_EQ(std::string(engine::trim(company.text(d::CoCtrl::batchnum))), "001");
     EXPECT_EQ(std::string(engine::trim(company.text(d::CoCtrl::nwbatchnum))), "");
+}
+
+TEST_F(PickBatch, OrdersAreFlaggedInTheirWindowAndStepTwoPrintsThem) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    saveFlaggedOrders(g);
+    ui::WindowRegistry& windows = m_program->application().toolkit().windows;
+    Counter c(mainWindow());
+
+    c.stepWhen(
+        "Production's Select Orders to Pick", "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr && !waitingNote(); },
+        [] { EXPECT_TRUE(chooseFromMenu('P', {"Select Orders to Pick"})); });
+    c.stepWhen(
+        "the date range opens on today", "the GetDates dialog",
+        [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            return dialog != nullptr && dialog->objectName() == "GetDates";
+        },
+        [] {
+            tabTo("use");
+            enter();
+        });
+    answerYes(c, "picked orders are let in", "include picked orders");
+    std::string listed;
+    bool whole = false;
+    c.stepWhen(
+        "the orders of the day are listed", "the Select Items for Picking window on its grid",
+        [] {
+            QWidget* window = QApplication::activeModalWidget();
+            return window != nullptr && window->windowTitle() == "Select Items for Picking" &&
+                   QApplication::focusWidget() != nullptr &&
+                   QApplication::focusWidget()->objectName() == "grid";
+        },
+        [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            auto* grid = window->findChild<QTableView*>("grid");
+            listed = gridRows(grid, {"X", "Order #", "Company or Contact Name"});
+            whole = showsWhole(grid, window);
+            for (auto* button : window->findChildren<QPushButton*>()) {
+                whole = whole && showsWhole(button, window);
+            }
+            press(Qt::Key_Down);
+            press(Qt::Key_Down);
+            tabTo("toggle");
+            enter();
+        });
+    c.step("the third order is flagged", {"Select Items for Picking", "grid"}, [] {
+        tabTo("step2");
+        enter();
+    });
+    std::string windowsWhilePreviewed;
+    processBatch(c, windows, windowsWhilePreviewed);
+    ASSERT_TRUE(c.play()) << describeScreen(mainWindow());
+
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(listed, "Y | 0000951 | Heron Lake Club\nY | 0000952 | Juniper Hall\n"
+                      " | 0000953 | Not Flagged Co\n");
+    EXPECT_EQ(windowsWhilePreviewed, "");
+    EXPECT_EQ(stamps(g), "0000951 PICKED 001\n0000952 PICKED 001\n0000953 PICKED 001\n");
 }
 
 } // namespace

@@ -49,6 +49,7 @@ PickPkWindow::PickPkWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* par
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false); // Tab goes on to the buttons
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {24, 76, 64, 60, 200, 80, 76, 120, 90};
