@@ -5,10 +5,12 @@
 #include "printing/order_selection.h"
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
+#include "printing/pick_batches.h"
 #include "printing/prt_pick.h"
 #include "printing/st_prod.h"
 #include "printing/version_history.h"
 
+#include "engine/text.h"
 #include "shell/error_handler.h"
 
 namespace zentu::printing {
@@ -67,6 +69,29 @@ void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
         shell::guarded(g, "PrtPick", [&] {
             if (safeExit(g)) {
                 PrtPick(g, prints);
+            }
+        });
+    });
+}
+
+void registerPickBatches(shell::ProcedureRegistry& registry, shell::Globals& g,
+                         const WindowsDownPrints& prints, std::function<void()> getBatch) {
+    registry.add("_s0j08mapf", [&g, prints, getBatch] {
+        shell::guarded(g, "PrtBatch", [&] {
+            if (prints.down.windows != nullptr) {
+                prints.down.windows->activate("AcctFrm");
+            }
+            PrtBatch(g, prints, getBatch);
+        });
+    });
+    registry.add("_s0j08mapk", [&g, getBatch] {
+        shell::guarded(g, "ReBatch", [&] {
+            if (getBatch) {
+                getBatch();
+            }
+            const std::string number = GetBatch(g).number();
+            if (!engine::isBlank(number)) {
+                ReBatch(g, engine::Value(number));
             }
         });
     });

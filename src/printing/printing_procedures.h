@@ -37,4 +37,10 @@ void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
                         std::function<bool(shell::Globals&)> safeExit,
                         std::function<void()> pickPk);
 
+// Registers the batch services that no bar runs: _s0j08mapf (the customer window forward, then
+// PrtBatch) and _s0j08mapk (GetBatch, then ReBatch with the number typed unless it is none),
+// `getBatch` opening GetBatch modally. `prints` is copied.
+void registerPickBatches(shell::ProcedureRegistry& registry, shell::Globals& g,
+                         const WindowsDownPrints& prints, std::function<void()> getBatch);
+
 } // namespace zentu::printing

@@ -60,9 +60,10 @@ std::string productionInvoiceDefault(shell::Globals& g) {
     return "INVOICEY";
 }
 
-// The invoices of every order of the copies, each on pages of its own, in one preview.
-void previewInvoices(shell::Globals& g, const WindowsDownPrints& prints,
-                     const std::string& layout) {
+} // namespace
+
+void previewEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
+                      const std::string& layout) {
     auto& areas = g.workAreas();
     OpenTable& header = areas.required(kTmpOrdPk, "PrtPick");
     OpenTable& lines = areas.required(kTmpItmPk, "PrtPick");
@@ -89,6 +90,8 @@ void previewInvoices(shell::Globals& g, const WindowsDownPrints& prints,
         prints.preview(invoices);
     }
 }
+
+namespace {
 
 // A layout over the line copy in its current order, the header copy related, previewed.
 void previewOverLines(shell::Globals& g, const WindowsDownPrints& prints, const char* layout,
@@ -328,11 +331,11 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints) {
         if (d::flagOf(areas.find(d::CoCtrl::kAlias), d::CoCtrl::prodivcs)) {
             if (g.dialogs().ask(kAskTitle, {"Do you want to print invoices FOR INTERNAL USE?"}) ==
                 platform::Answer::Yes) {
-                previewInvoices(g, prints, internalLayout);
+                previewEachOrder(g, prints, internalLayout);
             }
             if (g.dialogs().ask(kAskTitle, {"Do you want to print invoices FOR CUSTOMERS"}) ==
                 platform::Answer::Yes) {
-                previewInvoices(g, prints, std::string(engine::trim(g.gvWsIvcFrm)));
+                previewEachOrder(g, prints, std::string(engine::trim(g.gvWsIvcFrm)));
             }
         }
         g.IvcCopies = 1;

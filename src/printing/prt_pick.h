@@ -58,4 +58,9 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints);
 // number is freed and the counters stay. A failure of the engine writes nothing of it.
 void Set2Pic(shell::Globals& g, const PickRun& run);
 
+// Lays out `layout` for every order of the print copies, in the order of the lines, each order
+// on pages of its own, and shows them in one preview.
+void previewEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
+                      const std::string& layout);
+
 } // namespace zentu::printing
