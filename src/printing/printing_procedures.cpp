@@ -6,6 +6,7 @@
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
 #include "printing/pick_batches.h"
+#include "printing/pick_ups.h"
 #include "printing/prt_pick.h"
 #include "printing/st_prod.h"
 #include "printing/version_history.h"
@@ -62,6 +63,13 @@ void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
             StProd(g, {prints.getDates, pickPk});
             if (g.gvDoProd2) {
                 PrtPick(g, prints);
+            }
+        });
+    });
+    registry.add("PickUpSt", [&g, prints, safeExit] {
+        shell::guarded(g, "PickUpSt", [&] {
+            if (safeExit(g)) {
+                PickUpSt(g, prints);
             }
         });
     });

@@ -28,7 +28,7 @@ void registerReprints(shell::ProcedureRegistry& registry, shell::Globals& g,
 bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& g,
                             const WindowsDownPrints& prints);
 
-// Registers the Production bars 1 and 2, once `safeExit` (SafeExit of the working order) lets
+// Registers the Production bars 1, 2 and 5 (PickUpSt), once `safeExit` (SafeExit of the working order) lets
 // the working order go: SelectOrdersToPick runs StProd with the window `pickPk` and then
 // PrtPick when the user asked for step 2; ProcessOrdersForPicking runs PrtPick. `prints` is
 // copied.

@@ -2,7 +2,8 @@
 // for Picking, reached by keys from the Production menu, previews their pick lists, the compact
 // overview and the summary as batch 001, and sets both to PICKED with the windows back after.
 // Select Orders to Pick lists the day's orders in its window, where the third is flagged by
-// keys before Go To Step 2 runs the same processing over all three.
+// keys before Go To Step 2 runs the same processing over all three. Select Orders to Pick Up
+// previews the pick-up list and the summary of an order coming back today.
 #include "counter.h"
 
 #include "data/company.h"
@@ -198,6 +199,66 @@ TEST_F(PickBatch, OrdersAreFlaggedInTheirWindowAndStepTwoPrintsThem) {
                       " | 0000953 | Not Flagged Co\n");
     EXPECT_EQ(windowsWhilePreviewed, "");
     EXPECT_EQ(stamps(g), "0000951 PICKED 001\n0000952 PICKED 001\n0000953 PICKED 001\n");
+}
+
+TEST_F(PickBatch, OrdersComingBackTodayArePrintedForPickUp) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    engine::OpenTable& order = g.workAreas().required(d::Order::kTable);
+    order.appendBlank();
+    order.replace({{d::Order::ordernumbr, Value("0000961")},
+                   {d::Order::status, Value("PICKED")},
+                   {d::Order::billco, Value("Osprey Point Inn")},
+                   {d::Order::toshipdt, Value(g.gvWsDate.addDays(-2))},
+                   {d::Order::instoredt, Value(g.gvWsDate)}});
+    order.update();
+    engine::OpenTable& items = g.workAreas().required(d::OrdItem::kTable);
+    items.appendBlank();
+    items.replace({{d::OrdItem::ordernumbr, Value("0000961")},
+                   {d::OrdItem::linenumbr, Value(1)},
+                   {d::OrdItem::partnumbr, Value("TBL60RND")},
+                   {d::OrdItem::partdesc, Value("Table 60 in round")},
+                   {d::OrdItem::orderqnty, Value(6)}});
+    items.update();
+    ui::WindowRegistry& windows = m_program->application().toolkit().windows;
+    Counter c(mainWindow());
+
+    c.stepWhen(
+        "Production's Select Orders to Pick Up", "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr && !waitingNote(); },
+        [] { EXPECT_TRUE(chooseFromMenu('P', {"Select Orders to Pick Up"})); });
+    c.stepWhen(
+        "the date range opens on today", "the GetDates dialog",
+        [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            return dialog != nullptr && dialog->objectName() == "GetDates";
+        },
+        [] {
+            tabTo("use");
+            enter();
+        });
+    std::string windowsWhilePreviewed;
+    c.step("the pick-up lists are previewed", {"prepckup", ""}, [&] {
+        for (const char* name : {"KytItmFm", "AcctFrm", "ShipFrm", "KytOrdFm"}) {
+            windowsWhilePreviewed += windows.isOpen(name) ? std::string(name) + " " : "";
+        }
+        press(Qt::Key_Escape);
+    });
+    answerYes(c, "the summary is asked for", "summary listing of the orders");
+    c.step("the summary is previewed", {"pickups", ""}, [] { press(Qt::Key_Escape); });
+    c.stepWhen("the order windows are back", "the items, customer, delivery and header windows",
+               [&windows] {
+                   return QApplication::activeModalWidget() == nullptr && !waitingNote() &&
+                          windows.isOpen("KytItmFm") && windows.isOpen("AcctFrm") &&
+                          windows.isOpen("ShipFrm") && windows.isOpen("KytOrdFm");
+               });
+    ASSERT_TRUE(c.play()) << describeScreen(mainWindow());
+    EXPECT_EQ(windowsWhilePreviewed, "");
+    // The run changes no order (the tables were opened again: the work area is new).
+    engine::OpenTable& after = g.workAreas().required(d::Order::kTable);
+    after.setOrder("ordernumbr");
+    ASSERT_TRUE(after.seek(Value("0000961"), engine::SeekMode::Exact));
+    EXPECT_EQ(std::string(engine::trim(after.text(d::Order::status))), "PICKED");
 }
 
 } // namespace
