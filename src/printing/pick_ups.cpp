@@ -174,8 +174,75 @@ void PickUpSt(shell::Globals& g, const WindowsDownPrints& prints) {
             run.layout = "pickups";
             previewRun(g, prints, run, orders);
         }
+        SuperSum(g, prints);
     };
     withWindowsDown(g, prints.down, [&g] { openPickUpCopies(g); }, print);
+}
+
+void SuperSum(shell::Globals& g, const WindowsDownPrints& prints) {
+    if (g.dialogs().ask("Super Summary means one total for an item.",
+                        {"Would you like a Super Summary of the items in this batch of orders?"}) !=
+        platform::Answer::Yes) {
+        return;
+    }
+    auto& areas = g.workAreas();
+    const int selected = areas.selectedArea();
+    OpenTable& lines = areas.required(kTmpItmPk, "SuperSum");
+
+    // One total per item on its first line, in row order.
+    lines.setOrder("");
+    const std::int64_t count = lines.recordCount();
+    for (std::int64_t base = 1; base <= count; ++base) {
+        lines.go(base);
+        const std::string item = lines.text(d::OrdItem::partnumbr);
+        if (engine::startsWith(item, "    ") || engine::startsWith(item, "X") ||
+            lines.text(note1).find("SEE ABOVE TOTAL") != std::string::npos) {
+            continue;
+        }
+        if (lines.logical(d::OrdItem::kit)) {
+            lines.blankRecord();
+            lines.update();
+            continue;
+        }
+        double sum = 0;
+        for (std::int64_t later = base + 1; later <= count; ++later) {
+            lines.go(later);
+            if (lines.text(d::OrdItem::partnumbr) != item) {
+                continue;
+            }
+            sum += lines.number(d::OrdItem::orderqnty);
+            lines.blankRecord();
+            lines.update();
+        }
+        if (sum != 0) {
+            lines.go(base);
+            lines.replace({{d::OrdItem::orderqnty, Value(lines.number(d::OrdItem::orderqnty) + sum)},
+                           {note1, Value("(TOTAL)")}});
+            lines.update();
+        }
+    }
+
+    // The lines added to a total and the blank ones go; the rest by description.
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        if (engine::startsWith(lines.text(d::OrdItem::partnumbr), "   ") ||
+            engine::startsWith(lines.text(note1), "(SEE ABOVE")) {
+            lines.deleteRecord();
+            lines.update();
+        }
+    }
+    lines.pack();
+    areas.close(kTmpItmPk);
+    shell::folderStore(g, g.tempdir)->addTag(kTmpItmPk, {"partdesc", "partdesc", ""});
+    OpenTable& summary = *shell::openTable(g, g.tempdir, kTmpItmPk, engine::UseMode::Exclusive,
+                                          engine::Buffering::Row, "partdesc");
+    summary.goTop();
+    {
+        report::OpenTableSource main(summary);
+        report::ReportRun run;
+        run.layout = "PickupSS";
+        previewRun(g, prints, run, main);
+    }
+    areas.select(selected);
 }
 
 } // namespace zentu::printing

@@ -15,8 +15,15 @@ bool StPickUp(shell::Globals& g, const std::function<void()>& getDates);
 
 // Production bar 5 once the working order may go: StPickUp, then the lines of the listed
 // orders into TmpItmPk, and with the windows down the pick-up lists prepckup (by each line's
-// in date) and, when asked for, the summary pickups (by in date and company). An empty list
-// ends with "No orders to be printed." and the windows as they were.
+// in date), when asked for the summary pickups (by in date and company), then the item
+// summary. An empty list ends with "No orders to be printed." and the windows as they were.
 void PickUpSt(shell::Globals& g, const WindowsDownPrints& prints);
+
+// The item summary of a pick-up run, when the user asks for it: TmpItmPk (open for exclusive
+// use) is rewritten so that the first line of each item carries the item's total over the run
+// ("(TOTAL)" when other lines were added to it), kit lines and the lines added go, text lines
+// (item numbers beginning with "X") stay one by one; then it is ordered by description and
+// PickupSS previewed. OrdItem is not touched.
+void SuperSum(shell::Globals& g, const WindowsDownPrints& prints);
 
 } // namespace zentu::printing

@@ -3,7 +3,7 @@
 // overview and the summary as batch 001, and sets both to PICKED with the windows back after.
 // Select Orders to Pick lists the day's orders in its window, where the third is flagged by
 // keys before Go To Step 2 runs the same processing over all three. Select Orders to Pick Up
-// previews the pick-up list and the summary of an order coming back today.
+// previews the pick-up list, the summary and the item summary of an order coming back today.
 #include "counter.h"
 
 #include "data/company.h"
@@ -246,6 +246,8 @@ TEST_F(PickBatch, OrdersComingBackTodayArePrintedForPickUp) {
     });
     answerYes(c, "the summary is asked for", "summary listing of the orders");
     c.step("the summary is previewed", {"pickups", ""}, [] { press(Qt::Key_Escape); });
+    answerYes(c, "the item summary is asked for", "Super Summary of the items");
+    c.step("the item summary is previewed", {"PickupSS", ""}, [] { press(Qt::Key_Escape); });
     c.stepWhen("the order windows are back", "the items, customer, delivery and header windows",
                [&windows] {
                    return QApplication::activeModalWidget() == nullptr && !waitingNote() &&

@@ -74,6 +74,7 @@ protected:
 
 TEST_F(PickUps, OpenOrdersComingBackAreListedLinesByTheirInDate) {
     dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::No); // no item summary
     PickUpSt(*g, prints);
     ASSERT_EQ(presenter->runs.size(), 2u) << dialogs.transcript();
     EXPECT_TRUE(reopened);
@@ -92,6 +93,41 @@ TEST_F(PickUps, OpenOrdersComingBackAreListedLinesByTheirInDate) {
     }
     EXPECT_EQ(summary.find("0000903"), std::string::npos);
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(PickUps, TheItemSummaryTotalsEachItemOnce) {
+    rangeStart = 27;
+    rangeEnd = 28;
+    order("0000911", "PLACED", "Y", 28,
+          {{"CHAIR", 2, {{d::OrdItem::partdesc, Value("Chair white")}}},
+           {"TENTKIT", 1, {{d::OrdItem::kit, Value(true)}, {d::OrdItem::partdesc, Value("Tent kit")}}},
+           {"TENTPOLE", 4, {{d::OrdItem::partdesc, Value("Tent pole")}}},
+           {"X", 0, {{d::OrdItem::xitmtxt, Value("Gate code 1234")}}},
+           {"", 0}});
+    order("0000912", "PLACED", "Y", 28,
+          {{"CHAIR", 3, {{d::OrdItem::partdesc, Value("Chair white")}}},
+           {"X", 0, {{d::OrdItem::xitmtxt, Value("Ring the bell")}}},
+           {"TENTPOLE", 2, {{d::OrdItem::partdesc, Value("Tent pole")}}},
+           {"ARCH", 1, {{d::OrdItem::partdesc, Value("Arch wooden")}}}});
+    dialogs.answer(Answer::No);  // no summary listing
+    dialogs.answer(Answer::Yes); // the item summary
+    PickUpSt(*g, prints);
+    EXPECT_NE(dialogs.transcript().find("Would you like a Super Summary of the items in this "
+                                        "batch of orders?"),
+              std::string::npos);
+    ASSERT_EQ(presenter->runs.size(), 2u);
+    OpenTable lines(temp, kTmpItmPk, engine::UseMode::Shared);
+    lines.setOrder("partdesc");
+    std::string summary;
+    for (lines.goTop(); !lines.eof(); lines.skip()) {
+        char qty[16];
+        std::snprintf(qty, sizeof qty, "%g", lines.number(d::OrdItem::orderqnty));
+        summary += std::string(engine::trimRight(lines.text(d::OrdItem::partnumbr))) + " " + qty +
+                   " " + std::string(engine::trimRight(lines.text(note1))) + "\n";
+    }
+    // The chairs of 0000908 (8, no description) come first in row order and carry the total
+    // with the 2 and 3 of the two new orders; the kit line is gone, its poles totalled.
+    EXPECT_EQ(summary, "CHAIR 13 (TOTAL)\nX 0 \nX 0 \nARCH 1 \nTENTPOLE 6 (TOTAL)\n");
 }
 
 TEST_F(PickUps, NothingPrintsWithoutARangeOrOrders) {
