@@ -200,8 +200,7 @@ void ReBatch(shell::Globals& g, const Value& number) {
     const engine::Date since = g.clock().today().addDays(-90);
     const long wanted = batchValue(batch);
     char scanned[16];
-    std::snprintf(scanned, sizeof scanned, "%10lld",
-                  static_cast<long long>(order.recordCount()));
+    std::snprintf(scanned, sizeof scanned, "%10lld", static_cast<long long>(order.recordCount()));
     g.dialogs().wait({"Scanning last " + std::string(scanned) + " records", {}, false, true});
     engine::StoreTransaction writes(*batches);
     OpenTable& bord =
@@ -213,8 +212,8 @@ void ReBatch(shell::Globals& g, const Value& number) {
             bord.append(order.scatter());
         }
     }
-    OpenTable& bordi = emptyBatchTable(g, batches, "bordi" + batch, "borditem", items.store(),
-                                       d::OrdItem::kTable);
+    OpenTable& bordi =
+        emptyBatchTable(g, batches, "bordi" + batch, "borditem", items.store(), d::OrdItem::kTable);
     items.setOrder("ordln");
     for (bord.goTop(); !bord.eof(); bord.skip()) {
         const std::string ordernumbr = bord.text(d::Order::ordernumbr);

@@ -176,7 +176,8 @@ void PickUpSt(shell::Globals& g, const WindowsDownPrints& prints) {
         }
         SuperSum(g, prints);
     };
-    withWindowsDown(g, prints.down, [&g] { openPickUpCopies(g); }, print);
+    withWindowsDown(
+        g, prints.down, [&g] { openPickUpCopies(g); }, print);
 }
 
 void SuperSum(shell::Globals& g, const WindowsDownPrints& prints) {
@@ -216,8 +217,9 @@ void SuperSum(shell::Globals& g, const WindowsDownPrints& prints) {
         }
         if (sum != 0) {
             lines.go(base);
-            lines.replace({{d::OrdItem::orderqnty, Value(lines.number(d::OrdItem::orderqnty) + sum)},
-                           {note1, Value("(TOTAL)")}});
+            lines.replace(
+                {{d::OrdItem::orderqnty, Value(lines.number(d::OrdItem::orderqnty) + sum)},
+                 {note1, Value("(TOTAL)")}});
             lines.update();
         }
     }
@@ -234,7 +236,7 @@ void SuperSum(shell::Globals& g, const WindowsDownPrints& prints) {
     areas.close(kTmpItmPk);
     shell::folderStore(g, g.tempdir)->addTag(kTmpItmPk, {"partdesc", "partdesc", ""});
     OpenTable& summary = *shell::openTable(g, g.tempdir, kTmpItmPk, engine::UseMode::Exclusive,
-                                          engine::Buffering::Row, "partdesc");
+                                           engine::Buffering::Row, "partdesc");
     summary.goTop();
     {
         report::OpenTableSource main(summary);

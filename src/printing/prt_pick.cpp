@@ -158,7 +158,8 @@ std::string claimBatchNumber(shell::Globals& g) {
             platform::Answer::Yes) {
             g.dialogs().wait({"NOT CLEARING batch in process.  Abandoning pick.  Make manual "
                               "change on Co. Control Form and retry.",
-                              {}, true});
+                              {},
+                              true});
             return {};
         }
     }
@@ -193,10 +194,9 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints) {
                        {"To set dates run Production|Select Orders to Pick"});
         return;
     }
-    if (!g.gvDoProd2 &&
-        g.dialogs().ask("To set dates run Production|Select Orders to Pick",
-                        {"Use dates " + platform::formatDate(start) + " - " +
-                         platform::formatDate(end)}) != platform::Answer::Yes) {
+    if (!g.gvDoProd2 && g.dialogs().ask("To set dates run Production|Select Orders to Pick",
+                                        {"Use dates " + platform::formatDate(start) + " - " +
+                                         platform::formatDate(end)}) != platform::Answer::Yes) {
         return;
     }
     g.gvDoProd2 = false;
@@ -323,9 +323,9 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints) {
                 grandtotal += header.number(d::Order::ordtot);
             }
             lines.setOrder("ordlnnum");
-            previewOverLines(g, prints, "ProdComp",
-                             {{"today", Value(g.clock().today())},
-                              {"grandtotal", Value(grandtotal)}});
+            previewOverLines(
+                g, prints, "ProdComp",
+                {{"today", Value(g.clock().today())}, {"grandtotal", Value(grandtotal)}});
             lines.setOrder("dtordln");
         }
         if (d::flagOf(areas.find(d::CoCtrl::kAlias), d::CoCtrl::prodivcs)) {

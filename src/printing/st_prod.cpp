@@ -73,9 +73,8 @@ void StProd(shell::Globals& g, const StProdServices& services) {
     if (start > end) {
         return;
     }
-    const bool withPicked =
-        g.dialogs().ask(kBuilding, {"Do you want to include picked orders?"}) ==
-        platform::Answer::Yes;
+    const bool withPicked = g.dialogs().ask(kBuilding, {"Do you want to include picked orders?"}) ==
+                            platform::Answer::Yes;
 
     OpenTable& order = areas.required(d::Order::kTable, "StProd");
     PlaceGuard orderPlace(order);
@@ -92,8 +91,8 @@ void StProd(shell::Globals& g, const StProdServices& services) {
     const auto copyRange = [&] {
         engine::StoreTransaction writes(*temp);
         for (; !order.eof() && order.date(d::Order::toshipdt) <= end; order.skip()) {
-            if (!withPicked && engine::startsWith(engine::upper(order.text(d::Order::status)),
-                                                  "PICKED")) {
+            if (!withPicked &&
+                engine::startsWith(engine::upper(order.text(d::Order::status)), "PICKED")) {
                 continue;
             }
             g.dialogs().wait({"Doing Order " + order.text(d::Order::ordernumbr), {}, false, true});
@@ -137,8 +136,8 @@ void StProd(shell::Globals& g, const StProdServices& services) {
         for (list->goTop(); !list->eof(); list->skip()) {
             if (engine::isBlank(list->text(d::Order::billco))) {
                 list->replace(d::Order::billco,
-                              Value(std::string(engine::trim(list->text(d::Order::billln))) +
-                                    ", " + list->text(d::Order::billfn)));
+                              Value(std::string(engine::trim(list->text(d::Order::billln))) + ", " +
+                                    list->text(d::Order::billfn)));
                 list->update();
             }
             flagsListed[list->text(d::Order::ordernumbr)] = list->text(d::Order::pick);

@@ -110,9 +110,8 @@ std::string stamps(shell::Globals& g) {
         if (!order.seek(Value(number), engine::SeekMode::Exact)) {
             return std::string(number) + " missing";
         }
-        out += std::string(number) + " " +
-               std::string(engine::trim(order.text(d::Order::status))) + " " +
-               std::string(engine::trim(order.text(d::Order::batchnum))) + "\n";
+        out += std::string(number) + " " + std::string(engine::trim(order.text(d::Order::status))) +
+               " " + std::string(engine::trim(order.text(d::Order::batchnum))) + "\n";
     }
     return out;
 }

@@ -18,7 +18,8 @@ protected:
         const engine::Date today = g->clock().today();
         // Batch 036: picked 10 days ago and cleared 10 days ago; picked and cleared 400 days
         // ago; cleared 100 days ago but picked 100 days ago. Batch 037 and a blank batch.
-        order("0000801", "036", today.addDays(-10), today.addDays(-10), {{"CHAIR", 2}, {"TABLE", 1}});
+        order("0000801", "036", today.addDays(-10), today.addDays(-10),
+              {{"CHAIR", 2}, {"TABLE", 1}});
         order("0000802", "036", today.addDays(-400), today.addDays(-400), {{"TENT", 1}});
         order("0000803", "036", today.addDays(-100), today.addDays(-100), {{"LINEN", 4}});
         order("0000804", "037", today.addDays(-5), today.addDays(-5), {{"CHAIR", 9}});
@@ -40,9 +41,7 @@ protected:
                  lines);
     }
 
-    void typeBatch(const std::string& typed) {
-        GetBatch(*g).leave(typed);
-    }
+    void typeBatch(const std::string& typed) { GetBatch(*g).leave(typed); }
 
     // The order numbers, or order and item numbers, of a batch table.
     std::string batchTable(const std::string& name, bool lines) {
@@ -158,8 +157,9 @@ TEST_F(PickBatches, RemakingEmptiesTheOldContentAndErasesTheOlderBatchFile) {
 
     dialogs.pressKey();
     ReBatch(*g, Value("x1"));
-    EXPECT_NE(dialogs.transcript().find("parameter needs to be passed to pgm e.g. DO REBATCH WITH 36"),
-              std::string::npos);
+    EXPECT_NE(
+        dialogs.transcript().find("parameter needs to be passed to pgm e.g. DO REBATCH WITH 36"),
+        std::string::npos);
 }
 
 } // namespace

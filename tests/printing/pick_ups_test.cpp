@@ -25,8 +25,9 @@ protected:
         g->gvWsDate = day(25);
         // Back on 06/25: PLACED, held PICKED, QUOTE, CANCELLED, IN, POSTED, and a PLACED order
         // without lines; back on 06/27: PLACED, after the range.
-        order("0000901", "PLACED", "Y", 25, {{"CHAIR", 2, {{d::OrdItem::indt, stamp(26, 9)}}},
-                                             {"TABLE", 1, {{d::OrdItem::indt, stamp(25, 15)}}}});
+        order("0000901", "PLACED", "Y", 25,
+              {{"CHAIR", 2, {{d::OrdItem::indt, stamp(26, 9)}}},
+               {"TABLE", 1, {{d::OrdItem::indt, stamp(25, 15)}}}});
         order("0000902", "PICKED", "", 25, {{"TENT", 1, {{d::OrdItem::indt, stamp(25, 12)}}}});
         order("0000903", "QUOTE", "Y", 25, {{"LINEN", 1}});
         order("0000904", "CANCELLED", "Y", 25, {{"LINEN", 2}});
@@ -100,7 +101,9 @@ TEST_F(PickUps, TheItemSummaryTotalsEachItemOnce) {
     rangeEnd = 28;
     order("0000911", "PLACED", "Y", 28,
           {{"CHAIR", 2, {{d::OrdItem::partdesc, Value("Chair white")}}},
-           {"TENTKIT", 1, {{d::OrdItem::kit, Value(true)}, {d::OrdItem::partdesc, Value("Tent kit")}}},
+           {"TENTKIT",
+            1,
+            {{d::OrdItem::kit, Value(true)}, {d::OrdItem::partdesc, Value("Tent kit")}}},
            {"TENTPOLE", 4, {{d::OrdItem::partdesc, Value("Tent pole")}}},
            {"X", 0, {{d::OrdItem::xitmtxt, Value("Gate code 1234")}}},
            {"", 0}});
@@ -135,8 +138,7 @@ TEST_F(PickUps, NothingPrintsWithoutARangeOrOrders) {
         const char* name;
         int start, end;
         const char* said;
-    } cases[] = {{"dates quit", 26, 25, ""},
-                 {"no order back", 28, 30, "No orders found."}};
+    } cases[] = {{"dates quit", 26, 25, ""}, {"no order back", 28, 30, "No orders found."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clearTranscript();

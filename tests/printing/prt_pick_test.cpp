@@ -37,8 +37,8 @@ protected:
         PrintingFixture::SetUp();
         g->ctrldir = g->datadir;
         g->gvDoProd2 = true; // as after the selection: the dates are not asked again
-        set(d::MiscData::kTable, {{d::MiscData::stdt, Value(day(20))},
-                                  {d::MiscData::endt, Value(day(21))}});
+        set(d::MiscData::kTable,
+            {{d::MiscData::stdt, Value(day(20))}, {d::MiscData::endt, Value(day(21))}});
         set("co_ctrl", {{d::CoCtrl::batchnum, Value("041")}});
         // Out 06/20: cleared PLACED flagged, held PLACED flagged, QUOTE flagged, PLACED not
         // flagged; out 06/21: cleared PICKED flagged (batch 030), CANCELLED flagged;
@@ -86,8 +86,8 @@ protected:
                   "co_ctrl");
         areas.use(data, d::WS::kTable);
         areas.use(temp, d::MiscData::kTable);
-        for (std::string_view alias : {std::string_view("co_ctrl"), d::WS::kTable,
-                                       d::MiscData::kTable}) {
+        for (std::string_view alias :
+             {std::string_view("co_ctrl"), d::WS::kTable, d::MiscData::kTable}) {
             areas.required(alias).goTop();
         }
     }
@@ -110,8 +110,8 @@ protected:
     std::string counters() {
         OpenTable& co = company();
         co.goTop();
-        return "last " + std::string(engine::trim(co.text(d::CoCtrl::batchnum))) +
-               ", in process " + std::string(engine::trim(co.text(d::CoCtrl::nwbatchnum)));
+        return "last " + std::string(engine::trim(co.text(d::CoCtrl::batchnum))) + ", in process " +
+               std::string(engine::trim(co.text(d::CoCtrl::nwbatchnum)));
     }
 
     // The answers of a standard run: picked orders, overview, summary, statuses.
@@ -189,8 +189,8 @@ TEST_F(PickBatch, EndsEarlyWithNothingClaimed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clearTranscript();
-        set(d::MiscData::kTable, {{d::MiscData::stdt, Value(day(c.start))},
-                                  {d::MiscData::endt, Value(day(c.end))}});
+        set(d::MiscData::kTable,
+            {{d::MiscData::stdt, Value(day(c.start))}, {d::MiscData::endt, Value(day(c.end))}});
         for (Answer a : c.answers) {
             dialogs.answer(a);
         }

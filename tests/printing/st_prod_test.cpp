@@ -22,7 +22,8 @@ protected:
         order("0000604", 20, "QUOTE", "Y", "", "Quote Co");
         order("0000605", 20, "CANCELLED", "Y", "", "Cancelled Co");
         order("0000606", 21, "PLACED", "", "", "");
-        set(d::Order::kTable, {{d::Order::billln, Value("Smith")}, {d::Order::billfn, Value("Ann")}});
+        set(d::Order::kTable,
+            {{d::Order::billln, Value("Smith")}, {d::Order::billfn, Value("Ann")}});
         order("0000607", 22, "PLACED", "Y", "", "Later Co");
         services.getDates = [this] {
             set(d::MiscData::kTable, {{d::MiscData::stdt, Value(day(rangeStart))},
@@ -95,14 +96,30 @@ TEST_F(SelectToPick, ListsTheRangesOrdersAsAsked) {
         const char* listed;
         const char* said;
     } cases[] = {
-        {"cleared then held, picked left out", 20, 21, {Answer::No, Answer::Yes},
-         "0000601 [ ] Cleared Co\n0000603 [ ] Held Co\n0000606 [ ] Smith, Ann\n", ""},
-        {"picked let in", 20, 20, {Answer::Yes, Answer::Yes},
-         "0000601 [ ] Cleared Co\n0000602 [Y] Picked Co\n0000603 [ ] Held Co\n", ""},
+        {"cleared then held, picked left out",
+         20,
+         21,
+         {Answer::No, Answer::Yes},
+         "0000601 [ ] Cleared Co\n0000603 [ ] Held Co\n0000606 [ ] Smith, Ann\n",
+         ""},
+        {"picked let in",
+         20,
+         20,
+         {Answer::Yes, Answer::Yes},
+         "0000601 [ ] Cleared Co\n0000602 [Y] Picked Co\n0000603 [ ] Held Co\n",
+         ""},
         {"held declined", 20, 21, {Answer::No, Answer::No}, "0000601 [ ] Cleared Co\n", ""},
-        {"held only", 21, 21, {Answer::No, Answer::Yes}, "0000606 [ ] Smith, Ann\n",
+        {"held only",
+         21,
+         21,
+         {Answer::No, Answer::Yes},
+         "0000606 [ ] Smith, Ann\n",
          "No cleared orders found."},
-        {"held only, declined", 21, 21, {Answer::No, Answer::No}, "(no window)",
+        {"held only, declined",
+         21,
+         21,
+         {Answer::No, Answer::No},
+         "(no window)",
          "No cleared orders found."},
         {"cleared only", 22, 22, {Answer::No}, "0000607 [ ] Later Co\n", "No held orders found."},
         {"nothing in the range", 25, 26, {Answer::No}, "(no window)", "No held orders found."},

@@ -16,9 +16,8 @@ GetBatchDialog::GetBatchDialog(shell::Globals& g, ui::Toolkit& toolkit, QWidget*
     setModal(true);
     m_number->setObjectName("search3c");
     m_number->setMaxLength(3);
-    m_toolkit.actions.run([this] {
-        m_number->setText(QString::fromStdString(m_controller.number()).trimmed());
-    });
+    m_toolkit.actions.run(
+        [this] { m_number->setText(QString::fromStdString(m_controller.number()).trimmed()); });
     auto* runButton = new QPushButton("Run", this);
     runButton->setObjectName("run");
     runButton->setAutoDefault(false);

@@ -1,8 +1,8 @@
 // The wiring of the GetBatch dialog: the box, Enter, Run and Quit reach the controller.
 #include "printing/widgets/get_batch_dialog.h"
 
-#include "../printing_fixture.h"
 #include "../../support/keyboard.h"
+#include "../printing_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // controller.
 #include "printing/widgets/pick_pk_window.h"
 
-#include "../printing_fixture.h"
 #include "../../support/keyboard.h"
+#include "../printing_fixture.h"
 
 #include <QPushButton>
 #include <QTableView>
