@@ -74,6 +74,8 @@
 #include "printing/widgets/email_hist_window.h"
 #include "printing/widgets/print_ord_dialog.h"
 #include "printing/widgets/addendums_dialog.h"
+#include "printing/widgets/pick_pk_window.h"
+#include "printing/widgets/get_batch_dialog.h"
 #include "printing/windows_down.h"
 #include "purchasing/widgets/purchasing_windows.h"
 #include "records/widgets/acct_windows.h"
@@ -443,6 +445,13 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     windowsDown.getDates = [&g, &application] {
         shell::GetDatesDialog::run(g, application.toolkit(), &application.mainWindow());
     };
+    printing::registerProduction(
+        procedures, g, windowsDown,
+        [working](shell::Globals& g) { return orders::SafeExit(g, working); },
+        printing::PickPkWindow::opener(g, application.toolkit(), &application.mainWindow()));
+    printing::registerPickBatches(
+        procedures, g, windowsDown,
+        printing::GetBatchDialog::opener(g, application.toolkit(), &application.mainWindow()));
     printing::registerReprints(
         procedures, g, windowsDown,
         printing::AddendumsDialog::opener(g, application.toolkit(), &application.mainWindow()));

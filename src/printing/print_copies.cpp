@@ -46,6 +46,8 @@ void compactAddress(OpenTable& row, std::string_view line1, std::string_view lin
     }
 }
 
+} // namespace
+
 engine::TableDef headerCopyDefinition(const engine::Store& data) {
     engine::TableDef def = data.definition(d::Order::kTable);
     def.name = std::string(kTmpOrdPk);
@@ -64,7 +66,6 @@ engine::TableDef lineCopyDefinition(const engine::Store& data) {
     return def;
 }
 
-// A card value of an older installation kept in the clear is sealed in the copy.
 void sealCardValues(shell::Globals& g, OpenTable& copy) {
     std::vector<std::pair<std::string_view, std::string>> clear;
     for (std::string_view field : d::cardFields(d::Order::kTable)) {
@@ -84,8 +85,6 @@ void sealCardValues(shell::Globals& g, OpenTable& copy) {
         copy.replace(field, Value(cards.seal(value)));
     }
 }
-
-} // namespace
 
 void PrintitPrep(shell::Globals& g) {
     auto& areas = g.workAreas();

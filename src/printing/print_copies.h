@@ -12,6 +12,7 @@
 // clear is sealed on the way, so no copy ever holds a card number whole.
 #pragma once
 
+#include "engine/open_table.h"
 #include "shell/globals.h"
 
 #include <string_view>
@@ -47,5 +48,14 @@ void AddrAdj(shell::Globals& g, std::string_view mode = {});
 // lines are blanked instead and renumbered after all kept lines. Text lines (item numbers
 // beginning with "X") and empty lines are never matched. Leaves the table in order ordlnnum.
 void LoadLsAdj(shell::Globals& g, bool express);
+
+// The structures the copies are made with, from Order and OrdItem of `data` as they stand:
+// TmpOrdPk with tag ordernumbr, TmpItmPk (note1 added when OrdItem lacks it) with ordlnnum and
+// orditm.
+engine::TableDef headerCopyDefinition(const engine::Store& data);
+engine::TableDef lineCopyDefinition(const engine::Store& data);
+
+// Seals a card value of the copy's current row that an older installation left in the clear.
+void sealCardValues(shell::Globals& g, engine::OpenTable& copy);
 
 } // namespace zentu::printing

@@ -28,4 +28,19 @@ void registerReprints(shell::ProcedureRegistry& registry, shell::Globals& g,
 bool registerOrderSelection(shell::ProcedureRegistry& registry, shell::Globals& g,
                             const WindowsDownPrints& prints);
 
+// Registers the Production bars 1, 2 and 5 (PickUpSt), once `safeExit` (SafeExit of the working order) lets
+// the working order go: SelectOrdersToPick runs StProd with the window `pickPk` and then
+// PrtPick when the user asked for step 2; ProcessOrdersForPicking runs PrtPick. `prints` is
+// copied.
+void registerProduction(shell::ProcedureRegistry& registry, shell::Globals& g,
+                        const WindowsDownPrints& prints,
+                        std::function<bool(shell::Globals&)> safeExit,
+                        std::function<void()> pickPk);
+
+// Registers the batch services that no bar runs: _s0j08mapf (the customer window forward, then
+// PrtBatch) and _s0j08mapk (GetBatch, then ReBatch with the number typed unless it is none),
+// `getBatch` opening GetBatch modally. `prints` is copied.
+void registerPickBatches(shell::ProcedureRegistry& registry, shell::Globals& g,
+                         const WindowsDownPrints& prints, std::function<void()> getBatch);
+
 } // namespace zentu::printing

@@ -14,6 +14,12 @@ namespace zentu::printing {
 void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
                      const std::function<void()>& openPrintSet,
                      const std::function<void()>& print) {
+    withWindowsDown(g, services, openPrintSet, print, {});
+}
+
+void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
+                     const std::function<void()>& openPrintSet, const std::function<void()>& print,
+                     const std::function<void()>& beforeShoForms) {
     // Down: the order windows, every table, the alternate price files.
     if (services.windows != nullptr) {
         services.windows->release("KytItmFm");
@@ -29,12 +35,14 @@ void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
     g.altpricesources = {{}};
 
     // Up again afterwards, also when the print fails.
-    const auto restore = [&g, &services] {
+    const auto reopen = [&g, &services] {
         g.workAreas().closeAll();
         services.openWorkingSet(g);
         if (services.procedures != nullptr) {
             services.procedures->run("MkLkVars");
         }
+    };
+    const auto showForms = [&services] {
         if (services.shoForms) {
             services.shoForms();
         }
@@ -43,10 +51,20 @@ void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
         openPrintSet();
         print();
     } catch (...) {
-        restore();
+        reopen();
+        showForms();
         throw;
     }
-    restore();
+    reopen();
+    try {
+        if (beforeShoForms) {
+            beforeShoForms();
+        }
+    } catch (...) {
+        showForms();
+        throw;
+    }
+    showForms();
 }
 
 bool openPrintCopies(shell::Globals& g, std::string_view lineOrder) {

@@ -33,6 +33,11 @@ struct WindowsDownServices {
 // OpenDBFs, MkLkVars and ShoForms.
 void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
                      const std::function<void()>& openPrintSet, const std::function<void()>& print);
+// The same, running `beforeShoForms` once the working set is open again and before the windows
+// come back (production sets the statuses of its batch there), unless the print failed.
+void withWindowsDown(shell::Globals& g, const WindowsDownServices& services,
+                     const std::function<void()>& openPrintSet, const std::function<void()>& print,
+                     const std::function<void()>& beforeShoForms);
 
 // What the prints with the windows down use of the running program besides the windows.
 struct WindowsDownPrints {
