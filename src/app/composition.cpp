@@ -80,6 +80,7 @@
 #include "records/widgets/record_windows.h"
 #include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
+#include "reports/widgets/order_activity_windows.h"
 #include "reports/widgets/report_windows.h"
 #include "settings/company_form.h"
 #include "settings/lookup_cursors.h"
@@ -544,6 +545,15 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                    [&writer] { return writer ? &*writer : nullptr; });
     auto savedMenuBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
     reports::registerReportProcedures(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        [&writer] { return writer ? &*writer : nullptr; },
+        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
+        [&application, savedMenuBar] {
+            if (*savedMenuBar) {
+                application.menuBar().restore(**savedMenuBar);
+            }
+        });
+    reports::registerOrderActivityReports(
         procedures, g, application.toolkit(), &application.mainWindow(),
         [&writer] { return writer ? &*writer : nullptr; },
         [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },

@@ -1,0 +1,126 @@
+// The order reports in the real program: each reached by keys from the Reports pad's Order
+// Related menu, its form keyed, its run previewed and closed.
+#include "counter.h"
+
+#include "data/orders.h"
+#include "engine/open_table.h"
+#include "engine/work_areas.h"
+#include "shell/globals.h"
+#include "shell/open_dbfs.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+namespace zentu::e2e {
+namespace {
+
+using keyboard::enter;
+using keyboard::press;
+using keyboard::type;
+namespace d = zentu::data;
+using engine::Value;
+
+using OrderReports = AtTheCounter;
+
+// An order saved as another workstation saves it, going out `out` days from the workstation
+// date, with one rental line.
+void saveOrder(shell::Globals& g, const char* number, const char* status, const char* billco,
+               int out) {
+    auto& areas = g.workAreas();
+    engine::OpenTable& order = areas.required(d::Order::kTable);
+    engine::OpenTable& items = areas.required(d::OrdItem::kTable);
+    const engine::Date day = g.gvWsDate.addDays(out);
+    order.appendBlank();
+    order.replace({{d::Order::ordernumbr, Value(number)},
+                   {d::Order::status, Value(status)},
+                   {d::Order::cleared, Value("Y")},
+                   {d::Order::billco, Value(billco)},
+                   {d::Order::toshipdt, Value(day)},
+                   {d::Order::instoredt, Value(day.addDays(2))}});
+    order.update();
+    items.appendBlank();
+    items.replace({{d::OrdItem::ordernumbr, Value(number)},
+                   {d::OrdItem::linenumbr, Value(1)},
+                   {d::OrdItem::partnumbr, Value("CHRWHTFLD")},
+                   {d::OrdItem::partdesc, Value("Chair white folding")},
+                   {d::OrdItem::orderqnty, Value(40)},
+                   {d::OrdItem::salescat, Value("RENT")},
+                   {d::OrdItem::outdt, Value(engine::DateTime(day, 0))}});
+    items.update();
+}
+
+// A step from the main window, with no dialog open: the keys typed there.
+void fromMainWindow(Counter& c, const std::string& name, std::function<void()> keys) {
+    c.stepWhen(
+        name, "the main window with no dialog open",
+        [] { return QApplication::activeModalWidget() == nullptr; }, std::move(keys));
+}
+
+// A question box showing `question`, answered by `key` (Y or N).
+void answered(Counter& c, const std::string& question, Qt::Key key) {
+    c.stepWhen(
+        question, "the question on screen",
+        [question] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->text().toStdString() == question;
+        },
+        [key] { press(key); });
+}
+
+TEST_F(OrderReports, TheBatchPrintOfOrdersSelectedByTheirHeader) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    saveOrder(g, "0000931", "PLACED", "Maple Hall", 0);
+    saveOrder(g, "0000932", "PLACED", "Birch Lodge", 0);
+    saveOrder(g, "0000933", "QUOTE", "Maple Hall", 0);
+    Counter c(mainWindow());
+
+    fromMainWindow(c, "the batch print from the main menu", [] {
+        EXPECT_TRUE(
+            chooseFromMenu('R', {"Order Related", "Report Orders Selected by Order Info Filter"}));
+    });
+    c.step("the range opens on today", {"Enter Starting and Ending Dates", "start"}, [] {
+        tabTo("end");
+        enter();
+    });
+    answered(c, "Do you want to include orders with a POSTED status?", Qt::Key_N);
+    answered(c, "Do you want to include orders with a PLACED status?", Qt::Key_Y);
+    answered(c, "Do you want to include orders with a PICK status?", Qt::Key_N);
+    answered(c, "Do you want to include CANCELLED orders?", Qt::Key_N);
+    answered(c, "Do you want to include QUOTES?", Qt::Key_N);
+    std::string offered;
+    c.step("the selection form on the default selection", {"Order Selection Form", "expression"},
+           [&offered] {
+               auto* box = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+               offered = box ? box->toPlainText().toStdString() : "";
+               box->selectAll();
+               type("billco = \"Maple Hall\"");
+               press(Qt::Key_Tab);
+           });
+    c.step("the title, left empty", {"Order Selection Form", "title"}, [] { press(Qt::Key_Tab); });
+    c.step("Done takes the selection", {"Order Selection Form", "done"}, [] { enter(); });
+    c.stepWhen(
+        "the invoices of the selected orders are previewed", "an invoice preview",
+        [] {
+            QWidget* window = QApplication::activeWindow();
+            return window && window->windowTitle().startsWith("INVOICE", Qt::CaseInsensitive);
+        },
+        [] { press(Qt::Key_Escape); });
+    answered(c, "Do you want a summary listing of the orders printed in this batch?", Qt::Key_Y);
+    c.step("the summary list is previewed", {"OrdSelLs", ""}, [] { press(Qt::Key_Escape); });
+    fromMainWindow(c, "back at the main window", {});
+    EXPECT_TRUE(c.play());
+    EXPECT_EQ(offered.substr(0, 14), "misc_chrg1 > 0");
+    EXPECT_EQ(g.gvOrdSelExp, "billco = \"Maple Hall\"");
+    EXPECT_EQ(g.gvOrdSelTitle, "billco = \"Maple Hall\"");
+    // What was printed: the placed order of that company, not the other nor the quote.
+    engine::OpenTable& printed =
+        g.workAreas().use(shell::folderStore(g, g.tempdir), "TmpOrdPk", engine::UseMode::Shared);
+    std::string numbers;
+    for (printed.goTop(); !printed.eof(); printed.skip())
+        numbers += printed.text(d::Order::ordernumbr) + " ";
+    EXPECT_EQ(numbers, "0000931 ");
+}
+
+} // namespace
+} // namespace zentu::e2e

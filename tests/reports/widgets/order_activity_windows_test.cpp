@@ -1,0 +1,98 @@
+#include "reports/reports_fixture.h"
+#include "support/keyboard.h"
+
+#include "reports/order_activity.h"
+#include "reports/widgets/order_activity_windows.h"
+#include "reports/widgets/report_windows.h"
+
+#include "printing/printing_procedures.h"
+#include "shell/procedure_registry.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace zentu::reports::test {
+namespace {
+
+class OrderActivityWindows : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        addStandardOrders();
+    }
+    ui::Toolkit toolkit;
+};
+
+TEST_F(OrderActivityWindows, OrdSelFmEditsTheSelectionAndTitleByKeysAndTouchesNoTable) {
+    g->gvOrdSelExp = "misc_chrg1 > 0";
+    OpenTable& order = table(d::Order::kTable);
+    order.setOrder("");
+    order.go(3);
+    g->workAreas().select(d::OrdItem::kTable);
+
+    OrdSelFm form(*g);
+    {
+        OrdSelFmDialog dialog(form, toolkit);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Order Selection Form");
+        keyboard::showActive(dialog);
+        EXPECT_EQ(keyboard::focusedName(), "expression");
+        EXPECT_EQ(dialog.expressionBox()->toPlainText().toStdString(), "misc_chrg1 > 0");
+        EXPECT_EQ(dialog.titleField()->text().toStdString(), "");
+        // Enter is a new line in the expression; Tab moves on to the title, then to Done.
+        dialog.expressionBox()->moveCursor(QTextCursor::End);
+        keyboard::enter();
+        keyboard::type("and ordtot > 100 ");
+        keyboard::press(Qt::Key_Tab);
+        EXPECT_EQ(keyboard::focusedName(), "title");
+        keyboard::type("Big orders");
+        keyboard::press(Qt::Key_Tab);
+        EXPECT_EQ(keyboard::focusedName(), "done");
+        keyboard::enter();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    // Kept as typed, nothing checked; the caller's tables where they were.
+    EXPECT_EQ(g->gvOrdSelExp, "misc_chrg1 > 0\nand ordtot > 100 ");
+    EXPECT_EQ(g->gvOrdSelTitle, "Big orders");
+    EXPECT_EQ(g->workAreas().selected(), &table(d::OrdItem::kTable));
+    EXPECT_EQ(order.recno(), 3);
+    EXPECT_EQ(order.order(), "");
+
+    // Opened again it shows what was kept; emptied and closed by its close box, it stays empty.
+    OrdSelFmDialog again(form, toolkit);
+    keyboard::showActive(again);
+    EXPECT_EQ(again.titleField()->text().toStdString(), "Big orders");
+    again.titleField()->clear();
+    again.close();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(g->gvOrdSelTitle, "");
+}
+
+TEST_F(OrderActivityWindows, TheBatchPrintOfSelectedOrdersIsThereOnceOrdSelFmCanOpen) {
+    shell::ProcedureRegistry procedures;
+    registerReportProcedures(procedures, *g, toolkit, nullptr, {}, {}, {});
+    printing::WindowsDownPrints prints;
+    prints.down.windows = &toolkit.windows;
+    EXPECT_FALSE(printing::registerOrderSelection(procedures, *g, prints));
+
+    registerOrderActivityReports(procedures, *g, toolkit, nullptr, {}, {}, {});
+    EXPECT_TRUE(printing::registerOrderSelection(procedures, *g, prints));
+
+    // By name, as the print opens it: modal, over the globals.
+    g->gvOrdSelTitle = "Kept";
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->windowTitle().toStdString() + " / " +
+                    dialog->findChild<QLineEdit*>("title")->text().toStdString();
+            dialog->findChild<QPushButton*>("done")->click();
+        }
+    });
+    toolkit.windows.open("OrdSelFm");
+    EXPECT_EQ(shown, "Order Selection Form / Kept");
+}
+
+} // namespace
+} // namespace zentu::reports::test
