@@ -5,13 +5,79 @@
 
 #include "reports/report_frame.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace zentu::shell {
 class Globals;
-}
+class ProcedureRegistry;
+} // namespace zentu::shell
 
 namespace zentu::reports {
+
+// --- The date-range report control forms ------------------------------------------------------
+
+// CancelRp: cancelled orders by out date; QuotesRp: quotes by out date; ActRp: the change log's
+// entries written in the range.
+enum class ActivityReport { CancelRp, QuotesRp, ActRp };
+
+// The caption of each form.
+const char* activityCaption(ActivityReport report);
+
+// The status boxes of ActRp under "Status to Report", ALL ticked on opening.
+struct ActRpBoxes {
+    bool all = true;
+    bool placed = false;
+    bool posted = false;
+    bool cancelled = false;
+    bool quote = false;
+    bool in = false;
+
+    // Ticking a status box unticks ALL; unticking one leaves ALL as it is, and ALL leaves the
+    // status boxes alone.
+    void setStatus(bool& box, bool ticked);
+};
+
+// The ticked statuses, each followed by a comma, in the order PLACED, POSTED, QUOTE, CANCELLED,
+// IN ("PLACED,IN,"); empty when none is ticked.
+std::string actRpStatusList(const ActRpBoxes& boxes);
+
+// Whether a change-log entry of `status` is reported: every entry under ALL, else one whose
+// trimmed status is one of the ticked statuses, whole (CANCELLED never takes CANCELLED!, and
+// an entry without a status is never taken).
+bool actRpReports(std::string_view status, const ActRpBoxes& boxes);
+
+// A report control form of the order activity reports: the frame's date fields (the
+// workstation date in both on opening), Print and Quit. Print checks the dates (refused: the
+// note, the focus to the start, the form open), runs the report to the preview over the
+// shared table in the order of its tag, with the caller's work area and order restored, and
+// closes the form. No record passing gives an empty preview.
+class ActivityForm {
+public:
+    ActivityForm(shell::Globals& g, const ReportServices& services, ActivityReport report);
+
+    ActivityReport report() const { return m_report; }
+    DateForm& dates() { return m_dates; }
+    ActRpBoxes boxes; // ActRp only
+
+    FormStep print();
+    FormStep quit() { return m_dates.quit(); }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+    ActivityReport m_report;
+    DateForm m_dates;
+};
+
+// Registers the menu procedures CancelRp, QuotesRp and ActRp: each makes its form and hands it
+// to `open`, which shows it modally and returns when it has closed. The procedures keep a copy
+// of `services`; `g` must outlive the registry.
+void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
+                           const ReportServices& services, std::function<void(ActivityForm&)> open);
+
+// --- The order selection form -----------------------------------------------------------------
 
 inline constexpr const char* kOrdSelFmCaption = "Order Selection Form";
 

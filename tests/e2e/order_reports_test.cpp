@@ -122,5 +122,46 @@ TEST_F(OrderReports, TheBatchPrintOfOrdersSelectedByTheirHeader) {
     EXPECT_EQ(numbers, "0000931 ");
 }
 
+TEST_F(OrderReports, CancelledOrdersQuotesAndTheChangeLogByDate) {
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    saveOrder(g, "0000941", "CANCELLED", "Maple Hall", 0);
+    saveOrder(g, "0000942", "CANCELLED!", "Birch Lodge", 0);
+    Counter c(mainWindow());
+
+    // Cancelled orders of today: Tab to Print.
+    fromMainWindow(c, "Cancelled Orders by Out Date from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Cancelled Orders by Out Date"}));
+    });
+    const std::string cancelled = "Cancelled Orders Report Control Form";
+    c.step("the form opens on today", {cancelled, "start"}, [] { tabTo("print"); });
+    c.step("Print", {cancelled, "print"}, [] { enter(); });
+    c.step("the cancelled orders are previewed", {"CancelRp", ""}, [] { press(Qt::Key_Escape); });
+
+    // Quotes of today: none, an empty preview.
+    fromMainWindow(c, "Quotes from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Quotes"}));
+    });
+    c.step("the quotes form opens on today", {"Quotes Report Control Form", "start"},
+           [] { tabTo("print"); });
+    c.step("Print", {"Quotes Report Control Form", "print"}, [] { enter(); });
+    c.step("the quotes are previewed", {"QuotesRp", ""}, [] { press(Qt::Key_Escape); });
+
+    // The change log of today, PLACED ticked (ALL goes), then Print.
+    fromMainWindow(c, "Activity by Date from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Activity by Date"}));
+    });
+    const std::string changes = "Order Change Report Control Form";
+    c.step("the form opens on today, ALL ticked", {changes, "start"}, [] { tabTo("PLACED"); });
+    c.step("PLACED ticked by Space", {changes, "PLACED"}, [] {
+        press(Qt::Key_Space);
+        tabTo("print");
+    });
+    c.step("Print", {changes, "print"}, [] { enter(); });
+    c.step("the changes are previewed", {"ActRp", ""}, [] { press(Qt::Key_Escape); });
+    fromMainWindow(c, "back at the main window", {});
+    EXPECT_TRUE(c.play());
+}
+
 } // namespace
 } // namespace zentu::e2e

@@ -2,14 +2,23 @@
 
 #include "reports/order_activity.h"
 
+#include "data/control.h"
 #include "shell/globals.h"
 #include "shell/procedure_registry.h"
+#include "shell/widgets/date_dialog_windows.h"
+#include "ui/bound_controls.h"
 
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace zentu::reports {
 
@@ -24,7 +33,187 @@ QPushButton* button(const QString& caption, QWidget* parent) {
     return result;
 }
 
+bool plainKey(const QKeyEvent* key) {
+    return (key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) == 0;
+}
+
+// A small "D" beside a date field: a click says what it means.
+class DLabel : public QLabel {
+public:
+    DLabel(std::function<void()> note, QWidget* parent) : QLabel("D", parent), m_note(note) {}
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { m_note(); }
+
+private:
+    std::function<void()> m_note;
+};
+
 } // namespace
+
+// ActivityFormDialog
+
+ActivityFormDialog::ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
+                                       QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+      m_start(shell::boundDateField(g, toolkit, data::MiscData::stdt, "start", this)),
+      m_end(shell::boundDateField(g, toolkit, data::MiscData::endt, "end", this)),
+      m_print(button("Print", this)), m_quit(button("Quit", this)) {
+    const ActivityReport report = form.report();
+    setObjectName(report == ActivityReport::CancelRp   ? "CancelRp"
+                  : report == ActivityReport::QuotesRp ? "QuotesRp"
+                                                       : "ActRp");
+    setWindowTitle(activityCaption(report));
+    setModal(true);
+    m_print->setObjectName("print");
+    m_quit->setObjectName("quit");
+    auto* layout = new QVBoxLayout(this);
+
+    // The dates.
+    auto* dates = new QGridLayout;
+    layout->addLayout(dates);
+    const auto addDateRow = [&](int row, const char* caption, ui::BoundLineEdit* field,
+                                DateField which, const char* name) {
+        dates->addWidget(new QLabel(caption, this), row, 0);
+        dates->addWidget(field, row, 1);
+        field->installEventFilter(this);
+        dates->addWidget(
+            new DLabel([this] { m_toolkit.actions.run([this] { m_form.dates().dNote(); }); }, this),
+            row, 2);
+        for (shell::SpinUnit unit : {shell::SpinUnit::Days, shell::SpinUnit::Weeks}) {
+            auto* spinner = new shell::DateSpinner(this);
+            const bool days = unit == shell::SpinUnit::Days;
+            spinner->setObjectName(QString(name) + (days ? "Days" : "Weeks"));
+            connect(spinner, &shell::DateSpinner::spun, this,
+                    [this, which, unit](shell::SpinArrow arrow) {
+                        step([&] {
+                            m_form.dates().spin(which, arrow, unit);
+                            return FormStep::Stay;
+                        });
+                    });
+            const int column = days ? 3 : 5;
+            dates->addWidget(spinner, row, column);
+            dates->addWidget(new QLabel(days ? "Days" : "Weeks", this), row, column + 1);
+        }
+        QPushButton* calendar = button("Calendar", this);
+        calendar->setObjectName(QString(name) + "Calendar");
+        connect(calendar, &QPushButton::clicked, this,
+                [this, which] { step([this, which] { return m_form.dates().calendar(which); }); });
+        dates->addWidget(calendar, row, 7);
+    };
+    addDateRow(0, "Date to Start with ", m_start, DateField::Start, "start");
+    addDateRow(1, "Date to End with ", m_end, DateField::End, "end");
+
+    if (report == ActivityReport::ActRp) {
+        auto* statuses = new QGroupBox("Status to Report", this);
+        auto* boxLayout = new QHBoxLayout(statuses);
+        ActRpBoxes& boxes = m_form.boxes;
+        for (const auto& [caption, flag] :
+             {std::pair{"ALL", &boxes.all}, std::pair{"PLACED", &boxes.placed},
+              std::pair{"POSTED", &boxes.posted}, std::pair{"CANCELLED", &boxes.cancelled},
+              std::pair{"QUOTE", &boxes.quote}, std::pair{"IN", &boxes.in}}) {
+            auto* box = new QCheckBox(caption, statuses);
+            box->setObjectName(caption);
+            boxLayout->addWidget(box);
+            m_boxes.emplace_back(box, flag);
+            const bool all = flag == &boxes.all;
+            connect(box, &QCheckBox::clicked, this, [this, flag, all](bool ticked) {
+                step([&] {
+                    if (all) {
+                        *flag = ticked;
+                    } else {
+                        m_form.boxes.setStatus(*flag, ticked);
+                    }
+                    return FormStep::Stay;
+                });
+            });
+        }
+        layout->addWidget(statuses);
+        showBoxes();
+    } else {
+        layout->addWidget(new QLabel("BASED ON DELIVERY DATE", this), 0, Qt::AlignHCenter);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_quit);
+    layout->addLayout(buttons);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        for (ui::BoundLineEdit* field : {m_start, m_end}) {
+            if (field->isModified()) {
+                field->commit();
+            }
+        }
+        step([this] { return m_form.print(); });
+    });
+    connect(m_quit, &QPushButton::clicked, this,
+            [this] { step([this] { return m_form.quit(); }); });
+    m_start->refresh();
+    m_end->refresh();
+    m_start->setFocus();
+}
+
+QCheckBox* ActivityFormDialog::statusBox(const char* status) const {
+    for (const auto& [box, flag] : m_boxes) {
+        if (box->objectName() == status) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+void ActivityFormDialog::showBoxes() {
+    for (const auto& [box, flag] : m_boxes) {
+        box->setChecked(*flag);
+    }
+}
+
+void ActivityFormDialog::step(const std::function<FormStep()>& action) {
+    FormStep next = FormStep::Stay;
+    m_toolkit.actions.run([&] { next = action(); });
+    m_start->refresh();
+    m_end->refresh();
+    showBoxes();
+    switch (next) {
+    case FormStep::FocusStart:
+        m_start->setFocus();
+        break;
+    case FormStep::FocusEnd:
+        m_end->setFocus();
+        break;
+    case FormStep::FocusRun:
+        m_print->setFocus();
+        break;
+    case FormStep::Close:
+        done(QDialog::Accepted);
+        break;
+    default:
+        break;
+    }
+}
+
+bool ActivityFormDialog::eventFilter(QObject* watched, QEvent* event) {
+    const bool start = watched == m_start;
+    if (start || watched == m_end) {
+        const DateField field = start ? DateField::Start : DateField::End;
+        if (event->type() == QEvent::ContextMenu) {
+            step([this, field] { return m_form.dates().calendar(field); });
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_D && plainKey(key)) {
+                step([this, field] { return m_form.dates().key(field, DateKey::LetterD); });
+                return true;
+            }
+        }
+    }
+    return ui::FormDialog::eventFilter(watched, event);
+}
+
+void ActivityFormDialog::reject() {
+    step([this] { return m_form.quit(); });
+}
 
 // OrdSelFmDialog
 
@@ -76,10 +265,21 @@ void OrdSelFmDialog::reject() {
 
 // Registration
 
-void registerOrderActivityReports(shell::ProcedureRegistry&, shell::Globals& g,
+void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                                   ui::Toolkit& toolkit, QWidget* parent,
-                                  std::function<report::ReportWriter*()>, std::function<void()>,
-                                  std::function<void()>) {
+                                  std::function<report::ReportWriter*()> writer,
+                                  std::function<void()> saveMenuBar,
+                                  std::function<void()> restoreMenuBar) {
+    ReportServices services;
+    services.writer = std::move(writer);
+    services.saveMenuBar = std::move(saveMenuBar);
+    services.restoreMenuBar = std::move(restoreMenuBar);
+    services.calendar = [&g, &toolkit, parent] { shell::CalendarDialog::run(g, toolkit, parent); };
+    services.openWindow = [&toolkit](std::string_view name) { toolkit.windows.open(name); };
+    addActivityProcedures(procedures, g, services, [&g, &toolkit, parent](ActivityForm& form) {
+        ActivityFormDialog dialog(form, g, toolkit, parent);
+        dialog.exec();
+    });
     toolkit.windows.setOpener("OrdSelFm", [&g, &toolkit, parent] {
         OrdSelFm form(g);
         OrdSelFmDialog dialog(form, toolkit, parent);

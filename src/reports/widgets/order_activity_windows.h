@@ -10,7 +10,10 @@
 #include "ui/toolkit.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
+class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,12 +26,51 @@ namespace zentu::shell {
 class Globals;
 class ProcedureRegistry;
 } // namespace zentu::shell
+namespace zentu::ui {
+class BoundLineEdit;
+}
 
 // The controllers are only named here: the window code's meta-object compiler reads this header
 // without the program's C++20 headers.
 namespace zentu::reports {
 
+class ActivityForm;
 class OrdSelFm;
+enum class FormStep;
+
+// CancelRp, QuotesRp and ActRp: the frame's dates with their spinners, "D" marks and Calendar
+// buttons, ActRp's status boxes, "Print" and "Quit".
+class ActivityFormDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
+                       QWidget* parent = nullptr);
+
+    ui::BoundLineEdit* startField() const { return m_start; }
+    ui::BoundLineEdit* endField() const { return m_end; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* quitButton() const { return m_quit; }
+    // ActRp only (null otherwise): ALL, then PLACED, POSTED, CANCELLED, QUOTE, IN.
+    QCheckBox* statusBox(const char* status) const;
+
+    // The close box quits.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void step(const std::function<FormStep()>& action);
+    void showBoxes();
+
+    ActivityForm& m_form;
+    ui::Toolkit& m_toolkit;
+    ui::BoundLineEdit* m_start;
+    ui::BoundLineEdit* m_end;
+    QPushButton* m_print;
+    QPushButton* m_quit;
+    std::vector<std::pair<QCheckBox*, bool*>> m_boxes;
+};
 
 class OrdSelFmDialog : public ui::FormDialog {
     Q_OBJECT
@@ -52,8 +94,10 @@ private:
     QPushButton* m_done;
 };
 
-// Registers the openers of these windows over `parent`: "OrdSelFm" (modal, for the batch print
-// of selected orders, which registers itself only once this opener is there).
+// Registers the procedures CancelRp, QuotesRp and ActRp with these windows over `parent`, and
+// the opener "OrdSelFm" (modal, for the batch print of selected orders, which registers itself
+// only once this opener is there). `writer` gives the program's report writer once start-up has
+// made it; `saveMenuBar` and `restoreMenuBar` keep the main menu bar around each layout run.
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                                   ui::Toolkit& toolkit, QWidget* parent,
                                   std::function<report::ReportWriter*()> writer,

@@ -5,9 +5,12 @@
 #include "reports/widgets/order_activity_windows.h"
 #include "reports/widgets/report_windows.h"
 
+#include "ui/bound_controls.h"
+
 #include "printing/printing_procedures.h"
 #include "shell/procedure_registry.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -92,6 +95,57 @@ TEST_F(OrderActivityWindows, TheBatchPrintOfSelectedOrdersIsThereOnceOrdSelFmCan
     });
     toolkit.windows.open("OrdSelFm");
     EXPECT_EQ(shown, "Order Selection Form / Kept");
+}
+
+TEST_F(OrderActivityWindows, ActRpsBoxesUntickAllAndPrintReportsTheTickedStatusesOfTheDates) {
+    data->createTable(d::ChngLog::definition());
+    OpenTable& log = g->workAreas().use(data, d::ChngLog::kTable);
+    for (const auto& [number, status] :
+         {std::pair{"0000101", "PLACED"}, std::pair{"0000109", "CANCELLED"},
+          std::pair{"0000107", "IN"}}) {
+        log.appendBlank();
+        set(log, {{d::ChngLog::ordernumbr, Value(number)},
+                  {d::ChngLog::datetime, Value(engine::DateTime(T(1), 3600))},
+                  {d::ChngLog::status, Value(status)}});
+    }
+    probe("ActRp", "ordernumbr + \" \" + trim(status)");
+    ActivityForm form(*g, services, ActivityReport::ActRp);
+    ActivityFormDialog dialog(form, *g, toolkit);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Order Change Report Control Form");
+    keyboard::showActive(dialog);
+    EXPECT_EQ(keyboard::focusedName(), "start");
+    EXPECT_EQ(dialog.startField()->text().toStdString(), "06/15/2026");
+    EXPECT_TRUE(dialog.statusBox("ALL")->isChecked());
+    dialog.statusBox("CANCELLED")->click();
+    dialog.statusBox("IN")->click();
+    EXPECT_FALSE(dialog.statusBox("ALL")->isChecked());
+    EXPECT_TRUE(dialog.statusBox("IN")->isChecked());
+
+    // The end typed, then Print by keys.
+    dialog.endField()->setFocus();
+    dialog.endField()->selectAll();
+    keyboard::type("06/16/2026");
+    dialog.printButton()->setFocus();
+    keyboard::enter();
+    EXPECT_FALSE(dialog.isVisible());
+    // One time, so by order number.
+    EXPECT_EQ(listed(), "0000107 IN\n0000109 CANCELLED\n");
+}
+
+TEST_F(OrderActivityWindows, CancelRpRefusesAStartAfterTheEndAndStaysOpenOnTheStart) {
+    ActivityForm form(*g, services, ActivityReport::CancelRp);
+    ActivityFormDialog dialog(form, *g, toolkit);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Cancelled Orders Report Control Form");
+    keyboard::showActive(dialog);
+    EXPECT_EQ(dialog.statusBox("ALL"), nullptr);
+    keyboard::type("06/20/2026");
+    dialog.printButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(keyboard::focusedName(), "start");
+    EXPECT_EQ(dialogs.transcript(), "note Dates set incorrectly.\n");
+    dialog.quitButton()->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(presenter.documents.empty());
 }
 
 } // namespace

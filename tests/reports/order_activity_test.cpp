@@ -1,0 +1,225 @@
+#include "reports_fixture.h"
+
+#include "reports/order_activity.h"
+
+#include "shell/procedure_registry.h"
+
+#include <array>
+#include <cstdio>
+
+namespace zentu::reports::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The standard orders with another cancellation and quote, and a change log over three days.
+class OrderActivity : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        addStandardOrders();
+        order("0000114", "CANCELLED!", true, 3, 5);
+        order("0000115", "CANCELLED", true, 20, 22);
+        order("0000116", "QUOTE", true, 4, 6);
+        order("0000117", "QUOTES", true, 3, 4);
+        data->createTable(d::ChngLog::definition());
+        g->workAreas().use(data, d::ChngLog::kTable);
+        const struct {
+            const char* number;
+            int day;
+            int hour;
+            const char* status;
+        } entries[] = {
+            {"0000101", 0, 9, "PLACED"},     {"0000109", 0, 10, "CANCELLED"},
+            {"0000114", 1, 8, "CANCELLED!"}, {"0000107", 1, 9, "IN"},
+            {"0000106", 2, 9, "POSTED"},     {"0000108", 0, 11, "QUOTE"},
+            {"0000118", 0, 12, ""},          {"0000102", 0, 13, "PICKED"},
+            {"0000101", 5, 9, "PLACED"},     {"0000101", -1, 9, "PLACED"},
+        };
+        OpenTable& log = table(d::ChngLog::kTable);
+        for (const auto& entry : entries) {
+            log.appendBlank();
+            set(log,
+                {{d::ChngLog::ordernumbr, Value(entry.number)},
+                 {d::ChngLog::datetime, Value(engine::DateTime(T(entry.day), entry.hour * 3600))},
+                 {d::ChngLog::status, Value(entry.status)},
+                 {d::ChngLog::company, Value("Maple Hall")},
+                 {d::ChngLog::outdate, Value(T(3))},
+                 {d::ChngLog::ordtot, Value(125.5)}});
+        }
+        for (const char* name : {"CancelRp", "QuotesRp"})
+            probe(name, "ordernumbr + \" \" + trim(status) + \" \" + date8(toshipdt)");
+        probe("ActRp", "ordernumbr + \" \" + trim(status)");
+    }
+
+    std::string run(ActivityReport report, Date start, Date end, ActRpBoxes boxes = {}) {
+        ActivityForm form(*g, services, report);
+        form.dates().setStart(start);
+        form.dates().setEnd(end);
+        form.boxes = boxes;
+        EXPECT_EQ(form.print(), FormStep::Close);
+        return listed();
+    }
+};
+
+TEST_F(OrderActivity, CancelledAndQuotedOrdersByOutDateInTheRange) {
+    EXPECT_EQ(run(ActivityReport::CancelRp, T(), T(7)),
+              "0000109 CANCELLED 20260618\n0000114 CANCELLED! 20260618\n");
+    // One day: the quotes going out that day, a status that begins with QUOTE among them.
+    EXPECT_EQ(run(ActivityReport::QuotesRp, T(3), T(3)),
+              "0000108 QUOTE 20260618\n0000117 QUOTES 20260618\n");
+    EXPECT_EQ(run(ActivityReport::QuotesRp, T(10), T(12)), "");
+    EXPECT_EQ(menuBar,
+              (std::vector<std::string>{"save", "restore", "save", "restore", "save", "restore"}));
+}
+
+TEST_F(OrderActivity, TheFormOpensOnTheWorkstationDateAndRefusesAStartAfterTheEnd) {
+    g->gvWsDate = T(2);
+    ActivityForm form(*g, services, ActivityReport::CancelRp);
+    EXPECT_EQ(form.dates().start(), T(2));
+    EXPECT_EQ(form.dates().end(), T(2));
+    form.dates().setStart(T(4));
+    EXPECT_EQ(form.print(), FormStep::FocusStart);
+    EXPECT_EQ(dialogs.transcript(), "note Dates set incorrectly.\n");
+    EXPECT_TRUE(presenter.documents.empty());
+}
+
+TEST_F(OrderActivity, PrintLeavesTheCallersWorkAreaAndOrderAsTheyWere) {
+    OpenTable& items = table(d::OrdItem::kTable);
+    items.setOrder("");
+    items.go(2);
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("");
+    orders.go(4);
+    g->workAreas().select(d::OrdItem::kTable);
+    run(ActivityReport::CancelRp, T(), T(7));
+    EXPECT_EQ(g->workAreas().selected(), &items);
+    EXPECT_EQ(items.recno(), 2);
+    EXPECT_EQ(orders.order(), "");
+    EXPECT_EQ(orders.recno(), 4);
+}
+
+struct StatusCase {
+    const char* name;
+    ActRpBoxes boxes;
+    const char* list;
+    const char* reported;
+};
+
+TEST_F(OrderActivity, ActRpReportsTheEntriesOfTheRangeWithTheTickedStatuses) {
+    const StatusCase cases[] = {
+        {"all, whatever else is ticked",
+         {true, false, true, false, false, false},
+         "POSTED,",
+         "0000101 PLACED\n0000109 CANCELLED\n0000108 QUOTE\n0000118\n0000102 PICKED\n"
+         "0000114 CANCELLED!\n0000107 IN\n0000106 POSTED\n"},
+        {"placed and in",
+         {false, true, false, false, false, true},
+         "PLACED,IN,",
+         "0000101 PLACED\n0000107 IN\n"},
+        {"cancelled alone, not CANCELLED!",
+         {false, false, false, true, false, false},
+         "CANCELLED,",
+         "0000109 CANCELLED\n"},
+        {"every status box in its order",
+         {false, true, true, true, true, true},
+         "PLACED,POSTED,QUOTE,CANCELLED,IN,",
+         "0000101 PLACED\n0000109 CANCELLED\n0000108 QUOTE\n0000107 IN\n0000106 POSTED\n"},
+        {"none ticked", {false, false, false, false, false, false}, "", ""},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(actRpStatusList(c.boxes), c.list);
+        EXPECT_EQ(run(ActivityReport::ActRp, T(), T(2), c.boxes), c.reported);
+    }
+}
+
+TEST_F(OrderActivity, TickingAStatusUnticksAllAndNothingTicksItAgain) {
+    ActRpBoxes boxes;
+    boxes.setStatus(boxes.quote, true);
+    EXPECT_FALSE(boxes.all);
+    boxes.setStatus(boxes.quote, false);
+    EXPECT_FALSE(boxes.all);
+    boxes.all = true;
+    boxes.setStatus(boxes.in, false);
+    EXPECT_TRUE(boxes.all);
+    EXPECT_FALSE(actRpReports("PLACE", {false, true}));
+    EXPECT_FALSE(actRpReports("N", {false, false, false, false, false, true}));
+    EXPECT_TRUE(actRpReports("  IN  ", {false, false, false, false, false, true}));
+}
+
+TEST_F(OrderActivity, TheMenuProceduresOpenTheirFormsOnTheWorkstationDate) {
+    shell::ProcedureRegistry procedures;
+    std::vector<ActivityReport> opened;
+    addActivityProcedures(procedures, *g, services, [&](ActivityForm& form) {
+        opened.push_back(form.report());
+        EXPECT_EQ(form.dates().start(), T());
+        EXPECT_TRUE(form.boxes.all);
+    });
+    setRange(T(-5), T(5));
+    for (const char* name : {"CancelRp", "QuotesRp", "ActRp"})
+        EXPECT_TRUE(procedures.run(name)) << name;
+    EXPECT_EQ(opened,
+              (std::vector<ActivityReport>{ActivityReport::CancelRp, ActivityReport::QuotesRp,
+                                           ActivityReport::ActRp}));
+    EXPECT_TRUE(presenter.documents.empty());
+}
+
+// The shipped layouts, to PDF and read back.
+std::string pdfText(const report::Document& document, const fs::path& folder) {
+    const fs::path pdf = folder / (document.name + ".pdf");
+    report::writePdf(document, pdf);
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+            text.append(chunk.data(), n);
+        EXPECT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
+    }
+    return text;
+}
+
+TEST_F(OrderActivity, TheShippedLayoutsPrintRowsTotalsAndThePeriod) {
+    removeProbeLayouts();
+    table(d::Order::kTable).setOrder("");
+    const struct {
+        ActivityReport report;
+        int start;
+        int end;
+        std::vector<const char*> parts;
+    } runs[] = {
+        {ActivityReport::CancelRp,
+         0,
+         7,
+         {"CANCELLED ORDERS BY OUT DATE", "06/15/2026", "06/22/2026", "0000109", "CANCELLED",
+          "0000114", "CANCELLED!", "Cancelled orders", "2"}},
+        {ActivityReport::QuotesRp,
+         3,
+         4,
+         {"QUOTES BY OUT DATE", "06/18/2026", "06/19/2026", "0000108", "0000117", "Going out",
+          "0000116", "Quotes", "3"}},
+        {ActivityReport::ActRp,
+         0,
+         0,
+         {"ORDER CHANGES BY DATE", "0000101", "PLACED", "Maple Hall", "125.50", "0000118",
+          "Changes", "5"}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(static_cast<int>(r.report));
+        presenter.documents.clear();
+        run(r.report, T(r.start), T(r.end));
+        ASSERT_EQ(presenter.documents.size(), 1u);
+        const std::string text = pdfText(presenter.documents.back(), probeFolder.parent_path());
+        std::size_t at = 0;
+        for (const char* part : r.parts) {
+            const std::size_t found = text.find(part, at);
+            EXPECT_NE(found, std::string::npos) << "'" << part << "' (in this order) in\n" << text;
+            if (found != std::string::npos)
+                at = found;
+        }
+    }
+}
+
+} // namespace
+} // namespace zentu::reports::test
