@@ -2,6 +2,8 @@
 
 #include "printing/caller_place.h"
 
+#include "data/company.h"
+#include "data/field_tests.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
@@ -115,19 +117,110 @@ FormStep ActivityForm::print() {
     return FormStep::Close;
 }
 
+// One order's changes
+
+std::string orderNumberEntered(std::string_view entry) {
+    const std::string number(engine::trim(entry));
+    if (number.empty()) {
+        return number;
+    }
+    if (number.size() >= 7) {
+        return number.substr(number.size() - 7);
+    }
+    return std::string(7 - number.size(), '0') + number;
+}
+
+OrdActRp::OrdActRp(shell::Globals& g, const ReportServices& services)
+    : m_g(g), m_services(services) {}
+
+FormStep OrdActRp::print() {
+    printing::CallerSelection caller(m_g);
+    const std::string number = orderNumberEntered(entry);
+    OpenTable& log = m_g.workAreas().required(d::ChngLog::kTable, "OrdActRp");
+    printing::PlaceGuard place(log);
+    log.setOrder("ordnumdt");
+    m_g.workAreas().select(log.alias());
+    LayoutRun run;
+    run.layout = "OrdActRp";
+    run.condition = [number](const OpenTable& entry) {
+        return !number.empty() && engine::trim(entry.text(d::ChngLog::ordernumbr)) == number;
+    };
+    runLayout(m_g, m_services, log, run);
+    return FormStep::Close;
+}
+
+// Placed orders nobody has saved for a while
+
+NoChngFm::NoChngFm(shell::Globals& g, const ReportServices& services)
+    : m_g(g), m_services(services), m_dates(g, FormFamily::Control, services.calendar) {
+    m_dates.open();
+}
+
+int NoChngFm::days() const {
+    return m_g.gvDayCnt;
+}
+
+void NoChngFm::setDays(int days) {
+    m_g.gvDayCnt = days;
+}
+
+FormStep NoChngFm::print() {
+    if (m_g.gvDayCnt < 0) {
+        return FormStep::Stay;
+    }
+    printing::CallerSelection caller(m_g);
+    m_g.gvRptMsg1.clear();
+    auto& areas = m_g.workAreas();
+    // The company's order-entry type as it stands now; the start-up copy without the record.
+    const OpenTable* company = areas.find("co_ctrl");
+    const std::string type = engine::upper(
+        company != nullptr && !company->eof() ? d::textOf(company, d::CoCtrl::oetype) : m_g.OEType);
+    if (type.find("RENT") == std::string::npos) {
+        m_g.dialogs().ok("Unchanged Orders Report is only for Rental Stores.", {"No report."});
+        return FormStep::Close;
+    }
+    const engine::Date today = m_g.clock().today();
+    const engine::DateTime cutOff(today.addDays(-m_g.gvDayCnt), 0);
+    OpenTable& order = areas.required(d::Order::kTable, "NoChngRp");
+    printing::PlaceGuard place(order);
+    order.setOrder("outaccor");
+    areas.select(order.alias());
+    LayoutRun run;
+    run.layout = "NoChngRp";
+    run.condition = [today, cutOff](const OpenTable& order) {
+        const engine::Date out = order.date(d::Order::toshipdt);
+        const engine::DateTime saved = order.dateTime(d::Order::lastentry1);
+        return engine::startsWith(engine::trim(order.text(d::Order::status)), "PLACED") &&
+               !out.isEmpty() && out >= today && (saved.isEmpty() || saved < cutOff);
+    };
+    runLayout(m_g, m_services, order, run);
+    return FormStep::Close;
+}
+
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
-                           const ReportServices& services,
-                           std::function<void(ActivityForm&)> open) {
+                           const ReportServices& services, const ActivityOpeners& openers) {
     for (const auto& [name, report] : {std::pair{"CancelRp", ActivityReport::CancelRp},
                                        std::pair{"QuotesRp", ActivityReport::QuotesRp},
                                        std::pair{"ActRp", ActivityReport::ActRp}}) {
-        procedures.add(name, [&g, services, open, report = report] {
+        procedures.add(name, [&g, services, open = openers.activity, report = report] {
             ActivityForm form(g, services, report);
             if (open) {
                 open(form);
             }
         });
     }
+    procedures.add("OrdActRp", [&g, services, open = openers.orderChanges] {
+        OrdActRp form(g, services);
+        if (open) {
+            open(form);
+        }
+    });
+    procedures.add("NoChngRp", [&g, services, open = openers.unchanged] {
+        NoChngFm form(g, services);
+        if (open) {
+            open(form);
+        }
+    });
 }
 
 // The order selection form

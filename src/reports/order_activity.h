@@ -71,11 +71,68 @@ private:
     DateForm m_dates;
 };
 
-// Registers the menu procedures CancelRp, QuotesRp and ActRp: each makes its form and hands it
-// to `open`, which shows it modally and returns when it has closed. The procedures keep a copy
-// of `services`; `g` must outlive the registry.
+// --- One order's changes ----------------------------------------------------------------------
+
+// The order number an entry stands for: trimmed, zeros in front up to seven characters, and of
+// a longer entry its last seven (12 -> 0000012).
+std::string orderNumberEntered(std::string_view entry);
+
+// OrdActRp: the change log of the order number entered, oldest entry first. A number the log
+// does not hold, or no number, gives an empty preview.
+class OrdActRp {
+public:
+    OrdActRp(shell::Globals& g, const ReportServices& services);
+
+    std::string entry; // "Enter Order Number", empty on opening
+
+    FormStep print();
+    FormStep quit() { return FormStep::Close; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+};
+
+// --- Placed orders nobody has saved for a while -----------------------------------------------
+
+inline constexpr const char* kNoChngFmCaption = "Placed Orders  That Have Not Been Changed";
+
+// NoChngFm: the placed orders going out today or later (the computer's date) last saved before
+// the start of the day that lies gvDayCnt days before today; an order never saved counts as
+// unchanged. The days are kept in gvDayCnt for the next opening. Its hidden date range is set
+// to the workstation date on opening, as every report control form's.
+class NoChngFm {
+public:
+    NoChngFm(shell::Globals& g, const ReportServices& services);
+
+    int days() const;
+    void setDays(int days);
+    DateForm& dates() { return m_dates; } // hidden
+
+    // Below zero days: nothing, the form stays open. A company whose order-entry type is not
+    // a rental one is told there is no report. Else the layout NoChngRp to the preview.
+    FormStep print();
+    FormStep done() { return FormStep::Close; }
+
+private:
+    shell::Globals& m_g;
+    const ReportServices& m_services;
+    DateForm m_dates;
+};
+
+// The window side of these procedures: each opens its form modally and returns when it has
+// closed. Tests give scripted stand-ins.
+struct ActivityOpeners {
+    std::function<void(ActivityForm&)> activity;
+    std::function<void(OrdActRp&)> orderChanges;
+    std::function<void(NoChngFm&)> unchanged;
+};
+
+// Registers the menu procedures CancelRp, QuotesRp, ActRp, OrdActRp and NoChngRp: each makes
+// its form and hands it to its opener. The procedures keep a copy of `services`; `g` must
+// outlive the registry.
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
-                           const ReportServices& services, std::function<void(ActivityForm&)> open);
+                           const ReportServices& services, const ActivityOpeners& openers);
 
 // --- The order selection form -----------------------------------------------------------------
 

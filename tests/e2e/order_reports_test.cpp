@@ -122,7 +122,7 @@ TEST_F(OrderReports, TheBatchPrintOfOrdersSelectedByTheirHeader) {
     EXPECT_EQ(numbers, "0000931 ");
 }
 
-TEST_F(OrderReports, CancelledOrdersQuotesAndTheChangeLogByDate) {
+TEST_F(OrderReports, CancelledOrdersQuotesChangesAndUnchangedOrders) {
     start([](Counter& c) { logIn(c, "0"); });
     shell::Globals& g = m_program->application().globals();
     saveOrder(g, "0000941", "CANCELLED", "Maple Hall", 0);
@@ -159,8 +159,33 @@ TEST_F(OrderReports, CancelledOrdersQuotesAndTheChangeLogByDate) {
     });
     c.step("Print", {changes, "print"}, [] { enter(); });
     c.step("the changes are previewed", {"ActRp", ""}, [] { press(Qt::Key_Escape); });
+
+    // One order's changes, by its number without the zeros.
+    fromMainWindow(c, "Activity for An Order from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Activity for An Order"}));
+    });
+    c.step("the number", {changes, "number"}, [] {
+        type("941");
+        enter();
+    });
+    c.step("Print", {changes, "print"}, [] { enter(); });
+    c.step("the order's changes are previewed", {"OrdActRp", ""}, [] { press(Qt::Key_Escape); });
+
+    // Placed orders nobody saved in the last week.
+    fromMainWindow(c, "Older Cleared & Unchanged Orders from the main menu", [] {
+        // The caption's "&" is doubled for the menu, so the two go when the marks are read off.
+        EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Older Cleared  Unchanged Orders"}));
+    });
+    const std::string unchanged = "Placed Orders  That Have Not Been Changed";
+    c.step("the days", {unchanged, "days"}, [] {
+        type("7");
+        enter();
+    });
+    c.step("Print", {unchanged, "print"}, [] { enter(); });
+    c.step("the unchanged orders are previewed", {"NoChngRp", ""}, [] { press(Qt::Key_Escape); });
     fromMainWindow(c, "back at the main window", {});
     EXPECT_TRUE(c.play());
+    EXPECT_EQ(g.gvDayCnt, 7);
 }
 
 } // namespace

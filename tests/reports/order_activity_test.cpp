@@ -2,6 +2,7 @@
 
 #include "reports/order_activity.h"
 
+#include "data/company.h"
 #include "shell/procedure_registry.h"
 
 #include <array>
@@ -148,21 +149,104 @@ TEST_F(OrderActivity, TickingAStatusUnticksAllAndNothingTicksItAgain) {
     EXPECT_TRUE(actRpReports("  IN  ", {false, false, false, false, false, true}));
 }
 
-TEST_F(OrderActivity, TheMenuProceduresOpenTheirFormsOnTheWorkstationDate) {
+TEST_F(OrderActivity, TheMenuProceduresOpenTheirForms) {
     shell::ProcedureRegistry procedures;
-    std::vector<ActivityReport> opened;
-    addActivityProcedures(procedures, *g, services, [&](ActivityForm& form) {
-        opened.push_back(form.report());
+    std::string opened;
+    ActivityOpeners openers;
+    openers.activity = [&](ActivityForm& form) {
+        opened += std::string(activityCaption(form.report())) + "\n";
         EXPECT_EQ(form.dates().start(), T());
         EXPECT_TRUE(form.boxes.all);
-    });
+    };
+    openers.orderChanges = [&](OrdActRp& form) { opened += "OrdActRp [" + form.entry + "]\n"; };
+    openers.unchanged = [&](NoChngFm& form) {
+        opened += "NoChngFm " + std::to_string(form.days()) + "\n";
+        EXPECT_EQ(form.dates().start(), T());
+    };
+    g->gvDayCnt = 7;
+    addActivityProcedures(procedures, *g, services, openers);
     setRange(T(-5), T(5));
-    for (const char* name : {"CancelRp", "QuotesRp", "ActRp"})
+    for (const char* name : {"CancelRp", "QuotesRp", "ActRp", "OrdActRp", "NoChngRp"})
         EXPECT_TRUE(procedures.run(name)) << name;
-    EXPECT_EQ(opened,
-              (std::vector<ActivityReport>{ActivityReport::CancelRp, ActivityReport::QuotesRp,
-                                           ActivityReport::ActRp}));
+    EXPECT_EQ(opened, "Cancelled Orders Report Control Form\nQuotes Report Control Form\n"
+                      "Order Change Report Control Form\nOrdActRp []\nNoChngFm 7\n");
     EXPECT_TRUE(presenter.documents.empty());
+}
+
+TEST_F(OrderActivity, OneOrdersChangesOldestFirstByTheNumberEntered) {
+    const std::pair<const char*, const char*> numbers[] = {
+        {"12", "0000012"}, {" 101 ", "0000101"}, {"A0000101", "0000101"}, {"", ""}};
+    for (const auto& [entry, number] : numbers)
+        EXPECT_EQ(orderNumberEntered(entry), number) << entry;
+    probe("OrdActRp", "ordernumbr + \" \" + stamp14(datetime) + \" \" + trim(status)");
+    const std::pair<const char*, const char*> runs[] = {
+        {"101", "0000101 20260614090000 PLACED\n0000101 20260615090000 PLACED\n"
+                "0000101 20260620090000 PLACED\n"},
+        {"999", ""},
+        {"", ""},
+    };
+    for (const auto& [entry, listing] : runs) {
+        OrdActRp form(*g, services);
+        form.entry = entry;
+        EXPECT_EQ(form.print(), FormStep::Close);
+        EXPECT_EQ(listed(), listing) << entry;
+    }
+}
+
+// Today is T: placed orders going out from today, saved before the cut-off day's start.
+TEST_F(OrderActivity, PlacedOrdersUnchangedForTheDaysEnteredOnTheComputersDate) {
+    data->createTable(d::CoCtrl::definition());
+    OpenTable& company = g->workAreas().use(data, d::CoCtrl::kTable, engine::UseMode::Shared,
+                                            engine::Buffering::None, "co_ctrl");
+    company.appendBlank();
+    set(company, {{d::CoCtrl::oetype, Value("RENTAL & STORE")}});
+    // Every standard order saved today at noon; then the ones under test.
+    OpenTable& orders = table(d::Order::kTable);
+    for (orders.goTop(); !orders.eof(); orders.skip())
+        set(orders, {{d::Order::lastentry1, Value(engine::DateTime(T(), 12 * 3600))}});
+    const auto saved = [](int day, int hour) {
+        return Fields{{d::Order::lastentry1, Value(engine::DateTime(T(day), hour * 3600))}};
+    };
+    order("0000201", "PLACED", true, 0, 2, {}, saved(0, 8));
+    order("0000202", "PLACED", true, 1, 2, {}, saved(-1, 23));
+    order("0000203", "PLACED", true, 2, 3, {}, saved(-8, 10));
+    order("0000204", "PLACED", true, 2, 3, {}, saved(-7, 0));
+    order("0000205", "PLACED", true, 3, 4); // never saved
+    order("0000206", "PLACED", true, -1, 1, {}, saved(-30, 9));
+    order("0000207", "PICKED", true, 1, 2, {}, saved(-30, 9));
+    probe("NoChngRp", "ordernumbr + \" \" + date8(toshipdt)");
+    g->gvWsDate = T(-3); // the workstation date plays no part
+
+    const std::pair<int, const char*> runs[] = {
+        {0, "0000202 20260616\n0000203 20260617\n0000204 20260617\n0000205 20260618\n"},
+        {7, "0000203 20260617\n0000205 20260618\n"},
+    };
+    for (const auto& [days, listing] : runs) {
+        SCOPED_TRACE(days);
+        g->gvRptMsg1 = "left over";
+        NoChngFm form(*g, services);
+        form.setDays(days);
+        EXPECT_EQ(form.print(), FormStep::Close);
+        EXPECT_EQ(listed(), listing);
+        EXPECT_EQ(g->gvRptMsg1, "");
+    }
+    EXPECT_EQ(g->gvDayCnt, 7);
+
+    // Below zero: nothing, the form open.
+    presenter.documents.clear();
+    NoChngFm form(*g, services);
+    form.setDays(-1);
+    EXPECT_EQ(form.print(), FormStep::Stay);
+    EXPECT_TRUE(presenter.documents.empty());
+
+    // Not a rental company: told, no report.
+    set(company, {{d::CoCtrl::oetype, Value("STORE")}});
+    form.setDays(0);
+    EXPECT_EQ(form.print(), FormStep::Close);
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_EQ(
+        dialogs.transcript(),
+        "message \"Unchanged Orders Report is only for Rental Stores.\" [Ok] No report. -> Ok\n");
 }
 
 // The shipped layouts, to PDF and read back.
@@ -205,20 +289,34 @@ TEST_F(OrderActivity, TheShippedLayoutsPrintRowsTotalsAndThePeriod) {
          {"ORDER CHANGES BY DATE", "0000101", "PLACED", "Maple Hall", "125.50", "0000118",
           "Changes", "5"}},
     };
-    for (const auto& r : runs) {
-        SCOPED_TRACE(static_cast<int>(r.report));
-        presenter.documents.clear();
-        run(r.report, T(r.start), T(r.end));
+    const auto expectIn = [this](const std::vector<const char*>& parts) {
         ASSERT_EQ(presenter.documents.size(), 1u);
         const std::string text = pdfText(presenter.documents.back(), probeFolder.parent_path());
         std::size_t at = 0;
-        for (const char* part : r.parts) {
+        for (const char* part : parts) {
             const std::size_t found = text.find(part, at);
             EXPECT_NE(found, std::string::npos) << "'" << part << "' (in this order) in\n" << text;
             if (found != std::string::npos)
                 at = found;
         }
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(static_cast<int>(r.report));
+        presenter.documents.clear();
+        run(r.report, T(r.start), T(r.end));
+        expectIn(r.parts);
     }
+    presenter.documents.clear();
+    OrdActRp changes(*g, services);
+    changes.entry = "101";
+    changes.print();
+    expectIn({"CHANGES TO AN ORDER", "Order", "0000101", "06/14/2026 09:00", "PLACED", "Maple Hall",
+              "125.50", "06/20/2026 09:00", "Changes", "3"});
+    presenter.documents.clear();
+    NoChngFm unchanged(*g, services);
+    unchanged.print();
+    expectIn({"PLACED ORDERS THAT HAVE NOT BEEN CHANGED", "0000101", "06/15/2026", "0000103",
+              "0000113", "Going out", "06/16/2026", "2", "0000104", "Unchanged orders", "4"});
 }
 
 } // namespace

@@ -12,12 +12,14 @@
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zentu::reports {
@@ -215,6 +217,95 @@ void ActivityFormDialog::reject() {
     step([this] { return m_form.quit(); });
 }
 
+// OrdActRpDialog
+
+OrdActRpDialog::OrdActRpDialog(OrdActRp& form, ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+      m_number(new QLineEdit(this)), m_print(button("Print", this)), m_quit(button("Quit", this)) {
+    setObjectName("OrdActRp");
+    setWindowTitle("Order Change Report Control Form");
+    setModal(true);
+    m_number->setObjectName("number");
+    m_print->setObjectName("print");
+    m_quit->setObjectName("quit");
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel("Enter Order Number", this), 0, 0);
+    layout->addWidget(m_number, 0, 1, 1, 2);
+    layout->addWidget(m_print, 1, 1);
+    layout->addWidget(m_quit, 1, 2);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        finish([this] {
+            m_form.entry = m_number->text().toStdString();
+            return m_form.print();
+        });
+    });
+    connect(m_quit, &QPushButton::clicked, this,
+            [this] { finish([this] { return m_form.quit(); }); });
+    m_number->setFocus();
+}
+
+void OrdActRpDialog::finish(const std::function<FormStep()>& action) {
+    FormStep next = FormStep::Stay;
+    m_toolkit.actions.run([&] { next = action(); });
+    if (next == FormStep::Close) {
+        done(QDialog::Accepted);
+    }
+}
+
+void OrdActRpDialog::reject() {
+    finish([this] { return m_form.quit(); });
+}
+
+// NoChngFmDialog
+
+NoChngFmDialog::NoChngFmDialog(NoChngFm& form, ui::Toolkit& toolkit, QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+      m_days(new QLineEdit(QString::number(form.days()), this)), m_print(button("Print", this)),
+      m_done(button("Done", this)) {
+    setObjectName("NoChngFm");
+    setWindowTitle(kNoChngFmCaption);
+    setModal(true);
+    m_days->setObjectName("days");
+    m_print->setObjectName("print");
+    m_done->setObjectName("done");
+    m_days->setMaxLength(3);
+    m_days->setValidator(new QIntValidator(-99, 999, m_days));
+    m_days->installEventFilter(this);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel("Number of Days Unchanged", this), 0, 0);
+    layout->addWidget(m_days, 0, 1, 1, 2);
+    layout->addWidget(m_print, 1, 1);
+    layout->addWidget(m_done, 1, 2);
+    connect(m_days, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_toolkit.actions.run([this, &text] { m_form.setDays(text.toInt()); });
+    });
+    connect(m_print, &QPushButton::clicked, this,
+            [this] { finish([this] { return m_form.print(); }); });
+    connect(m_done, &QPushButton::clicked, this,
+            [this] { finish([this] { return m_form.done(); }); });
+    m_days->setFocus();
+}
+
+bool NoChngFmDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The days are selected whole when the box gets the focus, so a typed number replaces them.
+    if (watched == m_days && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_days, [days = m_days] { days->selectAll(); });
+    }
+    return ui::FormDialog::eventFilter(watched, event);
+}
+
+void NoChngFmDialog::finish(const std::function<FormStep()>& action) {
+    FormStep next = FormStep::Stay;
+    m_toolkit.actions.run([&] { next = action(); });
+    if (next == FormStep::Close) {
+        done(QDialog::Accepted);
+    }
+}
+
+void NoChngFmDialog::reject() {
+    finish([this] { return m_form.done(); });
+}
+
 // OrdSelFmDialog
 
 OrdSelFmDialog::OrdSelFmDialog(OrdSelFm& form, ui::Toolkit& toolkit, QWidget* parent)
@@ -276,10 +367,20 @@ void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::G
     services.restoreMenuBar = std::move(restoreMenuBar);
     services.calendar = [&g, &toolkit, parent] { shell::CalendarDialog::run(g, toolkit, parent); };
     services.openWindow = [&toolkit](std::string_view name) { toolkit.windows.open(name); };
-    addActivityProcedures(procedures, g, services, [&g, &toolkit, parent](ActivityForm& form) {
+    ActivityOpeners openers;
+    openers.activity = [&g, &toolkit, parent](ActivityForm& form) {
         ActivityFormDialog dialog(form, g, toolkit, parent);
         dialog.exec();
-    });
+    };
+    openers.orderChanges = [&toolkit, parent](OrdActRp& form) {
+        OrdActRpDialog dialog(form, toolkit, parent);
+        dialog.exec();
+    };
+    openers.unchanged = [&toolkit, parent](NoChngFm& form) {
+        NoChngFmDialog dialog(form, toolkit, parent);
+        dialog.exec();
+    };
+    addActivityProcedures(procedures, g, services, openers);
     toolkit.windows.setOpener("OrdSelFm", [&g, &toolkit, parent] {
         OrdSelFm form(g);
         OrdSelFmDialog dialog(form, toolkit, parent);

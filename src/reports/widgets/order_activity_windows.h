@@ -35,6 +35,8 @@ class BoundLineEdit;
 namespace zentu::reports {
 
 class ActivityForm;
+class NoChngFm;
+class OrdActRp;
 class OrdSelFm;
 enum class FormStep;
 
@@ -72,6 +74,51 @@ private:
     std::vector<std::pair<QCheckBox*, bool*>> m_boxes;
 };
 
+// OrdActRp: "Enter Order Number", "Print" and "Quit".
+class OrdActRpDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    OrdActRpDialog(OrdActRp& form, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    QLineEdit* numberField() const { return m_number; }
+    QPushButton* printButton() const { return m_print; }
+
+    void reject() override;
+
+private:
+    void finish(const std::function<FormStep()>& action);
+
+    OrdActRp& m_form;
+    ui::Toolkit& m_toolkit;
+    QLineEdit* m_number;
+    QPushButton* m_print;
+    QPushButton* m_quit;
+};
+
+// NoChngFm: "Number of Days Unchanged", "Print" and "Done".
+class NoChngFmDialog : public ui::FormDialog {
+    Q_OBJECT
+public:
+    NoChngFmDialog(NoChngFm& form, ui::Toolkit& toolkit, QWidget* parent = nullptr);
+
+    QLineEdit* daysField() const { return m_days; }
+    QPushButton* printButton() const { return m_print; }
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void finish(const std::function<FormStep()>& action);
+
+    NoChngFm& m_form;
+    ui::Toolkit& m_toolkit;
+    QLineEdit* m_days;
+    QPushButton* m_print;
+    QPushButton* m_done;
+};
+
 class OrdSelFmDialog : public ui::FormDialog {
     Q_OBJECT
 public:
@@ -94,10 +141,11 @@ private:
     QPushButton* m_done;
 };
 
-// Registers the procedures CancelRp, QuotesRp and ActRp with these windows over `parent`, and
-// the opener "OrdSelFm" (modal, for the batch print of selected orders, which registers itself
-// only once this opener is there). `writer` gives the program's report writer once start-up has
-// made it; `saveMenuBar` and `restoreMenuBar` keep the main menu bar around each layout run.
+// Registers the procedures CancelRp, QuotesRp, ActRp, OrdActRp and NoChngRp with these windows over
+// `parent`, and the opener "OrdSelFm" (modal, for the batch print of selected orders, which
+// registers itself only once this opener is there). `writer` gives the program's report writer once
+// start-up has made it; `saveMenuBar` and `restoreMenuBar` keep the main menu bar around each
+// layout run.
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                                   ui::Toolkit& toolkit, QWidget* parent,
                                   std::function<report::ReportWriter*()> writer,

@@ -148,5 +148,46 @@ TEST_F(OrderActivityWindows, CancelRpRefusesAStartAfterTheEndAndStaysOpenOnTheSt
     EXPECT_TRUE(presenter.documents.empty());
 }
 
+TEST_F(OrderActivityWindows, OneOrdersChangesAndTheUnchangedOrdersByKeys) {
+    data->createTable(d::ChngLog::definition());
+    OpenTable& log = g->workAreas().use(data, d::ChngLog::kTable);
+    for (const char* number : {"0000012", "0000120"}) {
+        log.appendBlank();
+        set(log, {{d::ChngLog::ordernumbr, Value(number)},
+                  {d::ChngLog::datetime, Value(engine::DateTime(T(), 3600))}});
+    }
+    probe("OrdActRp", "ordernumbr");
+    OrdActRp changes(*g, services);
+    OrdActRpDialog changesDialog(changes, toolkit);
+    EXPECT_EQ(changesDialog.windowTitle().toStdString(), "Order Change Report Control Form");
+    keyboard::showActive(changesDialog);
+    EXPECT_EQ(keyboard::focusedName(), "number");
+    keyboard::type("12");
+    keyboard::enter();
+    EXPECT_EQ(keyboard::focusedName(), "print");
+    keyboard::enter();
+    EXPECT_FALSE(changesDialog.isVisible());
+    EXPECT_EQ(listed(), "0000012\n");
+
+    // The days, selected whole on entry, replaced by what is typed and kept.
+    probe("NoChngRp", "ordernumbr");
+    g->gvDayCnt = 30;
+    NoChngFm unchanged(*g, services);
+    NoChngFmDialog unchangedDialog(unchanged, toolkit);
+    EXPECT_EQ(unchangedDialog.windowTitle().toStdString(),
+              "Placed Orders  That Have Not Been Changed");
+    keyboard::showActive(unchangedDialog);
+    EXPECT_EQ(keyboard::focusedName(), "days");
+    EXPECT_EQ(unchangedDialog.daysField()->text().toStdString(), "30");
+    EXPECT_EQ(unchangedDialog.daysField()->selectedText().toStdString(), "30");
+    keyboard::type("7");
+    EXPECT_EQ(g->gvDayCnt, 7);
+    keyboard::enter();
+    keyboard::enter();
+    EXPECT_FALSE(unchangedDialog.isVisible());
+    // Never saved, placed, going out from today.
+    EXPECT_EQ(listed(), "0000101\n0000103\n0000113\n0000104\n");
+}
+
 } // namespace
 } // namespace zentu::reports::test
