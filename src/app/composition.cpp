@@ -555,6 +555,7 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         });
     reports::registerOrderActivityReports(
         procedures, g, application.toolkit(), &application.mainWindow(),
+        *application.mainWindow().windowArea(),
         [&writer] { return writer ? &*writer : nullptr; },
         [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
         [&application, savedMenuBar] {

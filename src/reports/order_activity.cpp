@@ -28,6 +28,8 @@ const char* activityCaption(ActivityReport report) {
         return "Quotes Report Control Form";
     case ActivityReport::ActRp:
         return "Order Change Report Control Form";
+    case ActivityReport::FollowUp:
+        return "Order Follow-Up Report Control Form";
     }
     return "";
 }
@@ -106,6 +108,20 @@ FormStep ActivityForm::print() {
         run.condition = [inRange, boxes = boxes](const OpenTable& entry) {
             return inRange(entry.dateTime(d::ChngLog::datetime).date()) &&
                    actRpReports(entry.text(d::ChngLog::status), boxes);
+        };
+        break;
+    }
+    case ActivityReport::FollowUp: {
+        run.layout = "Followup";
+        table = &areas.required(d::Order::kTable, run.layout);
+        tag = "followup";
+        run.condition = [inRange, quotes = includeQuotes,
+                         posted = includePosted](const OpenTable& order) {
+            const std::string status(engine::trim(order.text(d::Order::status)));
+            return inRange(order.date(d::Order::followupdt)) &&
+                   !engine::startsWith(status, "CANCELLED") &&
+                   (posted || !engine::startsWith(status, "POSTED")) &&
+                   (quotes || !engine::startsWith(status, "QUOTE"));
         };
         break;
     }
@@ -219,6 +235,11 @@ void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals&
         NoChngFm form(g, services);
         if (open) {
             open(form);
+        }
+    });
+    procedures.add("FollowUp", [&g, services, open = openers.followUp] {
+        if (open) {
+            open(std::make_shared<ActivityForm>(g, services, ActivityReport::FollowUp));
         }
     });
 }

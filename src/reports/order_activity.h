@@ -6,6 +6,7 @@
 #include "reports/report_frame.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,8 @@ namespace zentu::reports {
 // --- The date-range report control forms ------------------------------------------------------
 
 // CancelRp: cancelled orders by out date; QuotesRp: quotes by out date; ActRp: the change log's
-// entries written in the range.
-enum class ActivityReport { CancelRp, QuotesRp, ActRp };
+// entries written in the range; FollowUp: the orders to follow up in the range.
+enum class ActivityReport { CancelRp, QuotesRp, ActRp, FollowUp };
 
 // The caption of each form.
 const char* activityCaption(ActivityReport report);
@@ -60,6 +61,10 @@ public:
     ActivityReport report() const { return m_report; }
     DateForm& dates() { return m_dates; }
     ActRpBoxes boxes; // ActRp only
+    // FollowUp only: cancelled orders are never reported, quotes and posted orders only when
+    // asked; an order that is IN (finaled, not yet posted) always.
+    bool includeQuotes = false;
+    bool includePosted = false;
 
     FormStep print();
     FormStep quit() { return m_dates.quit(); }
@@ -126,11 +131,13 @@ struct ActivityOpeners {
     std::function<void(ActivityForm&)> activity;
     std::function<void(OrdActRp&)> orderChanges;
     std::function<void(NoChngFm&)> unchanged;
+    std::function<void(std::shared_ptr<ActivityForm>)> followUp;
 };
 
-// Registers the menu procedures CancelRp, QuotesRp, ActRp, OrdActRp and NoChngRp: each makes
-// its form and hands it to its opener. The procedures keep a copy of `services`; `g` must
-// outlive the registry.
+// Registers the menu procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp and FollowUp:
+// each makes its form and hands it to its opener (FollowUp's opener shows it beside the other
+// windows and returns at once; it owns the form from then on). The procedures keep a copy of
+// `services`; `g` must outlive the registry.
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                            const ReportServices& services, const ActivityOpeners& openers);
 

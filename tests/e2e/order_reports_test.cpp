@@ -127,6 +127,10 @@ TEST_F(OrderReports, CancelledOrdersQuotesChangesAndUnchangedOrders) {
     shell::Globals& g = m_program->application().globals();
     saveOrder(g, "0000941", "CANCELLED", "Maple Hall", 0);
     saveOrder(g, "0000942", "CANCELLED!", "Birch Lodge", 0);
+    saveOrder(g, "0000943", "PLACED", "Cedar Barn", 2);
+    engine::OpenTable& order = g.workAreas().required(d::Order::kTable);
+    order.replace(d::Order::followupdt, Value(g.gvWsDate));
+    order.update();
     Counter c(mainWindow());
 
     // Cancelled orders of today: Tab to Print.
@@ -183,7 +187,23 @@ TEST_F(OrderReports, CancelledOrdersQuotesChangesAndUnchangedOrders) {
     });
     c.step("Print", {unchanged, "print"}, [] { enter(); });
     c.step("the unchanged orders are previewed", {"NoChngRp", ""}, [] { press(Qt::Key_Escape); });
-    fromMainWindow(c, "back at the main window", {});
+
+    // The follow-ups of today, beside the order windows: quotes too, then Print.
+    fromMainWindow(c, "Orders to Follow-Up from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Orders to Follow-Up"}));
+    });
+    const std::string followUps = "Order Follow-Up Report Control Form";
+    c.step("the form opens on today", {followUps, "start"}, [] { tabTo("quotes"); });
+    c.step("Include Quotes ticked by Space", {followUps, "quotes"}, [] {
+        press(Qt::Key_Space);
+        tabTo("print");
+    });
+    c.step("Print", {followUps, "print"}, [] { enter(); });
+    c.step("the follow-ups are previewed", {"Followup", ""}, [] { press(Qt::Key_Escape); });
+    c.stepWhen("the form has gone after its run", "no FollowUp window", [this] {
+        return !m_program->application().toolkit().windows.isOpen("FollowUp") &&
+               QApplication::activeModalWidget() == nullptr;
+    });
     EXPECT_TRUE(c.play());
     EXPECT_EQ(g.gvDayCnt, 7);
 }

@@ -249,6 +249,44 @@ TEST_F(OrderActivity, PlacedOrdersUnchangedForTheDaysEnteredOnTheComputersDate) 
         "message \"Unchanged Orders Report is only for Rental Stores.\" [Ok] No report. -> Ok\n");
 }
 
+TEST_F(OrderActivity, FollowUpsOfTheRangeLeaveOutCancelledAndAskForQuotesAndPosted) {
+    // Follow-up dates on some of the standard orders (status in the comment).
+    const std::pair<const char*, int> followUps[] = {
+        {"0000101", 0}, // PLACED
+        {"0000106", 1}, // POSTED
+        {"0000107", 1}, // IN
+        {"0000108", 2}, // QUOTE
+        {"0000109", 2}, // CANCELLED
+        {"0000114", 0}, // CANCELLED!
+        {"0000102", 5}, // PICKED, after the range
+    };
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("ordernumbr");
+    for (const auto& [number, day] : followUps) {
+        ASSERT_TRUE(orders.seek(Value(number), engine::SeekMode::Exact)) << number;
+        set(orders, {{d::Order::followupdt, Value(T(day))}});
+    }
+    probe("Followup", "ordernumbr + \" \" + trim(status)");
+    const struct {
+        bool quotes;
+        bool posted;
+        const char* reported;
+    } cases[] = {
+        {false, false, "0000101 PLACED\n0000107 IN\n"},
+        {true, false, "0000101 PLACED\n0000107 IN\n0000108 QUOTE\n"},
+        {false, true, "0000101 PLACED\n0000106 POSTED\n0000107 IN\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.quotes) + std::to_string(c.posted));
+        ActivityForm form(*g, services, ActivityReport::FollowUp);
+        form.dates().setEnd(T(2));
+        form.includeQuotes = c.quotes;
+        form.includePosted = c.posted;
+        EXPECT_EQ(form.print(), FormStep::Close);
+        EXPECT_EQ(listed(), c.reported);
+    }
+}
+
 // The shipped layouts, to PDF and read back.
 std::string pdfText(const report::Document& document, const fs::path& folder) {
     const fs::path pdf = folder / (document.name + ".pdf");
@@ -306,6 +344,21 @@ TEST_F(OrderActivity, TheShippedLayoutsPrintRowsTotalsAndThePeriod) {
         run(r.report, T(r.start), T(r.end));
         expectIn(r.parts);
     }
+    presenter.documents.clear();
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("ordernumbr");
+    ASSERT_TRUE(orders.seek(Value("0000104"), engine::SeekMode::Exact));
+    set(orders, {{d::Order::followupdt, Value(T(1))},
+                 {d::Order::billco, Value("Maple Hall")},
+                 {d::Order::intmemo, Value("Call about the second tent; the hall closes early "
+                                           "on Fridays, so the pick-up must be before noon and "
+                                           "the crew needs the side gate code.")}});
+    ActivityForm followUp(*g, services, ActivityReport::FollowUp);
+    followUp.dates().setEnd(T(3));
+    followUp.print();
+    expectIn({"ORDERS TO FOLLOW UP", "06/15/2026", "06/18/2026", "06/16/2026", "0000104", "PLACED",
+              "Maple Hall", "Call about the second tent", "side gate code.", "To follow up", "1",
+              "Orders", "1"});
     presenter.documents.clear();
     OrdActRp changes(*g, services);
     changes.entry = "101";

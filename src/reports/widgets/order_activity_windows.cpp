@@ -9,6 +9,7 @@
 #include "ui/bound_controls.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,23 +55,51 @@ private:
 
 } // namespace
 
-// ActivityFormDialog
+// ActivityPanel
 
-ActivityFormDialog::ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
-                                       QWidget* parent)
-    : ui::FormDialog(parent, kDialogFlags), m_form(form), m_toolkit(toolkit),
+// The controls of a date-range activity form, in a dialog or in a window of the window area:
+// each event goes to the form through the action wrapper, and `close` runs when the form says
+// it is done.
+class ActivityPanel : public QWidget {
+public:
+    ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
+                  std::function<void()> close, QWidget* parent);
+
+    ui::BoundLineEdit* start() const { return m_start; }
+    ui::BoundLineEdit* end() const { return m_end; }
+    QPushButton* print() const { return m_print; }
+    QPushButton* quit() const { return m_quit; }
+    QCheckBox* box(const char* name) const;
+
+    void step(const std::function<FormStep()>& action);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showBoxes();
+
+    ActivityForm& m_form;
+    ui::Toolkit& m_toolkit;
+    std::function<void()> m_close;
+    ui::BoundLineEdit* m_start;
+    ui::BoundLineEdit* m_end;
+    QPushButton* m_print;
+    QPushButton* m_quit;
+    std::vector<std::pair<QCheckBox*, bool*>> m_boxes;
+};
+
+ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
+                             std::function<void()> close, QWidget* parent)
+    : QWidget(parent), m_form(form), m_toolkit(toolkit), m_close(std::move(close)),
       m_start(shell::boundDateField(g, toolkit, data::MiscData::stdt, "start", this)),
       m_end(shell::boundDateField(g, toolkit, data::MiscData::endt, "end", this)),
       m_print(button("Print", this)), m_quit(button("Quit", this)) {
     const ActivityReport report = form.report();
-    setObjectName(report == ActivityReport::CancelRp   ? "CancelRp"
-                  : report == ActivityReport::QuotesRp ? "QuotesRp"
-                                                       : "ActRp");
-    setWindowTitle(activityCaption(report));
-    setModal(true);
     m_print->setObjectName("print");
     m_quit->setObjectName("quit");
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     // The dates.
     auto* dates = new QGridLayout;
@@ -106,6 +136,24 @@ ActivityFormDialog::ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui
     addDateRow(0, "Date to Start with ", m_start, DateField::Start, "start");
     addDateRow(1, "Date to End with ", m_end, DateField::End, "end");
 
+    // The boxes of the form.
+    const auto addBox = [this](QLayout* boxLayout, QWidget* owner, const char* caption,
+                               const char* name, bool* flag, bool all) {
+        auto* box = new QCheckBox(caption, owner);
+        box->setObjectName(name);
+        boxLayout->addWidget(box);
+        m_boxes.emplace_back(box, flag);
+        connect(box, &QCheckBox::clicked, this, [this, flag, all](bool ticked) {
+            step([&] {
+                if (all) {
+                    *flag = ticked;
+                } else {
+                    m_form.boxes.setStatus(*flag, ticked);
+                }
+                return FormStep::Stay;
+            });
+        });
+    };
     if (report == ActivityReport::ActRp) {
         auto* statuses = new QGroupBox("Status to Report", this);
         auto* boxLayout = new QHBoxLayout(statuses);
@@ -114,27 +162,18 @@ ActivityFormDialog::ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui
              {std::pair{"ALL", &boxes.all}, std::pair{"PLACED", &boxes.placed},
               std::pair{"POSTED", &boxes.posted}, std::pair{"CANCELLED", &boxes.cancelled},
               std::pair{"QUOTE", &boxes.quote}, std::pair{"IN", &boxes.in}}) {
-            auto* box = new QCheckBox(caption, statuses);
-            box->setObjectName(caption);
-            boxLayout->addWidget(box);
-            m_boxes.emplace_back(box, flag);
-            const bool all = flag == &boxes.all;
-            connect(box, &QCheckBox::clicked, this, [this, flag, all](bool ticked) {
-                step([&] {
-                    if (all) {
-                        *flag = ticked;
-                    } else {
-                        m_form.boxes.setStatus(*flag, ticked);
-                    }
-                    return FormStep::Stay;
-                });
-            });
+            addBox(boxLayout, statuses, caption, caption, flag, flag == &boxes.all);
         }
         layout->addWidget(statuses);
-        showBoxes();
+    } else if (report == ActivityReport::FollowUp) {
+        auto* boxLayout = new QHBoxLayout;
+        addBox(boxLayout, this, "Include Quotes", "quotes", &m_form.includeQuotes, true);
+        addBox(boxLayout, this, "Include Posted Orders", "posted", &m_form.includePosted, true);
+        layout->addLayout(boxLayout);
     } else {
         layout->addWidget(new QLabel("BASED ON DELIVERY DATE", this), 0, Qt::AlignHCenter);
     }
+    showBoxes();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_print);
@@ -155,22 +194,22 @@ ActivityFormDialog::ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui
     m_start->setFocus();
 }
 
-QCheckBox* ActivityFormDialog::statusBox(const char* status) const {
+QCheckBox* ActivityPanel::box(const char* name) const {
     for (const auto& [box, flag] : m_boxes) {
-        if (box->objectName() == status) {
+        if (box->objectName() == name) {
             return box;
         }
     }
     return nullptr;
 }
 
-void ActivityFormDialog::showBoxes() {
+void ActivityPanel::showBoxes() {
     for (const auto& [box, flag] : m_boxes) {
         box->setChecked(*flag);
     }
 }
 
-void ActivityFormDialog::step(const std::function<FormStep()>& action) {
+void ActivityPanel::step(const std::function<FormStep()>& action) {
     FormStep next = FormStep::Stay;
     m_toolkit.actions.run([&] { next = action(); });
     m_start->refresh();
@@ -187,14 +226,14 @@ void ActivityFormDialog::step(const std::function<FormStep()>& action) {
         m_print->setFocus();
         break;
     case FormStep::Close:
-        done(QDialog::Accepted);
+        m_close();
         break;
     default:
         break;
     }
 }
 
-bool ActivityFormDialog::eventFilter(QObject* watched, QEvent* event) {
+bool ActivityPanel::eventFilter(QObject* watched, QEvent* event) {
     const bool start = watched == m_start;
     if (start || watched == m_end) {
         const DateField field = start ? DateField::Start : DateField::End;
@@ -210,11 +249,101 @@ bool ActivityFormDialog::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return ui::FormDialog::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+const char* activityName(ActivityReport report) {
+    switch (report) {
+    case ActivityReport::CancelRp:
+        return "CancelRp";
+    case ActivityReport::QuotesRp:
+        return "QuotesRp";
+    case ActivityReport::ActRp:
+        return "ActRp";
+    case ActivityReport::FollowUp:
+        return kFollowUpWindow;
+    }
+    return "";
+}
+
+} // namespace
+
+// ActivityFormDialog
+
+ActivityFormDialog::ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
+                                       QWidget* parent)
+    : ui::FormDialog(parent, kDialogFlags),
+      m_panel(new ActivityPanel(
+          form, g, toolkit, [this] { done(QDialog::Accepted); }, this)) {
+    setObjectName(activityName(form.report()));
+    setWindowTitle(activityCaption(form.report()));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+    m_panel->start()->setFocus();
+}
+
+ui::BoundLineEdit* ActivityFormDialog::startField() const {
+    return m_panel->start();
+}
+ui::BoundLineEdit* ActivityFormDialog::endField() const {
+    return m_panel->end();
+}
+QPushButton* ActivityFormDialog::printButton() const {
+    return m_panel->print();
+}
+QPushButton* ActivityFormDialog::quitButton() const {
+    return m_panel->quit();
+}
+QCheckBox* ActivityFormDialog::statusBox(const char* status) const {
+    return m_panel->box(status);
 }
 
 void ActivityFormDialog::reject() {
-    step([this] { return m_form.quit(); });
+    m_panel->step([] { return FormStep::Close; });
+}
+
+// FollowUpWindow
+
+FollowUpWindow::FollowUpWindow(std::shared_ptr<ActivityForm> form, shell::Globals& g,
+                               ui::Toolkit& toolkit, QMdiArea& area)
+    : ui::FormWindow(toolkit, area, kFollowUpWindow), m_form(std::move(form)),
+      m_panel(new ActivityPanel(
+          *m_form, g, toolkit, [this] { release(); }, this)) {
+    setObjectName(kFollowUpWindow);
+    setWindowTitle(activityCaption(ActivityReport::FollowUp));
+    if (QMdiSubWindow* frame = subWindow()) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+}
+
+ui::BoundLineEdit* FollowUpWindow::startField() const {
+    return m_panel->start();
+}
+QPushButton* FollowUpWindow::printButton() const {
+    return m_panel->print();
+}
+QCheckBox* FollowUpWindow::box(const char* name) const {
+    return m_panel->box(name);
+}
+
+void FollowUpWindow::closeEvent(QCloseEvent* event) {
+    // The close box quits, as Quit does.
+    event->ignore();
+    release();
+}
+
+void FollowUpWindow::open(std::shared_ptr<ActivityForm> form, shell::Globals& g,
+                          ui::Toolkit& toolkit, QMdiArea& area) {
+    toolkit.windows.release(kFollowUpWindow);
+    auto* window = new FollowUpWindow(std::move(form), g, toolkit, area);
+    window->show();
+    window->activateAt("start");
 }
 
 // OrdActRpDialog
@@ -357,7 +486,7 @@ void OrdSelFmDialog::reject() {
 // Registration
 
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
-                                  ui::Toolkit& toolkit, QWidget* parent,
+                                  ui::Toolkit& toolkit, QWidget* parent, QMdiArea& area,
                                   std::function<report::ReportWriter*()> writer,
                                   std::function<void()> saveMenuBar,
                                   std::function<void()> restoreMenuBar) {
@@ -379,6 +508,9 @@ void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::G
     openers.unchanged = [&toolkit, parent](NoChngFm& form) {
         NoChngFmDialog dialog(form, toolkit, parent);
         dialog.exec();
+    };
+    openers.followUp = [&g, &toolkit, &area](std::shared_ptr<ActivityForm> form) {
+        FollowUpWindow::open(std::move(form), g, toolkit, area);
     };
     addActivityProcedures(procedures, g, services, openers);
     toolkit.windows.setOpener("OrdSelFm", [&g, &toolkit, parent] {

@@ -7,14 +7,17 @@
 #include <QDialog>
 
 #include "ui/form_dialog.h"
+#include "ui/form_window.h"
 #include "ui/toolkit.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QCheckBox;
 class QLineEdit;
+class QMdiArea;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -40,6 +43,8 @@ class OrdActRp;
 class OrdSelFm;
 enum class FormStep;
 
+class ActivityPanel;
+
 // CancelRp, QuotesRp and ActRp: the frame's dates with their spinners, "D" marks and Calendar
 // buttons, ActRp's status boxes, "Print" and "Quit".
 class ActivityFormDialog : public ui::FormDialog {
@@ -48,30 +53,44 @@ public:
     ActivityFormDialog(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
                        QWidget* parent = nullptr);
 
-    ui::BoundLineEdit* startField() const { return m_start; }
-    ui::BoundLineEdit* endField() const { return m_end; }
-    QPushButton* printButton() const { return m_print; }
-    QPushButton* quitButton() const { return m_quit; }
-    // ActRp only (null otherwise): ALL, then PLACED, POSTED, CANCELLED, QUOTE, IN.
+    ui::BoundLineEdit* startField() const;
+    ui::BoundLineEdit* endField() const;
+    QPushButton* printButton() const;
+    QPushButton* quitButton() const;
+    // ActRp only (null otherwise): ALL, PLACED, POSTED, CANCELLED, QUOTE, IN.
     QCheckBox* statusBox(const char* status) const;
 
     // The close box quits.
     void reject() override;
 
+private:
+    ActivityPanel* m_panel;
+};
+
+inline constexpr const char* kFollowUpWindow = "FollowUp";
+
+// FollowUp: the frame's dates, "Include Quotes" and "Include Posted Orders", "Print" and
+// "Quit", in a window of the window area beside the order windows, open by the name FollowUp.
+// It goes after a run, on Quit and by its close box.
+class FollowUpWindow : public ui::FormWindow {
+    Q_OBJECT
+public:
+    FollowUpWindow(std::shared_ptr<ActivityForm> form, shell::Globals& g, ui::Toolkit& toolkit,
+                   QMdiArea& area);
+    // Shows a new form, releasing one that is open.
+    static void open(std::shared_ptr<ActivityForm> form, shell::Globals& g, ui::Toolkit& toolkit,
+                     QMdiArea& area);
+
+    ui::BoundLineEdit* startField() const;
+    QPushButton* printButton() const;
+    QCheckBox* box(const char* name) const; // "quotes", "posted"
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void step(const std::function<FormStep()>& action);
-    void showBoxes();
-
-    ActivityForm& m_form;
-    ui::Toolkit& m_toolkit;
-    ui::BoundLineEdit* m_start;
-    ui::BoundLineEdit* m_end;
-    QPushButton* m_print;
-    QPushButton* m_quit;
-    std::vector<std::pair<QCheckBox*, bool*>> m_boxes;
+    std::shared_ptr<ActivityForm> m_form;
+    ActivityPanel* m_panel;
 };
 
 // OrdActRp: "Enter Order Number", "Print" and "Quit".
@@ -141,13 +160,13 @@ private:
     QPushButton* m_done;
 };
 
-// Registers the procedures CancelRp, QuotesRp, ActRp, OrdActRp and NoChngRp with these windows over
-// `parent`, and the opener "OrdSelFm" (modal, for the batch print of selected orders, which
-// registers itself only once this opener is there). `writer` gives the program's report writer once
-// start-up has made it; `saveMenuBar` and `restoreMenuBar` keep the main menu bar around each
-// layout run.
+// Registers the procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp and FollowUp with
+// these windows over `parent` (FollowUp's in `area`), and the opener "OrdSelFm" (modal, for the
+// batch print of selected orders, which registers itself only once this opener is there). `writer`
+// gives the program's report writer once start-up has made it; `saveMenuBar` and `restoreMenuBar`
+// keep the main menu bar around each layout run.
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
-                                  ui::Toolkit& toolkit, QWidget* parent,
+                                  ui::Toolkit& toolkit, QWidget* parent, QMdiArea& area,
                                   std::function<report::ReportWriter*()> writer,
                                   std::function<void()> saveMenuBar,
                                   std::function<void()> restoreMenuBar);

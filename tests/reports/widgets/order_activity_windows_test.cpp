@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -27,6 +28,7 @@ protected:
         addStandardOrders();
     }
     ui::Toolkit toolkit;
+    QMdiArea area;
 };
 
 TEST_F(OrderActivityWindows, OrdSelFmEditsTheSelectionAndTitleByKeysAndTouchesNoTable) {
@@ -80,7 +82,7 @@ TEST_F(OrderActivityWindows, TheBatchPrintOfSelectedOrdersIsThereOnceOrdSelFmCan
     prints.down.windows = &toolkit.windows;
     EXPECT_FALSE(printing::registerOrderSelection(procedures, *g, prints));
 
-    registerOrderActivityReports(procedures, *g, toolkit, nullptr, {}, {}, {});
+    registerOrderActivityReports(procedures, *g, toolkit, nullptr, area, {}, {}, {});
     EXPECT_TRUE(printing::registerOrderSelection(procedures, *g, prints));
 
     // By name, as the print opens it: modal, over the globals.
@@ -187,6 +189,30 @@ TEST_F(OrderActivityWindows, OneOrdersChangesAndTheUnchangedOrdersByKeys) {
     EXPECT_FALSE(unchangedDialog.isVisible());
     // Never saved, placed, going out from today.
     EXPECT_EQ(listed(), "0000101\n0000103\n0000113\n0000104\n");
+}
+
+TEST_F(OrderActivityWindows, FollowUpOpensBesideTheOtherWindowsAndGoesAfterItsRun) {
+    shell::ProcedureRegistry procedures;
+    registerOrderActivityReports(procedures, *g, toolkit, nullptr, area,
+                                 [this] { return writer.get(); }, {}, {});
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("ordernumbr");
+    for (const char* number : {"0000101", "0000108"}) {
+        ASSERT_TRUE(orders.seek(Value(number), engine::SeekMode::Exact));
+        set(orders, {{d::Order::followupdt, Value(T())}});
+    }
+    probe("Followup", "ordernumbr");
+    area.show();
+    EXPECT_TRUE(procedures.run("FollowUp")); // returns at once
+    auto* window = dynamic_cast<FollowUpWindow*>(toolkit.windows.find(kFollowUpWindow));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Order Follow-Up Report Control Form");
+    EXPECT_EQ(window->startField()->text().toStdString(), "06/15/2026");
+    EXPECT_FALSE(window->box("quotes")->isChecked());
+    window->box("quotes")->click();
+    window->printButton()->click();
+    EXPECT_EQ(listed(), "0000101\n0000108\n");
+    EXPECT_FALSE(toolkit.windows.isOpen(kFollowUpWindow));
 }
 
 } // namespace
