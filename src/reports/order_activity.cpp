@@ -1,5 +1,7 @@
 #include "reports/order_activity.h"
 
+#include "reports/sales_by_source.h"
+
 #include "printing/caller_place.h"
 
 #include "data/company.h"
@@ -30,6 +32,8 @@ const char* activityCaption(ActivityReport report) {
         return "Order Change Report Control Form";
     case ActivityReport::FollowUp:
         return "Order Follow-Up Report Control Form";
+    case ActivityReport::SourceXT:
+        return "Source Report Control Form";
     }
     return "";
 }
@@ -81,6 +85,10 @@ FormStep ActivityForm::print() {
     printing::CallerSelection caller(m_g);
     const engine::Date start = m_dates.start();
     const engine::Date end = m_dates.end();
+    if (m_report == ActivityReport::SourceXT) {
+        SourceXT(m_g, m_services, start, end, salesDollars);
+        return FormStep::Close;
+    }
     const auto inRange = [start, end](engine::Date day) {
         return !day.isEmpty() && day >= start && day <= end;
     };
@@ -125,6 +133,8 @@ FormStep ActivityForm::print() {
         };
         break;
     }
+    case ActivityReport::SourceXT:
+        return FormStep::Close;
     }
     printing::PlaceGuard place(*table);
     table->setOrder(tag);
@@ -237,11 +247,14 @@ void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals&
             open(form);
         }
     });
-    procedures.add("FollowUp", [&g, services, open = openers.followUp] {
-        if (open) {
-            open(std::make_shared<ActivityForm>(g, services, ActivityReport::FollowUp));
-        }
-    });
+    for (const auto& [name, report] : {std::pair{"FollowUp", ActivityReport::FollowUp},
+                                       std::pair{"SourceXT", ActivityReport::SourceXT}}) {
+        procedures.add(name, [&g, services, open = openers.beside, report = report] {
+            if (open) {
+                open(std::make_shared<ActivityForm>(g, services, report));
+            }
+        });
+    }
 }
 
 // The order selection form

@@ -20,8 +20,9 @@ namespace zentu::reports {
 // --- The date-range report control forms ------------------------------------------------------
 
 // CancelRp: cancelled orders by out date; QuotesRp: quotes by out date; ActRp: the change log's
-// entries written in the range; FollowUp: the orders to follow up in the range.
-enum class ActivityReport { CancelRp, QuotesRp, ActRp, FollowUp };
+// entries written in the range; FollowUp: the orders to follow up in the range; SourceXT: the
+// orders going out in the range by ad source (reports/sales_by_source.h).
+enum class ActivityReport { CancelRp, QuotesRp, ActRp, FollowUp, SourceXT };
 
 // The caption of each form.
 const char* activityCaption(ActivityReport report);
@@ -65,6 +66,8 @@ public:
     // asked; an order that is IN (finaled, not yet posted) always.
     bool includeQuotes = false;
     bool includePosted = false;
+    // SourceXT only: "Report what ?", "Count of Orders" (false) or "Sales Dollars".
+    bool salesDollars = false;
 
     FormStep print();
     FormStep quit() { return m_dates.quit(); }
@@ -131,13 +134,13 @@ struct ActivityOpeners {
     std::function<void(ActivityForm&)> activity;
     std::function<void(OrdActRp&)> orderChanges;
     std::function<void(NoChngFm&)> unchanged;
-    std::function<void(std::shared_ptr<ActivityForm>)> followUp;
+    std::function<void(std::shared_ptr<ActivityForm>)> beside; // FollowUp, SourceXT
 };
 
-// Registers the menu procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp and FollowUp:
-// each makes its form and hands it to its opener (FollowUp's opener shows it beside the other
-// windows and returns at once; it owns the form from then on). The procedures keep a copy of
-// `services`; `g` must outlive the registry.
+// Registers the menu procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp, FollowUp and
+// SourceXT: each makes its form and hands it to its opener (the openers of FollowUp and
+// SourceXT show it beside the other windows and return at once; the window owns the form). The
+// procedures keep a copy of `services`; `g` must outlive the registry.
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                            const ReportServices& services, const ActivityOpeners& openers);
 

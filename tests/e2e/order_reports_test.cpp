@@ -204,6 +204,23 @@ TEST_F(OrderReports, CancelledOrdersQuotesChangesAndUnchangedOrders) {
         return !m_program->application().toolkit().windows.isOpen("FollowUp") &&
                QApplication::activeModalWidget() == nullptr;
     });
+
+    // Sales by source of today, in dollars.
+    fromMainWindow(c, "Sales by Source from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Financial", "Sales by Source"}));
+    });
+    const std::string bySource = "Source Report Control Form";
+    c.step("the form opens on today", {bySource, "start"}, [] { tabTo("count"); });
+    c.step("Sales Dollars chosen by the arrow", {bySource, "count"}, [] {
+        press(Qt::Key_Down);
+        tabTo("print");
+    });
+    c.step("Print", {bySource, "print"}, [] { enter(); });
+    c.step("the sales by source are previewed", {"SourceXT", ""}, [] { press(Qt::Key_Escape); });
+    c.stepWhen("the form has gone after its run", "no SourceXT window", [this] {
+        return !m_program->application().toolkit().windows.isOpen("SourceXT") &&
+               QApplication::activeModalWidget() == nullptr;
+    });
     EXPECT_TRUE(c.play());
     EXPECT_EQ(g.gvDayCnt, 7);
 }

@@ -1,6 +1,7 @@
 #include "reports_fixture.h"
 
 #include "reports/order_activity.h"
+#include "reports/sales_by_source.h"
 
 #include "data/company.h"
 #include "shell/procedure_registry.h"
@@ -287,6 +288,88 @@ TEST_F(OrderActivity, FollowUpsOfTheRangeLeaveOutCancelledAndAskForQuotesAndPost
     }
 }
 
+// source1 as the layout reads it: source, status, units and the three figures.
+std::string source1Rows(OpenTable& source1) {
+    const auto figure = [&source1](std::string_view field) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", source1.number(field));
+        return std::string(text);
+    };
+    std::string rows;
+    for (source1.goTop(); !source1.eof(); source1.skip()) {
+        rows += "[" + std::string(engine::trim(source1.text(d::Order::source))) + "] " +
+                std::string(engine::trim(source1.text("status"))) + " " +
+                std::string(engine::trim(source1.text("titleunits"))) + " " + figure("normal") +
+                " " + figure("waitlisted") + " " + figure("cancelled") + "\n";
+    }
+    return rows;
+}
+
+TEST_F(OrderActivity, SourceXTCountsOrAddsUpByTheHoldsWhateverTheStatusBlankSourceFirst) {
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("ordernumbr");
+    const struct {
+        const char* number;
+        const char* source;
+        bool hold2;
+        double total;
+    } marks[] = {
+        {"0000101", "RADIO", false, 100.25},                               // PLACED
+        {"0000103", "WEB", false, 40},                                     // hold 1, below
+        {"0000104", "", false, 60},          {"0000113", "WEB", true, 80}, // hold 1 and hold 2
+        {"0000109", "RADIO", false, 35},                                   // CANCELLED, no hold
+        {"0000108", "RADIO", true, 20.5},                                  // QUOTE, hold 2
+    };
+    for (const auto& m : marks) {
+        ASSERT_TRUE(orders.seek(Value(m.number), engine::SeekMode::Exact)) << m.number;
+        set(orders, {{d::Order::source, Value(m.source)},
+                     {d::Order::orderhold2, Value(m.hold2)},
+                     {d::Order::ordtot, Value(m.total)}});
+    }
+    for (const char* number : {"0000103", "0000113"}) {
+        ASSERT_TRUE(orders.seek(Value(number), engine::SeekMode::Exact));
+        set(orders, {{d::Order::orderhold1, Value(true)}});
+    }
+    probe("SourceXT", "trim(source) + \" \" + trim(status)");
+
+    // T+1 to T+3: 103, 104, 113, 108, 109, 114 (CANCELLED!) and 117 (QUOTES), the last two
+    // without a source.
+    ActivityForm form(*g, services, ActivityReport::SourceXT);
+    form.dates().setStart(T(1));
+    form.dates().setEnd(T(3));
+    EXPECT_EQ(form.print(), FormStep::Close);
+    OpenTable& source1 = table(kSource1);
+    EXPECT_EQ(source1Rows(source1), "[] Normal Order Count 1 0 0\n"
+                                    "[] Normal Order Count 1 0 0\n"
+                                    "[] Normal Order Count 1 0 0\n"
+                                    "[RADIO] Cancelled Order Count 0 0 1\n"
+                                    "[RADIO] Normal Order Count 1 0 0\n"
+                                    "[WEB] Wait Listed Order Count 0 1 0\n"
+                                    "[WEB] Cancelled Order Count 0 1 1\n");
+    EXPECT_EQ(source1.store().definition(kSource1).fields.at(6).width, 11);
+
+    form.salesDollars = true;
+    form.dates().setStart(T());
+    form.dates().setEnd(T());
+    EXPECT_EQ(form.print(), FormStep::Close);
+    OpenTable& dollars = table(kSource1);
+    EXPECT_EQ(source1Rows(dollars), "[] Normal Sales Dollars 0 0 0\n"
+                                    "[RADIO] Normal Sales Dollars 100.25 0 0\n");
+    const engine::TableDef def = dollars.store().definition(kSource1);
+    EXPECT_EQ(def.fields.at(6).width, 13);
+    EXPECT_EQ(def.fields.at(7).decimals, 2);
+
+    // Nothing out in the range: told, no layout.
+    presenter.documents.clear();
+    form.dates().setStart(T(40));
+    form.dates().setEnd(T(41));
+    EXPECT_EQ(form.print(), FormStep::Close);
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_NE(dialogs.transcript().find("\"Note\" [Ok] No ordrs were found to report."),
+              std::string::npos)
+        << dialogs.transcript();
+}
+
 // The shipped layouts, to PDF and read back.
 std::string pdfText(const report::Document& document, const fs::path& folder) {
     const fs::path pdf = folder / (document.name + ".pdf");
@@ -359,6 +442,17 @@ TEST_F(OrderActivity, TheShippedLayoutsPrintRowsTotalsAndThePeriod) {
     expectIn({"ORDERS TO FOLLOW UP", "06/15/2026", "06/18/2026", "06/16/2026", "0000104", "PLACED",
               "Maple Hall", "Call about the second tent", "side gate code.", "To follow up", "1",
               "Orders", "1"});
+    presenter.documents.clear();
+    ASSERT_TRUE(orders.seek(Value("0000101"), engine::SeekMode::Exact));
+    set(orders, {{d::Order::source, Value("RADIO")}, {d::Order::ordtot, Value(100.25)}});
+    ASSERT_TRUE(orders.seek(Value("0000105"), engine::SeekMode::Exact));
+    set(orders, {{d::Order::ordtot, Value(50)}, {d::Order::orderhold1, Value(true)}});
+    ActivityForm bySource(*g, services, ActivityReport::SourceXT);
+    bySource.salesDollars = true;
+    bySource.print();
+    expectIn({"SALES BY SOURCE", "06/15/2026", "(no source)", "Wait Listed", "50", "Orders", "1",
+              "RADIO", "Normal", "100.25", "Orders", "1", "Sales Dollars", "100.25", "50", "Orders",
+              "2"});
     presenter.documents.clear();
     OrdActRp changes(*g, services);
     changes.entry = "101";

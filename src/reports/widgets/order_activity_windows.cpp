@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,7 +70,7 @@ public:
     ui::BoundLineEdit* end() const { return m_end; }
     QPushButton* print() const { return m_print; }
     QPushButton* quit() const { return m_quit; }
-    QCheckBox* box(const char* name) const;
+    QAbstractButton* box(const char* name) const;
 
     void step(const std::function<FormStep()>& action);
 
@@ -86,7 +87,9 @@ private:
     ui::BoundLineEdit* m_end;
     QPushButton* m_print;
     QPushButton* m_quit;
-    std::vector<std::pair<QCheckBox*, bool*>> m_boxes;
+    std::vector<std::pair<QAbstractButton*, bool*>> m_boxes;
+    QRadioButton* m_count = nullptr;
+    QRadioButton* m_dollars = nullptr;
 };
 
 ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
@@ -170,6 +173,24 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
         addBox(boxLayout, this, "Include Quotes", "quotes", &m_form.includeQuotes, true);
         addBox(boxLayout, this, "Include Posted Orders", "posted", &m_form.includePosted, true);
         layout->addLayout(boxLayout);
+    } else if (report == ActivityReport::SourceXT) {
+        auto* what = new QGroupBox("Report what ?", this);
+        auto* whatLayout = new QVBoxLayout(what);
+        m_count = new QRadioButton("Count of Orders", what);
+        m_dollars = new QRadioButton("Sales Dollars", what);
+        m_count->setObjectName("count");
+        m_dollars->setObjectName("dollars");
+        whatLayout->addWidget(m_count);
+        whatLayout->addWidget(m_dollars);
+        layout->addWidget(what);
+        for (QRadioButton* option : {m_count, m_dollars}) {
+            connect(option, &QRadioButton::clicked, this, [this] {
+                step([this] {
+                    m_form.salesDollars = m_dollars->isChecked();
+                    return FormStep::Stay;
+                });
+            });
+        }
     } else {
         layout->addWidget(new QLabel("BASED ON DELIVERY DATE", this), 0, Qt::AlignHCenter);
     }
@@ -194,7 +215,13 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
     m_start->setFocus();
 }
 
-QCheckBox* ActivityPanel::box(const char* name) const {
+QAbstractButton* ActivityPanel::box(const char* name) const {
+    for (QAbstractButton* option :
+         {static_cast<QAbstractButton*>(m_count), static_cast<QAbstractButton*>(m_dollars)}) {
+        if (option != nullptr && option->objectName() == name) {
+            return option;
+        }
+    }
     for (const auto& [box, flag] : m_boxes) {
         if (box->objectName() == name) {
             return box;
@@ -206,6 +233,9 @@ QCheckBox* ActivityPanel::box(const char* name) const {
 void ActivityPanel::showBoxes() {
     for (const auto& [box, flag] : m_boxes) {
         box->setChecked(*flag);
+    }
+    if (m_count != nullptr) {
+        (m_form.salesDollars ? m_dollars : m_count)->setChecked(true);
     }
 }
 
@@ -264,6 +294,8 @@ const char* activityName(ActivityReport report) {
         return "ActRp";
     case ActivityReport::FollowUp:
         return kFollowUpWindow;
+    case ActivityReport::SourceXT:
+        return kSourceXTWindow;
     }
     return "";
 }
@@ -298,22 +330,22 @@ QPushButton* ActivityFormDialog::quitButton() const {
     return m_panel->quit();
 }
 QCheckBox* ActivityFormDialog::statusBox(const char* status) const {
-    return m_panel->box(status);
+    return qobject_cast<QCheckBox*>(m_panel->box(status));
 }
 
 void ActivityFormDialog::reject() {
     m_panel->step([] { return FormStep::Close; });
 }
 
-// FollowUpWindow
+// ActivityWindow
 
-FollowUpWindow::FollowUpWindow(std::shared_ptr<ActivityForm> form, shell::Globals& g,
+ActivityWindow::ActivityWindow(std::shared_ptr<ActivityForm> form, shell::Globals& g,
                                ui::Toolkit& toolkit, QMdiArea& area)
-    : ui::FormWindow(toolkit, area, kFollowUpWindow), m_form(std::move(form)),
+    : ui::FormWindow(toolkit, area, activityName(form->report())), m_form(std::move(form)),
       m_panel(new ActivityPanel(
           *m_form, g, toolkit, [this] { release(); }, this)) {
-    setObjectName(kFollowUpWindow);
-    setWindowTitle(activityCaption(ActivityReport::FollowUp));
+    setObjectName(activityName(m_form->report()));
+    setWindowTitle(activityCaption(m_form->report()));
     if (QMdiSubWindow* frame = subWindow()) {
         frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint);
@@ -322,26 +354,26 @@ FollowUpWindow::FollowUpWindow(std::shared_ptr<ActivityForm> form, shell::Global
     layout->addWidget(m_panel);
 }
 
-ui::BoundLineEdit* FollowUpWindow::startField() const {
+ui::BoundLineEdit* ActivityWindow::startField() const {
     return m_panel->start();
 }
-QPushButton* FollowUpWindow::printButton() const {
+QPushButton* ActivityWindow::printButton() const {
     return m_panel->print();
 }
-QCheckBox* FollowUpWindow::box(const char* name) const {
+QAbstractButton* ActivityWindow::box(const char* name) const {
     return m_panel->box(name);
 }
 
-void FollowUpWindow::closeEvent(QCloseEvent* event) {
+void ActivityWindow::closeEvent(QCloseEvent* event) {
     // The close box quits, as Quit does.
     event->ignore();
     release();
 }
 
-void FollowUpWindow::open(std::shared_ptr<ActivityForm> form, shell::Globals& g,
+void ActivityWindow::open(std::shared_ptr<ActivityForm> form, shell::Globals& g,
                           ui::Toolkit& toolkit, QMdiArea& area) {
-    toolkit.windows.release(kFollowUpWindow);
-    auto* window = new FollowUpWindow(std::move(form), g, toolkit, area);
+    toolkit.windows.release(activityName(form->report()));
+    auto* window = new ActivityWindow(std::move(form), g, toolkit, area);
     window->show();
     window->activateAt("start");
 }
@@ -509,8 +541,8 @@ void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::G
         NoChngFmDialog dialog(form, toolkit, parent);
         dialog.exec();
     };
-    openers.followUp = [&g, &toolkit, &area](std::shared_ptr<ActivityForm> form) {
-        FollowUpWindow::open(std::move(form), g, toolkit, area);
+    openers.beside = [&g, &toolkit, &area](std::shared_ptr<ActivityForm> form) {
+        ActivityWindow::open(std::move(form), g, toolkit, area);
     };
     addActivityProcedures(procedures, g, services, openers);
     toolkit.windows.setOpener("OrdSelFm", [&g, &toolkit, parent] {

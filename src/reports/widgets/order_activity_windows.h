@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QMdiArea;
@@ -68,22 +69,25 @@ private:
 };
 
 inline constexpr const char* kFollowUpWindow = "FollowUp";
+inline constexpr const char* kSourceXTWindow = "SourceXT";
 
-// FollowUp: the frame's dates, "Include Quotes" and "Include Posted Orders", "Print" and
-// "Quit", in a window of the window area beside the order windows, open by the name FollowUp.
-// It goes after a run, on Quit and by its close box.
-class FollowUpWindow : public ui::FormWindow {
+// FollowUp and SourceXT in a window of the window area beside the order windows, open by the
+// names FollowUp and SourceXT: the frame's dates, FollowUp's "Include Quotes" and "Include
+// Posted Orders" or SourceXT's "Report what ?", "Print" and "Quit". It goes after a run, on
+// Quit and by its close box.
+class ActivityWindow : public ui::FormWindow {
     Q_OBJECT
 public:
-    FollowUpWindow(std::shared_ptr<ActivityForm> form, shell::Globals& g, ui::Toolkit& toolkit,
+    ActivityWindow(std::shared_ptr<ActivityForm> form, shell::Globals& g, ui::Toolkit& toolkit,
                    QMdiArea& area);
-    // Shows a new form, releasing one that is open.
+    // Shows a new form, releasing one of the same name that is open.
     static void open(std::shared_ptr<ActivityForm> form, shell::Globals& g, ui::Toolkit& toolkit,
                      QMdiArea& area);
 
     ui::BoundLineEdit* startField() const;
     QPushButton* printButton() const;
-    QCheckBox* box(const char* name) const; // "quotes", "posted"
+    // "quotes", "posted" (FollowUp); "count", "dollars" (SourceXT).
+    QAbstractButton* box(const char* name) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,11 +164,11 @@ private:
     QPushButton* m_done;
 };
 
-// Registers the procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp and FollowUp with
-// these windows over `parent` (FollowUp's in `area`), and the opener "OrdSelFm" (modal, for the
-// batch print of selected orders, which registers itself only once this opener is there). `writer`
-// gives the program's report writer once start-up has made it; `saveMenuBar` and `restoreMenuBar`
-// keep the main menu bar around each layout run.
+// Registers the procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp, FollowUp and SourceXT
+// with these windows over `parent` (FollowUp's and SourceXT's in `area`), and the opener "OrdSelFm"
+// (modal, for the batch print of selected orders, which registers itself only once this opener is
+// there). `writer` gives the program's report writer once start-up has made it; `saveMenuBar` and
+// `restoreMenuBar` keep the main menu bar around each layout run.
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                                   ui::Toolkit& toolkit, QWidget* parent, QMdiArea& area,
                                   std::function<report::ReportWriter*()> writer,

@@ -204,7 +204,7 @@ TEST_F(OrderActivityWindows, FollowUpOpensBesideTheOtherWindowsAndGoesAfterItsRu
     probe("Followup", "ordernumbr");
     area.show();
     EXPECT_TRUE(procedures.run("FollowUp")); // returns at once
-    auto* window = dynamic_cast<FollowUpWindow*>(toolkit.windows.find(kFollowUpWindow));
+    auto* window = dynamic_cast<ActivityWindow*>(toolkit.windows.find(kFollowUpWindow));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle().toStdString(), "Order Follow-Up Report Control Form");
     EXPECT_EQ(window->startField()->text().toStdString(), "06/15/2026");
