@@ -34,6 +34,8 @@ const char* activityCaption(ActivityReport report) {
         return "Order Follow-Up Report Control Form";
     case ActivityReport::SourceXT:
         return "Source Report Control Form";
+    case ActivityReport::InLstRp:
+        return "In List Report Control Form";
     }
     return "";
 }
@@ -133,6 +135,21 @@ FormStep ActivityForm::print() {
         };
         break;
     }
+    case ActivityReport::InLstRp: {
+        const bool byCustomer =
+            m_g.dialogs().ask("About to show orders by date.",
+                              {"Would you like to see orders by customer instead."}) ==
+            platform::Answer::Yes;
+        run.layout = "InLst";
+        table = &areas.required(d::Order::kTable, run.layout);
+        tag = byCustomer ? "acctdt" : "dtaccord";
+        run.condition = [inRange](const OpenTable& order) {
+            const std::string status(engine::trim(order.text(d::Order::status)));
+            return inRange(order.date(d::Order::instoredt)) &&
+                   !engine::startsWith(status, "CANCELLED") && !engine::startsWith(status, "QUOTE");
+        };
+        break;
+    }
     case ActivityReport::SourceXT:
         return FormStep::Close;
     }
@@ -227,7 +244,8 @@ void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals&
                            const ReportServices& services, const ActivityOpeners& openers) {
     for (const auto& [name, report] : {std::pair{"CancelRp", ActivityReport::CancelRp},
                                        std::pair{"QuotesRp", ActivityReport::QuotesRp},
-                                       std::pair{"ActRp", ActivityReport::ActRp}}) {
+                                       std::pair{"ActRp", ActivityReport::ActRp},
+                                       std::pair{"InLstRp", ActivityReport::InLstRp}}) {
         procedures.add(name, [&g, services, open = openers.activity, report = report] {
             ActivityForm form(g, services, report);
             if (open) {

@@ -21,8 +21,9 @@ namespace zentu::reports {
 
 // CancelRp: cancelled orders by out date; QuotesRp: quotes by out date; ActRp: the change log's
 // entries written in the range; FollowUp: the orders to follow up in the range; SourceXT: the
-// orders going out in the range by ad source (reports/sales_by_source.h).
-enum class ActivityReport { CancelRp, QuotesRp, ActRp, FollowUp, SourceXT };
+// orders going out in the range by ad source (reports/sales_by_source.h); InLstRp: the orders
+// coming back in the range.
+enum class ActivityReport { CancelRp, QuotesRp, ActRp, FollowUp, SourceXT, InLstRp };
 
 // The caption of each form.
 const char* activityCaption(ActivityReport report);
@@ -54,7 +55,10 @@ bool actRpReports(std::string_view status, const ActRpBoxes& boxes);
 // workstation date in both on opening), Print and Quit. Print checks the dates (refused: the
 // note, the focus to the start, the form open), runs the report to the preview over the
 // shared table in the order of its tag, with the caller's work area and order restored, and
-// closes the form. No record passing gives an empty preview.
+// closes the form. No record passing gives an empty preview. InLstRp first asks whether the
+// orders come by customer (the highest account first, each customer's latest out date first)
+// or by in date; it leaves out cancelled orders and quotes, and prints for every order-entry
+// type.
 class ActivityForm {
 public:
     ActivityForm(shell::Globals& g, const ReportServices& services, ActivityReport report);
@@ -137,9 +141,9 @@ struct ActivityOpeners {
     std::function<void(std::shared_ptr<ActivityForm>)> beside; // FollowUp, SourceXT
 };
 
-// Registers the menu procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp, FollowUp and
-// SourceXT: each makes its form and hands it to its opener (the openers of FollowUp and
-// SourceXT show it beside the other windows and return at once; the window owns the form). The
+// Registers the menu procedures CancelRp, QuotesRp, ActRp, InLstRp, OrdActRp, NoChngRp,
+// FollowUp and SourceXT: each makes its form and hands it to its opener (the openers of FollowUp
+// and SourceXT show it beside the other windows and return at once; the window owns the form). The
 // procedures keep a copy of `services`; `g` must outlive the registry.
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                            const ReportServices& services, const ActivityOpeners& openers);

@@ -151,6 +151,16 @@ TEST_F(OrderReports, CancelledOrdersQuotesChangesAndUnchangedOrders) {
     c.step("Print", {"Quotes Report Control Form", "print"}, [] { enter(); });
     c.step("the quotes are previewed", {"QuotesRp", ""}, [] { press(Qt::Key_Escape); });
 
+    // The in list of the next three days, by customer.
+    fromMainWindow(c, "In List from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "In List -  Orders Coming Back In"}));
+    });
+    const std::string inList = "In List Report Control Form";
+    c.step("the in list opens on today", {inList, "start"}, [] { tabTo("print"); });
+    c.step("Print", {inList, "print"}, [] { enter(); });
+    answered(c, "Would you like to see orders by customer instead.", Qt::Key_Y);
+    c.step("the orders coming back are previewed", {"InLst", ""}, [] { press(Qt::Key_Escape); });
+
     // The change log of today, PLACED ticked (ALL goes), then Print.
     fromMainWindow(c, "Activity by Date from the main menu", [] {
         EXPECT_TRUE(chooseFromMenu('R', {"Order Related", "Activity by Date"}));

@@ -288,6 +288,44 @@ TEST_F(OrderActivity, FollowUpsOfTheRangeLeaveOutCancelledAndAskForQuotesAndPost
     }
 }
 
+TEST_F(OrderActivity, TheInListByInDateOrByCustomerLeavesOutCancelledOrdersAndQuotes) {
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("ordernumbr");
+    for (const auto& [number, account] :
+         {std::pair{"0000101", "000020"}, std::pair{"0000113", "000020"},
+          std::pair{"0000106", "000010"}}) {
+        ASSERT_TRUE(orders.seek(Value(number), engine::SeekMode::Exact));
+        set(orders, {{d::Order::custnumbr, Value(account)}});
+    }
+    probe("InLst", "ordernumbr + \" \" + trim(status)");
+    const struct {
+        platform::Answer byCustomer;
+        const char* listed;
+    } runs[] = {
+        {platform::Answer::No,
+         "0000106 POSTED\n0000107 IN\n0000110 PLACED\n0000111 PLACED\n0000105 PICKED\n"
+         "0000112 PICKED\n0000101 PLACED\n0000113 PLACED\n0000103 PLACED\n"},
+        // The highest account first, each one's latest out date first.
+        {platform::Answer::Yes,
+         "0000113 PLACED\n0000101 PLACED\n0000106 POSTED\n0000103 PLACED\n0000105 PICKED\n"
+         "0000112 PICKED\n0000111 PLACED\n0000110 PLACED\n0000107 IN\n"},
+    };
+    g->OEType = "STORE"; // the in list prints for every order-entry type
+    for (const auto& r : runs) {
+        dialogs.answer(r.byCustomer);
+        // CANCELLED 0000109, CANCELLED! 0000114 and QUOTE 0000108 come back on T+5, QUOTES
+        // 0000117 on T+4: a range to T+5 shows them left out.
+        EXPECT_EQ(run(ActivityReport::InLstRp, T(-8), T(3)), r.listed);
+    }
+    dialogs.answer(platform::Answer::No);
+    EXPECT_EQ(run(ActivityReport::InLstRp, T(4), T(5)), "0000104 PLACED\n");
+    EXPECT_NE(dialogs.transcript().find(
+                  "\"About to show orders by date.\" [YesNo] Would you like to see orders by "
+                  "customer instead."),
+              std::string::npos)
+        << dialogs.transcript();
+}
+
 // source1 as the layout reads it: source, status, units and the three figures.
 std::string source1Rows(OpenTable& source1) {
     const auto figure = [&source1](std::string_view field) {
@@ -442,6 +480,11 @@ TEST_F(OrderActivity, TheShippedLayoutsPrintRowsTotalsAndThePeriod) {
     expectIn({"ORDERS TO FOLLOW UP", "06/15/2026", "06/18/2026", "06/16/2026", "0000104", "PLACED",
               "Maple Hall", "Call about the second tent", "side gate code.", "To follow up", "1",
               "Orders", "1"});
+    presenter.documents.clear();
+    dialogs.answer(platform::Answer::No);
+    run(ActivityReport::InLstRp, T(3), T(4));
+    expectIn({"IN LIST - ORDERS COMING BACK IN", "06/18/2026", "06/19/2026", "06/18/2026",
+              "0000103", "PLACED", "06/19/2026", "0000104", "Orders coming in", "2"});
     presenter.documents.clear();
     ASSERT_TRUE(orders.seek(Value("0000101"), engine::SeekMode::Exact));
     set(orders, {{d::Order::source, Value("RADIO")}, {d::Order::ordtot, Value(100.25)}});

@@ -191,7 +191,7 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
                 });
             });
         }
-    } else {
+    } else if (report == ActivityReport::CancelRp || report == ActivityReport::QuotesRp) {
         layout->addWidget(new QLabel("BASED ON DELIVERY DATE", this), 0, Qt::AlignHCenter);
     }
     showBoxes();
@@ -296,6 +296,8 @@ const char* activityName(ActivityReport report) {
         return kFollowUpWindow;
     case ActivityReport::SourceXT:
         return kSourceXTWindow;
+    case ActivityReport::InLstRp:
+        return "InLstFm";
     }
     return "";
 }
