@@ -529,7 +529,6 @@ void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::G
     services.saveMenuBar = std::move(saveMenuBar);
     services.restoreMenuBar = std::move(restoreMenuBar);
     services.calendar = [&g, &toolkit, parent] { shell::CalendarDialog::run(g, toolkit, parent); };
-    services.openWindow = [&toolkit](std::string_view name) { toolkit.windows.open(name); };
     ActivityOpeners openers;
     openers.activity = [&g, &toolkit, parent](ActivityForm& form) {
         ActivityFormDialog dialog(form, g, toolkit, parent);
