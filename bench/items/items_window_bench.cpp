@@ -2,7 +2,7 @@
 // painted; the grid scrolled page by page to the end and back, every row shown painted (beside
 // reading the same rows' nine columns with a raw SQLite statement, the yardstick); a quantity
 // typed on line 250 and the cell left (booking the rental days, the line's money and CalcChrg);
-// and keystrokes typed into the cell editor, which read nothing.
+// the line grid refreshed; and keystrokes typed into the cell editor, which read nothing.
 #include "data/availability.h"
 #include "data/company.h"
 #include "data/control.h"
@@ -201,6 +201,7 @@ void BM_ScrollPageByPageEngine(benchmark::State& state) {
     Window& w = window();
     QTableView* grid = w.window->grid();
     QScrollBar* bar = grid->verticalScrollBar();
+    const std::int64_t readBefore = w.window->model()->recordsRead();
     for (auto _ : state) {
         state.PauseTiming();
         w.window->model()->showTop(); // the first screen only, as after an order is loaded
@@ -213,8 +214,9 @@ void BM_ScrollPageByPageEngine(benchmark::State& state) {
         grid->viewport()->repaint();
     }
     state.SetItemsProcessed(state.iterations() * kLines);
-    state.counters["rows read"] = static_cast<double>(w.window->model()->recordsRead()) /
-                                  static_cast<double>(state.iterations());
+    state.counters["rows read"] =
+        static_cast<double>(w.window->model()->recordsRead() - readBefore) /
+        static_cast<double>(state.iterations());
     state.counters["pages"] = bar->maximum() / std::max(1, bar->pageStep()) + 1;
 }
 BENCHMARK(BM_ScrollPageByPageEngine)->Unit(benchmark::kMillisecond);
@@ -258,6 +260,37 @@ void BM_ScrollPageByPageRaw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_ScrollPageByPageRaw)->Unit(benchmark::kMillisecond);
+
+// The line grid refreshed, as the window does after every change it makes: the current cell
+// shown afresh and whether lines came or went (the grid's row count), beside reading the current
+// line's cell with a raw SQLite statement, the row work a refresh needs.
+void BM_GridRefreshEngine(benchmark::State& state) {
+    Window& w = window();
+    LnItmGrid& grid = w.window->controller().grid();
+    grid.enter(250, GridCell::Desc);
+    for (auto _ : state) {
+        grid.refresh();
+        benchmark::DoNotOptimize(grid.rowCount());
+    }
+}
+BENCHMARK(BM_GridRefreshEngine)->Unit(benchmark::kMicrosecond);
+
+void BM_GridRefreshRaw(benchmark::State& state) {
+    Order& order = Order::get();
+    sqlite3_stmt* read = nullptr;
+    check(sqlite3_prepare_v2(order.raw, "SELECT partdesc FROM lines WHERE recno = ?1", -1, &read,
+                             nullptr),
+          order.raw);
+    for (auto _ : state) {
+        sqlite3_bind_int(read, 1, 250);
+        check(sqlite3_step(read), order.raw);
+        benchmark::DoNotOptimize(
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(read, 0))));
+        sqlite3_reset(read);
+    }
+    sqlite3_finalize(read);
+}
+BENCHMARK(BM_GridRefreshRaw)->Unit(benchmark::kMicrosecond);
 
 // A quantity typed on line 250 and the cell left: the days booked again, the line's money and
 // the order's charges worked out, the window refreshed.

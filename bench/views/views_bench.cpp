@@ -11,10 +11,14 @@
 // 100 NEXT steps, each filling VuItems with the order's lines again.
 // View500Lines: the Order View Form on the order of 500 lines: VuItems filled and two screens of
 // its line grid.
-// FromAvailability500Lines: OrdVuPvt opened and closed on the order of 500 lines: its own work
-// areas opened, VuItemsP made anew and filled, two screens of its line grid, all closed again.
-// The yardstick drops and makes its line table, finds the order by its key, copies the lines
-// and reads the same screens.
+// FromAvailability/500 and /50: OrdVuPvt opened and closed on the order of 500 (or 50) lines:
+// its own work areas opened, VuItemsP made anew and filled, two screens of its line grid, all
+// closed again. The yardstick drops and makes its line table, finds the order by its key, copies
+// the lines and reads the same screens.
+// HeldNextOnlyRmas: ten presses of the held orders' Next with "Only RMAs", one held order in
+// about a hundred an RMA: each press seeks on from the order the last found and reads on past
+// the others. The yardstick reads the same rows through a partial index.
+#include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
@@ -23,6 +27,7 @@
 #include "shell/globals.h"
 #include "ui/table_model.h"
 #include "views/ord_vu_frm.h"
+#include "views/goto_held.h"
 #include "views/ord_vu_pvt.h"
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
@@ -51,7 +56,18 @@ namespace Ln = data::OrdItem;
 constexpr int kOrders = 100000;
 constexpr int kCustomers = 5000;
 constexpr int kScreenRows = 20;
-constexpr int kBigOrder = kOrders + 1;
+constexpr int kBigOrder = kOrders + 1;   // 500 lines
+constexpr int kFiftyOrder = kOrders + 2; // 50 lines
+
+// The order of `lines` lines (500 or 50).
+int orderOfLines(std::int64_t lines) {
+    return lines == 50 ? kFiftyOrder : kBigOrder;
+}
+
+// One placed order in 500 is an RMA: about one in a hundred of the held orders.
+std::string poOf(int n) {
+    return n % 500 == 6 ? "RMA " + std::to_string(n) : std::string();
+}
 
 std::string digits(int n, int width) {
     char buffer[16];
@@ -83,10 +99,12 @@ struct Installation {
         store->createTable(Ord::definition());
         store->createTable(Ln::definition());
         temp->createTable(data::VuItems::definition());
+        temp->createTable(data::MiscData::definition());
         auto& areas = g->workAreas();
         auto& orders = areas.use(store, Ord::kTable);
         auto& items = areas.use(store, Ln::kTable);
         areas.use(temp, data::VuItems::kTable, engine::UseMode::Exclusive);
+        areas.use(temp, data::MiscData::kTable, engine::UseMode::Exclusive).appendBlank();
 
         check(sqlite3_open((root / "raw.db").c_str(), &raw), raw);
         exec(raw, rawsql::kStoreSettings);
@@ -98,6 +116,8 @@ struct Installation {
                   "'CANCEL%'");
         exec(raw, "CREATE INDEX ord_acctdt ON ord (acctdt DESC, recno)");
         exec(raw, "CREATE INDEX ord_cleared ON ord (cleared, recno)");
+        exec(raw, "CREATE INDEX ord_held ON ord (cleared, status, ordernumbr, recno) WHERE "
+                  "upper(cleared) <> 'Y' AND upper(status) = 'PLACED'");
         exec(raw, "CREATE TABLE item (recno INTEGER PRIMARY KEY, ordernumbr TEXT, linenumbr "
                   "INTEGER, partnumbr TEXT, partdesc TEXT, orderqnty REAL, price1 REAL, priceext "
                   "REAL, ordln TEXT)");
@@ -110,7 +130,7 @@ struct Installation {
         sqlite3_stmt* addOrder = nullptr;
         check(sqlite3_prepare_v2(raw,
                                  "INSERT INTO ord VALUES (?1,?2,?3,?4,?5,'BILL CO',100.0,"
-                                 "'20270101','USR','',''"
+                                 "'20270101','USR',?7,''"
                                  ",'SHIP CO',?5 || ?2,?3 || ?5,?6 || ?4)",
                                  -1, &addOrder, nullptr),
               raw);
@@ -133,7 +153,7 @@ struct Installation {
             check(sqlite3_step(addLine), raw);
             sqlite3_reset(addLine);
         };
-        for (int n = 1; n <= kBigOrder; ++n) {
+        for (int n = 1; n <= kFiftyOrder; ++n) {
             const std::string number = digits(n, 7);
             const std::string customer = digits(n % kCustomers + 1, 6);
             const engine::Date out = engine::Date::fromYmd(2026, 1 + n % 12, 1 + n % 28);
@@ -146,7 +166,8 @@ struct Installation {
                            {std::string(Ord::billco), "BILL CO"},
                            {std::string(Ord::shipco), "SHIP CO"},
                            {std::string(Ord::ordtot), 100.0},
-                           {std::string(Ord::placer1), "USR"}});
+                           {std::string(Ord::placer1), "USR"},
+                           {std::string(Ord::ponumbr), poOf(n)}});
             const std::string day = out.ymd8();
             sqlite3_bind_int64(addOrder, 1, n);
             sqlite3_bind_text(addOrder, 2, number.c_str(), -1, SQLITE_TRANSIENT);
@@ -154,9 +175,11 @@ struct Installation {
             sqlite3_bind_text(addOrder, 4, status(n), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(addOrder, 5, day.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(addOrder, 6, cleared.c_str(), -1, SQLITE_TRANSIENT);
+            const std::string po = poOf(n);
+            sqlite3_bind_text(addOrder, 7, po.c_str(), -1, SQLITE_TRANSIENT);
             check(sqlite3_step(addOrder), raw);
             sqlite3_reset(addOrder);
-            const int lines = n == kBigOrder ? 500 : 3;
+            const int lines = n == kBigOrder ? 500 : n == kFiftyOrder ? 50 : 3;
             for (int l = 1; l <= lines; ++l) {
                 line(number, l);
             }
@@ -391,9 +414,9 @@ const std::vector<ui::TableColumn> kLineColumns = {{std::string(Ln::ordernumbr),
                                                    {std::string(Ln::price1), "Unit Price"},
                                                    {std::string(Ln::priceext), "Line Total"}};
 
-void EngineFromAvailability500Lines(benchmark::State& state) {
+void EngineFromAvailability(benchmark::State& state) {
     Installation& at = installation();
-    const std::string number = digits(kBigOrder, 7);
+    const std::string number = digits(orderOfLines(state.range(0)), 7);
     for (auto _ : state) {
         OrdVuPvt(*at.g, number, {}, [](OrdVuFrmController& view) {
             ui::TableModel model(view.lineTable(), kLineColumns);
@@ -401,18 +424,19 @@ void EngineFromAvailability500Lines(benchmark::State& state) {
         });
     }
 }
-BENCHMARK(EngineFromAvailability500Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineFromAvailability)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
 
-void RawFromAvailability500Lines(benchmark::State& state) {
+void RawFromAvailability(benchmark::State& state) {
     Installation& at = installation();
-    const std::string number = digits(kBigOrder, 7);
+    const int recno = orderOfLines(state.range(0));
+    const std::string number = digits(recno, 7);
     Statement find(at.raw,
                    "SELECT ordernumbr, custnumbr, status, billco FROM ord WHERE recno = ?1");
     for (auto _ : state) {
         exec(at.raw, "DROP TABLE IF EXISTS vup");
         exec(at.raw, "CREATE TABLE vup (ordernumbr TEXT, linenumbr INTEGER, partnumbr TEXT, "
                      "partdesc TEXT, orderqnty REAL, price1 REAL, priceext REAL)");
-        sqlite3_bind_int(find.stmt, 1, kBigOrder);
+        sqlite3_bind_int(find.stmt, 1, recno);
         check(sqlite3_step(find.stmt), at.raw);
         benchmark::DoNotOptimize(sqlite3_column_text(find.stmt, 0));
         sqlite3_reset(find.stmt);
@@ -430,7 +454,57 @@ void RawFromAvailability500Lines(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(RawFromAvailability500Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawFromAvailability)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// Held orders, "Only RMAs": ten presses of Next from the first held order, each stepping on in
+// tag held from the order the last one found.
+void EngineHeldNextOnlyRmas(benchmark::State& state) {
+    Installation& at = installation();
+    auto& misc = at.g->workAreas().required(data::MiscData::kTable);
+    GotoHeldController held(*at.g, {});
+    for (auto _ : state) {
+        held.setOption("Only RMAs");
+        misc.replace(data::MiscData::heldordnum, engine::Value(std::string()));
+        misc.update();
+        for (int press = 0; press < 10; ++press) {
+            if (!held.find(GotoHeldController::Go::Next)) {
+                state.SkipWithError("no RMA found");
+                return;
+            }
+            misc.replace(data::MiscData::heldordnum,
+                         engine::Value(at.order().text(Ord::ordernumbr)));
+            misc.update();
+        }
+    }
+}
+BENCHMARK(EngineHeldNextOnlyRmas)->Unit(benchmark::kMillisecond);
+
+void RawHeldNextOnlyRmas(benchmark::State& state) {
+    Installation& at = installation();
+    Statement next(at.raw, "SELECT ordernumbr, ponumbr FROM ord WHERE upper(cleared) <> 'Y' AND "
+                           "upper(status) = 'PLACED' AND (cleared, status, ordernumbr) > "
+                           "(' ', 'PLACED', ?1) ORDER BY cleared, status, ordernumbr, recno");
+    for (auto _ : state) {
+        std::string from;
+        for (int press = 0; press < 10; ++press) {
+            sqlite3_bind_text(next.stmt, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+            bool found = false;
+            while (!found && sqlite3_step(next.stmt) == SQLITE_ROW) {
+                const auto* po = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 1));
+                found = isRma(po ? po : "");
+                if (found) {
+                    from = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 0));
+                }
+            }
+            sqlite3_reset(next.stmt);
+            if (!found) {
+                state.SkipWithError("no RMA found");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(RawHeldNextOnlyRmas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::views

@@ -80,8 +80,10 @@
 #include "records/widgets/record_windows.h"
 #include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
+#include "reports/widgets/money_windows.h"
 #include "reports/widgets/order_activity_windows.h"
 #include "reports/widgets/report_windows.h"
+#include "reports/widgets/export_windows.h"
 #include "settings/company_form.h"
 #include "settings/lookup_cursors.h"
 #include "settings/widgets/company_window.h"
@@ -547,6 +549,17 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     reports::registerReportProcedures(
         procedures, g, application.toolkit(), &application.mainWindow(),
         [&writer] { return writer ? &*writer : nullptr; },
+        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
+        [&application, savedMenuBar] {
+            if (*savedMenuBar) {
+                application.menuBar().restore(**savedMenuBar);
+            }
+        });
+    reports::registerExportProcedures(procedures, g, application.toolkit(),
+                                      &application.mainWindow());
+    reports::registerMoneyReports(
+        procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
+        &application.mainWindow(), [&writer] { return writer ? &*writer : nullptr; },
         [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
         [&application, savedMenuBar] {
             if (*savedMenuBar) {

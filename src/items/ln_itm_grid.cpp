@@ -90,12 +90,9 @@ RowColour rowColour(bool lk4NoNewPrices, const OpenTable& line) {
 }
 
 LnItmGrid::LnItmGrid(shell::Globals& g, GridHost& host, LnItmGridServices services)
-    : m_g(g), m_host(host), m_services(std::move(services)) {
-    m_rows = orders::lines::workingLines(m_g).recordNumbersInOrder();
-}
+    : m_g(g), m_host(host), m_services(std::move(services)) {}
 
-
-
+LnItmGrid::~LnItmGrid() = default;
 
 std::int64_t LnItmGrid::line() const {
     return orders::lines::workingLines(m_g).recno();
@@ -137,20 +134,58 @@ void LnItmGrid::goLine(std::int64_t recno) {
     items.go(recno);
 }
 
+OpenTable& LnItmGrid::reader() const {
+    const OpenTable& items = orders::lines::workingLines(m_g);
+    if (!m_reader || m_reader->storePtr() != items.storePtr() ||
+        m_reader->tableName() != items.tableName()) {
+        m_reader = std::make_unique<OpenTable>(items.storePtr(), items.tableName(),
+                                               engine::UseMode::ReadOnly);
+    }
+    if (m_reader->order() != items.order())
+        m_reader->setOrder(items.order());
+    m_reader->setFilter(items.filter());
+    m_reader->setShowDeleted(items.showsDeleted());
+    return *m_reader;
+}
+
+OpenTable* LnItmGrid::readerOnCurrent() const {
+    const OpenTable& items = orders::lines::workingLines(m_g);
+    if (items.eof())
+        return nullptr;
+    OpenTable& lines = reader();
+    lines.go(items.recno());
+    if (!lines.order().empty() && lines.currentKey().isNull())
+        return nullptr; // outside the tag's filter
+    if (!lines.showsDeleted() && lines.isDeleted())
+        return nullptr;
+    if (lines.filter() && !lines.filter()(lines))
+        return nullptr;
+    return &lines;
+}
+
+std::optional<std::int64_t> LnItmGrid::rowNextTo(std::int64_t step) const {
+    OpenTable* lines = readerOnCurrent();
+    if (!lines)
+        return std::nullopt;
+    lines->skip(step);
+    if (step > 0 ? lines->eof() : lines->bof())
+        return std::nullopt;
+    return lines->recno();
+}
+
 std::optional<std::int64_t> LnItmGrid::lineAbove() const {
-    const std::int64_t current = line();
-    for (std::size_t i = 1; i < m_rows.size(); ++i)
-        if (m_rows[i] == current)
-            return m_rows[i - 1];
-    return std::nullopt;
+    return rowNextTo(-1);
 }
 
 std::optional<std::int64_t> LnItmGrid::lineBelow() const {
-    const std::int64_t current = line();
-    for (std::size_t i = 0; i + 1 < m_rows.size(); ++i)
-        if (m_rows[i] == current)
-            return m_rows[i + 1];
-    return std::nullopt;
+    return rowNextTo(1);
+}
+
+std::int64_t LnItmGrid::rowCount() const {
+    const OpenTable& items = orders::lines::workingLines(m_g);
+    if (!items.filter() && items.showsDeleted() && items.order().empty())
+        return items.recordCount();
+    return static_cast<std::int64_t>(items.recordNumbersInOrder().size());
 }
 
 // Grid refresh.
@@ -158,19 +193,16 @@ void LnItmGrid::refresh() {
     OpenTable& items = orders::lines::workingLines(m_g);
     if (items.isModified())
         items.update();
-    m_rows = items.recordNumbersInOrder();
 
-    // 1. A copied order's kept prices lead the user from one unconfirmed price to the next.
+    // 1. A copied order's kept prices lead the user from one unconfirmed price to the next:
+    // the lines are read up to the first one still marked.
     if (m_g.gvLk4NoNewPrices) {
         std::optional<std::int64_t> firstMarked;
-        {
-            orders::lines::TablePlace place(&items);
-            for (const std::int64_t recno : m_rows) {
-                items.go(recno);
-                if (items.logical(data::TmpItems::nonewprice)) {
-                    firstMarked = recno;
-                    break;
-                }
+        OpenTable& lines = reader();
+        for (lines.goTop(); !lines.eof(); lines.skip()) {
+            if (lines.logical(data::TmpItems::nonewprice)) {
+                firstMarked = lines.recno();
+                break;
             }
         }
         if (firstMarked) {
@@ -234,13 +266,17 @@ bool LnItmGrid::redirect() {
         return (!companyFlag(m_g, data::CoCtrl::itemuids) || items.logical(Line::nosns)) &&
                to(GridCell::Price);
     case GridCell::Price: return noItem && to(GridCell::Item);
-    case GridCell::Ext:
-        if (m_rows.empty() || items.recno() != m_rows.back()) {
-            if (const auto below = lineBelow())
+    case GridCell::Ext: {
+        // On to the next row's Item cell, unless this is the last row.
+        const bool shown = readerOnCurrent() != nullptr;
+        const auto below = lineBelow();
+        if (!shown || below) {
+            if (below)
                 goLine(*below);
             return to(GridCell::Item);
         }
         return false;
+    }
     case GridCell::Item: return false;
     }
     return false;

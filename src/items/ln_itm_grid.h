@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,10 +89,17 @@ class LnItmGrid {
 public:
     // Requires: tmpitems, tmporder and co_ctrl open; the host and services outlive the grid.
     LnItmGrid(shell::Globals& g, GridHost& host, LnItmGridServices services);
+    ~LnItmGrid();
+    LnItmGrid(const LnItmGrid&) = delete;
+    LnItmGrid& operator=(const LnItmGrid&) = delete;
 
-    // The rows shown, by record number: every line, or the lines that are not kit components
-    // while "Hide Kit Components" filters tmpitems. Read again by refresh().
-    const std::vector<std::int64_t>& rows() const { return m_rows; }
+    // The rows shown are every line, or the lines that are not kit components while "Hide Kit
+    // Components" filters tmpitems, in tmpitems' order. The grid reads none of them to be made
+    // or refreshed: the cursor's moves read the line next to the current one.
+    //
+    // How many rows there are: tmpitems' size while nothing hides a line, else counted through
+    // the lines. What the window compares to know whether lines came or went.
+    std::int64_t rowCount() const;
     std::int64_t line() const;
     GridCell cell() const { return m_cell; }
     // The text being typed into the cell; the field until the user types.
@@ -149,6 +157,14 @@ private:
     void goLine(std::int64_t line);
     std::optional<std::int64_t> lineAbove() const;
     std::optional<std::int64_t> lineBelow() const;
+    // The row next to the current line, `step` rows on; none when the current line is not one
+    // the grid shows or no row lies there.
+    std::optional<std::int64_t> rowNextTo(std::int64_t step) const;
+    // The reader on the current line, when that line is one the grid shows.
+    engine::OpenTable* readerOnCurrent() const;
+    // A reading work area of tmpitems with its order, filter and deleted-record setting as they
+    // stand, so that looking at other lines never moves the working line.
+    engine::OpenTable& reader() const;
     void recalculate();
     void recomputeMoney();
     std::optional<engine::Value> valueAbove(std::string_view field) const;
@@ -162,7 +178,7 @@ private:
     shell::Globals& m_g;
     GridHost& m_host;
     LnItmGridServices m_services;
-    std::vector<std::int64_t> m_rows;
+    mutable std::unique_ptr<engine::OpenTable> m_reader;
     GridCell m_cell = GridCell::Item;
     std::string m_text;
     std::string m_entry;

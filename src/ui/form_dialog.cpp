@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace zentu::ui {
 
 FormDialog::FormDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
@@ -99,9 +101,22 @@ void FormDialog::fitRoom() {
         }
         return;
     }
-    // The layout moves, with every control in it, onto the scrolled page.
+    // The layout moves, with every control in it, onto the scrolled page. Moving a control
+    // puts it back into the focus chain in layout order, so the dialog's own Tab order is
+    // taken first and set again after.
+    std::vector<QPointer<QWidget>> tabOrder;
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->focusPolicy() != Qt::NoFocus) {
+            tabOrder.emplace_back(next);
+        }
+    }
     auto* page = new QWidget;
     page->setLayout(controls);
+    for (std::size_t n = 1; n < tabOrder.size(); ++n) {
+        if (tabOrder[n - 1] && tabOrder[n]) {
+            setTabOrder(tabOrder[n - 1], tabOrder[n]);
+        }
+    }
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     // The frame scrolls; it is no control of the dialog's tab order.

@@ -129,10 +129,11 @@ void TableModel::readWindow(int before, int after) {
 
 std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
     std::vector<std::int64_t> read;
-    if (m_recnos.empty() || count <= 0)
+    if (m_recnos.empty())
         return read;
     m_reader->go(forward ? m_recnos.back() : m_recnos.front());
-    while (static_cast<int>(read.size()) < count) {
+    // One record past those read tells whether the window now ends there.
+    for (;;) {
         m_reader->skip(forward ? 1 : -1);
         if ((forward ? m_reader->eof() : m_reader->bof()) || !inRange()) {
             (forward ? m_atEnd : m_atTop) = true;
@@ -142,6 +143,8 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
         // A record changed elsewhere since the window was read can come round again.
         if (m_placeOfRecno.contains(recno))
             continue;
+        if (static_cast<int>(read.size()) >= count)
+            break;
         read.push_back(recno);
         if (m_source.eof() || recno != m_source.recno())
             keep(recno, this->read(*m_reader));
@@ -155,12 +158,17 @@ void TableModel::reload() {
     const std::optional<std::int64_t> first =
         m_recnos.empty() ? std::nullopt : std::optional(m_recnos.front());
     const bool fromTop = m_atTop;
+    const bool toEnd = m_atEnd;
     followSource();
     if (first && *first <= m_reader->recordCount())
         m_reader->go(*first);
-    if (!first || fromTop || *first > m_reader->recordCount() || !visited())
+    const bool fromSame = first && !fromTop && *first <= m_reader->recordCount() && visited();
+    if (!fromSame)
         toFirst();
-    readWindow(0, std::max(held - 1, kBatch));
+    // A window that reached the order's end reaches it again, so that rows added after its
+    // last show where they sort, not only once the grid asks for more.
+    const int after = std::max(held - 1, kBatch);
+    readWindow(0, toEnd && (fromTop || fromSame) ? after + static_cast<int>(kRowsKept) : after);
     endResetModel();
 }
 

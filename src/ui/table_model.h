@@ -62,7 +62,8 @@ public:
 
     // Reads the window again in the source's order as it now stands, as many rows as it held,
     // from the record of its first row (from the first of the order when the order no longer
-    // visits that record), and forgets every row read.
+    // visits that record), and forgets every row read. A window that reached the order's end
+    // is read to its end again (within the rows the model keeps), so that rows added since show.
     void reload();
     void forgetRow(int row);
     // Forgets the row showing `recno`, if one does.
@@ -133,7 +134,8 @@ private:
     // `after` below.
     void readWindow(int before, int after);
     // Reads up to `count` rows past the window's last (forward) or first; returns the records
-    // read, nearest first, and marks the end reached.
+    // read, nearest first, and marks the end reached, also when the next record would be past
+    // it (so a window read up to the order's first or last record knows it).
     std::vector<std::int64_t> readOn(bool forward, int count);
 
     engine::OpenTable& m_source;

@@ -51,11 +51,11 @@ void GotoHeldController::setOption(std::string_view caption) {
     m.update();
 }
 
-bool GotoHeldController::passedOver(const engine::OpenTable& order) const {
+bool GotoHeldController::passedOver(const engine::OpenTable& order, char option) const {
     if (order.isDeleted()) {
         return true;
     }
-    switch (optionLetter(m_g)) {
+    switch (option) {
     case 'E':
         return isRma(order.text(Ord::ponumbr));
     case 'O':
@@ -71,6 +71,26 @@ void GotoHeldController::go(Go button) {
     if (!orders::SafeExit(m_g, m_working)) {
         return;
     }
+    if (!find(button)) {
+        if (button == Go::First) {
+            m_g.dialogs().ok(m_g.gvAppName, {std::string(kNoneLeft)});
+        } else {
+            m_g.dialogs().wait({std::string(kNoneLeft), {}, true, false});
+        }
+        return;
+    }
+    auto& order = m_g.workAreas().required(Ord::kTable, "Held Orders");
+    const std::string number = order.text(Ord::ordernumbr);
+    m_g.gvTestOrdNum = number;
+    auto& m = misc(m_g);
+    m.replace(Misc::heldordnum, engine::Value(number));
+    m.update();
+    if (m_working.loadOrder) {
+        m_working.loadOrder(m_g);
+    }
+}
+
+bool GotoHeldController::find(Go button) {
     auto& order = m_g.workAreas().required(Ord::kTable, "Held Orders");
     order.setOrder("held");
     const bool forward = button == Go::First || button == Go::Next;
@@ -104,25 +124,11 @@ void GotoHeldController::go(Go button) {
             order.skip(-1);
         }
     }
-    while (!order.eof() && !order.bof() && passedOver(order)) {
+    const char option = optionLetter(m_g);
+    while (!order.eof() && !order.bof() && passedOver(order, option)) {
         order.skip(forward ? 1 : -1);
     }
-    if (order.eof() || order.bof()) {
-        if (button == Go::First) {
-            m_g.dialogs().ok(m_g.gvAppName, {std::string(kNoneLeft)});
-        } else {
-            m_g.dialogs().wait({std::string(kNoneLeft), {}, true, false});
-        }
-        return;
-    }
-    const std::string number = order.text(Ord::ordernumbr);
-    m_g.gvTestOrdNum = number;
-    auto& m = misc(m_g);
-    m.replace(Misc::heldordnum, engine::Value(number));
-    m.update();
-    if (m_working.loadOrder) {
-        m_working.loadOrder(m_g);
-    }
+    return !order.eof() && !order.bof();
 }
 
 } // namespace zentu::views

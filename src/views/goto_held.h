@@ -32,9 +32,13 @@ public:
     // a key); the working order stays empty and heldordnum as it was. Next and Prior step from
     // heldordnum by the tag's key, also when that order has left the tag since.
     void go(Go button);
+    // The search of a button alone: Order put on the held order it finds in tag held, true;
+    // false when none. Nothing is loaded or remembered.
+    bool find(Go button);
 
 private:
-    bool passedOver(const engine::OpenTable& order) const;
+    // `option`: the RMA option's letter.
+    bool passedOver(const engine::OpenTable& order, char option) const;
 
     shell::Globals& m_g;
     orders::WorkingOrderServices m_working;

@@ -257,6 +257,62 @@ TEST_F(LnItmGridTest, EnteringACellRedirectsTheCursor) {
     EXPECT_EQ(grid->cell(), GridCell::LnNum);
 }
 
+// "Hide Kit Components": the cursor's moves pass over the hidden lines as if they were not
+// there, and the last row shown ends the grid.
+TEST_F(LnItmGridTest, HiddenKitComponentsArePassedOverByEveryMove) {
+    for (const int n : {3, 4, 500})
+        setLineFields(n, {{Line::component, true}});
+    setLineFields(2, {{Line::orderqnty, 6.0}});
+    EXPECT_EQ(grid->rowCount(), 500);
+    table("tmpitems").setFilter(
+        [](const engine::OpenTable& l) { return !l.logical(Line::component); });
+    grid->refresh();
+    EXPECT_EQ(grid->rowCount(), 497);
+
+    const struct Move {
+        const char* name;
+        int at;
+        GridCell cell;
+        CellExit exit;
+        int toLine;
+        GridCell to;
+    } moves[] = {
+        {"Down over them", 2, GridCell::Item, CellExit::Down, 5, GridCell::Item},
+        {"Up over them", 5, GridCell::Item, CellExit::Up, 2, GridCell::Item},
+        {"Up from the first row", 1, GridCell::Item, CellExit::Up, 1, GridCell::Item},
+        {"Shift+Tab back to the row above", 5, GridCell::Item, CellExit::ShiftTab, 2,
+         GridCell::TimeQty},
+        {"Down from the last row shown", 499, GridCell::Item, CellExit::Down, 499,
+         GridCell::Item},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        grid->enter(m.at, m.cell);
+        grid->leave(m.exit);
+        EXPECT_EQ(grid->line(), m.toLine);
+        EXPECT_EQ(grid->cell(), m.to);
+    }
+    // The Extension cell hands on to the next row shown, but not from the last.
+    grid->enter(2, GridCell::Ext);
+    EXPECT_EQ(grid->line(), 5);
+    EXPECT_EQ(grid->cell(), GridCell::Item);
+    grid->enter(499, GridCell::Ext);
+    EXPECT_EQ(grid->line(), 499);
+    EXPECT_EQ(grid->cell(), GridCell::Ext);
+    // The apostrophe takes the quantity of the row shown above.
+    setLineFields(5, {{Line::partnumbr, "PLATE"}, {Line::lastpartno, "PLATE"}});
+    grid->enter(5, GridCell::Order);
+    grid->apostropheKey();
+    EXPECT_EQ(grid->text(), "6.00");
+
+    table("tmpitems").clearFilter();
+    grid->refresh();
+    EXPECT_EQ(grid->rowCount(), 500);
+    grid->enter(2, GridCell::Item);
+    grid->leave(CellExit::Down);
+    EXPECT_EQ(grid->line(), 3);
+}
+
 TEST_F(LnItmGridTest, RowColoursShowKeptPricesOrSubrentals) {
     struct Case {
         const char* name;

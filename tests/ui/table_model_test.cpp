@@ -279,5 +279,53 @@ TEST_F(WindowedGridTest, AfterAnotherWorkAreaAddsAndDeletesTheReloadedGridShowsT
     EXPECT_EQ(walk(Qt::Key_PageDown), today);
 }
 
+// A record another work area adds, then the grid reloaded as a list is after an add: the new
+// row shows where it sorts, beside the rows the user was looking at, wherever the grid stood.
+TEST_F(WindowedGridTest, AReloadAfterAnAddShowsTheNewRowWhereItSorts) {
+    const struct Case {
+        const char* name;
+        Qt::Key key; // how the user came to where the grid stands
+        int presses;
+        const char* added;
+    } cases[] = {
+        {"first, at the top", Qt::Key_Home, 1, "Aa"},
+        {"last, at the end", Qt::Key_End, 1, "Zz"},
+        {"a tie of the current row, in the middle", Qt::Key_Down, 40, nullptr},
+        {"last, the whole order read to its end", Qt::Key_PageDown, 200, "Zz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_table->seek(engine::Value("CO 3"));
+        m_model =
+            std::make_unique<TableModel>(*m_table, std::vector<TableColumn>{{"company", "Co"}});
+        setTableModel(m_view, *m_model);
+        showRecordAtTop(m_view, *m_model, m_table->recno());
+        const bool ends = c.key == Qt::Key_Home || c.key == Qt::Key_End;
+        for (int n = 0; n < c.presses; ++n)
+            press(c.key, ends ? Qt::ControlModifier : Qt::NoModifier);
+        const std::string current = m_model->data(m_view.currentIndex()).toString().toStdString();
+
+        engine::OpenTable other(m_store, "acct");
+        other.append({{"company", c.added ? std::string(c.added) : current}, {"state", "NY"}});
+        const std::string added = std::to_string(other.recno()) + " " +
+                                  std::string(engine::trimRight(other.text("company")));
+        m_model->reload();
+        QApplication::processEvents();
+
+        const std::vector<std::string> today = orderRows();
+        std::vector<std::string> window;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            window.push_back(rowText(row));
+        ASSERT_FALSE(window.empty());
+        const std::vector<std::string> from = onFrom(today, window.front(), true);
+        ASSERT_GE(from.size(), window.size());
+        EXPECT_EQ(window, std::vector<std::string>(from.begin(), from.begin() + window.size()));
+        EXPECT_NE(std::find(window.begin(), window.end(), added), window.end()) << added;
+        m_view.setModel(nullptr);
+        m_model.reset();
+        m_table->setOrder("company");
+    }
+}
+
 } // namespace
 } // namespace zentu::ui

@@ -242,6 +242,23 @@ TEST_F(MainWindowTest, DialogTallerThanTheMainWindowScrollsInsideItToTheFocusedB
     QApplication::processEvents();
     EXPECT_TRUE(shown.contains(QRect(last->mapTo(&detail, QPoint(0, 0)), last->size())));
 
+    // The dialog's own Tab order stands on the scrolled page: box3 set to follow box1.
+    FormDialog ordered(&window);
+    auto* column = new QVBoxLayout(&ordered);
+    std::vector<QLineEdit*> boxes;
+    for (int n = 1; n <= 60; ++n) {
+        boxes.push_back(new QLineEdit(&ordered));
+        column->addWidget(boxes.back());
+    }
+    QWidget::setTabOrder(boxes[0], boxes[2]);
+    QWidget::setTabOrder(boxes[2], boxes[1]);
+    ordered.show();
+    QApplication::processEvents();
+    ASSERT_NE(boxes[0]->parentWidget(), &ordered) << "the dialog scrolls";
+    EXPECT_EQ(boxes[0]->nextInFocusChain(), boxes[2]);
+    EXPECT_EQ(boxes[2]->nextInFocusChain(), boxes[1]);
+    ordered.hide();
+
     FormDialog small(&window);
     auto* box = new QLineEdit(&small);
     (new QVBoxLayout(&small))->addWidget(box);

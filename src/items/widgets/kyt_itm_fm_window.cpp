@@ -386,9 +386,9 @@ KytItmFmWindow::KytItmFmWindow(shell::Globals& g, const KytItmFmServices& servic
     };
     m_controller->redrawLine = [this](std::int64_t recno) { m_model->forgetRecord(recno); };
     // The grid is read again only when lines come or go.
-    m_controller->redrawGrid = [this, shown = m_controller->grid().rows().size()]() mutable {
-        if (m_controller->grid().rows().size() != shown) {
-            shown = m_controller->grid().rows().size();
+    m_controller->redrawGrid = [this, shown = m_controller->grid().rowCount()]() mutable {
+        if (const std::int64_t rows = m_controller->grid().rowCount(); rows != shown) {
+            shown = rows;
             m_model->reload();
         }
     };

@@ -16,8 +16,6 @@
 #include "ui/browse_dialog.h"
 #include "ui/table_model.h"
 
-#include <algorithm>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -880,36 +878,22 @@ VendorEditorDialog::VendorEditorDialog(VendorEditor& editor, ui::Toolkit& toolki
     connect(m_buttons.at("Done"), &QPushButton::clicked, this,
             [this] { act([this] { m_editor.done(); }); });
     // The client edition's Tab order: its boxes in turn, every other control by the mouse only.
-    m_tabOrder = editor.tabOrder();
-    if (!m_tabOrder.empty()) {
-        for (QWidget* widget : findChildren<QWidget*>())
-            if (widget->focusPolicy() & Qt::TabFocus)
-                widget->setFocusPolicy(Qt::ClickFocus);
-        for (const std::string& name : m_tabOrder)
-            control(name)->setFocusPolicy(Qt::StrongFocus);
+    if (const std::vector<std::string> order = editor.tabOrder(); !order.empty()) {
+        for (QWidget* control : findChildren<QWidget*>())
+            if (control->focusPolicy() & Qt::TabFocus)
+                control->setFocusPolicy(Qt::ClickFocus);
+        QWidget* previous = nullptr;
+        for (const std::string& name : order) {
+            QWidget* next = name == "Done" ? static_cast<QWidget*>(m_buttons.at("Done"))
+                                           : static_cast<QWidget*>(m_boxes.at(name));
+            next->setFocusPolicy(Qt::StrongFocus);
+            if (previous)
+                setTabOrder(previous, next);
+            previous = next;
+        }
     }
     installEventFilter(this);
     refresh();
-}
-
-QWidget* VendorEditorDialog::control(const std::string& name) const {
-    if (const auto button = m_buttons.find(name); button != m_buttons.end())
-        return button->second;
-    return m_boxes.at(name);
-}
-
-bool VendorEditorDialog::focusNextPrevChild(bool next) {
-    if (m_tabOrder.empty())
-        return ui::FormDialog::focusNextPrevChild(next);
-    const auto at = std::find_if(m_tabOrder.begin(), m_tabOrder.end(), [this](const auto& name) {
-        return control(name) == focusWidget();
-    });
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(m_tabOrder.size());
-    std::ptrdiff_t index = at == m_tabOrder.end() ? (next ? -1 : 0) : at - m_tabOrder.begin();
-    index = ((index + (next ? 1 : -1)) % count + count) % count;
-    control(m_tabOrder[static_cast<std::size_t>(index)])->setFocus(next ? Qt::TabFocusReason
-                                                                        : Qt::BacktabFocusReason);
-    return true;
 }
 
 void VendorEditorDialog::refresh() {

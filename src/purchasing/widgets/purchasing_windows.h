@@ -220,15 +220,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab and Shift+Tab along the client edition's boxes when it has its own order.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void act(const std::function<void()>& action);
     void refresh();
-    QWidget* control(const std::string& name) const;
     VendorEditor& m_editor;
-    std::vector<std::string> m_tabOrder;
     ui::Toolkit& m_toolkit;
     std::map<std::string, QLineEdit*> m_boxes;
     std::map<std::string, QPushButton*> m_buttons;

@@ -434,3 +434,37 @@ TEST_F(KytItmFmWindowTest, AQuantityTypedCountsWhenAKeyGoesToThePayment) {
 
 } // namespace
 } // namespace zentu::items::test
+
+namespace zentu::items::test {
+namespace {
+
+// "Hide Kit Components" ticked with the keyboard takes the components' rows out of the grid,
+// and the cursor passes over them; unticked, they come back.
+TEST_F(KytItmFmWindowTest, HidingKitComponentsTakesTheirRowsOutOfTheGrid) {
+    for (const int n : {2, 3})
+        setLineFields(n, {{Line::component, true}});
+    line(1);
+    const auto firstRows = [this] {
+        std::string rows;
+        for (int r = 0; r < 4; ++r)
+            rows += std::to_string(window->model()->recnoAt(r)) + " ";
+        return rows;
+    };
+    ASSERT_EQ(firstRows(), "1 2 3 4 ");
+    window->control("ConcealCmd")->setFocus();
+    keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(firstRows(), "1 4 5 6 ");
+
+    toolkit.windows.focusControl(kKytItmFm, "LnItmGrid");
+    ASSERT_EQ(window->controller().grid().line(), 1);
+    keyboard::press(Qt::Key_Down);
+    EXPECT_EQ(window->controller().grid().line(), 4);
+    EXPECT_EQ(window->grid()->currentIndex().row(), 1);
+
+    window->control("ConcealCmd")->setFocus();
+    keyboard::press(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(firstRows(), "1 2 3 4 ");
+}
+
+} // namespace
+} // namespace zentu::items::test

@@ -137,3 +137,32 @@ TEST_F(AcctWindows, NotesAreStoredWhenTheirBoxIsLeft) {
 
 } // namespace
 } // namespace zentu::records::test
+
+namespace zentu::records::test {
+namespace {
+
+// The client edition's Tab goes through its own boxes in its own order, the zip before the
+// city while the zip lookup is in use.
+TEST_F(AcctWindows, TheClientEditionsTabFollowsItsOwnOrder) {
+    g->gvNaltoAcct = true;
+    for (const bool zips : {false, true}) {
+        g->gvUseZips = zips;
+        AcctEditWindow window(*g, toolkit, services, false);
+        keyboard::showActive(window);
+        window.control("Company")->setFocus();
+        keyboard::settle();
+        std::string visited = keyboard::focusedName();
+        for (int tabs = 0; tabs < 18; ++tabs) {
+            keyboard::press(Qt::Key_Tab);
+            visited += " " + keyboard::focusedName();
+        }
+        EXPECT_EQ(visited, std::string("Company dear firstname lastname addr1 addr2 ") +
+                               (zips ? "zip city state" : "city state zip") +
+                               " phone ext Phone2 Ext2 fax emailaddr AcctCat MapPage Done Company")
+            << (zips ? "with the zip lookup" : "without it");
+        static_cast<QPushButton*>(window.control("Done"))->click();
+    }
+}
+
+} // namespace
+} // namespace zentu::records::test
