@@ -85,6 +85,7 @@
 #include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/money_windows.h"
+#include "reports/widgets/order_activity_windows.h"
 #include "reports/widgets/report_windows.h"
 #include "reports/widgets/export_windows.h"
 #include "reports/widgets/inventory_report_windows.h"
@@ -594,6 +595,16 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         });
     reports::registerInventoryReports(
         procedures, g, application.toolkit(), &application.mainWindow(),
+        [&writer] { return writer ? &*writer : nullptr; },
+        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
+        [&application, savedMenuBar] {
+            if (*savedMenuBar) {
+                application.menuBar().restore(**savedMenuBar);
+            }
+        });
+    reports::registerOrderActivityReports(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        *application.mainWindow().windowArea(),
         [&writer] { return writer ? &*writer : nullptr; },
         [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
         [&application, savedMenuBar] {

@@ -1,0 +1,102 @@
+#include "reports/sales_by_source.h"
+
+#include "printing/caller_place.h"
+
+#include "data/orders.h"
+#include "engine/open_table.h"
+#include "engine/store.h"
+#include "engine/text.h"
+#include "engine/work_areas.h"
+#include "shell/globals.h"
+
+#include <stdexcept>
+
+namespace zentu::reports {
+
+using engine::OpenTable;
+using engine::Value;
+namespace d = zentu::data;
+
+namespace {
+
+// A field of Order as the data folder defines it, renamed to nothing else.
+engine::FieldDef orderField(const engine::TableDef& order, std::string_view name) {
+    for (const engine::FieldDef& field : order.fields) {
+        if (engine::upper(field.name) == engine::upper(name)) {
+            return field;
+        }
+    }
+    throw std::logic_error("Order has no field " + std::string(name));
+}
+
+} // namespace
+
+void SourceXT(shell::Globals& g, const ReportServices& services, engine::Date start,
+              engine::Date end, bool dollars) {
+    auto& areas = g.workAreas();
+    OpenTable& order = areas.required(d::Order::kTable, "SourceXT");
+    g.dialogs().wait({"Source Results Compilation Started", {}, false, true});
+
+    // The work table, its figures sized for counting or for dollars.
+    const engine::TableDef orderDef = order.store().definition(d::Order::kTable);
+    engine::TableDef def;
+    def.name = kSource1;
+    def.fields = {orderField(orderDef, d::Order::toshipdt),
+                  orderField(orderDef, d::Order::ordtot),
+                  engine::logicalField(std::string(d::Order::orderhold1)),
+                  engine::logicalField(std::string(d::Order::orderhold2)),
+                  orderField(orderDef, d::Order::source),
+                  engine::charField("status", 12),
+                  engine::charField("titleunits", dollars ? 13 : 11),
+                  engine::numField("normal", 11, dollars ? 2 : 0),
+                  engine::numField("waitlisted", 11, dollars ? 2 : 0),
+                  engine::numField("cancelled", 11, dollars ? 2 : 0)};
+    def.tags = {{"source", "source", ""}};
+    OpenTable& source1 = makeExtract(g, def);
+
+    // Every order out in the range, whatever its status.
+    {
+        printing::PlaceGuard place(order);
+        order.setOrder("outaccor");
+        order.seek(Value(start.ymd8()), engine::SeekMode::Prefix, true);
+        engine::StoreTransaction writes(source1.store());
+        for (; !order.eof() && !order.date(d::Order::toshipdt).isEmpty() &&
+               order.date(d::Order::toshipdt) <= end;
+             order.skip()) {
+            const bool wait = order.logical(d::Order::orderhold1);
+            const bool cancelled = order.logical(d::Order::orderhold2);
+            const Value figure = dollars ? Value(order.number(d::Order::ordtot)) : Value(1);
+            source1.appendBlank();
+            source1.replace({{d::Order::toshipdt, Value(order.date(d::Order::toshipdt))},
+                             {d::Order::ordtot, Value(order.number(d::Order::ordtot))},
+                             {d::Order::orderhold1, Value(wait)},
+                             {d::Order::orderhold2, Value(cancelled)},
+                             {d::Order::source, Value(order.text(d::Order::source))},
+                             {"status", Value(cancelled ? "Cancelled"
+                                              : wait    ? "Wait Listed"
+                                                        : "Normal")},
+                             {"titleunits", Value(dollars ? "Sales Dollars" : "Order Count")},
+                             {"normal", wait || cancelled ? Value(0) : figure},
+                             {"waitlisted", wait ? figure : Value(0)},
+                             {"cancelled", cancelled ? figure : Value(0)}});
+            source1.update();
+        }
+        writes.commit();
+    }
+    g.dialogs().wait({"Source Results Compilation Phase 2 Started", {}, false, true});
+    source1.goTop();
+    if (source1.eof()) {
+        g.dialogs().removeNote();
+        g.dialogs().ok("Note", {"No ordrs were found to report."});
+        return;
+    }
+
+    // By source, blank first.
+    source1.setOrder("source");
+    g.dialogs().removeNote();
+    LayoutRun run;
+    run.layout = "SourceXT";
+    runLayout(g, services, source1, run);
+}
+
+} // namespace zentu::reports
