@@ -100,7 +100,8 @@ void OrdSelRp(shell::Globals& g, const WindowsDownPrints& prints) {
     {
         PlaceGuard orderPlace(order);
         order.setOrder("outaccor");
-        order.seek(Value(start.ymd8()));
+        // A soft seek: the first order going out on the start day or after it.
+        order.seek(Value(start.ymd8()), engine::SeekMode::Prefix, true);
         engine::StoreTransaction writes(header.store());
         for (; !order.eof() && !order.date(d::Order::toshipdt).isEmpty() &&
                order.date(d::Order::toshipdt) <= end;

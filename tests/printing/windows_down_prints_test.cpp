@@ -494,6 +494,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "0000213 0000232 0000233 "}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
 
+// A range starting on a day nothing goes out still takes the orders of its later days.
+TEST_F(OrderSelection, ARangeStartingOnADayWithoutOrdersTakesTheLaterDays) {
+    rangeStart = engine::Date::fromYmd(2026, 6, 18);
+    typedSelection = "misc_chrg1 >= 0";
+    answer(kPlacedOnly, Answer::No);
+    OrdSelRp(*g, prints);
+    EXPECT_EQ(invoicesShown(), "0000211 0000221 0000231 ");
+}
+
 TEST_F(OrderSelection, ABlankHomeStateKeepsEveryOrderWithCharge1) {
     set("co_ctrl", {{d::CoCtrl::state, Value("")}});
     answer(kPlacedOnly, Answer::No);
