@@ -573,54 +573,34 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
                                    stockWindows.findItem,
                                    [&writer] { return writer ? &*writer : nullptr; });
     auto savedMenuBar = std::make_shared<std::optional<shell::MainMenuBar::Saved>>();
+    // The menu bar a report run sets aside and puts back, shared by the report families.
+    const auto saveMenuBar = [&application, savedMenuBar] {
+        *savedMenuBar = application.menuBar().save();
+    };
+    const auto restoreMenuBar = [&application, savedMenuBar] {
+        if (*savedMenuBar) {
+            application.menuBar().restore(**savedMenuBar);
+        }
+    };
+    const auto reportWriter = [&writer] { return writer ? &*writer : nullptr; };
     reports::registerReportProcedures(
         procedures, g, application.toolkit(), &application.mainWindow(),
-        [&writer] { return writer ? &*writer : nullptr; },
-        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
-        [&application, savedMenuBar] {
-            if (*savedMenuBar) {
-                application.menuBar().restore(**savedMenuBar);
-            }
-        });
+        reportWriter, saveMenuBar, restoreMenuBar);
     reports::registerExportProcedures(procedures, g, application.toolkit(),
                                       &application.mainWindow());
     reports::registerMoneyReports(
         procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
-        &application.mainWindow(), [&writer] { return writer ? &*writer : nullptr; },
-        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
-        [&application, savedMenuBar] {
-            if (*savedMenuBar) {
-                application.menuBar().restore(**savedMenuBar);
-            }
-        });
+        &application.mainWindow(), reportWriter, saveMenuBar, restoreMenuBar);
     reports::registerInventoryReports(
         procedures, g, application.toolkit(), &application.mainWindow(),
-        [&writer] { return writer ? &*writer : nullptr; },
-        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
-        [&application, savedMenuBar] {
-            if (*savedMenuBar) {
-                application.menuBar().restore(**savedMenuBar);
-            }
-        });
+        reportWriter, saveMenuBar, restoreMenuBar);
     reports::registerOrderActivityReports(
         procedures, g, application.toolkit(), &application.mainWindow(),
         *application.mainWindow().windowArea(),
-        [&writer] { return writer ? &*writer : nullptr; },
-        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
-        [&application, savedMenuBar] {
-            if (*savedMenuBar) {
-                application.menuBar().restore(**savedMenuBar);
-            }
-        });
+        reportWriter, saveMenuBar, restoreMenuBar);
     purchasing::registerPurchasing(
         procedures, g, application.toolkit(), &application.mainWindow(),
-        [&writer] { return writer ? &*writer : nullptr; },
-        [&application, savedMenuBar] { *savedMenuBar = application.menuBar().save(); },
-        [&application, savedMenuBar] {
-            if (*savedMenuBar) {
-                application.menuBar().restore(**savedMenuBar);
-            }
-        });
+        reportWriter, saveMenuBar, restoreMenuBar);
     procedures.add("MkLkVars", [&g] { settings::MkLkVars(g); });
     application.switchServices().MkLkVars = settings::MkLkVars;
     procedures.add("EditUser", [&g, &application] {
