@@ -83,7 +83,7 @@ bool AltPricingForm::fieldLeft(std::string_view field, std::string_view typed) {
     if (engine::sameInAnyCase(field, d::AltPricing::altfspec)) {
         value = std::string(engine::trim(value));
         if (!value.empty() && !availability::priceFileUnderDataFolder(m_globals, value)) {
-            m_globals.dialogs().ok(kSpecRefusedTitle, {kSpecRefused});
+            m_globals.dialogs().ok(kPathRefusedTitle, {kPathRefused});
             return false;
         }
     }

@@ -1,7 +1,7 @@
 // The alternate price sources: AltPricingProc (File Maintenance, "Edit Alternate Pricing Data")
 // and the window AltPricing ("Alternate Pricing Form"), one source at a time in record order.
 //
-// The file spec names a price file under the data folder, as OpenAltPrice reads it: a spec
+// The price file's path names a file under the data folder, as OpenAltPrice reads it: a path
 // that would leave the data folder is refused when its box is left. There is no erase; the
 // table grows through "Create A New Record". After the window, AltPricing is in typecode
 // order again, so the next look-up of a rep finds its record. A price file opened in this run
@@ -22,8 +22,8 @@ inline constexpr const char* kAltPricingTitle = "Alternate Pricing Form";
 inline constexpr const char* kAltPricingMissing = "Alt Pricing file not ready for use.";
 inline constexpr const char* kAtEnd = "AT END";
 inline constexpr const char* kAtBeginning = "AT BEGINNING";
-inline constexpr const char* kSpecRefusedTitle = "File spec not changed.";
-inline constexpr const char* kSpecRefused = "The price file must lie under the data folder.";
+inline constexpr const char* kPathRefusedTitle = "File spec not changed.";
+inline constexpr const char* kPathRefused = "The price file must lie under the data folder.";
 
 struct AltPricingBox {
     std::string_view field;
@@ -54,8 +54,8 @@ public:
     std::string shown(std::string_view field) const;
     std::int64_t recordNumber() const;
 
-    // A box left: type and code upper-cased; false (with the note) for a file spec that would
-    // leave the data folder.
+    // A box left: type and code upper-cased; false (with the note) for a price file path that
+    // would leave the data folder.
     bool fieldLeft(std::string_view field, std::string_view typed);
     void prior();
     void next();

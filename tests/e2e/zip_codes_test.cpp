@@ -207,7 +207,7 @@ TEST_F(ZipCodes, AStaffMemberIsAddedByKeysWithTheNumberSealed) {
     EXPECT_TRUE(d::isSealed(staff.text(d::Staff::ssn)));
 }
 
-TEST_F(ZipCodes, AnAlternatePriceSourceIsCreatedAndABadFileSpecRefused) {
+TEST_F(ZipCodes, AnAlternatePriceSourceIsCreatedAndAPathOutsideTheDataFolderRefused) {
     {
         auto data = engine::Store::open(m_installation.dataFile().parent_path(), false);
         data->createTable(d::AltPricing::definitionAsMade());
@@ -235,11 +235,11 @@ TEST_F(ZipCodes, AnAlternatePriceSourceIsCreatedAndABadFileSpecRefused) {
         type("jd");
         tabTo("altfspec");
     });
-    c.step("a file spec outside the data folder", {form, "altfspec"}, [] {
+    c.step("a price file outside the data folder", {form, "altfspec"}, [] {
         type("..\\X");
         press(Qt::Key_Tab);
     });
-    boxAnswered(c, "the spec is refused", "The price file must lie under the data folder.",
+    boxAnswered(c, "the path is refused", "The price file must lie under the data folder.",
                 Qt::Key_Return);
     c.stepWhen(
         "the refusal has closed", "the form again",
@@ -250,7 +250,7 @@ TEST_F(ZipCodes, AnAlternatePriceSourceIsCreatedAndABadFileSpecRefused) {
         [] {
             tabTo("altfspec");
         });
-    c.step("the spec under the data folder", {form, "altfspec"}, [] {
+    c.step("a path under the data folder", {form, "altfspec"}, [] {
         type("PRICES\\REPJD");
         tabTo("create");
     });

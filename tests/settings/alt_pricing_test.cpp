@@ -66,19 +66,19 @@ TEST_F(AltPricingTest, TheProcedureNeedsTheTableAndPutsTypecodeOrderBack) {
     EXPECT_EQ(order, " AA MM ZZ ");
 }
 
-TEST_F(AltPricingTest, AFileSpecMustLieUnderTheDataFolder) {
+TEST_F(AltPricingTest, APriceFileMustLieUnderTheDataFolder) {
     openSources({});
     AltPricingForm form(*g);
     const std::pair<const char*, bool> cases[] = {
         {"PRICES\\REPJD", true}, {"REPJD", true},   {"", true},    {"..\\X", false},
         {"/etc/x", false},       {"C:\\X", false},  {"\\X", false}, {"PRICES\\..\\..\\X", false},
     };
-    for (const auto& [spec, taken] : cases) {
-        SCOPED_TRACE(spec);
+    for (const auto& [path, taken] : cases) {
+        SCOPED_TRACE(path);
         dialogs.clearTranscript();
         ASSERT_TRUE(form.fieldLeft(d::AltPricing::altfspec, "PRICES\\OLD"));
-        EXPECT_EQ(form.fieldLeft(d::AltPricing::altfspec, spec), taken);
-        EXPECT_EQ(form.shown(d::AltPricing::altfspec), taken ? spec : "PRICES\\OLD");
+        EXPECT_EQ(form.fieldLeft(d::AltPricing::altfspec, path), taken);
+        EXPECT_EQ(form.shown(d::AltPricing::altfspec), taken ? path : "PRICES\\OLD");
         EXPECT_EQ(dialogs.transcript(),
                   taken ? "" : "message \"File spec not changed.\" [Ok] The price file must lie "
                                "under the data folder. -> Ok\n");

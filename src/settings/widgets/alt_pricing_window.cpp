@@ -16,7 +16,7 @@ namespace d = data;
 AltPricingWindow::AltPricingWindow(shell::Globals& globals, ui::Toolkit& toolkit,
                                    QWidget* parent)
     : SettingsForm(toolkit, parent), m_controller(std::make_unique<AltPricingForm>(globals)),
-      m_spec(new QPlainTextEdit(this)), m_record(new QLabel(this)) {
+      m_path(new QPlainTextEdit(this)), m_record(new QLabel(this)) {
     setObjectName("AltPricing");
     setWindowTitle(kAltPricingTitle);
     AltPricingForm& form = *m_controller;
@@ -25,11 +25,11 @@ AltPricingWindow::AltPricingWindow(shell::Globals& globals, ui::Toolkit& toolkit
     for (const AltPricingBox& box : kAltPricingBoxes) {
         layout->addWidget(new QLabel(box.label, this), row, 0);
         if (box.field == d::AltPricing::altfspec) {
-            m_spec->setObjectName("altfspec");
-            m_spec->setTabChangesFocus(true);
-            m_spec->setMaximumHeight(60);
-            m_spec->installEventFilter(this);
-            layout->addWidget(m_spec, row++, 1, 1, 2);
+            m_path->setObjectName("altfspec");
+            m_path->setTabChangesFocus(true);
+            m_path->setMaximumHeight(60);
+            m_path->installEventFilter(this);
+            layout->addWidget(m_path, row++, 1, 1, 2);
             continue;
         }
         QLineEdit* edit = lineBox(box.field, box.width);
@@ -68,9 +68,9 @@ void AltPricingWindow::run(shell::Globals& globals, ui::Toolkit& toolkit, QWidge
 }
 
 bool AltPricingWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_spec && event->type() == QEvent::FocusOut &&
-        m_spec->document()->isModified()) {
-        const std::string typed = m_spec->toPlainText().toStdString();
+    if (watched == m_path && event->type() == QEvent::FocusOut &&
+        m_path->document()->isModified()) {
+        const std::string typed = m_path->toPlainText().toStdString();
         act([&] { m_controller->fieldLeft(d::AltPricing::altfspec, typed); });
     }
     return SettingsForm::eventFilter(watched, event);
@@ -82,8 +82,8 @@ void AltPricingWindow::refresh() {
         edit->setText(QString::fromStdString(form.shown(field)));
         edit->setModified(false);
     }
-    m_spec->setPlainText(QString::fromStdString(form.shown(d::AltPricing::altfspec)));
-    m_spec->document()->setModified(false);
+    m_path->setPlainText(QString::fromStdString(form.shown(d::AltPricing::altfspec)));
+    m_path->document()->setModified(false);
     m_record->setText(QString::number(form.recordNumber()));
 }
 

@@ -25,7 +25,7 @@ public:
     static void run(shell::Globals& globals, ui::Toolkit& toolkit, QWidget* parent);
 
     AltPricingForm& controller() { return *m_controller; }
-    QPlainTextEdit* specBox() const { return m_spec; }
+    QPlainTextEdit* pathBox() const { return m_path; }
     QLabel* recordNumber() const { return m_record; }
 
 protected:
@@ -36,7 +36,7 @@ protected:
 private:
     std::unique_ptr<AltPricingForm> m_controller;
     std::vector<std::pair<std::string_view, QLineEdit*>> m_boxes;
-    QPlainTextEdit* m_spec;
+    QPlainTextEdit* m_path;
     QLabel* m_record;
 };
 

@@ -33,7 +33,7 @@ TEST_F(AltPricingWindowTest, CreatesASourceAndRefusesASpecOutsideTheDataFolder) 
 
     window.box("altcode")->setFocus();
     keyboard::type("jd");
-    window.specBox()->setFocus();
+    window.pathBox()->setFocus();
     keyboard::settle();
     EXPECT_EQ(window.box("altcode")->text().toStdString(), "JD");
     keyboard::type("/etc/x");
@@ -41,7 +41,7 @@ TEST_F(AltPricingWindowTest, CreatesASourceAndRefusesASpecOutsideTheDataFolder) 
     keyboard::settle();
     EXPECT_EQ(dialogs.lines().back(), "message \"File spec not changed.\" [Ok] The price file "
                                       "must lie under the data folder. -> Ok");
-    EXPECT_EQ(window.specBox()->toPlainText().toStdString(), "");
+    EXPECT_EQ(window.pathBox()->toPlainText().toStdString(), "");
     window.button("Prior")->click();
     EXPECT_EQ(window.recordNumber()->text().toStdString(), "1");
 }
