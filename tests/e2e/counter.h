@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -812,6 +813,104 @@ inline void keyLine(Counter& c, int line, const QString& item, const QString& qt
                moveTo(next)();
            },
            seen);
+}
+
+// A new customer with a delivery location, the order's dates, one rental line, placed; the
+// screen cleared afterwards.
+inline void placeOrder(Counter& c) {
+    c.step("the customer window opens on Find Customer", {" Customer Information ", "FindBtn"},
+           [] { keyboard::enter(); });
+    c.step("the search asks for a value", {"Locate A Customer", "SearchValue"},
+           [] { tabTo("AddCmd"); });
+    c.step("Tab reaches Add New Customer", {"Locate A Customer", "AddCmd"},
+           [] { keyboard::enter(); });
+    c.step("the editor opens on the new account's company",
+           {"Customer Billing Information", "Company"}, [] { tabTo("Company"); });
+    fill(c, "Customer Billing Information",
+         {{"Company", "Juniper Hall Weddings"},
+          {"firstname", "Ada"},
+          {"lastname", "Reyes"},
+          {"addr1", "4 Mill Lane"},
+          {"city", "Port Ash"},
+          {"zip", "66101"},
+          {"phone", "2075550177"}},
+         "Done");
+    c.step("Done closes the editor", {"Customer Billing Information", "Done"},
+           [] { keyboard::enter(); });
+    c.step("the customer window shows the new customer", {" Customer Information ", "FindBtn"},
+           [] { keyboard::press(Qt::Key_F4); });
+    c.step("F4 brings the delivery window forward", {"Delivery Information", "company"});
+    fill(c, "Delivery Information",
+         {{"company", "Juniper Hall"},
+          {"firstname", "Ada"},
+          {"lastname", "Reyes"},
+          {"addr1", "9 Orchard Road"},
+          {"city", "Port Ash"},
+          {"zip", "66102"}},
+         "SaveCmd");
+    c.step("Tab reaches Save This Address", {"Delivery Information", "SaveCmd"},
+           [] { keyboard::enter(); });
+    c.step("the delivery window stays once the address is saved", {"Delivery Information", ""},
+           [] { keyboard::press(Qt::Key_F4); });
+    c.step("F4 brings the order header forward and it asks for the dates",
+           {"Enter Dates & Times", "datetoship"}, [] { tabTo("datetoship"); });
+    fill(c, "Enter Dates & Times",
+         {{"datetoship", "02/12/2027"},
+          {"InStoreDt", "02/15/2027"},
+          {"EStDt", "02/13/2027"},
+          {"StTm", "11:00"},
+          {"EEnDt", "02/13/2027"},
+          {"EnTm", "18:00"}},
+         "UseDates");
+    c.step("Tab reaches the button that takes the dates", {"Enter Dates & Times", "UseDates"},
+           [] { keyboard::enter(); });
+    c.step("the header takes the focus on Long Term", {entry::kytOrdFmCaption(), "LongTerm"},
+           [] { tabTo("TimeQty"); });
+    c.step("the order is billed for one time unit", {entry::kytOrdFmCaption(), "TimeQty"}, [] {
+        keyboard::type("1");
+        tabTo("TimeUnit");
+    });
+    c.step("a key in the Unit box opens the time units", {entry::kytOrdFmCaption(), "TimeUnit"},
+           [] { keyboard::type("W"); });
+    c.step("the weekend is chosen from the time units", {"Select One", "ListBox1"}, [] {
+        auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
+        for (int keys = 0; list && keys < 5; ++keys) {
+            if (list->currentItem() && list->currentItem()->text().trimmed() == "WEEKEND") {
+                break;
+            }
+            keyboard::press(Qt::Key_Down);
+        }
+        keyboard::enter();
+    });
+    c.step("the weekend is the order's unit; F4 goes on to the lines",
+           {entry::kytOrdFmCaption(), "TimeUnit"}, [] { keyboard::press(Qt::Key_F4); });
+    c.stepWhen(
+        "type a table on line 1", "the items window's grid on line 1 Item",
+        [] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && gridCursor(windowOf(focus)) == "line 1 Item";
+        },
+        [] {
+            keyboard::type("TBL60RND");
+            keyboard::press(Qt::Key_Tab);
+        });
+    c.stepWhen(
+        "the item is found and the cursor goes to its quantity",
+        "the items window's grid on line 1 Order",
+        [] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && gridCursor(windowOf(focus)) == "line 1 Order";
+        },
+        [] {
+            keyboard::type("6");
+            keyboard::press(Qt::Key_Down);
+        });
+    c.step("Ctrl+S places the order", {kItems, ""},
+           [] { keyboard::press(Qt::Key_S, Qt::ControlModifier); });
+    c.step("placing asks to keep the delivery address keyed", {"Confirmation requested.", ""},
+           [] { keyboard::enter(); });
+    c.step("the order is placed; Ctrl+W clears the screen", {kItems, ""},
+           [] { keyboard::press(Qt::Key_W, Qt::ControlModifier); });
 }
 
 } // namespace zentu::e2e
