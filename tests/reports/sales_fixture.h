@@ -9,6 +9,9 @@
 
 #include "data/settings.h"
 
+#include <array>
+#include <cstdio>
+
 namespace zentu::reports::test {
 
 class SalesReports : public MoneyReports {
@@ -68,6 +71,42 @@ protected:
         set(rows, {{d::Lookup::lucategory, Value(category)},
                    {d::Lookup::lucode, Value(code)},
                    {d::Lookup::ludata, Value(data)}});
+    }
+};
+
+// The shipped layouts behind the probes: each run written to PDF and read back as text.
+class SalesLayouts : public SalesReports {
+protected:
+    void SetUp() override {
+        SalesReports::SetUp();
+        removeProbeLayouts();
+    }
+    std::string pdfText() {
+        EXPECT_FALSE(presenter.documents.empty());
+        if (presenter.documents.empty())
+            return {};
+        const report::Document& document = presenter.documents.back();
+        const std::filesystem::path pdf = probeFolder.parent_path() / (document.name + ".pdf");
+        report::writePdf(document, pdf);
+        const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
+        std::string text;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            std::array<char, 4096> chunk{};
+            while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+                text.append(chunk.data(), n);
+            EXPECT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
+        }
+        return text;
+    }
+    // Each part found after the one before it.
+    void expectIn(const std::string& text, std::initializer_list<const char*> parts) {
+        std::size_t at = 0;
+        for (const char* part : parts) {
+            const std::size_t found = text.find(part, at);
+            EXPECT_NE(found, std::string::npos) << "'" << part << "' (in this order) in\n" << text;
+            if (found != std::string::npos)
+                at = found;
+        }
     }
 };
 
