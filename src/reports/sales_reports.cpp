@@ -193,6 +193,7 @@ void runTaxCats(shell::Globals& g, const ReportServices& services) {
     printing::CallerSelection caller(g);
     OpenTable& recap = areas.required(d::IvcRecap::kTable, "TaxCatReport");
     OpenTable& lookup = areas.required(d::Lookup::kTable, "TaxCatReport");
+    printing::PlaceGuard recapPlace(recap);
     printing::PlaceGuard lookupPlace(lookup);
     const Range range = storedRange(g);
 

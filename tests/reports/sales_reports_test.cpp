@@ -107,6 +107,7 @@ TEST_F(SalesReports, TaxCategoriesReadTheirOwnRateEntryNeverAnotherCategorysCode
     taxed("0000503", 0, "TX1", 0);  // no items
     taxed("0000504", -1, "TX1", 80); // before the range
     taxed("0000505", 0, "TX9", 20); // a category with no entry
+    table(d::IvcRecap::kTable).setOrder("ivcnum");
     TaxCatForm form(*g, services);
     form.open();
     EXPECT_EQ(form.print(), FormStep::Close);
@@ -114,6 +115,7 @@ TEST_F(SalesReports, TaxCategoriesReadTheirOwnRateEntryNeverAnotherCategorysCode
                         "detail\nTaxCat 0000501 TX1\n7.25\n"
                         "detail\nTaxCat 0000505 TX9\n");
     EXPECT_EQ(selected(), "ORDER");
+    EXPECT_EQ(table(d::IvcRecap::kTable).order(), "ivcnum") << "the recap's order is put back";
 }
 
 // --- Item Sales -------------------------------------------------------------------------------
