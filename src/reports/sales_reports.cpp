@@ -70,7 +70,8 @@ engine::FieldDef renamed(engine::FieldDef field, std::string name) {
 
 // The extract `name` of the temp folder made afresh from `source` and opened for exclusive use.
 OpenTable& derive(shell::Globals& g, std::string_view name, OpenTable& source,
-                  const std::vector<Column>& columns, const std::function<bool(const OpenTable&)>& where,
+                  const std::vector<Column>& columns,
+                  const std::function<bool(const OpenTable&)>& where,
                   const std::vector<engine::TagDef>& tags) {
     auto& areas = g.workAreas();
     auto temp = tempStore(g);
@@ -138,13 +139,13 @@ void runCommissions(shell::Globals& g, const ReportServices& services, Commissio
     }
     columns.push_back({orders.field(d::Order::eventst), Column::Kind::Value,
                        [&orders](const OpenTable&) { return orders.value(d::Order::eventst); }});
-    OpenTable& extract = derive(
-        g, kCaterCom1, recap, columns,
-        [catered, eventInRange](const OpenTable& row) {
-            return !row.isDeleted() && catered(row) && row.number(d::IvcRecap::catercomm) != 0 &&
-                   eventInRange(row);
-        },
-        {{"catereredt", "cateraccno + date8(eventst)", ""}});
+    OpenTable& extract = derive(g, kCaterCom1, recap, columns,
+                                [catered, eventInRange](const OpenTable& row) {
+                                    return !row.isDeleted() && catered(row) &&
+                                           row.number(d::IvcRecap::catercomm) != 0 &&
+                                           eventInRange(row);
+                                },
+                                {{"catereredt", "cateraccno + date8(eventst)", ""}});
     extract.setOrder("catereredt");
     extract.goTop();
     run.layout = "CaterCom1";
@@ -200,9 +201,9 @@ void runTaxCats(shell::Globals& g, const ReportServices& services) {
     // The tax categories' own entries, each found by its whole code: a code that also names an
     // entry of another category never lends that entry's data. The comma closes the key, as
     // no code holds one.
-    report::MemoryRecordSource rates({lookup.field(d::Lookup::lucategory),
-                                      lookup.field(d::Lookup::lucode),
-                                      lookup.field(d::Lookup::ludata), engine::charField("lukey", 12)});
+    report::MemoryRecordSource rates(
+        {lookup.field(d::Lookup::lucategory), lookup.field(d::Lookup::lucode),
+         lookup.field(d::Lookup::ludata), engine::charField("lukey", 12)});
     lookup.setOrder("");
     for (lookup.goTop(); !lookup.eof(); lookup.skip()) {
         if (engine::upper(engine::trim(lookup.text(d::Lookup::lucategory))) != "TAXRATES") {
@@ -354,20 +355,20 @@ void ZipRp(shell::Globals& g, const ReportServices& services, const GetDatesRunn
     for (const engine::FieldDef& field : orders.fields()) {
         const std::string name = field.name;
         const bool zip = engine::upper(name) == engine::upper(d::Order::billzip);
-        columns.push_back({field, Column::Kind::Value, [name, zip](const OpenTable& order) {
-                               if (zip) {
-                                   return Value(std::string(
-                                       engine::trimLeft(order.text(d::Order::billzip))));
-                               }
-                               return order.value(name);
-                           }});
+        columns.push_back(
+            {field, Column::Kind::Value, [name, zip](const OpenTable& order) {
+                 if (zip) {
+                     return Value(std::string(engine::trimLeft(order.text(d::Order::billzip))));
+                 }
+                 return order.value(name);
+             }});
     }
-    OpenTable& extract = derive(
-        g, kZipRp, orders, columns,
-        [posted](const OpenTable& order) {
-            return posted(order) && !order.logical(d::Order::transfer);
-        },
-        {{"zip", "billzip", ""}, {"zipcus", "billzip + upper(billco) + ordernumbr", ""}});
+    OpenTable& extract =
+        derive(g, kZipRp, orders, columns,
+               [posted](const OpenTable& order) {
+                   return posted(order) && !order.logical(d::Order::transfer);
+               },
+               {{"zip", "billzip", ""}, {"zipcus", "billzip + upper(billco) + ordernumbr", ""}});
 
     LayoutRun run;
     run.fromProgramFolder = false;
@@ -431,9 +432,9 @@ void SizeCatRp(shell::Globals& g, const ReportServices& services, const GetDates
         return true;
     };
     std::vector<Column> columns;
-    for (std::string_view name : {d::OrdItem::partnumbr, d::OrdItem::ordernumbr,
-                                  d::OrdItem::orderqnty, d::OrdItem::priceext,
-                                  d::OrdItem::discount}) {
+    for (std::string_view name :
+         {d::OrdItem::partnumbr, d::OrdItem::ordernumbr, d::OrdItem::orderqnty,
+          d::OrdItem::priceext, d::OrdItem::discount}) {
         columns.push_back({items.field(name), Column::Kind::Value,
                            [name](const OpenTable& line) { return line.value(name); }});
     }
@@ -449,9 +450,8 @@ void SizeCatRp(shell::Globals& g, const ReportServices& services, const GetDates
         closeExtract(g, kSizeCat);
         return;
     }
-    static constexpr std::string_view kCategories[] = {d::Invt::sizecat, d::Invt::category,
-                                                       d::Invt::pricecat, d::Invt::abbrcat,
-                                                       d::Invt::misccat};
+    static constexpr std::string_view kCategories[] = {
+        d::Invt::sizecat, d::Invt::category, d::Invt::pricecat, d::Invt::abbrcat, d::Invt::misccat};
     const std::string_view category = kCategories[*chosen];
     extract.setOrder("");
     for (extract.goTop(); !extract.eof(); extract.skip()) {

@@ -134,9 +134,9 @@ void SizeCatRp(shell::Globals& g, const ReportServices& services, const GetDates
 
 // The window side of these reports.
 struct SalesReportOpeners {
-    std::function<void()> commissions;                // CommFrm, modeless
-    std::function<void()> taxCats;                    // TaxCatFm, modeless
-    std::function<void(ItmSalesForm&)> itemSales;     // modal over the controller
+    std::function<void()> commissions;            // CommFrm, modeless
+    std::function<void()> taxCats;                // TaxCatFm, modeless
+    std::function<void(ItmSalesForm&)> itemSales; // modal over the controller
     GetDatesRunner getDates;
 };
 

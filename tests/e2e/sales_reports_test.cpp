@@ -42,8 +42,8 @@ void postCateredOrder(shell::Globals& g) {
     order.update();
     engine::OpenTable& items = areas.required(d::OrdItem::kTable);
     int n = 0;
-    for (const auto& [item, category, qty, ext] :
-         {std::tuple{"NAPKIN", "SALE", 50.0, 25.0}, std::tuple{"CHRWHTFLD", "RENT", 100.0, 285.0}}) {
+    for (const auto& [item, category, qty, ext] : {std::tuple{"NAPKIN", "SALE", 50.0, 25.0},
+                                                   std::tuple{"CHRWHTFLD", "RENT", 100.0, 285.0}}) {
         items.appendBlank();
         items.replace({{d::OrdItem::ordernumbr, Value("0000951")},
                        {d::OrdItem::linenumbr, Value(++n)},

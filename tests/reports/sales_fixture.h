@@ -32,7 +32,8 @@ protected:
                  "\"ItmSales \" + ordernumbr + \"/\" + itmordnum + \" \" + trim(partnumbr) + \" \" "
                  "+ trim(salescat)");
         rowProbe("ZipRp", "\"ZipRp [\" + trim(billzip) + \"] \" + ordernumbr");
-        rowProbe("ZipCusRp", "\"ZipCusRp [\" + trim(billzip) + \"] \" + trim(billco) + \" \" + ordernumbr");
+        rowProbe("ZipCusRp",
+                 "\"ZipCusRp [\" + trim(billzip) + \"] \" + trim(billco) + \" \" + ordernumbr");
         rowProbe("sizecat", "\"sizecat [\" + trim(style) + \"] \" + trim(partnumbr) + \" \" + "
                             "ordernumbr");
     }

@@ -16,16 +16,32 @@ TEST_F(SalesLayouts, CommissionsTotalByCatererAndPeriod) {
     setRange(T(), T(1));
 
     runCommissions(*g, services, {false, false});
-    expectIn(pdfText(), {"Fennwick Party Rentals", "CATERER COMMISSIONS", "For Invoice Dates within",
-                         "06/15/2026", "06/16/2026", "000003", "Caterer 000003", "1", "50.00",
-                         "4.00", "000007", "Caterer 000007", "2", "300.00", "20.50",
-                         "Total for the period", "3", "350.00", "24.50"});
+    expectIn(pdfText(), {"Fennwick Party Rentals", "CATERER COMMISSIONS",
+                         "For Invoice Dates within", "06/15/2026", "06/16/2026", "000003",
+                         "Caterer 000003", "1", "50.00", "4.00", "000007", "Caterer 000007", "2",
+                         "300.00", "20.50", "Total for the period", "3", "350.00", "24.50"});
 
     runCommissions(*g, services, {true, false});
-    expectIn(pdfText(), {"CATERER COMMISSIONS DETAIL", "For Invoice Dates within", "000003",
-                         "0000402", "Maple Hall", "4.00", "Total for the caterer", "4.00",
-                         "000007", "0000401", "12.50", "0000403", "8.00", "Total for the caterer",
-                         "300.00", "20.50", "Total for the period", "350.00", "24.50", "Invoices",
+    expectIn(pdfText(), {"CATERER COMMISSIONS DETAIL",
+                         "For Invoice Dates within",
+                         "000003",
+                         "0000402",
+                         "Maple Hall",
+                         "4.00",
+                         "Total for the caterer",
+                         "4.00",
+                         "000007",
+                         "0000401",
+                         "12.50",
+                         "0000403",
+                         "8.00",
+                         "Total for the caterer",
+                         "300.00",
+                         "20.50",
+                         "Total for the period",
+                         "350.00",
+                         "24.50",
+                         "Invoices",
                          "3"});
 
     runCommissions(*g, services, {false, true});
@@ -51,10 +67,31 @@ TEST_F(SalesLayouts, TaxesByCategoryWithTheRateAndTotals) {
     setRange(T(), T());
     runTaxCats(*g, services);
     const std::string text = pdfText();
-    expectIn(text, {"TAXES BY CATEGORY", "06/15/2026", "TX", "Rate", "5.00", "0000502", "40.00",
-                    "Total for the category", "2.00", "42.00", "TX1", "Rate", "7.25", "0000501",
-                    "0000503", "Total for the category", "300.00", "21.75", "321.75",
-                    "Total for the period", "340.00", "23.75", "363.75", "Invoices", "3"});
+    expectIn(text, {"TAXES BY CATEGORY",
+                    "06/15/2026",
+                    "TX",
+                    "Rate",
+                    "5.00",
+                    "0000502",
+                    "40.00",
+                    "Total for the category",
+                    "2.00",
+                    "42.00",
+                    "TX1",
+                    "Rate",
+                    "7.25",
+                    "0000501",
+                    "0000503",
+                    "Total for the category",
+                    "300.00",
+                    "21.75",
+                    "321.75",
+                    "Total for the period",
+                    "340.00",
+                    "23.75",
+                    "363.75",
+                    "Invoices",
+                    "3"});
     EXPECT_EQ(text.find("Paid by voucher"), std::string::npos);
 }
 
@@ -64,14 +101,14 @@ TEST_F(SalesLayouts, ItemSalesTotalsByItem) {
                       {d::OrdItem::priceext, Value(ext)},
                       {d::OrdItem::itemcost, Value(cost)}};
     };
-    order("0000601", "POSTED", true, 0, 1, {{"NAPKIN", 50, priced(25, 0.1)}, {"BALLOON", 6, priced(12, 1)}});
+    order("0000601", "POSTED", true, 0, 1,
+          {{"NAPKIN", 50, priced(25, 0.1)}, {"BALLOON", 6, priced(12, 1)}});
     order("0000602", "POSTED", true, 1, 2, {{"NAPKIN", 20, priced(10, 0.1)}});
     setRange(T(), T(1));
     runItemSales(*g, services);
     const std::string text = pdfText();
-    expectIn(text, {"ITEM SALES", "06/15/2026", "06/16/2026", "BALLOON", "6.00", "12.00",
-                    "NAPKIN", "70.00", "35.00", "Total for the period", "76.00", "47.00", "Lines",
-                    "3"});
+    expectIn(text, {"ITEM SALES", "06/15/2026", "06/16/2026", "BALLOON", "6.00", "12.00", "NAPKIN",
+                    "70.00", "35.00", "Total for the period", "76.00", "47.00", "Lines", "3"});
     EXPECT_EQ(text.find("0000601"), std::string::npos) << "a summary prints no detail";
 }
 
@@ -91,9 +128,9 @@ TEST_F(SalesLayouts, ZipSalesByZipAndByCustomer) {
     const GetDatesRunner today = [this] { setRange(T(), T()); };
     dialogs.answer(Answer::No);
     ZipRp(*g, services, today);
-    expectIn(pdfText(), {"SALES BY ZIP CODE", "06/15/2026", "02110", "Springfield", "1", "30.00",
-                         "12345", "Springfield", "2", "150.00", "Total for the period", "3",
-                         "180.00"});
+    expectIn(pdfText(),
+             {"SALES BY ZIP CODE", "06/15/2026", "02110", "Springfield", "1", "30.00", "12345",
+              "Springfield", "2", "150.00", "Total for the period", "3", "180.00"});
     dialogs.answer(Answer::Yes);
     dialogs.answer(Answer::Yes);
     ZipRp(*g, services, today);

@@ -13,13 +13,13 @@ class Commissions : public SalesReports {
 protected:
     // Invoices of the range T..T+1 (and one after it), their orders' events around the end.
     void postedCommissions() {
-        catered("0000401", 0, "000007", 12.5);  // event on the end day at 23:00
-        catered("0000402", 1, "000003", 0);     // no commission, event in range
-        catered("0000403", 1, "000007", 8);     // event the day after the end
-        catered("0000404", 0, "000000", 5);     // caterer 0
-        catered("0000405", 0, "      ", 5);     // no caterer
-        catered("0000406", 2, "000003", 9);     // invoiced after the end, event in range
-        recap("0000407", 0, 0, 0, -40);         // a payment row
+        catered("0000401", 0, "000007", 12.5); // event on the end day at 23:00
+        catered("0000402", 1, "000003", 0);    // no commission, event in range
+        catered("0000403", 1, "000007", 8);    // event the day after the end
+        catered("0000404", 0, "000000", 5);    // caterer 0
+        catered("0000405", 0, "      ", 5);    // no caterer
+        catered("0000406", 2, "000003", 9);    // invoiced after the end, event in range
+        recap("0000407", 0, 0, 0, -40);        // a payment row
         event("0000401", 1, 23);
         event("0000402", 0, 9);
         event("0000403", 2, 0);
@@ -104,9 +104,9 @@ TEST_F(SalesReports, TaxCategoriesReadTheirOwnRateEntryNeverAnotherCategorysCode
     };
     taxed("0000501", 0, "TX1", 100);
     taxed("0000502", 0, "TX", 50);
-    taxed("0000503", 0, "TX1", 0);  // no items
+    taxed("0000503", 0, "TX1", 0);   // no items
     taxed("0000504", -1, "TX1", 80); // before the range
-    taxed("0000505", 0, "TX9", 20); // a category with no entry
+    taxed("0000505", 0, "TX9", 20);  // a category with no entry
     table(d::IvcRecap::kTable).setOrder("ivcnum");
     TaxCatForm form(*g, services);
     form.open();
@@ -198,10 +198,11 @@ TEST_F(ZipSales, PostedOrdersByZipLeadingBlanksDroppedTransfersNeverListed) {
     zipOrder("0000706", "POSTED", 3, "02110", "Cedar Club");
     dialogs.answer(Answer::No);
     ZipRp(*g, services, range(T(), T(1)));
-    EXPECT_EQ(dialogs.transcript(), std::string("note ") + kZipNote + " (kept shown)\n"
-                                    "remove note\n"
-                                    "message \"Decision required\" [YesNo] Show Customer "
-                                    "Data? -> No\n");
+    EXPECT_EQ(dialogs.transcript(), std::string("note ") + kZipNote +
+                                        " (kept shown)\n"
+                                        "remove note\n"
+                                        "message \"Decision required\" [YesNo] Show Customer "
+                                        "Data? -> No\n");
     EXPECT_EQ(listed(), "ZipRp [02110] 0000703\nZipRp [12345] 0000701\nZipRp [12345] 0000702\n");
 
     dialogs.clearTranscript();
@@ -247,9 +248,9 @@ protected:
         };
         order("0000801", "PLACED", true, 0, 1,
               {{"CHAIR", 10, at(0, 1)},
-               {"TENT", 1, at(-2, 3)},   // out before the range, back after it
-               {"GONE", 2, at(0, 1)},    // no longer an item
-               {"X", 1, at(0, 1)},       // a text line
+               {"TENT", 1, at(-2, 3)}, // out before the range, back after it
+               {"GONE", 2, at(0, 1)},  // no longer an item
+               {"X", 1, at(0, 1)},     // a text line
                {"NAPKIN", 5, Fields{{d::OrdItem::salescat, Value("SALE")}}},
                {"TABLE", 3, at(2, 3)}}); // out after the range
         order("0000802", "QUOTE", true, 0, 1, {{"CHAIR", 4, at(0, 1)}});
