@@ -60,6 +60,10 @@ public:
     QPushButton* quitButton() const;
     // ActRp only (null otherwise): ALL, PLACED, POSTED, CANCELLED, QUOTE, IN.
     QCheckBox* statusBox(const char* status) const;
+    // FutureFm and OutLstFm: the date options "in" and "out" (null otherwise).
+    QAbstractButton* option(const char* name) const;
+    // FutureFm's rep field, RepOutFm's list of reps (null otherwise).
+    QLineEdit* repField() const;
 
     // The close box quits.
     void reject() override;
@@ -70,6 +74,7 @@ private:
 
 inline constexpr const char* kFollowUpWindow = "FollowUp";
 inline constexpr const char* kSourceXTWindow = "SourceXT";
+inline constexpr const char* kSalesFmWindow = "SalesFm";
 
 // FollowUp and SourceXT in a window of the window area beside the order windows, open by the
 // names FollowUp and SourceXT: the frame's dates, FollowUp's "Include Quotes" and "Include
@@ -88,6 +93,7 @@ public:
     QPushButton* printButton() const;
     // "quotes", "posted" (FollowUp); "count", "dollars" (SourceXT).
     QAbstractButton* box(const char* name) const;
+    QPushButton* quitButton() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,7 +173,8 @@ private:
 // Registers the procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp, FollowUp and SourceXT
 // with these windows over `parent` (FollowUp's and SourceXT's in `area`), and the opener "OrdSelFm"
 // (modal, for the batch print of selected orders, which registers itself only once this opener is
-// there). `writer` gives the program's report writer once start-up has made it; `saveMenuBar` and
+// there), and the opener "SalesFm" (beside the other windows, in `area`), and the procedures
+// FilterRp, FltrInRp and IntInRp with the shared date dialogs. `writer` gives the program's report writer once start-up has made it; `saveMenuBar` and
 // `restoreMenuBar` keep the main menu bar around each layout run.
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                                   ui::Toolkit& toolkit, QWidget* parent, QMdiArea& area,
