@@ -108,7 +108,7 @@ TEST_F(MoreOrderReports, BookingsByDateByKeysThroughTheirQuestions) {
     });
     c.step("the rep", {future, "rep"}, [] {
         type("j");
-        tabTo("print");
+        press(Qt::Key_Tab);
     });
     c.step("Print", {future, "print"}, [] { enter(); });
     answered(c, "Would you like to see individual orders.", Qt::Key_Y);

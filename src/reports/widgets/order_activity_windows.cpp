@@ -267,6 +267,17 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
     });
     connect(m_quit, &QPushButton::clicked, this,
             [this] { step([this] { return m_form.quit(); }); });
+    // The date option and the rep field come between the end date and Print when tabbing.
+    QWidget* previous = m_end;
+    for (QWidget* control : {static_cast<QWidget*>(m_outDate), static_cast<QWidget*>(m_rep)}) {
+        if (control != nullptr) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+    if (previous != m_end) {
+        QWidget::setTabOrder(previous, m_print);
+    }
     m_start->refresh();
     m_end->refresh();
     m_start->setFocus();

@@ -56,16 +56,23 @@ TEST_F(BookingsWindows, FutureFmTakesItsDateOptionAndRepByKeysAndPrintsAfterItsQ
 
     dialog.startField()->selectAll();
     keyboard::type("06/05/2026");
+    // Tab runs start, end, the date option, the rep and Print.
     keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focusedName(), "end");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focusedName(), "out");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focusedName(), "rep");
     dialog.option("in")->click();
     EXPECT_TRUE(form.inDate);
     EXPECT_EQ(form.dates().start(), T(-10));
     dialog.repField()->setFocus();
     keyboard::type("j");
     EXPECT_EQ(form.rep, "j");
+    keyboard::press(Qt::Key_Tab);
+    EXPECT_EQ(keyboard::focusedName(), "print");
     dialogs.answer(Answer::Yes); // individual orders
     dialogs.answer(Answer::No);  // by date
-    dialog.printButton()->setFocus();
     keyboard::enter();
     EXPECT_FALSE(dialog.isVisible());
     // Coming back from T-10 to T: the orders of J (0000101 comes back on T+2).
