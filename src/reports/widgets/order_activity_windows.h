@@ -46,8 +46,10 @@ enum class FormStep;
 
 class ActivityPanel;
 
-// CancelRp, QuotesRp and ActRp: the frame's dates with their spinners, "D" marks and Calendar
-// buttons, ActRp's status boxes, "Print" and "Quit".
+// CancelRp, QuotesRp, ActRp, InLstFm, FutureFm, OutLstFm and RepOutFm: the frame's dates with
+// their spinners, "D" marks and Calendar buttons, ActRp's status boxes, the date option of
+// FutureFm and OutLstFm, FutureFm's rep and RepOutFm's list of reps, "Print" and "Quit" ("Done"
+// in FutureFm).
 class ActivityFormDialog : public ui::FormDialog {
     Q_OBJECT
 public:
@@ -76,9 +78,9 @@ inline constexpr const char* kFollowUpWindow = "FollowUp";
 inline constexpr const char* kSourceXTWindow = "SourceXT";
 inline constexpr const char* kSalesFmWindow = "SalesFm";
 
-// FollowUp and SourceXT in a window of the window area beside the order windows, open by the
-// names FollowUp and SourceXT: the frame's dates, FollowUp's "Include Quotes" and "Include
-// Posted Orders" or SourceXT's "Report what ?", "Print" and "Quit". It goes after a run, on
+// FollowUp, SourceXT and SalesFm in a window of the window area beside the order windows, open
+// by those names: the frame's dates, FollowUp's "Include Quotes" and "Include Posted Orders" or
+// SourceXT's "Report what ?", "Print" and "Quit" ("Done" in SalesFm). It goes after a run, on
 // Quit and by its close box.
 class ActivityWindow : public ui::FormWindow {
     Q_OBJECT
