@@ -260,5 +260,41 @@ TEST_F(BookingsByDate, TheShippedLayoutsPrintOrdersTotalsAndHeadings) {
     }
 }
 
+TEST_F(BookingsByDate, EveryShippedBookingsLayoutPrintsItsOrdersAndItsChargeTwoColumn) {
+    removeProbeLayouts();
+    OpenTable& orders = table(d::Order::kTable);
+    orders.setOrder("ordernumbr");
+    ASSERT_TRUE(orders.seek(Value("0000103"), engine::SeekMode::Exact));
+    set(orders, {{d::Order::ordtot, Value(75.0)}, {d::Order::misc_chrg2, Value(4.25)}});
+    for (const bool inDate : {false, true}) {
+        for (const bool byCustomer : {false, true}) {
+            for (const double charge2 : {0.0, 3.0}) {
+                const std::string layout = bookingsLayout(inDate, byCustomer, charge2);
+                SCOPED_TRACE(layout);
+                set(table("co_ctrl"), {{d::CoCtrl::misc_chrg2, Value(charge2)}});
+                // 0000103 goes out on T+1 and comes back on T+3.
+                run({ActivityReport::FutureFm, inDate ? 3 : 1, inDate ? 3 : 1, true, byCustomer,
+                     inDate});
+                ASSERT_EQ(layoutRun(), layout);
+                const report::Document& document = presenter.documents.back();
+                const fs::path pdf = probeFolder.parent_path() / (layout + ".pdf");
+                report::writePdf(document, pdf);
+                std::string text;
+                if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
+                    std::array<char, 4096> chunk{};
+                    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+                        text.append(chunk.data(), n);
+                    EXPECT_EQ(pclose(pipe), 0);
+                }
+                EXPECT_NE(text.find(inDate ? "IN DATE" : "OUT DATE"), std::string::npos) << text;
+                EXPECT_NE(text.find("0000103"), std::string::npos) << text;
+                EXPECT_NE(text.find("75.00"), std::string::npos) << text;
+                EXPECT_EQ(text.find("Chrg 2") != std::string::npos, charge2 != 0) << text;
+                EXPECT_EQ(text.find("4.25") != std::string::npos, charge2 != 0) << text;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zentu::reports::test
