@@ -84,9 +84,8 @@ bool bookingsStatusReported(BookingsReport report, std::string_view status) {
 
 std::string companyEntryType(shell::Globals& g) {
     const OpenTable* company = g.workAreas().find(d::CoCtrl::kAlias);
-    return engine::upper(company != nullptr && !company->eof()
-                             ? d::textOf(company, d::CoCtrl::oetype)
-                             : g.OEType);
+    return engine::upper(
+        company != nullptr && !company->eof() ? d::textOf(company, d::CoCtrl::oetype) : g.OEType);
 }
 
 double companyCharge2(shell::Globals& g) {

@@ -53,8 +53,8 @@ bool bookingsStatusReported(BookingsReport report, std::string_view status);
 
 // What a form's run uses besides the dates.
 struct BookingsChoice {
-    bool inDate = false;  // "Select Date to Use": the in date, else the out date
-    std::string rep;      // FutureFm's "Restrict Output to Sales Rep: "
+    bool inDate = false; // "Select Date to Use": the in date, else the out date
+    std::string rep;     // FutureFm's "Restrict Output to Sales Rep: "
 };
 
 // The run of the form's "Print" once the dates are accepted: the two questions, the heading

@@ -141,10 +141,10 @@ Returning copyReturningOrders(shell::Globals& g, OpenTable& order, const Filtere
 
 // The count message of the returning reports.
 void tellCounts(shell::Globals& g, const Returning& found, std::int64_t passing) {
-    g.dialogs().ok(std::to_string(found.orders) + " return orders with " +
-                       std::to_string(found.lines) + " items.",
-                   {std::to_string(passing) + " entries for " +
-                    companyText(g, d::CoCtrl::infltrname)});
+    g.dialogs().ok(
+        std::to_string(found.orders) + " return orders with " + std::to_string(found.lines) +
+            " items.",
+        {std::to_string(passing) + " entries for " + companyText(g, d::CoCtrl::infltrname)});
 }
 
 // A definition like `from`'s under another name with one tag.
@@ -199,7 +199,8 @@ void FilterRp(shell::Globals& g, const ReportServices& services, const FilteredO
 
     OpenTable& items = areas.required(d::OrdItem::kTable, "FilterRp");
     OpenTable& order = areas.required(d::Order::kTable, "FilterRp");
-    OpenTable& filtered = makeExtract(g, extractLike(items, kFiltered, {"ordnum1", "ordernumbr", "", true}));
+    OpenTable& filtered =
+        makeExtract(g, extractLike(items, kFiltered, {"ordnum1", "ordernumbr", "", true}));
     {
         printing::PlaceGuard place(items);
         items.setOrder("");
@@ -295,8 +296,8 @@ void IntInRp(shell::Globals& g, const ReportServices& services, const FilteredOp
                      platform::formatDate(found.end);
 
     OpenTable& lines = areas.required(printing::kTmpItmPk, "IntInRp");
-    OpenTable& returning = makeExtract(
-        g, extractLike(lines, kIntInRp, {"desccust1", "upper(partdesc) + custnumbr"}));
+    OpenTable& returning =
+        makeExtract(g, extractLike(lines, kIntInRp, {"desccust1", "upper(partdesc) + custnumbr"}));
     std::int64_t passing = 0;
     {
         engine::StoreTransaction writes(returning.store());

@@ -114,10 +114,10 @@ FormStep ActivityForm::print() {
     }
     if (m_report == ActivityReport::FutureFm || m_report == ActivityReport::OutLstFm ||
         m_report == ActivityReport::RepOutFm) {
-        const BookingsReport bookings = m_report == ActivityReport::FutureFm ? BookingsReport::FutureFm
-                                        : m_report == ActivityReport::OutLstFm
-                                            ? BookingsReport::OutLstFm
-                                            : BookingsReport::RepOutFm;
+        const BookingsReport bookings =
+            m_report == ActivityReport::FutureFm   ? BookingsReport::FutureFm
+            : m_report == ActivityReport::OutLstFm ? BookingsReport::OutLstFm
+                                                   : BookingsReport::RepOutFm;
         runBookings(m_g, m_services, bookings, start, end, {inDate, rep});
         return FormStep::Close;
     }
@@ -276,13 +276,13 @@ FormStep NoChngFm::print() {
 
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                            const ReportServices& services, const ActivityOpeners& openers) {
-    for (const auto& [name, report] : {std::pair{"CancelRp", ActivityReport::CancelRp},
-                                       std::pair{"QuotesRp", ActivityReport::QuotesRp},
-                                       std::pair{"ActRp", ActivityReport::ActRp},
-                                       std::pair{"InLstRp", ActivityReport::InLstRp},
-                                       std::pair{"FutureRp", ActivityReport::FutureFm},
-                                       std::pair{"OutLstRp", ActivityReport::OutLstFm},
-                                       std::pair{"RepOutLs", ActivityReport::RepOutFm}}) {
+    for (const auto& [name, report] :
+         {std::pair{"CancelRp", ActivityReport::CancelRp},
+          std::pair{"QuotesRp", ActivityReport::QuotesRp},
+          std::pair{"ActRp", ActivityReport::ActRp}, std::pair{"InLstRp", ActivityReport::InLstRp},
+          std::pair{"FutureRp", ActivityReport::FutureFm},
+          std::pair{"OutLstRp", ActivityReport::OutLstFm},
+          std::pair{"RepOutLs", ActivityReport::RepOutFm}}) {
         procedures.add(name, [&g, services, open = openers.activity, report = report] {
             ActivityForm form(g, services, report);
             if (open) {

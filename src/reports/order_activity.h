@@ -162,9 +162,10 @@ struct ActivityOpeners {
 };
 
 // Registers the menu procedures CancelRp, QuotesRp, ActRp, InLstRp, FutureRp, OutLstRp,
-// RepOutLs, OrdActRp, NoChngRp, FollowUp and SourceXT: each makes its form and hands it to its opener (the openers of FollowUp
-// and SourceXT show it beside the other windows and return at once; the window owns the form). The
-// procedures keep a copy of `services`; `g` must outlive the registry.
+// RepOutLs, OrdActRp, NoChngRp, FollowUp and SourceXT: each makes its form and hands it to its
+// opener (the openers of FollowUp and SourceXT show it beside the other windows and return at once;
+// the window owns the form). The procedures keep a copy of `services`; `g` must outlive the
+// registry.
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                            const ReportServices& services, const ActivityOpeners& openers);
 

@@ -81,7 +81,7 @@ void previewed(Counter& c, const std::string& layout) {
         [layout] {
             QWidget* window = QApplication::activeWindow();
             return window && window->windowTitle().startsWith(QString::fromStdString(layout),
-                                                             Qt::CaseInsensitive);
+                                                              Qt::CaseInsensitive);
         },
         [] { press(Qt::Key_Escape); });
 }

@@ -127,7 +127,8 @@ TEST_F(BookingsByDate, TheOrdersOfTheRangeByStatusAndRep) {
          "0000106 POSTED\n0000107 IN\n0000110 PLACED\n0000111 PLACED\n0000112 PICKED\n"
          "0000101 PLACED J\n0000105 PICKED\n0000103 PLACED\n0000113 PLACED\n"
          "0000104 PLACED AB\n0000102 PICKED JA\n"},
-        {"future by in date, one day", {ActivityReport::FutureFm, -8, -8, true, false, true},
+        {"future by in date, one day",
+         {ActivityReport::FutureFm, -8, -8, true, false, true},
          "0000106 POSTED\n"},
         {"future, rep J takes J and JA, latest first by customer",
          {ActivityReport::FutureFm, -10, 7, true, true, false, " j "},
@@ -140,8 +141,8 @@ TEST_F(BookingsByDate, TheOrdersOfTheRangeByStatusAndRep) {
         {"rep out list, whole codes of the list",
          {ActivityReport::RepOutFm, -10, 7, true, false, false, "", "j, ab"},
          "0000101 PLACED J\n0000104 PLACED AB\nfor REP: J, AB\n"},
-        {"totals only: the headings and no order", {ActivityReport::FutureFm, -10, 7, false, false,
-                                                      false, "J"},
+        {"totals only: the headings and no order",
+         {ActivityReport::FutureFm, -10, 7, false, false, false, "J"},
          "for Sales Rep: J\n"},
     };
     for (const auto& c : cases) {
@@ -226,10 +227,10 @@ TEST_F(BookingsByDate, TheShippedLayoutsPrintOrdersTotalsAndHeadings) {
     for (const auto& [number, total, charge] :
          {std::tuple{"0000101", 250.0, 12.5}, std::tuple{"0000102", 100.0, 5.0}}) {
         ASSERT_TRUE(orders.seek(Value(number), engine::SeekMode::Exact));
-        set(orders, {{d::Order::ordtot, Value(total)},
-                     {d::Order::misc_chrg2, Value(charge)},
-                     {d::Order::custnumbr, Value(number == std::string("0000101") ? "000020"
-                                                                                  : "000010")}});
+        set(orders,
+            {{d::Order::ordtot, Value(total)},
+             {d::Order::misc_chrg2, Value(charge)},
+             {d::Order::custnumbr, Value(number == std::string("0000101") ? "000020" : "000010")}});
     }
     const struct {
         Run run;
@@ -280,7 +281,8 @@ TEST_F(BookingsByDate, EveryShippedBookingsLayoutPrintsItsOrdersAndItsChargeTwoC
                 const fs::path pdf = probeFolder.parent_path() / (layout + ".pdf");
                 report::writePdf(document, pdf);
                 std::string text;
-                if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
+                if (FILE* pipe =
+                        popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
                     std::array<char, 4096> chunk{};
                     while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
                         text.append(chunk.data(), n);

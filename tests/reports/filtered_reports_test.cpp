@@ -146,7 +146,8 @@ TEST_F(FilteredReports, FltrInRpListsThePassingLinesOfClearedOrdersComingBack) {
     // 0000103 and 0000104 held. CHAIR takes CHAIRS too.
     dates = {0, 4};
     FltrInRp(*g, services, openers);
-    EXPECT_EQ(listed(), "0000101 CHAIR desc  10\n0000101 CHAIRS desc   4\n0000111 CHAIR desc   1\n");
+    EXPECT_EQ(listed(),
+              "0000101 CHAIR desc  10\n0000101 CHAIRS desc   4\n0000111 CHAIR desc   1\n");
     EXPECT_EQ(menuBar, (std::vector<std::string>{"save", "restore"}));
     EXPECT_EQ(table(printing::kTmpOrdPk).recordCount(), 3);
     EXPECT_EQ(orders.order(), "custord");
@@ -161,9 +162,13 @@ TEST_F(FilteredReports, FltrInRpListsThePassingLinesOfClearedOrdersComingBack) {
     } counts[] = {
         {"quit", true, {0, 0}, "\"0 return orders with 0 items.\" [Ok] 0 entries for Chairs"},
         // The last order of the in-date order, 0000102 on T+9, with no chair.
-        {"to the end of the orders", false, {5, 30},
+        {"to the end of the orders",
+         false,
+         {5, 30},
          "\"1 return orders with 2 items.\" [Ok] 0 entries for Chairs"},
-        {"none coming back", false, {40, 41},
+        {"none coming back",
+         false,
+         {40, 41},
          "\"0 return orders with 0 items.\" [Ok] 0 entries for Chairs"},
     };
     for (const auto& c : counts) {
@@ -174,9 +179,9 @@ TEST_F(FilteredReports, FltrInRpListsThePassingLinesOfClearedOrdersComingBack) {
         dialogs.clearTranscript();
         FltrInRp(*g, services, openers);
         EXPECT_TRUE(presenter.documents.empty());
-        EXPECT_NE(dialogs.transcript().find("message " + std::string(c.told) +
-                                            " coming back -> Ok\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            dialogs.transcript().find("message " + std::string(c.told) + " coming back -> Ok\n"),
+            std::string::npos)
             << dialogs.transcript();
     }
 }
@@ -256,7 +261,8 @@ TEST_F(FilteredReports, TheShippedLayoutsPrintTheOrdersAndLines) {
     OpenTable& orders = table(d::Order::kTable);
     orders.setOrder("ordernumbr");
     ASSERT_TRUE(orders.seek(Value("0000101"), engine::SeekMode::Exact));
-    set(orders, {{d::Order::billco, Value("Maple Hall")}, {d::Order::ordtot, Value(310.0)},
+    set(orders, {{d::Order::billco, Value("Maple Hall")},
+                 {d::Order::ordtot, Value(310.0)},
                  {d::Order::custnumbr, Value("000777")}});
     ASSERT_TRUE(orders.seek(Value("0000103"), engine::SeekMode::Exact));
     set(orders, {{d::Order::billco, Value("Birch Lodge")}});
@@ -278,10 +284,9 @@ TEST_F(FilteredReports, TheShippedLayoutsPrintTheOrdersAndLines) {
     }
     IntInRp(*g, services, openers);
     expectIn(pdfText(), {"RETURNING ITEMS FROM OTHER LOCATIONS",
-                         "due to return 06/15/2026 - 06/19/2026", "CHAIR desc", "0000101",
-                         "000777", "Maple Hall", "06/17/26", "10", "Coming back", "10",
-                         "CHAIRS desc", "4", "NAPKIN desc", "50", "Setup on the lawn", "Lines",
-                         "4", "64"});
+                         "due to return 06/15/2026 - 06/19/2026", "CHAIR desc", "0000101", "000777",
+                         "Maple Hall", "06/17/26", "10", "Coming back", "10", "CHAIRS desc", "4",
+                         "NAPKIN desc", "50", "Setup on the lawn", "Lines", "4", "64"});
 }
 
 TEST_F(FilteredReports, TheProceduresAreRegisteredByTheirMenuNames) {

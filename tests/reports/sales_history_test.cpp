@@ -26,7 +26,8 @@ TEST_F(SalesHistory, SalesFmSumsEveryRecapRowOfTheRangeByItsFourLayouts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
-        company({{d::CoCtrl::dscnttotal, Value(c.discountTotal)}, {d::CoCtrl::oetype, Value(c.type)}});
+        company(
+            {{d::CoCtrl::dscnttotal, Value(c.discountTotal)}, {d::CoCtrl::oetype, Value(c.type)}});
         ActivityForm form(*g, services, ActivityReport::SalesFm);
         form.dates().setStart(T());
         form.dates().setEnd(T(2));

@@ -1,7 +1,7 @@
 #include "reports/widgets/order_activity_windows.h"
 
-#include "reports/order_activity.h"
 #include "reports/filtered_reports.h"
+#include "reports/order_activity.h"
 
 #include "data/control.h"
 #include "shell/globals.h"
@@ -151,10 +151,9 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
                 [this, which] { step([this, which] { return m_form.dates().calendar(which); }); });
         dates->addWidget(calendar, row, 7);
     };
-    addDateRow(0,
-               report == ActivityReport::RepOutFm ? "Out Date to Start with "
-                                                  : "Date to Start with ",
-               m_start, DateField::Start, "start");
+    addDateRow(
+        0, report == ActivityReport::RepOutFm ? "Out Date to Start with " : "Date to Start with ",
+        m_start, DateField::Start, "start");
     addDateRow(1, "Date to End with ", m_end, DateField::End, "end");
 
     // The boxes of the form.

@@ -176,8 +176,9 @@ private:
 // with these windows over `parent` (FollowUp's and SourceXT's in `area`), and the opener "OrdSelFm"
 // (modal, for the batch print of selected orders, which registers itself only once this opener is
 // there), and the opener "SalesFm" (beside the other windows, in `area`), and the procedures
-// FilterRp, FltrInRp and IntInRp with the shared date dialogs. `writer` gives the program's report writer once start-up has made it; `saveMenuBar` and
-// `restoreMenuBar` keep the main menu bar around each layout run.
+// FilterRp, FltrInRp and IntInRp with the shared date dialogs. `writer` gives the program's report
+// writer once start-up has made it; `saveMenuBar` and `restoreMenuBar` keep the main menu bar
+// around each layout run.
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                                   ui::Toolkit& toolkit, QWidget* parent, QMdiArea& area,
                                   std::function<report::ReportWriter*()> writer,
