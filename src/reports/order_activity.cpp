@@ -1,5 +1,6 @@
 #include "reports/order_activity.h"
 
+#include "reports/bookings_by_date.h"
 #include "reports/sales_by_source.h"
 
 #include "printing/caller_place.h"
@@ -36,6 +37,14 @@ const char* activityCaption(ActivityReport report) {
         return "Source Report Control Form";
     case ActivityReport::InLstRp:
         return "In List Report Control Form";
+    case ActivityReport::FutureFm:
+        return "Future Sales Report Control Form";
+    case ActivityReport::OutLstFm:
+        return "Out List Report Control Form";
+    case ActivityReport::RepOutFm:
+        return "Rep Out List Report Control Form";
+    case ActivityReport::SalesFm:
+        return "Sales History Report Control Form";
     }
     return "";
 }
@@ -80,6 +89,14 @@ ActivityForm::ActivityForm(shell::Globals& g, const ReportServices& services, Ac
     m_dates.open();
 }
 
+const std::string& ActivityForm::repList() const {
+    return m_g.gvRepList;
+}
+
+void ActivityForm::setRepList(std::string list) {
+    m_g.gvRepList = std::move(list);
+}
+
 FormStep ActivityForm::print() {
     if (!m_dates.datesAccepted()) {
         return FormStep::FocusStart;
@@ -89,6 +106,19 @@ FormStep ActivityForm::print() {
     const engine::Date end = m_dates.end();
     if (m_report == ActivityReport::SourceXT) {
         SourceXT(m_g, m_services, start, end, salesDollars);
+        return FormStep::Close;
+    }
+    if (m_report == ActivityReport::SalesFm) {
+        SalesFm(m_g, m_services, start, end);
+        return FormStep::Close;
+    }
+    if (m_report == ActivityReport::FutureFm || m_report == ActivityReport::OutLstFm ||
+        m_report == ActivityReport::RepOutFm) {
+        const BookingsReport bookings =
+            m_report == ActivityReport::FutureFm   ? BookingsReport::FutureFm
+            : m_report == ActivityReport::OutLstFm ? BookingsReport::OutLstFm
+                                                   : BookingsReport::RepOutFm;
+        runBookings(m_g, m_services, bookings, start, end, {inDate, rep});
         return FormStep::Close;
     }
     const auto inRange = [start, end](engine::Date day) {
@@ -151,6 +181,10 @@ FormStep ActivityForm::print() {
         break;
     }
     case ActivityReport::SourceXT:
+    case ActivityReport::FutureFm:
+    case ActivityReport::OutLstFm:
+    case ActivityReport::RepOutFm:
+    case ActivityReport::SalesFm:
         return FormStep::Close;
     }
     printing::PlaceGuard place(*table);
@@ -242,10 +276,13 @@ FormStep NoChngFm::print() {
 
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                            const ReportServices& services, const ActivityOpeners& openers) {
-    for (const auto& [name, report] : {std::pair{"CancelRp", ActivityReport::CancelRp},
-                                       std::pair{"QuotesRp", ActivityReport::QuotesRp},
-                                       std::pair{"ActRp", ActivityReport::ActRp},
-                                       std::pair{"InLstRp", ActivityReport::InLstRp}}) {
+    for (const auto& [name, report] :
+         {std::pair{"CancelRp", ActivityReport::CancelRp},
+          std::pair{"QuotesRp", ActivityReport::QuotesRp},
+          std::pair{"ActRp", ActivityReport::ActRp}, std::pair{"InLstRp", ActivityReport::InLstRp},
+          std::pair{"FutureRp", ActivityReport::FutureFm},
+          std::pair{"OutLstRp", ActivityReport::OutLstFm},
+          std::pair{"RepOutLs", ActivityReport::RepOutFm}}) {
         procedures.add(name, [&g, services, open = openers.activity, report = report] {
             ActivityForm form(g, services, report);
             if (open) {

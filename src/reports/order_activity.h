@@ -22,8 +22,21 @@ namespace zentu::reports {
 // CancelRp: cancelled orders by out date; QuotesRp: quotes by out date; ActRp: the change log's
 // entries written in the range; FollowUp: the orders to follow up in the range; SourceXT: the
 // orders going out in the range by ad source (reports/sales_by_source.h); InLstRp: the orders
-// coming back in the range.
-enum class ActivityReport { CancelRp, QuotesRp, ActRp, FollowUp, SourceXT, InLstRp };
+// coming back in the range; FutureFm, OutLstFm and RepOutFm: the orders going out or coming back
+// in the range (reports/bookings_by_date.h); SalesFm: the invoice history summary of the range
+// (reports/sales_by_source.h).
+enum class ActivityReport {
+    CancelRp,
+    QuotesRp,
+    ActRp,
+    FollowUp,
+    SourceXT,
+    InLstRp,
+    FutureFm,
+    OutLstFm,
+    RepOutFm,
+    SalesFm
+};
 
 // The caption of each form.
 const char* activityCaption(ActivityReport report);
@@ -72,6 +85,13 @@ public:
     bool includePosted = false;
     // SourceXT only: "Report what ?", "Count of Orders" (false) or "Sales Dollars".
     bool salesDollars = false;
+    // FutureFm and OutLstFm: "Select Date to Use", the OUT date on opening (false).
+    bool inDate = false;
+    // FutureFm only: "Restrict Output to Sales Rep: ", empty on opening.
+    std::string rep;
+    // RepOutFm only: the rep list field, bound to gvRepList.
+    const std::string& repList() const;
+    void setRepList(std::string list);
 
     FormStep print();
     FormStep quit() { return m_dates.quit(); }
@@ -141,10 +161,11 @@ struct ActivityOpeners {
     std::function<void(std::shared_ptr<ActivityForm>)> beside; // FollowUp, SourceXT
 };
 
-// Registers the menu procedures CancelRp, QuotesRp, ActRp, InLstRp, OrdActRp, NoChngRp,
-// FollowUp and SourceXT: each makes its form and hands it to its opener (the openers of FollowUp
-// and SourceXT show it beside the other windows and return at once; the window owns the form). The
-// procedures keep a copy of `services`; `g` must outlive the registry.
+// Registers the menu procedures CancelRp, QuotesRp, ActRp, InLstRp, FutureRp, OutLstRp,
+// RepOutLs, OrdActRp, NoChngRp, FollowUp and SourceXT: each makes its form and hands it to its
+// opener (the openers of FollowUp and SourceXT show it beside the other windows and return at once;
+// the window owns the form). The procedures keep a copy of `services`; `g` must outlive the
+// registry.
 void addActivityProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                            const ReportServices& services, const ActivityOpeners& openers);
 

@@ -266,6 +266,7 @@ void runLayout(shell::Globals& g, const ReportServices& services, OpenTable& tab
     options.values = {
         {"gvRptMsg1", Value(g.gvRptMsg1)},
         {"gvRptPhrase1", Value(g.gvRptPhrase1)},
+        {"gvRepOutRptPhrase", Value(g.gvRepOutRptPhrase)},
         {"StDt", Value(dates ? misc->date(d::MiscData::stdt) : Date())},
         {"EnDt", Value(dates ? misc->date(d::MiscData::endt) : Date())},
         {"company", Value(g.gvCompany)},

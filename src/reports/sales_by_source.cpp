@@ -2,12 +2,17 @@
 
 #include "printing/caller_place.h"
 
+#include "data/company.h"
+#include "data/field_tests.h"
 #include "data/orders.h"
+#include "data/posting.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine/text.h"
 #include "engine/work_areas.h"
 #include "shell/globals.h"
+
+#include "reports/bookings_by_date.h"
 
 #include <stdexcept>
 
@@ -97,6 +102,32 @@ void SourceXT(shell::Globals& g, const ReportServices& services, engine::Date st
     LayoutRun run;
     run.layout = "SourceXT";
     runLayout(g, services, source1, run);
+}
+
+const char* salesFmLayout(bool discountTotal, bool rental) {
+    if (discountTotal) {
+        return rental ? "IvcrrsOD" : "IvcHisOD";
+    }
+    return rental ? "Ivcrrs" : "IvcRecap";
+}
+
+void SalesFm(shell::Globals& g, const ReportServices& services, engine::Date start,
+             engine::Date end) {
+    auto& areas = g.workAreas();
+    const OpenTable* company = areas.find(d::CoCtrl::kAlias);
+    LayoutRun run;
+    run.layout = salesFmLayout(d::flagOf(company, d::CoCtrl::dscnttotal),
+                               companyEntryType(g).find("RENT") != std::string::npos);
+    run.summary = true;
+    run.condition = [start, end](const OpenTable& recap) {
+        const engine::Date day = recap.date(d::IvcRecap::invoicedt);
+        return !day.isEmpty() && day >= start && day <= end;
+    };
+    OpenTable& recap = areas.required(d::IvcRecap::kTable, run.layout);
+    printing::PlaceGuard place(recap);
+    recap.setOrder("histrpt");
+    areas.select(recap.alias());
+    runLayout(g, services, recap, run);
 }
 
 } // namespace zentu::reports

@@ -17,4 +17,14 @@ inline constexpr const char* kSource1 = "source1";
 void SourceXT(shell::Globals& g, const ReportServices& services, engine::Date start,
               engine::Date end, bool dollars);
 
+// SalesFm's layout: discounts shown as one total take the OD layouts, a rental company the
+// Ivcrrs ones (IvcrrsOD, IvcHisOD, Ivcrrs, IvcRecap).
+const char* salesFmLayout(bool discountTotal, bool rental);
+
+// Previews SalesFm's layout as a summary over every IvcRecap row invoiced from `start` to `end`
+// (both included), payment rows too, in the order of histrpt. It never refuses to print; no row
+// gives an empty preview.
+void SalesFm(shell::Globals& g, const ReportServices& services, engine::Date start,
+             engine::Date end);
+
 } // namespace zentu::reports

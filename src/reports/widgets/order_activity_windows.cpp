@@ -1,5 +1,6 @@
 #include "reports/widgets/order_activity_windows.h"
 
+#include "reports/filtered_reports.h"
 #include "reports/order_activity.h"
 
 #include "data/control.h"
@@ -71,6 +72,7 @@ public:
     QPushButton* print() const { return m_print; }
     QPushButton* quit() const { return m_quit; }
     QAbstractButton* box(const char* name) const;
+    QLineEdit* repField() const { return m_rep; }
 
     void step(const std::function<FormStep()>& action);
 
@@ -90,14 +92,27 @@ private:
     std::vector<std::pair<QAbstractButton*, bool*>> m_boxes;
     QRadioButton* m_count = nullptr;
     QRadioButton* m_dollars = nullptr;
+    QRadioButton* m_inDate = nullptr;
+    QRadioButton* m_outDate = nullptr;
+    QLineEdit* m_rep = nullptr;
 };
+
+namespace {
+
+// The forms whose quit button reads "Done".
+bool quitsWithDone(ActivityReport report) {
+    return report == ActivityReport::FutureFm || report == ActivityReport::SalesFm;
+}
+
+} // namespace
 
 ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit& toolkit,
                              std::function<void()> close, QWidget* parent)
     : QWidget(parent), m_form(form), m_toolkit(toolkit), m_close(std::move(close)),
       m_start(shell::boundDateField(g, toolkit, data::MiscData::stdt, "start", this)),
       m_end(shell::boundDateField(g, toolkit, data::MiscData::endt, "end", this)),
-      m_print(button("Print", this)), m_quit(button("Quit", this)) {
+      m_print(button("Print", this)),
+      m_quit(button(quitsWithDone(form.report()) ? "Done" : "Quit", this)) {
     const ActivityReport report = form.report();
     m_print->setObjectName("print");
     m_quit->setObjectName("quit");
@@ -136,7 +151,9 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
                 [this, which] { step([this, which] { return m_form.dates().calendar(which); }); });
         dates->addWidget(calendar, row, 7);
     };
-    addDateRow(0, "Date to Start with ", m_start, DateField::Start, "start");
+    addDateRow(
+        0, report == ActivityReport::RepOutFm ? "Out Date to Start with " : "Date to Start with ",
+        m_start, DateField::Start, "start");
     addDateRow(1, "Date to End with ", m_end, DateField::End, "end");
 
     // The boxes of the form.
@@ -191,6 +208,45 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
                 });
             });
         }
+    } else if (report == ActivityReport::FutureFm || report == ActivityReport::OutLstFm) {
+        auto* which = new QGroupBox("Select Date to Use", this);
+        auto* whichLayout = new QVBoxLayout(which);
+        m_inDate = new QRadioButton("\"IN\" Date (Sales)", which);
+        m_outDate = new QRadioButton("\"OUT\" date (Work)", which);
+        m_inDate->setObjectName("in");
+        m_outDate->setObjectName("out");
+        whichLayout->addWidget(m_inDate);
+        whichLayout->addWidget(m_outDate);
+        layout->addWidget(which);
+        for (QRadioButton* option : {m_inDate, m_outDate}) {
+            connect(option, &QRadioButton::clicked, this, [this] {
+                step([this] {
+                    m_form.inDate = m_inDate->isChecked();
+                    return FormStep::Stay;
+                });
+            });
+        }
+        if (report == ActivityReport::FutureFm) {
+            auto* repRow = new QHBoxLayout;
+            repRow->addWidget(new QLabel("Restrict Output to Sales Rep: ", this));
+            m_rep = new QLineEdit(QString::fromStdString(m_form.rep), this);
+            m_rep->setObjectName("rep");
+            m_rep->setMaxLength(3);
+            repRow->addWidget(m_rep);
+            layout->addLayout(repRow);
+            connect(m_rep, &QLineEdit::textEdited, this, [this](const QString& text) {
+                m_toolkit.actions.run([this, &text] { m_form.rep = text.toStdString(); });
+            });
+        }
+    } else if (report == ActivityReport::RepOutFm) {
+        layout->addWidget(new QLabel("Rep or list of reps.  Separate reps with a comma.", this));
+        m_rep = new QLineEdit(QString::fromStdString(m_form.repList()), this);
+        m_rep->setObjectName("replist");
+        layout->addWidget(m_rep);
+        layout->addWidget(new QLabel("(Empty list reports empty salesman only.)", this));
+        connect(m_rep, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_toolkit.actions.run([this, &text] { m_form.setRepList(text.toStdString()); });
+        });
     } else if (report == ActivityReport::CancelRp || report == ActivityReport::QuotesRp) {
         layout->addWidget(new QLabel("BASED ON DELIVERY DATE", this), 0, Qt::AlignHCenter);
     }
@@ -210,6 +266,17 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
     });
     connect(m_quit, &QPushButton::clicked, this,
             [this] { step([this] { return m_form.quit(); }); });
+    // The date option and the rep field come between the end date and Print when tabbing.
+    QWidget* previous = m_end;
+    for (QWidget* control : {static_cast<QWidget*>(m_outDate), static_cast<QWidget*>(m_rep)}) {
+        if (control != nullptr) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+    if (previous != m_end) {
+        QWidget::setTabOrder(previous, m_print);
+    }
     m_start->refresh();
     m_end->refresh();
     m_start->setFocus();
@@ -217,7 +284,8 @@ ActivityPanel::ActivityPanel(ActivityForm& form, shell::Globals& g, ui::Toolkit&
 
 QAbstractButton* ActivityPanel::box(const char* name) const {
     for (QAbstractButton* option :
-         {static_cast<QAbstractButton*>(m_count), static_cast<QAbstractButton*>(m_dollars)}) {
+         {static_cast<QAbstractButton*>(m_count), static_cast<QAbstractButton*>(m_dollars),
+          static_cast<QAbstractButton*>(m_inDate), static_cast<QAbstractButton*>(m_outDate)}) {
         if (option != nullptr && option->objectName() == name) {
             return option;
         }
@@ -236,6 +304,9 @@ void ActivityPanel::showBoxes() {
     }
     if (m_count != nullptr) {
         (m_form.salesDollars ? m_dollars : m_count)->setChecked(true);
+    }
+    if (m_inDate != nullptr) {
+        (m_form.inDate ? m_inDate : m_outDate)->setChecked(true);
     }
 }
 
@@ -298,6 +369,14 @@ const char* activityName(ActivityReport report) {
         return kSourceXTWindow;
     case ActivityReport::InLstRp:
         return "InLstFm";
+    case ActivityReport::FutureFm:
+        return "FutureFm";
+    case ActivityReport::OutLstFm:
+        return "OutLstFm";
+    case ActivityReport::RepOutFm:
+        return "RepOutFm";
+    case ActivityReport::SalesFm:
+        return kSalesFmWindow;
     }
     return "";
 }
@@ -334,6 +413,12 @@ QPushButton* ActivityFormDialog::quitButton() const {
 QCheckBox* ActivityFormDialog::statusBox(const char* status) const {
     return qobject_cast<QCheckBox*>(m_panel->box(status));
 }
+QAbstractButton* ActivityFormDialog::option(const char* name) const {
+    return m_panel->box(name);
+}
+QLineEdit* ActivityFormDialog::repField() const {
+    return m_panel->repField();
+}
 
 void ActivityFormDialog::reject() {
     m_panel->step([] { return FormStep::Close; });
@@ -364,6 +449,9 @@ QPushButton* ActivityWindow::printButton() const {
 }
 QAbstractButton* ActivityWindow::box(const char* name) const {
     return m_panel->box(name);
+}
+QPushButton* ActivityWindow::quitButton() const {
+    return m_panel->quit();
 }
 
 void ActivityWindow::closeEvent(QCloseEvent* event) {
@@ -546,6 +634,17 @@ void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::G
         ActivityWindow::open(std::move(form), g, toolkit, area);
     };
     addActivityProcedures(procedures, g, services, openers);
+    FilteredOpeners dates;
+    dates.getDate = [&g, &toolkit, parent] { shell::GetDateDialog::run(g, toolkit, parent); };
+    dates.getDates = [&g, &toolkit, parent] { shell::GetDatesDialog::run(g, toolkit, parent); };
+    addFilteredReportProcedures(procedures, g, services, dates);
+    // The form keeps a reference to its services: one copy that stays where it is.
+    toolkit.windows.setOpener(kSalesFmWindow, [&g, &toolkit, &area,
+                                               shared = std::make_shared<const ReportServices>(
+                                                   services)] {
+        ActivityWindow::open(std::make_shared<ActivityForm>(g, *shared, ActivityReport::SalesFm), g,
+                             toolkit, area);
+    });
     toolkit.windows.setOpener("OrdSelFm", [&g, &toolkit, parent] {
         OrdSelFm form(g);
         OrdSelFmDialog dialog(form, toolkit, parent);

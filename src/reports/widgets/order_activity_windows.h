@@ -46,8 +46,10 @@ enum class FormStep;
 
 class ActivityPanel;
 
-// CancelRp, QuotesRp and ActRp: the frame's dates with their spinners, "D" marks and Calendar
-// buttons, ActRp's status boxes, "Print" and "Quit".
+// CancelRp, QuotesRp, ActRp, InLstFm, FutureFm, OutLstFm and RepOutFm: the frame's dates with
+// their spinners, "D" marks and Calendar buttons, ActRp's status boxes, the date option of
+// FutureFm and OutLstFm, FutureFm's rep and RepOutFm's list of reps, "Print" and "Quit" ("Done"
+// in FutureFm).
 class ActivityFormDialog : public ui::FormDialog {
     Q_OBJECT
 public:
@@ -60,6 +62,10 @@ public:
     QPushButton* quitButton() const;
     // ActRp only (null otherwise): ALL, PLACED, POSTED, CANCELLED, QUOTE, IN.
     QCheckBox* statusBox(const char* status) const;
+    // FutureFm and OutLstFm: the date options "in" and "out" (null otherwise).
+    QAbstractButton* option(const char* name) const;
+    // FutureFm's rep field, RepOutFm's list of reps (null otherwise).
+    QLineEdit* repField() const;
 
     // The close box quits.
     void reject() override;
@@ -70,10 +76,11 @@ private:
 
 inline constexpr const char* kFollowUpWindow = "FollowUp";
 inline constexpr const char* kSourceXTWindow = "SourceXT";
+inline constexpr const char* kSalesFmWindow = "SalesFm";
 
-// FollowUp and SourceXT in a window of the window area beside the order windows, open by the
-// names FollowUp and SourceXT: the frame's dates, FollowUp's "Include Quotes" and "Include
-// Posted Orders" or SourceXT's "Report what ?", "Print" and "Quit". It goes after a run, on
+// FollowUp, SourceXT and SalesFm in a window of the window area beside the order windows, open
+// by those names: the frame's dates, FollowUp's "Include Quotes" and "Include Posted Orders" or
+// SourceXT's "Report what ?", "Print" and "Quit" ("Done" in SalesFm). It goes after a run, on
 // Quit and by its close box.
 class ActivityWindow : public ui::FormWindow {
     Q_OBJECT
@@ -88,6 +95,7 @@ public:
     QPushButton* printButton() const;
     // "quotes", "posted" (FollowUp); "count", "dollars" (SourceXT).
     QAbstractButton* box(const char* name) const;
+    QPushButton* quitButton() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,8 +175,10 @@ private:
 // Registers the procedures CancelRp, QuotesRp, ActRp, OrdActRp, NoChngRp, FollowUp and SourceXT
 // with these windows over `parent` (FollowUp's and SourceXT's in `area`), and the opener "OrdSelFm"
 // (modal, for the batch print of selected orders, which registers itself only once this opener is
-// there). `writer` gives the program's report writer once start-up has made it; `saveMenuBar` and
-// `restoreMenuBar` keep the main menu bar around each layout run.
+// there), and the opener "SalesFm" (beside the other windows, in `area`), and the procedures
+// FilterRp, FltrInRp and IntInRp with the shared date dialogs. `writer` gives the program's report
+// writer once start-up has made it; `saveMenuBar` and `restoreMenuBar` keep the main menu bar
+// around each layout run.
 void registerOrderActivityReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                                   ui::Toolkit& toolkit, QWidget* parent, QMdiArea& area,
                                   std::function<report::ReportWriter*()> writer,
