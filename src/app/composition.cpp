@@ -86,6 +86,7 @@
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/money_windows.h"
 #include "reports/widgets/order_activity_windows.h"
+#include "reports/widgets/event_report_windows.h"
 #include "reports/widgets/report_windows.h"
 #include "reports/widgets/export_windows.h"
 #include "reports/widgets/inventory_report_windows.h"
@@ -598,6 +599,9 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         procedures, g, application.toolkit(), &application.mainWindow(),
         *application.mainWindow().windowArea(),
         reportWriter, saveMenuBar, restoreMenuBar);
+    reports::registerEventReports(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        *application.mainWindow().windowArea(), reportWriter, saveMenuBar, restoreMenuBar);
     purchasing::registerPurchasing(
         procedures, g, application.toolkit(), &application.mainWindow(),
         reportWriter, saveMenuBar, restoreMenuBar);
