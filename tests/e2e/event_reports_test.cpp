@@ -222,6 +222,14 @@ TEST_F(EventReports, ItemLinesAreKeyedForTheEventAndFollowItsEnd) {
                          "WHERE trim(partnumbr) <> '' ORDER BY rowid"),
               "'TBL60RND' | 6.0 | '2027-03-12'\n'CHRWHTFLD' | 40.0 | '2027-03-12'\n")
         << "the lines keyed go out at the event start";
+    testing::OutsideDatabase data(m_installation.dataFile());
+    // One booking a day: the move took the old days off as it put the new ones on.
+    EXPECT_EQ(data.query("SELECT min(date), max(date), count(*), trim(partnumbr), orderqty "
+                         "FROM AvailDtl WHERE deleted = 0 GROUP BY partnumbr, orderqty "
+                         "ORDER BY partnumbr"),
+              "'2027-03-12' | '2027-03-14' | 3 | 'CHRWHTFLD' | 40.0\n"
+              "'2027-03-12' | '2027-03-14' | 3 | 'TBL60RND' | 6.0\n")
+        << "the lines are booked over the event's new dates";
 }
 
 } // namespace
