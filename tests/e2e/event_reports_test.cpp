@@ -199,8 +199,18 @@ TEST_F(EventReports, ItemLinesAreKeyedForTheEventAndFollowItsEnd) {
            [] { press(Qt::Key_F4); }, seen);
     c.step("the customer window, F4 again", {" Customer Information ", ""},
            [] { press(Qt::Key_F4); });
-    c.step("the event order window over the order with lines", {window, "EStDt"},
-           [] { tabTo("EEnDt"); });
+    auto cut = std::make_shared<std::string>();
+    c.step("the event order window over the order with lines", {window, "EStDt"}, [cut] {
+        // Whole in its frame, up to the boxes of its last column.
+        QWidget* frame = windowOf(QApplication::focusWidget());
+        for (const char* name : {"EStDt", "InvoiceDt", "EventType", "Source", "PriceFactr"}) {
+            auto* control = frame->findChild<QWidget*>(name);
+            if (!control || !showsWhole(control, frame)) {
+                *cut += std::string(name) + " ";
+            }
+        }
+        tabTo("EEnDt");
+    });
     c.step("the event ends a day later", {window, "EEnDt"}, [] {
         press(Qt::Key_Home);
         press(Qt::Key_End, Qt::ShiftModifier);
@@ -213,6 +223,7 @@ TEST_F(EventReports, ItemLinesAreKeyedForTheEventAndFollowItsEnd) {
     });
     c.step("F4 goes on to the items window", {kItems, ""});
     EXPECT_TRUE(c.play()) << *seen;
+    EXPECT_EQ(*cut, "") << "controls of the event order window not shown whole";
 
     testing::OutsideDatabase temp(m_installation.startIn() / "Temp" / "WS1" / "zentu.db");
     EXPECT_EQ(temp.query("SELECT toshipdt, instoredt, eventst, eventen FROM TmpOrder"),
