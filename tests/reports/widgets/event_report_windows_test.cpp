@@ -11,6 +11,7 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -95,6 +96,25 @@ TEST_F(EventReportWindows, CancellationsFormSaysItsBasisAndStaysOpenOnRefusedDat
     form->printButton()->click();
     EXPECT_EQ(listed(), "0000303 CANCELLED\n");
     EXPECT_EQ(window("NaltoCan"), nullptr);
+}
+
+TEST_F(EventReportWindows, TheCalendarOpensFromTheDateFieldsAndLeftWithoutADateCloses) {
+    // Over the test's calendar.
+    auto* form = new EventReportWindow(
+        std::make_shared<EventReportForm>(*g, services, EventReport::NaltoTrk), *g, toolkit,
+        *area);
+    form->show();
+    form->activateAt("start");
+    keyboard::settle();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Order Change Report Control Form");
+    calendarAnswers = {T(-2)};
+    keyboard::type("d");
+    EXPECT_EQ(form->startField()->text().toStdString(), "06/13/2026");
+    EXPECT_EQ(keyboard::focusedName(), "end");
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QApplication::sendEvent(form->endField(), &rightClick);
+    EXPECT_EQ(window("NaltoTrk"), nullptr);
+    EXPECT_TRUE(presenter.documents.empty());
 }
 
 } // namespace
