@@ -87,6 +87,7 @@
 #include "reports/widgets/money_windows.h"
 #include "reports/widgets/sales_windows.h"
 #include "reports/widgets/order_activity_windows.h"
+#include "reports/widgets/event_report_windows.h"
 #include "reports/widgets/report_windows.h"
 #include "reports/widgets/export_windows.h"
 #include "reports/widgets/inventory_report_windows.h"
@@ -602,6 +603,9 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         procedures, g, application.toolkit(), &application.mainWindow(),
         *application.mainWindow().windowArea(),
         reportWriter, saveMenuBar, restoreMenuBar);
+    reports::registerEventReports(
+        procedures, g, application.toolkit(), &application.mainWindow(),
+        *application.mainWindow().windowArea(), reportWriter, saveMenuBar, restoreMenuBar);
     purchasing::registerPurchasing(
         procedures, g, application.toolkit(), &application.mainWindow(),
         reportWriter, saveMenuBar, restoreMenuBar);

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace zentu::entry {
 
 namespace {
@@ -328,6 +330,22 @@ NaltoFrmWindow::NaltoFrmWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiArea
         column += 2;
     }
     box(Hdr::eventdesc, "EventDesc", true)->hide();
+
+    // The grid does not count the minimum of a box whose own width it ignores, and so drew the
+    // last column's boxes past the window's edge: each column keeps the widest minimum of the
+    // boxes it holds alone.
+    for (int i = 0; i < layout->count(); ++i) {
+        int atRow = 0;
+        int atColumn = 0;
+        int rows = 0;
+        int columns = 0;
+        layout->getItemPosition(i, &atRow, &atColumn, &rows, &columns);
+        QWidget* control = layout->itemAt(i)->widget();
+        if (control != nullptr && columns == 1 && !control->isHidden()) {
+            layout->setColumnMinimumWidth(
+                atColumn, std::max(layout->columnMinimumWidth(atColumn), control->minimumWidth()));
+        }
+    }
 
     // The frame is the 600 by 440 the window is known by, the toolkit's fit widening it where
     // the controls need more.

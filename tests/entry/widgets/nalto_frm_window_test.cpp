@@ -66,6 +66,19 @@ TEST_F(NaltoFrmWindowTest, ComingToTheWindowLandsOnTheProposedEventStart) {
     EXPECT_EQ(text(*window, "StTm"), "3:30 PM");
 }
 
+TEST_F(NaltoFrmWindowTest, EveryControlIsDrawnInsideTheWindow) {
+    auto window = eventWindow();
+    std::string outside;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->parentWidget() != window.get() || !control->isVisibleTo(window.get()))
+            continue;
+        const QRect drawn(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+        if (!window->rect().contains(drawn))
+            outside += control->objectName().toStdString() + " ";
+    }
+    EXPECT_EQ(outside, "");
+}
+
 TEST_F(NaltoFrmWindowTest, TheCreditCheckAndClearAllRedrawTheHolds) {
     customer({{data::AcctInfo::acctnum, "000123"}, {data::AcctInfo::lockedacct, "Y"}});
     setHeader({{Hdr::whyhold(1), "OTHER"}, {Hdr::whyhold(2), "CREDIT HOLD"}, {Hdr::orderhold(1), true}});
