@@ -5,7 +5,10 @@
 #include "printing/printing_procedures.h"
 #include "printing/prt_pick.h"
 
+#include "data/customers.h"
+
 #include "shell/procedure_registry.h"
+#include "ui/window_registry.h"
 
 namespace zentu::printing::test {
 namespace {
@@ -300,6 +303,154 @@ TEST_F(PickBatch, TheBarAsksForTheDatesAndLetsTheWorkingOrderGoFirst) {
     EXPECT_NE(dialogs.transcript().find("Use dates 06/20/2026 - 06/21/2026"), std::string::npos)
         << dialogs.transcript();
     EXPECT_EQ(counters(), "last 041, in process ");
+}
+
+// The client edition: what the production printing controls chose, printed order by order.
+class ClientPickBatch : public PickBatch {
+protected:
+    void SetUp() override {
+        PickBatch::SetUp();
+        g->gvNaltoAcct = true;
+        g->devmode = true; // previews in place of the printer, so that the runs are recorded
+        data->createTable(d::AcctInfo::definition());
+        prints.down.windows = &windows;
+        // Orders go out by date, company and last name: 0000502 before 0000501.
+        OpenTable& o = table(d::Order::kTable);
+        o.setOrder("ordernumbr");
+        o.seek(Value("0000502"), engine::SeekMode::Exact);
+        o.replace(d::Order::billco, Value("Aspen Hall"));
+        o.update();
+    }
+
+    // The controls answer `copies` and `format` when they open.
+    void choose(int copies, const char* format) {
+        windows.setOpener("NaltoPrd", [this, copies, format] {
+            ++controlsOpened;
+            g->IvcCopies = copies;
+            g->NaltoIvcFormat = format;
+        });
+    }
+
+    std::vector<std::string> runNames() const {
+        std::vector<std::string> names;
+        for (const report::Document& document : presenter->documents) {
+            names.push_back(document.name + (documentText(document).find("0000502") !=
+                                                      std::string::npos
+                                                  ? ":502"
+                                                  : documentText(document).find("0000501") !=
+                                                            std::string::npos
+                                                        ? ":501"
+                                                        : ""));
+        }
+        return names;
+    }
+
+    ui::WindowRegistry windows;
+    int controlsOpened = 0;
+};
+
+TEST_F(ClientPickBatch, ChosenInvoicesAndTicketsPrintForEachOrderInTurn) {
+    choose(2, "1");
+    dialogs.answer(Answer::No);  // orders already picked
+    dialogs.pressKey();          // developer mode's note
+    dialogs.answer(Answer::Yes); // delivery tickets
+    dialogs.answer(Answer::No);  // pick-up tickets
+    dialogs.answer(Answer::Yes); // summary
+    dialogs.answer(Answer::Yes); // statuses
+    PrtPick(*g, prints);
+    EXPECT_EQ(controlsOpened, 1);
+    EXPECT_EQ(runNames(), (std::vector<std::string>{"NaltoIvc:502", "NaltoIvc:502", "NaltoIvc:501",
+                                                    "NaltoIvc:501", "Naltodlv:502", "Naltodlv:501",
+                                                    "NaltoPks:502"}));
+    EXPECT_NE(dialogs.transcript().find("Development Mode will cause previews to appear."),
+              std::string::npos);
+    EXPECT_EQ(counters(), "last 042, in process ");
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+}
+
+TEST_F(ClientPickBatch, ChoicesThatSetNoStatus) {
+    const struct {
+        const char* name;
+        bool controls;
+        int copies;
+        const char* format;
+        std::vector<Answer> answers;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"no controls", false, 1, "1", {Answer::No}, {}},
+        {"abandon", true, 0, "0", {Answer::No}, {}},
+        {"summary only", true, 9, "9", {Answer::No}, {"NaltoPks:502"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter->documents.clear();
+        windows.setOpener("NaltoPrd", {});
+        if (c.controls) {
+            choose(c.copies, c.format);
+        }
+        for (Answer a : c.answers) {
+            dialogs.answer(a);
+        }
+        g->gvDoProd2 = true;
+        PrtPick(*g, prints);
+        EXPECT_EQ(runNames(), c.runs);
+        EXPECT_EQ(orders(), kUntouched);
+        EXPECT_EQ(counters(), "last 041, in process ");
+        EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+    }
+}
+
+TEST_F(ClientPickBatch, NoTimesStillOffersTheTicketsAndTheStatuses) {
+    choose(3, "2");
+    for (Answer a : {Answer::No, Answer::No, Answer::Yes, Answer::No, Answer::Yes}) {
+        dialogs.answer(a);
+    }
+    dialogs.pressKey();
+    PrtPick(*g, prints);
+    EXPECT_EQ(runNames(), (std::vector<std::string>{"NaltoPku:502", "NaltoPku:501"}));
+    EXPECT_EQ(counters(), "last 042, in process ");
+}
+
+TEST_F(ClientPickBatch, TheInvoiceLayoutFollowsTheFormatAndThePictures) {
+    const struct {
+        const char* format;
+        bool pictures;
+        const char* layout;
+    } cases[] = {{"1", true, "NaltoIvc"},
+                 {"2", true, "NaltoEI"},
+                 {"1", false, "NalIvcnp"},
+                 {"2", false, "NalEInp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.pictures ? " with" : " without"));
+        if (!c.pictures && data->hasTable(d::Pictures::kTable)) {
+            g->workAreas().close(d::Pictures::kTable);
+            data->eraseTable(d::Pictures::kTable);
+        }
+        presenter->documents.clear();
+        choose(1, c.format);
+        for (Answer a : {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No}) {
+            dialogs.answer(a);
+        }
+        dialogs.pressKey();
+        g->gvDoProd2 = true;
+        PrtPick(*g, prints);
+        ASSERT_EQ(presenter->documents.size(), 2u);
+        EXPECT_EQ(presenter->documents.at(0).name, c.layout);
+    }
+}
+
+TEST_F(PickBatch, WithThePrinterPromptTheListsPrintOnTheChosenPrinter) {
+    set("co_ctrl", {{d::CoCtrl::prodprom, Value(true)}});
+    printers->select("Front Desk");
+    answerRun(Answer::No, Answer::No, Answer::No, Answer::No);
+    dialogs.answerChoice(3); // the PDF printer, last of the installed ones
+    PrtPick(*g, prints);
+    EXPECT_NE(dialogs.transcript().find("Select Printer to use for this request"),
+              std::string::npos)
+        << dialogs.transcript();
+    EXPECT_TRUE(std::filesystem::exists(pdfFolder) && !std::filesystem::is_empty(pdfFolder));
+    EXPECT_EQ(printers->current(), "Front Desk");
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
 }
 
 } // namespace
