@@ -2,6 +2,7 @@
 // the statuses set, whole or not at all.
 #include "printing_fixture.h"
 
+#include "printing/heading_lines.h"
 #include "printing/printing_procedures.h"
 #include "printing/prt_pick.h"
 
@@ -451,6 +452,51 @@ TEST_F(PickBatch, WithThePrinterPromptTheListsPrintOnTheChosenPrinter) {
     EXPECT_TRUE(std::filesystem::exists(pdfFolder) && !std::filesystem::is_empty(pdfFolder));
     EXPECT_EQ(printers->current(), "Front Desk");
     EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+}
+
+TEST_F(PickBatch, TheBatchDocumentsReadBackFromPdf) {
+    answerRun(Answer::No, Answer::Yes, Answer::Yes, Answer::No);
+    PrtPick(*g, prints);
+    ASSERT_EQ(presenter->documents.size(), 3u);
+    const std::string lists = readBackPdf(presenter->documents[0], pdfFolder / "prepickx.pdf");
+    const std::string overview = readBackPdf(presenter->documents[1], pdfFolder / "ProdComp.pdf");
+    const std::string summary = readBackPdf(presenter->documents[2], pdfFolder / "picksum.pdf");
+    // A list an order under the batch it goes out in; the order not flagged is on none.
+    EXPECT_NE(lists.find("Batch 042\n PICK LIST\n Order # 0000501"), std::string::npos) << lists;
+    EXPECT_NE(lists.find("Batch 042\n PICK LIST\n Order # 0000502"), std::string::npos) << lists;
+    EXPECT_NE(lists.find(" 2 CHAIR\n 1 TABLE\n"), std::string::npos) << lists;
+    EXPECT_EQ(lists.find("0000504"), std::string::npos) << lists;
+    EXPECT_NE(overview.find("0000501 06/20/2026 Party 0000501 Batch 042 $100.00\n 2 CHAIR\n"
+                            " 1 TABLE\n0000502 06/20/2026 Party 0000502 Batch 042 $100.00\n"
+                            " 3 CHAIR\n Grand Total $200.00"),
+              std::string::npos)
+        << overview;
+    EXPECT_NE(summary.find("ORDERS PRINTED IN THIS BATCH Batch 042\n"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("06/20/2026 0000501 PICKED Party 0000501 100.00\n"
+                           "06/20/2026 0000502 PICKED Party 0000502 100.00\n"
+                           "Orders 2 Total 200.00"),
+              std::string::npos)
+        << summary;
+}
+
+TEST_F(ClientPickBatch, TheHalfPageInvoiceReadsBackFromPdf) {
+    CoAddr(*g);
+    choose(1, "1");
+    for (Answer a : {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No}) {
+        dialogs.answer(a);
+    }
+    dialogs.pressKey();
+    PrtPick(*g, prints);
+    ASSERT_EQ(presenter->documents.size(), 2u);
+    const report::Document& first = presenter->documents[0];
+    EXPECT_EQ(first.pageHeight, 396);
+    const std::string text = readBackPdf(first, pdfFolder / "NaltoIvc.pdf");
+    for (const char* shown : {"Fennwick Party Rentals INVOICE\n", "Order # 0000502", "Aspen Hall",
+                              " 3 CHAIR\n", "Total $100.00", "Page 1 of 1"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    }
+    EXPECT_EQ(text.find("0000501"), std::string::npos) << text;
 }
 
 } // namespace

@@ -303,5 +303,32 @@ TEST_F(Sourcing, TheMiscBarsAreRegistered) {
     EXPECT_TRUE(presenter->runs.empty());
 }
 
+TEST_F(Sourcing, TheListsReadBackFromPdf) {
+    for (Answer a : {Answer::Yes, Answer::Yes, Answer::No, Answer::Yes, Answer::Yes}) {
+        dialogs.answer(a);
+    }
+    Source(*g, prints, safeExit);
+    ASSERT_EQ(presenter->documents.size(), 3u);
+    const std::string lists = readBackPdf(presenter->documents[0], pdfFolder / "prepicky.pdf");
+    const std::string summary = readBackPdf(presenter->documents[1], pdfFolder / "SubSum.pdf");
+    const std::string items = readBackPdf(presenter->documents[2], pdfFolder / "SuperSum.pdf");
+    // Each order on its own list, with its own status; the kit line still on the list.
+    for (const char* shown : {"Order # 0000701", "Order # 0000702", "Order # 0000703",
+                              "Fennwick Party Rentals PICKED", " 1 TENTKIT Tent kit",
+                              " 4 TENTPOLE Tent pole", " Dock 3"}) {
+        EXPECT_NE(lists.find(shown), std::string::npos) << shown << "\n" << lists;
+    }
+    EXPECT_NE(summary.find("06/12/2026 06/16/2026 0000701 PLACED Party 0000701 50.00\n"
+                           "06/12/2026 06/16/2026 0000702 PICKED Party 0000702 50.00\n"
+                           "06/12/2026 06/17/2026 0000703 PLACED Party 0000703 50.00\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("Orders 3 Total 150.00"), std::string::npos) << summary;
+    EXPECT_NE(items.find("000200 Location 000200\n"), std::string::npos) << items;
+    EXPECT_NE(items.find(" X Dock 3\n 10 CHAIR Chair white (TOTAL)\n 4 TENTPOLE Tent pole\n"),
+              std::string::npos)
+        << items;
+}
+
 } // namespace
 } // namespace zentu::printing::test
