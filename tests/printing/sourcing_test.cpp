@@ -313,9 +313,10 @@ TEST_F(Sourcing, TheListsReadBackFromPdf) {
     const std::string summary = readBackPdf(presenter->documents[1], pdfFolder / "SubSum.pdf");
     const std::string items = readBackPdf(presenter->documents[2], pdfFolder / "SuperSum.pdf");
     // Each order on its own list, with its own status; the kit line still on the list.
-    for (const char* shown : {"Order # 0000701", "Order # 0000702", "Order # 0000703",
-                              "Fennwick Party Rentals PICKED", " 1 TENTKIT Tent kit",
-                              " 4 TENTPOLE Tent pole", " Dock 3"}) {
+    for (const char* shown :
+         {"Order # 0000701", "Order # 0000703",
+          "Order # 0000702\n Date 06/15/2026\n Out 06/12/2026\n In 06/16/2026\n Status PICKED",
+          " 1 TENTKIT Tent kit", " 4 TENTPOLE Tent pole", " Dock 3"}) {
         EXPECT_NE(lists.find(shown), std::string::npos) << shown << "\n" << lists;
     }
     EXPECT_NE(summary.find("06/12/2026 06/16/2026 0000701 PLACED Party 0000701 50.00\n"
