@@ -499,5 +499,29 @@ TEST_F(ClientPickBatch, TheHalfPageInvoiceReadsBackFromPdf) {
     EXPECT_EQ(text.find("0000501"), std::string::npos) << text;
 }
 
+TEST_F(ClientPickBatch, OutsideDeveloperModeTheDocumentsGoStraightToThePrinter) {
+    g->devmode = false;
+    printers->select("PDF995");
+    choose(2, "1");
+    // Picked orders, delivery tickets, pick-up tickets, summary, statuses.
+    for (Answer a : {Answer::No, Answer::No, Answer::Yes, Answer::Yes, Answer::No}) {
+        dialogs.answer(a);
+    }
+    PrtPick(*g, prints);
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+    // Two invoices for each order and a pick-up ticket each, none previewed; the summary is.
+    std::size_t made = 0;
+    for (const std::string& line : dialogs.lines()) {
+        made += line.find("PDF file made.") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(made, 6u) << dialogs.transcript();
+    EXPECT_EQ(runNames(), std::vector<std::string>{"NaltoPks:502"});
+    EXPECT_EQ(dialogs.transcript().find("Development Mode"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(pdfFolder / "NaltoIvc.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(pdfFolder / "NaltoPku.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(pdfFolder / "Naltodlv.pdf"));
+    EXPECT_EQ(orders(), kUntouched);
+}
+
 } // namespace
 } // namespace zentu::printing::test
