@@ -11,6 +11,9 @@
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace zentu::printing::test {
 namespace {
 
@@ -521,6 +524,45 @@ TEST_F(ClientPickBatch, OutsideDeveloperModeTheDocumentsGoStraightToThePrinter) 
     EXPECT_TRUE(std::filesystem::exists(pdfFolder / "NaltoPku.pdf"));
     EXPECT_FALSE(std::filesystem::exists(pdfFolder / "Naltodlv.pdf"));
     EXPECT_EQ(orders(), kUntouched);
+}
+
+TEST_F(ClientPickBatch, TheLogoIsThePictureOfItsFormat) {
+    // Pictures of 10 and 20 pixels wide: the half page takes the first, the full page the
+    // second, and the first when there is no second; none at all prints no picture.
+    const auto addPicture = [this](int width) {
+        QImage logo(width, 8, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        OpenTable pictures(data, d::Pictures::kTable);
+        pictures.appendBlank();
+        pictures.replace(d::Pictures::picture,
+                         Value(engine::Value::Bytes{std::string(png.constData(), png.size())}));
+        pictures.update();
+    };
+    const auto logoWidth = [this](const char* format) {
+        presenter->documents.clear();
+        choose(1, format);
+        for (Answer a : {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No}) {
+            dialogs.answer(a);
+        }
+        dialogs.pressKey();
+        g->gvDoProd2 = true;
+        PrtPick(*g, prints);
+        int width = 0;
+        for (const report::PageItem& item : presenter->documents.at(0).pages.at(0).items) {
+            width = item.kind == report::PageItem::Kind::Image ? item.image.width() : width;
+        }
+        return width;
+    };
+    EXPECT_EQ(logoWidth("2"), 0);
+    addPicture(10);
+    EXPECT_EQ(logoWidth("2"), 10);
+    addPicture(20);
+    EXPECT_EQ(logoWidth("1"), 10);
+    EXPECT_EQ(logoWidth("2"), 20);
 }
 
 } // namespace
