@@ -70,6 +70,7 @@
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
 #include "printing/printing_procedures.h"
+#include "printing/sourcing.h"
 #include "printing/widgets/email_dialogs.h"
 #include "printing/widgets/email_hist_window.h"
 #include "printing/widgets/print_ord_dialog.h"
@@ -452,6 +453,9 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         procedures, g, windowsDown,
         [working](shell::Globals& g) { return orders::SafeExit(g, working); },
         printing::PickPkWindow::opener(g, application.toolkit(), &application.mainWindow()));
+    printing::registerSourcing(procedures, g, windowsDown, [working](shell::Globals& g) {
+        return orders::SafeExit(g, working);
+    });
     printing::registerPickBatches(
         procedures, g, windowsDown,
         printing::GetBatchDialog::opener(g, application.toolkit(), &application.mainWindow()));

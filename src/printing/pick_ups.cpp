@@ -5,6 +5,7 @@
 
 #include "data/company.h"
 #include "data/control.h"
+#include "data/customers.h"
 #include "data/field_tests.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
@@ -180,7 +181,8 @@ void PickUpSt(shell::Globals& g, const WindowsDownPrints& prints) {
         g, prints.down, [&g] { openPickUpCopies(g); }, print);
 }
 
-void SuperSum(shell::Globals& g, const WindowsDownPrints& prints) {
+void SuperSum(shell::Globals& g, const WindowsDownPrints& prints,
+              const SourcedCustomer* sourced) {
     if (g.dialogs().ask("Super Summary means one total for an item.",
                         {"Would you like a Super Summary of the items in this batch of orders?"}) !=
         platform::Answer::Yes) {
@@ -224,6 +226,25 @@ void SuperSum(shell::Globals& g, const WindowsDownPrints& prints) {
         }
     }
 
+    // The customer the sourcing run was for, for the layout's heading.
+    report::NamedValues customer;
+    if (sourced != nullptr) {
+        OpenTable* accounts = areas.find(d::AcctInfo::kTable);
+        if (accounts == nullptr) {
+            accounts = shell::openTable(g, g.datadir, d::AcctInfo::kTable, engine::UseMode::Shared,
+                                        engine::Buffering::None);
+        }
+        if (accounts != nullptr && sourced->record >= 1 &&
+            sourced->record <= accounts->recordCount()) {
+            accounts->go(sourced->record);
+            customer["account"] = Value(trimmed(*accounts, d::AcctInfo::acctnum));
+            customer["customer"] = Value(trimmed(*accounts, d::AcctInfo::company));
+        } else {
+            customer["account"] = Value(sourced->account);
+            customer["customer"] = Value("");
+        }
+    }
+
     // The lines added to a total and the blank ones go; the rest by description.
     for (lines.goTop(); !lines.eof(); lines.skip()) {
         if (engine::startsWith(lines.text(d::OrdItem::partnumbr), "   ") ||
@@ -241,7 +262,8 @@ void SuperSum(shell::Globals& g, const WindowsDownPrints& prints) {
     {
         report::OpenTableSource main(summary);
         report::ReportRun run;
-        run.layout = "PickupSS";
+        run.layout = sourced != nullptr ? "SuperSum" : "PickupSS";
+        run.values = customer;
         previewRun(g, prints, run, main);
     }
     areas.select(selected);

@@ -5,6 +5,8 @@
 #include "printing/print_dispatch.h"
 
 #include "data/company.h"
+#include "data/customers.h"
+#include "data/pictures.h"
 #include "data/control.h"
 #include "data/field_tests.h"
 #include "data/orders.h"
@@ -20,6 +22,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <optional>
 #include <set>
 
 namespace zentu::printing {
@@ -62,8 +66,8 @@ std::string productionInvoiceDefault(shell::Globals& g) {
 
 } // namespace
 
-void previewEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
-                      const std::string& layout) {
+report::Document previewEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
+                                  const std::string& layout) {
     auto& areas = g.workAreas();
     OpenTable& header = areas.required(kTmpOrdPk, "PrtPick");
     OpenTable& lines = areas.required(kTmpItmPk, "PrtPick");
@@ -89,13 +93,14 @@ void previewEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
         const MenuSetAside menu(prints);
         prints.preview(invoices);
     }
+    return invoices;
 }
 
 namespace {
 
 // A layout over the line copy in its current order, the header copy related, previewed.
-void previewOverLines(shell::Globals& g, const WindowsDownPrints& prints, const char* layout,
-                      report::NamedValues values) {
+report::Document previewOverLines(shell::Globals& g, const WindowsDownPrints& prints,
+                                  const char* layout, report::NamedValues values) {
     auto& areas = g.workAreas();
     OpenTable& header = areas.required(kTmpOrdPk, "PrtPick");
     OpenTable& lines = areas.required(kTmpItmPk, "PrtPick");
@@ -109,8 +114,9 @@ void previewOverLines(shell::Globals& g, const WindowsDownPrints& prints, const 
     run.values = std::move(values);
     const MenuSetAside menu(prints);
     lines.goTop();
-    prints.printing->writer->run(run, main);
+    report::Document pages = prints.printing->writer->run(run, main);
     lines.goTop();
+    return pages;
 }
 
 } // namespace
@@ -178,9 +184,118 @@ void freeBatchNumber(shell::Globals& g, const std::string& batch) {
     });
 }
 
-void PrtPick(shell::Globals& g, const WindowsDownPrints& prints) {
+namespace {
+
+// With Co-Ctrl.prodprom the production layouts, once previewed, print on a printer the user
+// picks from the installed ones; the printer current before comes back after.
+void offerPrinter(shell::Globals& g, const WindowsDownPrints& prints,
+                  const report::Document& document) {
+    if (document.pages.empty() ||
+        !d::flagOf(g.workAreas().find(d::CoCtrl::kAlias), d::CoCtrl::prodprom)) {
+        return;
+    }
+    platform::Printers& printers = *prints.printing->printers;
+    const std::vector<std::string> installed = printers.installed();
+    const std::optional<std::size_t> chosen =
+        g.dialogs().choose("Select Printer to use for this request", installed);
+    if (!chosen || *chosen >= installed.size()) {
+        return;
+    }
+    const std::string before = printers.current();
+    printers.select(installed[*chosen]);
+    try {
+        prints.printing->writer->print(document);
+    } catch (...) {
+        if (!before.empty()) {
+            printers.select(before);
+        }
+        throw;
+    }
+    if (!before.empty()) {
+        printers.select(before);
+    }
+}
+
+// The batch in process of the company record, for a run that claims no number: cleared when
+// the user agrees; false when it stands and the user would not clear it.
+bool clearBatchInProcess(shell::Globals& g) {
+    OpenTable& company = g.workAreas().required(d::CoCtrl::kAlias, "PrtPick");
+    if (company.eof()) {
+        company.goTop();
+    }
+    const std::string standing(engine::trim(company.text(d::CoCtrl::nwbatchnum)));
+    if (standing.empty()) {
+        return true;
+    }
+    if (g.dialogs().ask("System shows batch " + standing + " is still in porcess.",
+                        {"New Batch will be " + nextBatchNumber(company.text(d::CoCtrl::batchnum)) +
+                         ".  Accept this batch number"}) != platform::Answer::Yes) {
+        g.dialogs().wait({"NOT CLEARING batch in process.  Abandoning pick.  Make manual "
+                          "change on Co. Control Form and retry.",
+                          {},
+                          true});
+        return false;
+    }
+    g.dialogs().note("Clearing batch in process.", 5s);
+    freeBatchNumber(g, standing);
+    return true;
+}
+
+// The orders of the copies once each, by out date, bill company and bill last name.
+std::vector<std::string> orderlst(OpenTable& header) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    std::set<std::string> seen;
+    header.setOrder("ordernumbr");
+    for (header.goTop(); !header.eof(); header.skip()) {
+        const std::string number = header.text(d::Order::ordernumbr);
+        if (!seen.insert(number).second) {
+            continue;
+        }
+        keyed.emplace_back(header.date(d::Order::toshipdt).ymd8() +
+                               engine::upper(header.text(d::Order::billco)) +
+                               engine::upper(header.text(d::Order::billln)),
+                           number);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> numbers;
+    for (const auto& entry : keyed) {
+        numbers.push_back(entry.second);
+    }
+    return numbers;
+}
+
+// A client document for each order of `numbers`, straight to the printer (previewed in
+// developer mode), `times` over.
+void printForEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
+                       const std::vector<std::string>& numbers, const std::string& layout,
+                       int times) {
+    OpenTable& header = g.workAreas().required(kTmpOrdPk, "PrtPick");
+    header.setOrder("ordernumbr");
+    for (const std::string& number : numbers) {
+        if (!header.seek(Value(number), engine::SeekMode::Exact)) {
+            continue;
+        }
+        const report::Document pages = layOutOrder(g, *prints.printing, layout);
+        for (int n = 0; n < times; ++n) {
+            if (g.devmode) {
+                if (prints.preview) {
+                    const MenuSetAside menu(prints);
+                    prints.preview(pages);
+                }
+            } else {
+                prints.printing->writer->print(pages);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PrtPick(shell::Globals& g, const WindowsDownPrints& prints, const SourcedCustomer* sourced) {
     auto& areas = g.workAreas();
     CallerSelection caller(g);
+    const bool sourcing = g.gvSubSourcing;
 
     // The date range of the selection.
     OpenTable& misc = areas.required(d::MiscData::kTable, "PrtPick");
@@ -200,12 +315,9 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints) {
         return;
     }
     g.gvDoProd2 = false;
-    if (g.gvNaltoAcct) {
-        g.dialogs().ok("", {"Processing orders for picking is not offered in this edition."});
-        return;
-    }
 
-    // The batch number, claimed from the real company record.
+    // The batch number, claimed from the real company record; the sourcing form claims none
+    // but still settles a batch left in process.
     if (g.gvUsingTmpCo) {
         areas.close(d::CoCtrl::kAlias);
         shell::openTable(g, g.datadir, d::CoCtrl::kTable, engine::UseMode::Shared,
@@ -213,86 +325,102 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints) {
         g.gvUsingTmpCo = false;
     }
     PickRun run;
-    run.batch = claimBatchNumber(g);
-    if (run.batch.empty()) {
-        return;
-    }
     run.end = end;
-    try {
-        // The orders: flagged ones going out in the range.
-        run.includePicked = g.dialogs().ask("Pick Report Option",
-                                            {"Do you want to include orders already picked?"}) ==
-                            platform::Answer::Yes;
-        OpenTable& order = areas.required(d::Order::kTable, "PrtPick");
-        OpenTable& items = areas.required(d::OrdItem::kTable, "PrtPick");
-        PlaceGuard orderPlace(order);
-        PlaceGuard itemsPlace(items);
-        order.setOrder(run.includePicked ? "inpick" : "topick");
-        order.seek(Value(start.ymd8()), engine::SeekMode::Prefix, true);
-        if (order.eof()) {
-            g.dialogs().note("No cleared orders found. End of file encountered.", 4s);
-            freeBatchNumber(g, run.batch);
+    if (sourcing) {
+        if (!clearBatchInProcess(g)) {
             return;
         }
-        if (order.date(d::Order::toshipdt) > end) {
-            g.dialogs().note("No orders for pick were found.  First date found is " +
-                                 platform::formatDate(order.date(d::Order::toshipdt)),
-                             4s);
-            freeBatchNumber(g, run.batch);
-            return;
-        }
-
-        // The print copies, every row showing the batch it goes out in.
-        const std::shared_ptr<engine::Store> temp = shell::folderStore(g, g.tempdir);
-        areas.close(kTmpOrdPk);
-        areas.close(kTmpItmPk);
-        {
-            engine::StoreTransaction writes(*temp);
-            for (std::string_view name : {kTmpOrdPk, kTmpItmPk}) {
-                if (temp->hasTable(name)) {
-                    temp->eraseTable(name);
-                }
-            }
-            temp->createTable(headerCopyDefinition(order.store()));
-            temp->createTable(lineCopyDefinition(items.store()));
-            OpenTable& header = areas.use(temp, kTmpOrdPk, engine::UseMode::Exclusive);
-            OpenTable& lines =
-                areas.use(temp, kTmpItmPk, engine::UseMode::Exclusive, engine::Buffering::Row);
-            items.setOrder("ordln");
-            for (; !order.eof() && order.date(d::Order::toshipdt) <= end; order.skip()) {
-                const std::string number = order.text(d::Order::ordernumbr);
-                const engine::Date out = order.date(d::Order::toshipdt);
-                header.append(order.scatter());
-                sealCardValues(g, header);
-                header.replace({{d::Order::batchnum, Value(run.batch)},
-                                {d::Order::status, Value("PICKED")},
-                                {d::Order::weardt, Value(out)}});
-                areas.select(kTmpOrdPk);
-                AddrAdj(g, "NOCO");
-                header.update();
-                run.numbers.push_back(number);
-                for (bool found = items.seek(Value(number));
-                     found && !items.eof() && items.text(d::OrdItem::ordernumbr) == number;
-                     items.skip()) {
-                    lines.append(items.scatter());
-                    lines.replace(d::OrdItem::outdt, Value(out));
-                    if (items.isDeleted()) {
-                        lines.deleteRecord();
-                    }
-                    lines.update();
-                }
-            }
-            writes.commit();
-        }
-        if (run.numbers.empty()) {
+        const OpenTable* gathered = areas.find(kTmpOrdPk);
+        if (gathered == nullptr || gathered->recordCount() == 0) {
             g.dialogs().ok("", {"No orders to be printed were found."});
-            freeBatchNumber(g, run.batch);
             return;
+        }
+    } else {
+        run.batch = claimBatchNumber(g);
+        if (run.batch.empty()) {
+            return;
+        }
+    }
+    try {
+        if (!sourcing) {
+            // The orders: flagged ones going out in the range.
+            run.includePicked =
+                g.dialogs().ask("Pick Report Option",
+                                {"Do you want to include orders already picked?"}) ==
+                platform::Answer::Yes;
+            OpenTable& order = areas.required(d::Order::kTable, "PrtPick");
+            OpenTable& items = areas.required(d::OrdItem::kTable, "PrtPick");
+            PlaceGuard orderPlace(order);
+            PlaceGuard itemsPlace(items);
+            order.setOrder(run.includePicked ? "inpick" : "topick");
+            order.seek(Value(start.ymd8()), engine::SeekMode::Prefix, true);
+            if (order.eof()) {
+                g.dialogs().note("No cleared orders found. End of file encountered.", 4s);
+                freeBatchNumber(g, run.batch);
+                return;
+            }
+            if (order.date(d::Order::toshipdt) > end) {
+                g.dialogs().note("No orders for pick were found.  First date found is " +
+                                     platform::formatDate(order.date(d::Order::toshipdt)),
+                                 4s);
+                freeBatchNumber(g, run.batch);
+                return;
+            }
+
+            // The print copies, every row showing the batch it goes out in.
+            const std::shared_ptr<engine::Store> temp = shell::folderStore(g, g.tempdir);
+            areas.close(kTmpOrdPk);
+            areas.close(kTmpItmPk);
+            {
+                engine::StoreTransaction writes(*temp);
+                for (std::string_view name : {kTmpOrdPk, kTmpItmPk}) {
+                    if (temp->hasTable(name)) {
+                        temp->eraseTable(name);
+                    }
+                }
+                temp->createTable(headerCopyDefinition(order.store()));
+                temp->createTable(lineCopyDefinition(items.store()));
+                OpenTable& header = areas.use(temp, kTmpOrdPk, engine::UseMode::Exclusive);
+                OpenTable& lines = areas.use(temp, kTmpItmPk, engine::UseMode::Exclusive,
+                                             engine::Buffering::Row);
+                items.setOrder("ordln");
+                for (; !order.eof() && order.date(d::Order::toshipdt) <= end; order.skip()) {
+                    const std::string number = order.text(d::Order::ordernumbr);
+                    const engine::Date out = order.date(d::Order::toshipdt);
+                    header.append(order.scatter());
+                    sealCardValues(g, header);
+                    header.replace({{d::Order::batchnum, Value(run.batch)},
+                                    {d::Order::status, Value("PICKED")},
+                                    {d::Order::weardt, Value(out)}});
+                    areas.select(kTmpOrdPk);
+                    AddrAdj(g, "NOCO");
+                    header.update();
+                    run.numbers.push_back(number);
+                    for (bool found = items.seek(Value(number));
+                         found && !items.eof() && items.text(d::OrdItem::ordernumbr) == number;
+                         items.skip()) {
+                        lines.append(items.scatter());
+                        lines.replace(d::OrdItem::outdt, Value(out));
+                        if (items.isDeleted()) {
+                            lines.deleteRecord();
+                        }
+                        lines.update();
+                    }
+                }
+                writes.commit();
+            }
+            if (run.numbers.empty()) {
+                g.dialogs().ok("", {"No orders to be printed were found."});
+                freeBatchNumber(g, run.batch);
+                return;
+            }
         }
     } catch (...) {
         areas.close(kTmpOrdPk);
         areas.close(kTmpItmPk);
-        freeBatchNumber(g, run.batch);
+        if (!run.batch.empty()) {
+            freeBatchNumber(g, run.batch);
+        }
         throw;
     }
     std::string internalLayout(
@@ -301,65 +429,157 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints) {
 
     // The documents, with the windows down; then the statuses, before the windows return.
     bool printed = false;
-    const auto openSet = [&g] { openPrintCopies(g, "dtordln"); };
+    bool setStatuses = !sourcing;
+    bool nologo = true;
+    const auto openSet = [&g, &nologo] { nologo = openPrintCopies(g, "dtordln"); };
     const auto print = [&] {
         OpenTable& header = areas.required(kTmpOrdPk, "PrtPick");
         OpenTable& lines = areas.required(kTmpItmPk, "PrtPick");
         const Value companyName(std::string(
             engine::trim(d::textOf(areas.find(d::CoCtrl::kAlias), d::CoCtrl::co_name))));
-        previewOverLines(g, prints, "prepickx",
-                         {{"today", Value(g.clock().today())}, {"company", companyName}});
+        bool summaryOnly = false;
 
-        if (engine::isBlank(g.gvWsIvcFrm)) {
-            g.gvWsIvcFrm = productionInvoiceDefault(g);
-        }
-        if (internalLayout.empty()) {
-            internalLayout = std::string(engine::trim(g.gvWsIvcFrm));
-        }
-        if (g.dialogs().ask(kAskTitle, {"Do you want to print the Production Compact Overview?"}) ==
-            platform::Answer::Yes) {
-            double grandtotal = 0;
-            for (header.goTop(); !header.eof(); header.skip()) {
-                grandtotal += header.number(d::Order::ordtot);
+        if (!g.gvNaltoAcct) {
+            if (!sourcing) {
+                offerPrinter(g, prints,
+                             previewOverLines(g, prints, "prepickx",
+                                              {{"today", Value(g.clock().today())},
+                                               {"company", companyName}}));
+            } else if (g.dialogs().ask("For all orders selected", {"Do PICK LISTs?"}) ==
+                       platform::Answer::Yes) {
+                offerPrinter(g, prints,
+                             previewOverLines(g, prints, "prepicky",
+                                              {{"today", Value(g.clock().today())},
+                                               {"company", companyName}}));
             }
-            lines.setOrder("ordlnnum");
-            previewOverLines(
-                g, prints, "ProdComp",
-                {{"today", Value(g.clock().today())}, {"grandtotal", Value(grandtotal)}});
-            lines.setOrder("dtordln");
-        }
-        if (d::flagOf(areas.find(d::CoCtrl::kAlias), d::CoCtrl::prodivcs)) {
-            if (g.dialogs().ask(kAskTitle, {"Do you want to print invoices FOR INTERNAL USE?"}) ==
-                platform::Answer::Yes) {
-                previewEachOrder(g, prints, internalLayout);
-            }
-            if (g.dialogs().ask(kAskTitle, {"Do you want to print invoices FOR CUSTOMERS"}) ==
-                platform::Answer::Yes) {
-                previewEachOrder(g, prints, std::string(engine::trim(g.gvWsIvcFrm)));
-            }
-        }
-        g.IvcCopies = 1;
-        g.NaltoIvcFormat = "1";
 
-        if (g.dialogs().ask("", {"Do you want a summary listing of the orders printed in this "
+            if (engine::isBlank(g.gvWsIvcFrm)) {
+                g.gvWsIvcFrm = productionInvoiceDefault(g);
+            }
+            if (internalLayout.empty()) {
+                internalLayout = std::string(engine::trim(g.gvWsIvcFrm));
+            }
+            if (g.dialogs().ask(kAskTitle,
+                                {"Do you want to print the Production Compact Overview?"}) ==
+                platform::Answer::Yes) {
+                double grandtotal = 0;
+                for (header.goTop(); !header.eof(); header.skip()) {
+                    grandtotal += header.number(d::Order::ordtot);
+                }
+                lines.setOrder("ordlnnum");
+                offerPrinter(g, prints,
+                             previewOverLines(g, prints, "ProdComp",
+                                              {{"today", Value(g.clock().today())},
+                                               {"grandtotal", Value(grandtotal)}}));
+                lines.setOrder("dtordln");
+            }
+            if (d::flagOf(areas.find(d::CoCtrl::kAlias), d::CoCtrl::prodivcs)) {
+                if (g.dialogs().ask(kAskTitle,
+                                    {"Do you want to print invoices FOR INTERNAL USE?"}) ==
+                    platform::Answer::Yes) {
+                    offerPrinter(g, prints, previewEachOrder(g, prints, internalLayout));
+                }
+                if (g.dialogs().ask(kAskTitle, {"Do you want to print invoices FOR CUSTOMERS"}) ==
+                    platform::Answer::Yes) {
+                    offerPrinter(g, prints,
+                                 previewEachOrder(g, prints,
+                                                  std::string(engine::trim(g.gvWsIvcFrm))));
+                }
+            }
+            g.IvcCopies = 1;
+            g.NaltoIvcFormat = "1";
+        } else {
+            // The client edition: the choices of the production printing controls. A program
+            // without them has nothing to print by, and the run is abandoned.
+            if (areas.find(d::AcctInfo::kTable) == nullptr) {
+                shell::openTable(g, g.datadir, d::AcctInfo::kTable, engine::UseMode::Shared,
+                                 engine::Buffering::None);
+            }
+            if (prints.down.windows != nullptr && prints.down.windows->hasOpener("NaltoPrd")) {
+                prints.down.windows->open("NaltoPrd");
+            } else {
+                g.IvcCopies = 0;
+                g.NaltoIvcFormat = "0";
+            }
+            const std::string format(engine::trim(g.NaltoIvcFormat));
+            if (g.IvcCopies == 0 || format == "0") {
+                setStatuses = false;
+                return;
+            }
+            summaryOnly = g.IvcCopies == 9 && format == "9";
+            if (summaryOnly) {
+                setStatuses = false;
+            } else {
+                std::string layout;
+                OpenTable* pictures = areas.find(d::Pictures::kTable);
+                if (format == "2") {
+                    layout = nologo ? "NalEInp" : "NaltoEI";
+                    if (pictures != nullptr && pictures->recordCount() >= 1) {
+                        pictures->go(pictures->recordCount() >= 2 ? 2 : 1);
+                    }
+                } else {
+                    layout = nologo ? "NalIvcnp" : "NaltoIvc";
+                    if (pictures != nullptr && pictures->recordCount() >= 1) {
+                        pictures->go(1);
+                    }
+                }
+                const std::vector<std::string> numbers = orderlst(header);
+                if (g.devmode) {
+                    g.dialogs().wait(
+                        {"Development Mode will cause previews to appear.", {}, true});
+                }
+                if (g.IvcCopies < 3) {
+                    printForEachOrder(g, prints, numbers, layout, g.IvcCopies == 2 ? 2 : 1);
+                }
+                if (g.dialogs().ask("Your Final Answer Is",
+                                    {"Do you want DELIVERY tickets printed?"}) ==
+                    platform::Answer::Yes) {
+                    printForEachOrder(g, prints, numbers, "Naltodlv", 1);
+                }
+                if (g.dialogs().ask("Your Final Answer Is",
+                                    {"Do you want PICKUP tickets printed?"}) ==
+                    platform::Answer::Yes) {
+                    printForEachOrder(g, prints, numbers, "NaltoPku", 1);
+                }
+            }
+        }
+
+        // The summary listing, then for a sourcing run the item summary.
+        if (summaryOnly ||
+            g.dialogs().ask("", {"Do you want a summary listing of the orders printed in this "
                                  "batch?"}) == platform::Answer::Yes) {
             header.setOrder("dtco");
             report::ReportRun summary;
-            summary.layout = "picksum";
+            summary.layout = sourcing ? "SubSum" : g.gvNaltoAcct ? "NaltoPks" : "picksum";
             summary.preview = true;
             summary.values["today"] = Value(g.clock().today());
             summary.values["batch"] = Value(run.batch);
             summary.values["company"] = companyName;
             report::OpenTableSource orders(header);
-            const MenuSetAside menu(prints);
-            prints.printing->writer->run(summary, orders);
+            report::Document pages;
+            {
+                const MenuSetAside menu(prints);
+                pages = prints.printing->writer->run(summary, orders);
+            }
+            if (sourcing) {
+                offerPrinter(g, prints, pages);
+            }
+        }
+        if (sourcing) {
+            SuperSum(g, prints, sourced);
         }
         printed = true;
     };
     try {
-        withWindowsDown(g, prints.down, openSet, print, [&] { Set2Pic(g, run); });
+        withWindowsDown(g, prints.down, openSet, print, [&] {
+            if (setStatuses) {
+                Set2Pic(g, run);
+            } else if (!run.batch.empty()) {
+                freeBatchNumber(g, run.batch);
+            }
+        });
     } catch (...) {
-        if (!printed && areas.find(d::CoCtrl::kAlias) != nullptr) {
+        if (!printed && !run.batch.empty() && areas.find(d::CoCtrl::kAlias) != nullptr) {
             freeBatchNumber(g, run.batch);
         }
         throw;

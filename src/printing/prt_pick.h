@@ -11,6 +11,7 @@
 // status frees the claim; a run that is killed leaves it, and the next run offers to clear it.
 #pragma once
 
+#include "printing/pick_ups.h"
 #include "printing/windows_down.h"
 
 #include "engine/value.h"
@@ -47,8 +48,20 @@ void freeBatchNumber(shell::Globals& g, const std::string& batch);
 // flagged order in the range and nothing to print. Otherwise prints with the windows down
 // (prepickx, then on request ProdComp, the invoices for internal use and for the customers
 // when Co-Ctrl.prodivcs is set, and the summary picksum) and then runs Set2Pic before the
-// windows come back. In the client edition it tells the user that the run is not offered.
-void PrtPick(shell::Globals& g, const WindowsDownPrints& prints);
+// windows come back. With Co-Ctrl.prodprom each of these but the summary, once previewed,
+// prints on a printer the user picks.
+// In the client edition the window NaltoPrd (none: abandoned) chooses what prints instead:
+// the invoices (NaltoIvc or NaltoEI, without a logo NalIvcnp or NalEInp) once or twice per
+// order or not at all, then on request delivery and pick-up tickets, each order in turn by out
+// date, company and last name, straight to the printer (previewed in developer mode); the
+// summary NaltoPks; Abandon prints nothing and summary only sets no status, and neither uses
+// the number.
+// With gvSubSourcing (a sourcing run, `sourced` its customer) the copies gathered are printed
+// as they are: no batch number is claimed (a batch in process is still asked about), the pick
+// lists prepicky are asked for, the summary is SubSum, the item summary follows, and no status
+// is set.
+void PrtPick(shell::Globals& g, const WindowsDownPrints& prints,
+             const SourcedCustomer* sourced = nullptr);
 
 // Asks whether the batch's statuses are to be set. On Yes stamps, in one transaction with the
 // company counters (batchnum advanced, nwbatchnum blank), every order of the run that still
@@ -59,8 +72,8 @@ void PrtPick(shell::Globals& g, const WindowsDownPrints& prints);
 void Set2Pic(shell::Globals& g, const PickRun& run);
 
 // Lays out `layout` for every order of the print copies, in the order of the lines, each order
-// on pages of its own, and shows them in one preview.
-void previewEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
-                      const std::string& layout);
+// on pages of its own, and shows them in one preview; the pages come back.
+report::Document previewEachOrder(shell::Globals& g, const WindowsDownPrints& prints,
+                                  const std::string& layout);
 
 } // namespace zentu::printing

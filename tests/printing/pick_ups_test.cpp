@@ -152,5 +152,27 @@ TEST_F(PickUps, NothingPrintsWithoutARangeOrOrders) {
     EXPECT_NE(dialogs.transcript().find("No orders to be printed."), std::string::npos);
 }
 
+TEST_F(PickUps, TheListsReadBackFromPdf) {
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::Yes);
+    PickUpSt(*g, prints);
+    ASSERT_EQ(presenter->documents.size(), 3u);
+    const std::string lists = readBackPdf(presenter->documents[0], pdfFolder / "prepckup.pdf");
+    const std::string summary = readBackPdf(presenter->documents[1], pdfFolder / "pickups.pdf");
+    const std::string items = readBackPdf(presenter->documents[2], pdfFolder / "PickupSS.pdf");
+    EXPECT_NE(lists.find("PICK-UP LIST\n Order # 0000901\n Date 06/15/2026\n Return 06/25/2026"),
+              std::string::npos)
+        << lists;
+    EXPECT_NE(lists.find(" 1 TENT\n"), std::string::npos) << lists;
+    EXPECT_EQ(lists.find("0000907"), std::string::npos) << lists;
+    EXPECT_NE(summary.find("06/25/2026 0000901 PLACED Party 0000901\n"
+                           "06/25/2026 0000902 PICKED Party 0000902\n"
+                           "06/25/2026 0000907 PLACED Party 0000907\nOrders 3"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(items.find("ITEMS TO PICK UP"), std::string::npos) << items;
+    EXPECT_NE(items.find(" 2 CHAIR\n 1 TABLE\n 1 TENT"), std::string::npos) << items;
+}
+
 } // namespace
 } // namespace zentu::printing::test

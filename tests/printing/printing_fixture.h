@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -87,6 +88,28 @@ private:
 };
 
 inline constexpr const char* kCardNumber = "4111 1111 1111 1234";
+
+// The text pdftotext (poppler-utils) reads back from `document` written as the PDF file `pdf`,
+// laid out as on the page, each run of blanks closed up to one and empty lines left out.
+inline std::string readBackPdf(const report::Document& document, const std::filesystem::path& pdf) {
+    report::writePdf(document, pdf);
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) {
+            text.append(chunk.data(), n);
+        }
+        EXPECT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
+    }
+    std::string closed;
+    for (char ch : text) {
+        if ((ch == ' ' || ch == '\n') && !closed.empty() && closed.back() == ch) {
+            continue;
+        }
+        closed += ch;
+    }
+    return closed;
+}
 
 class PrintingFixture : public ::testing::Test {
 protected:

@@ -2,10 +2,17 @@
 // the statuses set, whole or not at all.
 #include "printing_fixture.h"
 
+#include "printing/heading_lines.h"
 #include "printing/printing_procedures.h"
 #include "printing/prt_pick.h"
 
+#include "data/customers.h"
+
 #include "shell/procedure_registry.h"
+#include "ui/window_registry.h"
+
+#include <QBuffer>
+#include <QImage>
 
 namespace zentu::printing::test {
 namespace {
@@ -300,6 +307,262 @@ TEST_F(PickBatch, TheBarAsksForTheDatesAndLetsTheWorkingOrderGoFirst) {
     EXPECT_NE(dialogs.transcript().find("Use dates 06/20/2026 - 06/21/2026"), std::string::npos)
         << dialogs.transcript();
     EXPECT_EQ(counters(), "last 041, in process ");
+}
+
+// The client edition: what the production printing controls chose, printed order by order.
+class ClientPickBatch : public PickBatch {
+protected:
+    void SetUp() override {
+        PickBatch::SetUp();
+        g->gvNaltoAcct = true;
+        g->devmode = true; // previews in place of the printer, so that the runs are recorded
+        data->createTable(d::AcctInfo::definition());
+        prints.down.windows = &windows;
+        // Orders go out by date, company and last name: 0000502 before 0000501.
+        OpenTable& o = table(d::Order::kTable);
+        o.setOrder("ordernumbr");
+        o.seek(Value("0000502"), engine::SeekMode::Exact);
+        o.replace(d::Order::billco, Value("Aspen Hall"));
+        o.update();
+    }
+
+    // The controls answer `copies` and `format` when they open.
+    void choose(int copies, const char* format) {
+        windows.setOpener("NaltoPrd", [this, copies, format] {
+            ++controlsOpened;
+            g->IvcCopies = copies;
+            g->NaltoIvcFormat = format;
+        });
+    }
+
+    std::vector<std::string> runNames() const {
+        std::vector<std::string> names;
+        for (const report::Document& document : presenter->documents) {
+            names.push_back(document.name + (documentText(document).find("0000502") !=
+                                                      std::string::npos
+                                                  ? ":502"
+                                                  : documentText(document).find("0000501") !=
+                                                            std::string::npos
+                                                        ? ":501"
+                                                        : ""));
+        }
+        return names;
+    }
+
+    ui::WindowRegistry windows;
+    int controlsOpened = 0;
+};
+
+TEST_F(ClientPickBatch, ChosenInvoicesAndTicketsPrintForEachOrderInTurn) {
+    choose(2, "1");
+    dialogs.answer(Answer::No);  // orders already picked
+    dialogs.pressKey();          // developer mode's note
+    dialogs.answer(Answer::Yes); // delivery tickets
+    dialogs.answer(Answer::No);  // pick-up tickets
+    dialogs.answer(Answer::Yes); // summary
+    dialogs.answer(Answer::Yes); // statuses
+    PrtPick(*g, prints);
+    EXPECT_EQ(controlsOpened, 1);
+    EXPECT_EQ(runNames(), (std::vector<std::string>{"NaltoIvc:502", "NaltoIvc:502", "NaltoIvc:501",
+                                                    "NaltoIvc:501", "Naltodlv:502", "Naltodlv:501",
+                                                    "NaltoPks:502"}));
+    EXPECT_NE(dialogs.transcript().find("Development Mode will cause previews to appear."),
+              std::string::npos);
+    EXPECT_EQ(counters(), "last 042, in process ");
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+}
+
+TEST_F(ClientPickBatch, ChoicesThatSetNoStatus) {
+    const struct {
+        const char* name;
+        bool controls;
+        int copies;
+        const char* format;
+        std::vector<Answer> answers;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"no controls", false, 1, "1", {Answer::No}, {}},
+        {"abandon", true, 0, "0", {Answer::No}, {}},
+        {"summary only", true, 9, "9", {Answer::No}, {"NaltoPks:502"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter->documents.clear();
+        windows.setOpener("NaltoPrd", {});
+        if (c.controls) {
+            choose(c.copies, c.format);
+        }
+        for (Answer a : c.answers) {
+            dialogs.answer(a);
+        }
+        g->gvDoProd2 = true;
+        PrtPick(*g, prints);
+        EXPECT_EQ(runNames(), c.runs);
+        EXPECT_EQ(orders(), kUntouched);
+        EXPECT_EQ(counters(), "last 041, in process ");
+        EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+    }
+}
+
+TEST_F(ClientPickBatch, NoTimesStillOffersTheTicketsAndTheStatuses) {
+    choose(3, "2");
+    for (Answer a : {Answer::No, Answer::No, Answer::Yes, Answer::No, Answer::Yes}) {
+        dialogs.answer(a);
+    }
+    dialogs.pressKey();
+    PrtPick(*g, prints);
+    EXPECT_EQ(runNames(), (std::vector<std::string>{"NaltoPku:502", "NaltoPku:501"}));
+    EXPECT_EQ(counters(), "last 042, in process ");
+}
+
+TEST_F(ClientPickBatch, TheInvoiceLayoutFollowsTheFormatAndThePictures) {
+    const struct {
+        const char* format;
+        bool pictures;
+        const char* layout;
+    } cases[] = {{"1", true, "NaltoIvc"},
+                 {"2", true, "NaltoEI"},
+                 {"1", false, "NalIvcnp"},
+                 {"2", false, "NalEInp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.pictures ? " with" : " without"));
+        if (!c.pictures && data->hasTable(d::Pictures::kTable)) {
+            g->workAreas().close(d::Pictures::kTable);
+            data->eraseTable(d::Pictures::kTable);
+        }
+        presenter->documents.clear();
+        choose(1, c.format);
+        for (Answer a : {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No}) {
+            dialogs.answer(a);
+        }
+        dialogs.pressKey();
+        g->gvDoProd2 = true;
+        PrtPick(*g, prints);
+        ASSERT_EQ(presenter->documents.size(), 2u);
+        EXPECT_EQ(presenter->documents.at(0).name, c.layout);
+    }
+}
+
+TEST_F(PickBatch, WithThePrinterPromptTheListsPrintOnTheChosenPrinter) {
+    set("co_ctrl", {{d::CoCtrl::prodprom, Value(true)}});
+    printers->select("Front Desk");
+    answerRun(Answer::No, Answer::No, Answer::No, Answer::No);
+    dialogs.answerChoice(3); // the PDF printer, last of the installed ones
+    PrtPick(*g, prints);
+    EXPECT_NE(dialogs.transcript().find("Select Printer to use for this request"),
+              std::string::npos)
+        << dialogs.transcript();
+    EXPECT_TRUE(std::filesystem::exists(pdfFolder) && !std::filesystem::is_empty(pdfFolder));
+    EXPECT_EQ(printers->current(), "Front Desk");
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+}
+
+TEST_F(PickBatch, TheBatchDocumentsReadBackFromPdf) {
+    answerRun(Answer::No, Answer::Yes, Answer::Yes, Answer::No);
+    PrtPick(*g, prints);
+    ASSERT_EQ(presenter->documents.size(), 3u);
+    const std::string lists = readBackPdf(presenter->documents[0], pdfFolder / "prepickx.pdf");
+    const std::string overview = readBackPdf(presenter->documents[1], pdfFolder / "ProdComp.pdf");
+    const std::string summary = readBackPdf(presenter->documents[2], pdfFolder / "picksum.pdf");
+    // A list an order under the batch it goes out in; the order not flagged is on none.
+    EXPECT_NE(lists.find("Batch 042\n PICK LIST\n Order # 0000501"), std::string::npos) << lists;
+    EXPECT_NE(lists.find("Batch 042\n PICK LIST\n Order # 0000502"), std::string::npos) << lists;
+    EXPECT_NE(lists.find(" 2 CHAIR\n 1 TABLE\n"), std::string::npos) << lists;
+    EXPECT_EQ(lists.find("0000504"), std::string::npos) << lists;
+    EXPECT_NE(overview.find("0000501 06/20/2026 Party 0000501 Batch 042 $100.00\n 2 CHAIR\n"
+                            " 1 TABLE\n0000502 06/20/2026 Party 0000502 Batch 042 $100.00\n"
+                            " 3 CHAIR\n Grand Total $200.00"),
+              std::string::npos)
+        << overview;
+    EXPECT_NE(summary.find("ORDERS PRINTED IN THIS BATCH Batch 042\n"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("06/20/2026 0000501 PICKED Party 0000501 100.00\n"
+                           "06/20/2026 0000502 PICKED Party 0000502 100.00\n"
+                           "Orders 2 Total 200.00"),
+              std::string::npos)
+        << summary;
+}
+
+TEST_F(ClientPickBatch, TheHalfPageInvoiceReadsBackFromPdf) {
+    CoAddr(*g);
+    choose(1, "1");
+    for (Answer a : {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No}) {
+        dialogs.answer(a);
+    }
+    dialogs.pressKey();
+    PrtPick(*g, prints);
+    ASSERT_EQ(presenter->documents.size(), 2u);
+    const report::Document& first = presenter->documents[0];
+    EXPECT_EQ(first.pageHeight, 396);
+    const std::string text = readBackPdf(first, pdfFolder / "NaltoIvc.pdf");
+    for (const char* shown : {"Fennwick Party Rentals INVOICE\n", "Order # 0000502", "Aspen Hall",
+                              " 3 CHAIR\n", "Total $100.00", "Page 1 of 1"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    }
+    EXPECT_EQ(text.find("0000501"), std::string::npos) << text;
+}
+
+TEST_F(ClientPickBatch, OutsideDeveloperModeTheDocumentsGoStraightToThePrinter) {
+    g->devmode = false;
+    printers->select("PDF995");
+    choose(2, "1");
+    // Picked orders, delivery tickets, pick-up tickets, summary, statuses.
+    for (Answer a : {Answer::No, Answer::No, Answer::Yes, Answer::Yes, Answer::No}) {
+        dialogs.answer(a);
+    }
+    PrtPick(*g, prints);
+    EXPECT_TRUE(dialogs.allAnswersUsed()) << dialogs.transcript();
+    // Two invoices for each order and a pick-up ticket each, none previewed; the summary is.
+    std::size_t made = 0;
+    for (const std::string& line : dialogs.lines()) {
+        made += line.find("PDF file made.") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(made, 6u) << dialogs.transcript();
+    EXPECT_EQ(runNames(), std::vector<std::string>{"NaltoPks:502"});
+    EXPECT_EQ(dialogs.transcript().find("Development Mode"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(pdfFolder / "NaltoIvc.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(pdfFolder / "NaltoPku.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(pdfFolder / "Naltodlv.pdf"));
+    EXPECT_EQ(orders(), kUntouched);
+}
+
+TEST_F(ClientPickBatch, TheLogoIsThePictureOfItsFormat) {
+    // Pictures of 10 and 20 pixels wide: the half page takes the first, the full page the
+    // second, and the first when there is no second; none at all prints no picture.
+    const auto addPicture = [this](int width) {
+        QImage logo(width, 8, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        OpenTable pictures(data, d::Pictures::kTable);
+        pictures.appendBlank();
+        pictures.replace(d::Pictures::picture,
+                         Value(engine::Value::Bytes{std::string(png.constData(), png.size())}));
+        pictures.update();
+    };
+    const auto logoWidth = [this](const char* format) {
+        presenter->documents.clear();
+        choose(1, format);
+        for (Answer a : {Answer::No, Answer::No, Answer::No, Answer::No, Answer::No}) {
+            dialogs.answer(a);
+        }
+        dialogs.pressKey();
+        g->gvDoProd2 = true;
+        PrtPick(*g, prints);
+        int width = 0;
+        for (const report::PageItem& item : presenter->documents.at(0).pages.at(0).items) {
+            width = item.kind == report::PageItem::Kind::Image ? item.image.width() : width;
+        }
+        return width;
+    };
+    EXPECT_EQ(logoWidth("2"), 0);
+    addPicture(10);
+    EXPECT_EQ(logoWidth("2"), 10);
+    addPicture(20);
+    EXPECT_EQ(logoWidth("1"), 10);
+    EXPECT_EQ(logoWidth("2"), 20);
 }
 
 } // namespace
