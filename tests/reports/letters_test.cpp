@@ -2,6 +2,7 @@
 
 #include "reports_fixture.h"
 #include "support/workbook_reader.h"
+#include "support/xlrd_reader.h"
 
 #include "data/control.h"
 #include "platform/dates.h"
@@ -233,6 +234,28 @@ TEST_F(Letters, MakeFileWritesTheWorkbookWithoutCardOrMemoFields) {
     EXPECT_LT(first, cells.find("text 0000021"));
     EXPECT_NE(cells.find("date " + number(platform::workbookDaySerial(day(2024, 1, 7)))),
               std::string::npos);
+}
+
+TEST_F(Letters, TheMailMergeFileOpensInAnOutsideReader) {
+    party("0000061", day(2024, 1, 7),
+          {{d::Order::eventtype, Value("WEDDING")},
+           {d::Order::billco, Value("Caf\xc3\xa9 Lumi\xc3\xa8re \xe2\x82\xac \xe4\xb8\x80   ")},
+           {d::Order::ordtot, Value(1250.5)},
+           {d::Order::eventst, Value(engine::DateTime(day(2024, 1, 7), 23 * 3600))},
+           {d::Order::orderhold1, Value(false)},
+           {d::Order::ccnum, Value("4111111111111111")}});
+    party("0000062", day(2023, 12, 31), {{d::Order::billco, Value("Maple Hall")}});
+    PrtLtrs(*g, services, noPickList(), [&](LtrCtrlForm& form) { form.makeFile(); });
+
+    const std::string read = readWithXlrd(tempFolder() / "ToList.xls");
+    EXPECT_EQ(xlrdColumns(read, {"ordernumbr", "billco", "ordtot", "toshipdt", "eventst",
+                                 "invoicedt", "orderhold1"}),
+              "biff 50 sheets ToList\n"
+              "text:0000062 text:Maple Hall number:0.0 date:2023-12-31 empty: empty: bool:False\n"
+              "text:0000061 text:Caf\xc3\xa9 Lumi\xc3\xa8re \xe2\x82\xac ? number:1250.5 "
+              "date:2024-01-07 date:2024-01-07 23:00 empty: bool:False\n");
+    EXPECT_EQ(read.find("text:ccnum"), std::string::npos);
+    EXPECT_EQ(read.find("4111"), std::string::npos);
 }
 
 TEST_F(Letters, NothingFoundShowsTheFormAgainWithTheUsersDatesAndLimits) {
