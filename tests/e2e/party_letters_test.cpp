@@ -87,9 +87,20 @@ TEST_F(PartyLetters, AWeeksWeddingsPrintedAndMadeIntoTheMailMergeFile) {
            [] { enter(); });
     c.step("WEDDING is in; on to the print button", {kWindow, "eventtype"}, [] { tabTo("print"); });
     c.step("Print/View", {kWindow, "print"}, [] { press(Qt::Key_Space); });
-    c.stepWhen("the count is noted", "the note of the count",
-               [] { return noteShown() == "2 records have been copied for report."; },
-               [] { press(Qt::Key_Space); });
+    // The note closes by itself after two seconds; a slow machine may find the preview already.
+    const auto previewShown = [] {
+        QWidget* top = QApplication::activeModalWidget();
+        return top && top->windowTitle() == "ELtrList";
+    };
+    c.stepWhen(
+        "the count is noted", "the note of the count, or the preview after it",
+        [previewShown] {
+            return noteShown() == "2 records have been copied for report." || previewShown();
+        },
+        [previewShown] {
+            if (!previewShown())
+                press(Qt::Key_Shift); // any key ends the note; Shift alone does nothing after it
+        });
     c.step("the list is previewed", {"ELtrList", ""}, [] { press(Qt::Key_Escape); });
     c.step("the window stays for the file", {kWindow, ""}, [] { tabTo("makefile"); });
     c.step("Make File", {kWindow, "makefile"}, [] { press(Qt::Key_Space); });
