@@ -10,7 +10,8 @@
 // OrderHistory: ExportOr over the whole year by delivery date, quotes kept (OrdHist.xls, 17
 // columns). Customers: the full customer export with the sales since the year's start
 // (custlist.xls with the first and last invoice dates). Letters: "Make File" of the busiest
-// week's weddings and other parties, only "Standard" ticked (TmpOrdPk and ToList.xls).
+// week's weddings and other parties, only "Standard" ticked (TmpOrdPk and ToList.xls), and its
+// selection alone (TmpOrdPk).
 #include "reports/exports.h"
 #include "reports/letters.h"
 
@@ -381,6 +382,19 @@ void BM_LettersEngine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));
 }
 
+// The selection alone: TmpOrdPk made and filled, no workbook.
+void BM_LettersSelection(benchmark::State& state) {
+    Year& y = Year::get();
+    LetterCriteria week;
+    week.start = busyStart();
+    week.end = busyEnd();
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = selectLetterOrders(*y.g, week);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));
+}
+
 void BM_LettersRaw(benchmark::State& state) {
     Year& y = Year::get();
     const std::string from = busyStart().ymd8();
@@ -416,6 +430,7 @@ void BM_LettersWrite(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LettersEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LettersSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LettersRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LettersWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
