@@ -60,8 +60,12 @@ std::string number(const char* format, int n) {
     std::snprintf(buffer, sizeof buffer, format, n);
     return buffer;
 }
-std::string account(int n) { return number("%06d", n); }
-Date yearStart() { return Date::fromYmd(2026, 1, 1); }
+std::string account(int n) {
+    return number("%06d", n);
+}
+Date yearStart() {
+    return Date::fromYmd(2026, 1, 1);
+}
 // Orders crowd into June: a third of them go out in its four weeks.
 Date outDate(int order) {
     return order % 3 == 0 ? Date::fromYmd(2026, 6, 1).addDays(order % 28)
@@ -70,10 +74,16 @@ Date outDate(int order) {
 const char* statusOf(int order) {
     return order % 12 == 0 ? "CANCELLED" : order % 10 == 0 ? "QUOTE" : "PLACED";
 }
-bool heldOf(int order) { return order % 15 == 0; }
+bool heldOf(int order) {
+    return order % 15 == 0;
+}
 // The busiest week's Sunday-to-Sunday range, as the letters open on it.
-Date busyStart() { return Date::fromYmd(2026, 6, 7); }
-Date busyEnd() { return Date::fromYmd(2026, 6, 14); }
+Date busyStart() {
+    return Date::fromYmd(2026, 6, 7);
+}
+Date busyEnd() {
+    return Date::fromYmd(2026, 6, 14);
+}
 
 std::string columnsOf(const engine::TableDef& def) {
     std::string out;
@@ -139,30 +149,32 @@ private:
         auto& invoices = areas.use(store, d::IvcMas::kTable);
         engine::StoreTransaction load(*store);
         for (int n = 1; n <= kCustomers; ++n) {
-            customers.append({{std::string(d::AcctInfo::acctnum), account(n)},
-                              {std::string(d::AcctInfo::typeabbr), std::string("CB")},
-                              {std::string(d::AcctInfo::company), "Company " + std::to_string(n)},
-                              {std::string(d::AcctInfo::lastname), "Family " + std::to_string(n % 400)},
-                              {std::string(d::AcctInfo::city), std::string("Dunmere")},
-                              {std::string(d::AcctInfo::phone), "555" + account(n) + "0"}});
+            customers.append(
+                {{std::string(d::AcctInfo::acctnum), account(n)},
+                 {std::string(d::AcctInfo::typeabbr), std::string("CB")},
+                 {std::string(d::AcctInfo::company), "Company " + std::to_string(n)},
+                 {std::string(d::AcctInfo::lastname), "Family " + std::to_string(n % 400)},
+                 {std::string(d::AcctInfo::city), std::string("Dunmere")},
+                 {std::string(d::AcctInfo::phone), "555" + account(n) + "0"}});
         }
         for (int n = 1; n <= kInvoices; ++n) {
-            invoices.append({{std::string(d::IvcMas::invoicenbr), number("%07d", n)},
-                             {std::string(d::IvcMas::custnumbr), account(1 + n % kCustomers)},
-                             {std::string(d::IvcMas::invoicedt),
-                              Date::fromYmd(2025, 1, 1).addDays(n % 700)}});
+            invoices.append(
+                {{std::string(d::IvcMas::invoicenbr), number("%07d", n)},
+                 {std::string(d::IvcMas::custnumbr), account(1 + n % kCustomers)},
+                 {std::string(d::IvcMas::invoicedt), Date::fromYmd(2025, 1, 1).addDays(n % 700)}});
         }
         for (int n = 1; n <= kOrders; ++n) {
-            order.append({{std::string(d::Order::ordernumbr), number("%07d", n)},
-                          {std::string(d::Order::custnumbr), account(1 + n % kCustomers)},
-                          {std::string(d::Order::status), std::string(statusOf(n))},
-                          {std::string(d::Order::orderhold1), heldOf(n)},
-                          {std::string(d::Order::eventtype), std::string(kEvents[n % 5])},
-                          {std::string(d::Order::billco), "Company " + std::to_string(n % kCustomers)},
-                          {std::string(d::Order::billzip), std::string("12345")},
-                          {std::string(d::Order::toshipdt), outDate(n)},
-                          {std::string(d::Order::orderdt), outDate(n).addDays(-30)},
-                          {std::string(d::Order::instoredt), outDate(n).addDays(2)}});
+            order.append(
+                {{std::string(d::Order::ordernumbr), number("%07d", n)},
+                 {std::string(d::Order::custnumbr), account(1 + n % kCustomers)},
+                 {std::string(d::Order::status), std::string(statusOf(n))},
+                 {std::string(d::Order::orderhold1), heldOf(n)},
+                 {std::string(d::Order::eventtype), std::string(kEvents[n % 5])},
+                 {std::string(d::Order::billco), "Company " + std::to_string(n % kCustomers)},
+                 {std::string(d::Order::billzip), std::string("12345")},
+                 {std::string(d::Order::toshipdt), outDate(n)},
+                 {std::string(d::Order::orderdt), outDate(n).addDays(-30)},
+                 {std::string(d::Order::instoredt), outDate(n).addDays(2)}});
         }
         load.commit();
     }
@@ -375,8 +387,7 @@ void BM_LettersEngine(benchmark::State& state) {
         ctrl.update();
         LtrCtrlForm form(*y.g, y.services, {});
         form.makeFile();
-        rows = static_cast<std::size_t>(
-            y.g->workAreas().required("TmpOrdPk").recordCount());
+        rows = static_cast<std::size_t>(y.g->workAreas().required("TmpOrdPk").recordCount());
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));

@@ -36,8 +36,8 @@ constexpr const char* kToListWorkbook = "ToList.xls";
 
 // The order's card, its approval codes and the deposit card: never in a mail-merge file.
 constexpr std::string_view kCardFields[] = {
-    d::Order::ccbrand,  d::Order::ccnum,       d::Order::ccname,    d::Order::ccexpires,
-    d::Order::approved, d::Order::authorized,  d::Order::depccbrand, d::Order::depccnum,
+    d::Order::ccbrand,    d::Order::ccnum,      d::Order::ccname,     d::Order::ccexpires,
+    d::Order::approved,   d::Order::authorized, d::Order::depccbrand, d::Order::depccnum,
     d::Order::depccexpdt, d::Order::depccname,
 };
 
@@ -149,7 +149,8 @@ std::size_t selectLetterOrders(shell::Globals& g, const LetterCriteria& criteria
         const bool waitListed = order.logical(d::Order::orderhold1);
         const bool cancelled =
             engine::startsWith(upperTrimmed(order.text(d::Order::status)), "CANCELLED");
-        if (order.isDeleted() || !beginsWithLimit(order.text(d::Order::eventtype), criteria.eventType) ||
+        if (order.isDeleted() ||
+            !beginsWithLimit(order.text(d::Order::eventtype), criteria.eventType) ||
             !beginsWithLimit(order.text(d::Order::acctcat), criteria.acctType) ||
             (!zip.empty() && upperTrimmed(order.text(d::Order::billzip)) != zip) ||
             (waitListed && !criteria.waitListed) || (cancelled && !criteria.cancelled) ||
@@ -173,7 +174,8 @@ std::size_t selectLetterOrders(shell::Globals& g, const LetterCriteria& criteria
 std::vector<std::string> toListFields(const OpenTable& tmpOrdPk) {
     std::vector<std::string> fields;
     for (const engine::FieldDef& def : tmpOrdPk.fields()) {
-        if (def.type != FieldType::Memo && def.type != FieldType::Binary && !isCardField(def.name)) {
+        if (def.type != FieldType::Memo && def.type != FieldType::Binary &&
+            !isCardField(def.name)) {
             fields.push_back(def.name);
         }
     }
@@ -182,8 +184,7 @@ std::vector<std::string> toListFields(const OpenTable& tmpOrdPk) {
 
 // --- The form ---------------------------------------------------------------------------------
 
-LtrCtrlForm::LtrCtrlForm(shell::Globals& g, const ReportServices& services,
-                         PickListRunner pickList)
+LtrCtrlForm::LtrCtrlForm(shell::Globals& g, const ReportServices& services, PickListRunner pickList)
     : m_g(g), m_services(services), m_pickList(std::move(pickList)) {}
 
 OpenTable& LtrCtrlForm::record() const {
@@ -200,8 +201,12 @@ void LtrCtrlForm::write(std::string_view field, const Value& value) {
     ctrl.update();
 }
 
-Date LtrCtrlForm::start() const { return record().date(d::LtrCtrl::stdt); }
-Date LtrCtrlForm::end() const { return record().date(d::LtrCtrl::endt); }
+Date LtrCtrlForm::start() const {
+    return record().date(d::LtrCtrl::stdt);
+}
+Date LtrCtrlForm::end() const {
+    return record().date(d::LtrCtrl::endt);
+}
 std::string LtrCtrlForm::eventType() const {
     return std::string(engine::trim(record().text(d::LtrCtrl::eventtype)));
 }
@@ -211,10 +216,18 @@ std::string LtrCtrlForm::acctType() const {
 std::string LtrCtrlForm::zip() const {
     return std::string(engine::trim(record().text(d::LtrCtrl::zip)));
 }
-bool LtrCtrlForm::cancelled() const { return record().logical(d::LtrCtrl::inccancel); }
-bool LtrCtrlForm::waitListed() const { return record().logical(d::LtrCtrl::incwait); }
-bool LtrCtrlForm::standard() const { return record().logical(d::LtrCtrl::incnormal); }
-int LtrCtrlForm::copies() const { return static_cast<int>(record().number(d::LtrCtrl::copies)); }
+bool LtrCtrlForm::cancelled() const {
+    return record().logical(d::LtrCtrl::inccancel);
+}
+bool LtrCtrlForm::waitListed() const {
+    return record().logical(d::LtrCtrl::incwait);
+}
+bool LtrCtrlForm::standard() const {
+    return record().logical(d::LtrCtrl::incnormal);
+}
+int LtrCtrlForm::copies() const {
+    return static_cast<int>(record().number(d::LtrCtrl::copies));
+}
 int LtrCtrlForm::rentCount() const {
     return static_cast<int>(record().number(d::LtrCtrl::rentcount));
 }
@@ -222,14 +235,24 @@ int LtrCtrlForm::relation() const {
     return static_cast<int>(record().number(d::LtrCtrl::relationop));
 }
 
-void LtrCtrlForm::setStart(Date date) { write(d::LtrCtrl::stdt, Value(date)); }
-void LtrCtrlForm::setEnd(Date date) { write(d::LtrCtrl::endt, Value(date)); }
+void LtrCtrlForm::setStart(Date date) {
+    write(d::LtrCtrl::stdt, Value(date));
+}
+void LtrCtrlForm::setEnd(Date date) {
+    write(d::LtrCtrl::endt, Value(date));
+}
 void LtrCtrlForm::setZip(const std::string& zip) {
     write(d::LtrCtrl::zip, Value(std::string(engine::trim(zip)).substr(0, 10)));
 }
-void LtrCtrlForm::setCancelled(bool on) { write(d::LtrCtrl::inccancel, Value(on)); }
-void LtrCtrlForm::setWaitListed(bool on) { write(d::LtrCtrl::incwait, Value(on)); }
-void LtrCtrlForm::setStandard(bool on) { write(d::LtrCtrl::incnormal, Value(on)); }
+void LtrCtrlForm::setCancelled(bool on) {
+    write(d::LtrCtrl::inccancel, Value(on));
+}
+void LtrCtrlForm::setWaitListed(bool on) {
+    write(d::LtrCtrl::incwait, Value(on));
+}
+void LtrCtrlForm::setStandard(bool on) {
+    write(d::LtrCtrl::incnormal, Value(on));
+}
 
 void LtrCtrlForm::startEntered() {
     if (start().isEmpty() || start() < Date::fromYmd(1990, 1, 1)) {
@@ -248,7 +271,9 @@ void LtrCtrlForm::calendar(DateField field) {
     }
 }
 
-void LtrCtrlForm::dNote() { m_g.dialogs().note(kDNote, std::chrono::seconds(5)); }
+void LtrCtrlForm::dNote() {
+    m_g.dialogs().note(kDNote, std::chrono::seconds(5));
+}
 
 void LtrCtrlForm::pick(std::string_view cursor, const char* caption, std::string_view field,
                        const std::string& typed) {
@@ -305,10 +330,9 @@ FormStep LtrCtrlForm::makeFile() {
         return FormStep::Stay;
     }
     m_g.selectedrn = 1;
-    m_g.dialogs().ok("Results",
-                     {std::to_string(m_selected) +
-                          " records have been copied for Mail Merge to file: ToList.xls",
-                      " in folder: " + m_g.paths().resolve(m_g.tempdir).string()});
+    m_g.dialogs().ok("Results", {std::to_string(m_selected) +
+                                     " records have been copied for Mail Merge to file: ToList.xls",
+                                 " in folder: " + m_g.paths().resolve(m_g.tempdir).string()});
     return FormStep::Close;
 }
 
@@ -351,7 +375,8 @@ void LtrCtrlForm::printList() {
     if (misc.eof()) {
         misc.goTop();
     }
-    misc.replace({{d::MiscData::stdt, Value(criteria.start)}, {d::MiscData::endt, Value(criteria.end)}});
+    misc.replace(
+        {{d::MiscData::stdt, Value(criteria.start)}, {d::MiscData::endt, Value(criteria.end)}});
     misc.update();
     m_g.gvRptPhrase1 =
         platform::formatDate(criteria.start) + " - " + platform::formatDate(criteria.end);

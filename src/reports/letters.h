@@ -53,9 +53,9 @@ engine::OpenTable& letterControl(shell::Globals& g);
 struct LetterCriteria {
     engine::Date start;
     engine::Date end;
-    std::string eventType; // the order's event type begins with it; blank: any
-    std::string acctType;  // the order's customer category begins with it; blank: any
-    std::string zip;       // the bill-to zip equals it; blank: any
+    std::string eventType;   // the order's event type begins with it; blank: any
+    std::string acctType;    // the order's customer category begins with it; blank: any
+    std::string zip;         // the bill-to zip equals it; blank: any
     bool cancelled = false;  // "Cancelled": orders whose status begins with CANCELLED
     bool waitListed = false; // "Wait Listed": orders on hold 1
     bool standard = true;    // "Standard": the others

@@ -30,7 +30,9 @@ using PartyLetters = AtTheCounter;
 constexpr const char* kWindow = reports::LtrCtrlForm::kCaption;
 constexpr const char* kBar = "Report/Export Orders Based on Events (for Mail Merge)";
 
-bool noDialogOpen() { return QApplication::activeModalWidget() == nullptr; }
+bool noDialogOpen() {
+    return QApplication::activeModalWidget() == nullptr;
+}
 
 // Parties saved as another workstation saves them: a wedding and a birthday on the two Sundays
 // of the default week, a wedding the day after it.
@@ -80,11 +82,13 @@ TEST_F(PartyLetters, AWeeksWeddingsPrintedAndMadeIntoTheMailMergeFile) {
     Counter c(mainWindow());
 
     c.stepWhen("Order Related from the main menu", "the main window with no dialog open",
-               noDialogOpen, [] { EXPECT_TRUE(chooseFromMenu('R', {"Order Related", kBar})); });
+               noDialogOpen, [] {
+                   EXPECT_TRUE(chooseFromMenu('R', {"Order Related", kBar}));
+               });
     c.step("the window opens on the week's start", {kWindow, "stdt"}, [] { tabTo("eventtype"); });
     c.step("the event type", {kWindow, "eventtype"}, [] { press(Qt::Key_W, Qt::NoModifier, "w"); });
-    c.step("the key opens the list of event types", {reports::LtrCtrlForm::kEventTypeCaption, "ListBox1"},
-           [] { enter(); });
+    c.step("the key opens the list of event types",
+           {reports::LtrCtrlForm::kEventTypeCaption, "ListBox1"}, [] { enter(); });
     c.step("WEDDING is in; on to the print button", {kWindow, "eventtype"}, [] { tabTo("print"); });
     c.step("Print/View", {kWindow, "print"}, [] { press(Qt::Key_Space); });
     // The note closes by itself after two seconds; a slow machine may find the preview already.
@@ -122,8 +126,9 @@ TEST_F(PartyLetters, NothingFoundAsksAgainFromTheExternalOperationsBar) {
     Counter c(mainWindow());
 
     c.stepWhen("External Operations from the main menu", "the main window with no dialog open",
-               noDialogOpen,
-               [] { EXPECT_TRUE(chooseFromMenu('R', {"External Operations", kBar})); });
+               noDialogOpen, [] {
+                   EXPECT_TRUE(chooseFromMenu('R', {"External Operations", kBar}));
+               });
     c.step("the window opens", {kWindow, "stdt"}, [] { tabTo("zip"); });
     c.step("a zip no party has", {kWindow, "zip"}, [zip] {
         type(zip);

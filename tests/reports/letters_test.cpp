@@ -20,7 +20,9 @@ namespace {
 using namespace zentu::testing::workbooks;
 namespace fs = std::filesystem;
 
-Date day(int year, int month, int dayOfMonth) { return Date::fromYmd(year, month, dayOfMonth); }
+Date day(int year, int month, int dayOfMonth) {
+    return Date::fromYmd(year, month, dayOfMonth);
+}
 
 LetterCriteria range(Date start, Date end) {
     LetterCriteria c;
@@ -58,7 +60,8 @@ protected:
         std::string out;
         OpenTable& copy = table(printing::kTmpOrdPk);
         for (copy.goTop(); !copy.eof(); copy.skip()) {
-            out += (out.empty() ? "" : " ") + std::string(engine::trim(copy.text(d::Order::ordernumbr)));
+            out += (out.empty() ? "" : " ") +
+                   std::string(engine::trim(copy.text(d::Order::ordernumbr)));
         }
         return out;
     }
@@ -78,8 +81,8 @@ protected:
     // The record as the form shows it.
     static std::string shown(const LtrCtrlForm& form) {
         return platform::formatDate(form.start()) + " - " + platform::formatDate(form.end()) +
-               " event[" + form.eventType() + "] acct[" + form.acctType() + "] zip[" +
-               form.zip() + "] cancelled " + std::to_string(form.cancelled()) + " wait " +
+               " event[" + form.eventType() + "] acct[" + form.acctType() + "] zip[" + form.zip() +
+               "] cancelled " + std::to_string(form.cancelled()) + " wait " +
                std::to_string(form.waitListed()) + " standard " + std::to_string(form.standard()) +
                " copies " + std::to_string(form.copies()) + " rent " +
                std::to_string(form.rentCount()) + " relation " + std::to_string(form.relation());
@@ -141,14 +144,15 @@ TEST_F(Letters, TheFirstShowingResetsTheKeptSelectionOrMakesTheTableWhenMissing)
 
 TEST_F(Letters, TheSelectionTakesTheWeekWithItsLimits) {
     const Value yes(true);
-    party("0000001", day(2023, 12, 30));                                        // the day before
+    party("0000001", day(2023, 12, 30)); // the day before
     party("0000002", day(2023, 12, 31), {{d::Order::eventtype, Value("WEDDING")}});
-    party("0000003", day(2024, 1, 7), {{d::Order::eventtype, Value("wed")},
-                                      {d::Order::billzip, Value("12345")}});
-    party("0000004", day(2024, 1, 8));                                          // the day after
-    party("0000005", day(2024, 1, 3), {{d::Order::eventtype, Value("BIRTHDAY")},
-                                      {d::Order::billzip, Value("12345-6789")},
-                                      {d::Order::acctcat, Value("CORPORATE")}});
+    party("0000003", day(2024, 1, 7),
+          {{d::Order::eventtype, Value("wed")}, {d::Order::billzip, Value("12345")}});
+    party("0000004", day(2024, 1, 8)); // the day after
+    party("0000005", day(2024, 1, 3),
+          {{d::Order::eventtype, Value("BIRTHDAY")},
+           {d::Order::billzip, Value("12345-6789")},
+           {d::Order::acctcat, Value("CORPORATE")}});
     party("0000006", day(2024, 1, 2), {{d::Order::status, Value("CANCELLED")}});
     party("0000007", day(2024, 1, 2), {{d::Order::status, Value("CANCELLED!")}});
     party("0000008", day(2024, 1, 2), {{d::Order::orderhold1, yes}});
@@ -201,11 +205,12 @@ TEST_F(Letters, TheSelectionTakesTheWeekWithItsLimits) {
 }
 
 TEST_F(Letters, MakeFileWritesTheWorkbookWithoutCardOrMemoFields) {
-    party("0000021", day(2024, 1, 7), {{d::Order::eventtype, Value("WEDDING")},
-                                      {d::Order::ccnum, Value("4111111111111111")},
-                                      {d::Order::depccnum, Value("5500000000000004")},
-                                      {d::Order::approved, Value("A1")},
-                                      {d::Order::billintmem, Value("call after six")}});
+    party("0000021", day(2024, 1, 7),
+          {{d::Order::eventtype, Value("WEDDING")},
+           {d::Order::ccnum, Value("4111111111111111")},
+           {d::Order::depccnum, Value("5500000000000004")},
+           {d::Order::approved, Value("A1")},
+           {d::Order::billintmem, Value("call after six")}});
     party("0000022", day(2023, 12, 31));
     std::ofstream(tempFolder() / "ToList.xls") << "last week's list";
 
@@ -216,7 +221,8 @@ TEST_F(Letters, MakeFileWritesTheWorkbookWithoutCardOrMemoFields) {
     EXPECT_EQ(g->selectedrn, 1);
     EXPECT_EQ(dialogs.transcript(),
               "message \"Results\" [Ok] 2 records have been copied for Mail Merge to file: "
-              "ToList.xls /  in folder: " + tempFolder().string() + " -> Ok\n");
+              "ToList.xls /  in folder: " +
+                  tempFolder().string() + " -> Ok\n");
     const std::string cells = renderExcel5(readFile(tempFolder() / "ToList.xls"));
     EXPECT_EQ(cells.substr(0, cells.find("\n0,")),
               "BIFF5 version 1280 type 5\ncodepage 1252\nsheet ToList\nsheet type 16");
@@ -278,8 +284,10 @@ TEST_F(Letters, NothingFoundShowsTheFormAgainWithTheUsersDatesAndLimits) {
                            "wait 1 standard 1 copies 1 rent 0 relation 3");
     EXPECT_EQ(dialogs.transcript(),
               "message \"Results\" [Ok] 0 records have been copied for Mail Merge to file: "
-              "ToList.xls /  in folder: " + tempFolder().string() + " -> Ok\n"
-              "message \"Note\" [Ok] No orders were found that match your criteria. -> Ok\n");
+              "ToList.xls /  in folder: " +
+                  tempFolder().string() +
+                  " -> Ok\n"
+                  "message \"Note\" [Ok] No orders were found that match your criteria. -> Ok\n");
     EXPECT_TRUE(fs::exists(tempFolder() / "ToList.xls")) << "an empty list is still written";
 }
 
@@ -304,7 +312,8 @@ TEST_F(Letters, RefusedDatesAndAFailedWriteLeaveTheFormOpenWithoutSuccess) {
         dialogs.clearTranscript();
         g->selectedrn = 0;
         OpenTable& ctrl = letterControl(*g);
-        ctrl.replace({{d::LtrCtrl::stdt, Value(c.start)}, {d::LtrCtrl::endt, Value(c.end)},
+        ctrl.replace({{d::LtrCtrl::stdt, Value(c.start)},
+                      {d::LtrCtrl::endt, Value(c.end)},
                       {d::LtrCtrl::incnormal, Value(true)}});
         ctrl.update();
         LtrCtrlForm form(*g, services, noPickList());
@@ -323,8 +332,7 @@ TEST_F(Letters, DatesTakeTheCalendarAndAnEmptyStartBecomesTheNextSaturday) {
         Date held;
         Date becomes;
     };
-    for (const Case& c : {Case{Date(), day(2024, 1, 13)},
-                          Case{day(1989, 12, 31), day(2024, 1, 13)},
+    for (const Case& c : {Case{Date(), day(2024, 1, 13)}, Case{day(1989, 12, 31), day(2024, 1, 13)},
                           Case{day(1990, 1, 1), day(1990, 1, 1)}}) {
         form.setStart(c.held);
         form.startEntered();
@@ -371,11 +379,12 @@ TEST_F(Letters, TheLimitsArePickedFromTheirListsOfCodes) {
 
 TEST_F(Letters, ThePrintButtonListsTheWeeksOrdersByOutDateAndKeepsTheForm) {
     removeProbeLayouts();
-    party("0000051", day(2024, 1, 7), {{d::Order::eventtype, Value("WEDDING")},
-                                      {d::Order::billaddr1, Value("12 Elm Road")},
-                                      {d::Order::billcity, Value("Dunmere")},
-                                      {d::Order::billphone, Value("555-0101")},
-                                      {d::Order::ccnum, Value("4111111111111111")}});
+    party("0000051", day(2024, 1, 7),
+          {{d::Order::eventtype, Value("WEDDING")},
+           {d::Order::billaddr1, Value("12 Elm Road")},
+           {d::Order::billcity, Value("Dunmere")},
+           {d::Order::billphone, Value("555-0101")},
+           {d::Order::ccnum, Value("4111111111111111")}});
     party("0000052", day(2023, 12, 31), {{d::Order::eventtype, Value("BIRTHDAY")}});
     party("0000053", day(2024, 1, 9));
     letterControl(*g);
@@ -384,7 +393,8 @@ TEST_F(Letters, ThePrintButtonListsTheWeeksOrdersByOutDateAndKeepsTheForm) {
         form.done();
     });
 
-    EXPECT_EQ(dialogs.transcript(), "note 2 records have been copied for report. (2000 ms) -> no key\n");
+    EXPECT_EQ(dialogs.transcript(),
+              "note 2 records have been copied for report. (2000 ms) -> no key\n");
     EXPECT_TRUE(menuBar.empty()) << "the main menu bar is left alone";
     // The table ToList: the rows without card fields.
     OpenTable list(temp, "ToList");
@@ -403,9 +413,10 @@ TEST_F(Letters, ThePrintButtonListsTheWeeksOrdersByOutDateAndKeepsTheForm) {
         EXPECT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
     }
     std::size_t at = 0;
-    for (const char* part : {"ORDERS FOR PARTY LETTERS", "12/31/2023 - 01/07/2024", "12/31/2023",
-                             "BIRTHDAY", "Party 0000052", "PLACED", "01/07/2024", "WEDDING",
-                             "Party 0000051", "12 Elm Road", "555-0101", "Dunmere", "Orders", "2"}) {
+    for (const char* part :
+         {"ORDERS FOR PARTY LETTERS", "12/31/2023 - 01/07/2024", "12/31/2023", "BIRTHDAY",
+          "Party 0000052", "PLACED", "01/07/2024", "WEDDING", "Party 0000051", "12 Elm Road",
+          "555-0101", "Dunmere", "Orders", "2"}) {
         const std::size_t found = text.find(part, at);
         EXPECT_NE(found, std::string::npos) << "'" << part << "' (in this order) in\n" << text;
         if (found != std::string::npos)

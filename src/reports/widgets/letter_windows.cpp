@@ -39,11 +39,11 @@ LtrCtrlDialog::LtrCtrlDialog(LtrCtrlForm& form, ui::Toolkit& toolkit, QWidget* p
     : ui::FormDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_form(form), m_toolkit(toolkit), m_start(new QLineEdit(this)), m_end(new QLineEdit(this)),
       m_startD(new QLabel("D", this)), m_endD(new QLabel("D", this)),
-      m_eventType(new QLineEdit(this)), m_acctType(new QLineEdit(this)),
-      m_zip(new QLineEdit(this)), m_cancelled(new QCheckBox("Cancelled", this)),
-      m_waitListed(new QCheckBox("Wait Listed", this)),
-      m_standard(new QCheckBox("Standard", this)), m_copies(new QLineEdit(this)),
-      m_rentCount(new QLineEdit(this)), m_makeFile(new QPushButton("Make File", this)),
+      m_eventType(new QLineEdit(this)), m_acctType(new QLineEdit(this)), m_zip(new QLineEdit(this)),
+      m_cancelled(new QCheckBox("Cancelled", this)),
+      m_waitListed(new QCheckBox("Wait Listed", this)), m_standard(new QCheckBox("Standard", this)),
+      m_copies(new QLineEdit(this)), m_rentCount(new QLineEdit(this)),
+      m_makeFile(new QPushButton("Make File", this)),
       m_print(new QPushButton(LtrCtrlForm::kPrintCaption, this)),
       m_done(new QPushButton("Done", this)) {
     setObjectName("LtrCtrl");
@@ -121,8 +121,8 @@ LtrCtrlDialog::LtrCtrlDialog(LtrCtrlForm& form, ui::Toolkit& toolkit, QWidget* p
     }
     layout->addLayout(buttons);
 
-    for (QObject* watched : std::initializer_list<QObject*>{
-             m_start, m_end, m_startD, m_endD, m_eventType, m_acctType}) {
+    for (QObject* watched : std::initializer_list<QObject*>{m_start, m_end, m_startD, m_endD,
+                                                            m_eventType, m_acctType}) {
         watched->installEventFilter(this);
     }
     const auto dateTaken = [this](QLineEdit* field, bool start) {
@@ -152,14 +152,17 @@ LtrCtrlDialog::LtrCtrlDialog(LtrCtrlForm& form, ui::Toolkit& toolkit, QWidget* p
         m_toolkit.actions.run([this] { m_form.printList(); });
         refresh();
     });
-    connect(m_done, &QPushButton::clicked, this, [this] { step([this] { return m_form.done(); }); });
+    connect(m_done, &QPushButton::clicked, this,
+            [this] { step([this] { return m_form.done(); }); });
 
     refresh();
     m_start->setFocus();
 }
 
 void LtrCtrlDialog::refresh() {
-    const auto date = [](engine::Date d) { return QString::fromStdString(platform::formatDate(d)); };
+    const auto date = [](engine::Date d) {
+        return QString::fromStdString(platform::formatDate(d));
+    };
     m_start->setText(date(m_form.start()));
     m_end->setText(date(m_form.end()));
     m_eventType->setText(QString::fromStdString(m_form.eventType()));
@@ -172,8 +175,7 @@ void LtrCtrlDialog::refresh() {
     m_copies->setText(QString::number(m_form.copies()));
     m_rentCount->setText(QString::number(m_form.rentCount()));
     for (QRadioButton* option : findChildren<QRadioButton*>()) {
-        option->setChecked(option->objectName() ==
-                           QString("relationop%1").arg(m_form.relation()));
+        option->setChecked(option->objectName() == QString("relationop%1").arg(m_form.relation()));
     }
 }
 
@@ -245,7 +247,9 @@ bool LtrCtrlDialog::eventFilter(QObject* watched, QEvent* event) {
     return ui::FormDialog::eventFilter(watched, event);
 }
 
-void LtrCtrlDialog::escape() { m_done->click(); }
+void LtrCtrlDialog::escape() {
+    m_done->click();
+}
 
 void registerLetterProcedures(shell::ProcedureRegistry& procedures, shell::Globals& g,
                               ui::Toolkit& toolkit, QWidget* parent,
