@@ -85,12 +85,28 @@ TableDef definition(const CatalogContext&) {
 }
 } // namespace EUIS
 
+namespace LtrCtrl {
+TableDef definition(const CatalogContext&) {
+    TableDef def{str(kTable), {}, {}};
+    def.fields = {
+        numField(str(copies), 2),       dateField(str(stdt)),
+        dateField(str(endt)),           charField(str(eventtype), 10),
+        charField(str(accttype), 10),   charField(str(zip), 10),
+        numField(str(rentcount), 4),    numField(str(relationop), 1),
+        logicalField(str(inccancel)),   logicalField(str(incwait)),
+        logicalField(str(incnormal)),
+    };
+    return def;
+}
+} // namespace LtrCtrl
+
 std::vector<TableEntry> controlTables() {
     return {
         {DirList::kTable, Folder::StartIn, &DirList::definition, 0, true},
         {MiscData::kTable, Folder::Temp, &MiscData::definition, 0, true},
         {DebugSws::kTable, Folder::Data, &DebugSws::definition, 0, true},
         {EUIS::kTable, Folder::Data, &EUIS::definition, 16, true},
+        {LtrCtrl::kTable, Folder::Temp, &LtrCtrl::definition, 0, false},
     };
 }
 

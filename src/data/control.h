@@ -110,4 +110,27 @@ inline constexpr int kTagWidth = 8;        // a lookup tag fits in full
 engine::TableDef definition(const CatalogContext& context = {});
 } // namespace EUIS
 
+// The last selection of the mail-merge letters: one record in the workstation's temp folder,
+// held open for exclusive use while the program runs once the file is there. The letters
+// procedure makes it when it is missing.
+namespace LtrCtrl {
+inline constexpr std::string_view kTable = "LtrCtrl";
+inline constexpr std::string_view copies = "copies"; // number of copies, up to two digits
+inline constexpr std::string_view stdt = "stdt";     // first out date of the parties
+inline constexpr std::string_view endt = "endt";     // last out date of the parties
+// event type code the parties begin with; blank: any
+inline constexpr std::string_view eventtype = "eventtype";
+// customer category the order's category begins with; blank: any
+inline constexpr std::string_view accttype = "accttype";
+inline constexpr std::string_view zip = "zip"; // bill-to zip the order must have; blank: any
+// times the customer has rented from us, up to 9,999; kept but selects nothing
+inline constexpr std::string_view rentcount = "rentcount";
+// how rentcount compares: 1 equals, 2 greater than, 3 less than or equal to
+inline constexpr std::string_view relationop = "relationop";
+inline constexpr std::string_view inccancel = "inccancel"; // include cancelled orders
+inline constexpr std::string_view incwait = "incwait";     // include wait-listed orders
+inline constexpr std::string_view incnormal = "incnormal"; // include the other orders
+engine::TableDef definition(const CatalogContext& context = {});
+} // namespace LtrCtrl
+
 } // namespace zentu::data

@@ -48,11 +48,12 @@ platform::WorkbookCell workbookCell(const OpenTable& table, std::string_view fie
 }
 
 bool writeTempWorkbook(shell::Globals& g, const std::string& fileName,
-                       const platform::WorkbookSheet& sheet, platform::WorkbookFormat format) {
+                       const platform::WorkbookSheet& sheet, platform::WorkbookFormat format,
+                       bool askBeforeReplacing) {
     const std::filesystem::path folder = g.paths().resolve(g.tempdir);
     const std::filesystem::path path = folder / fileName;
     std::error_code ignored;
-    if (std::filesystem::exists(path, ignored) &&
+    if (askBeforeReplacing && std::filesystem::exists(path, ignored) &&
         g.dialogs().ask("Please confirm.",
                         {fileName + " already exists in the temp folder.  Replace it?"},
                         Buttons::YesNo, 2) != Answer::Yes) {

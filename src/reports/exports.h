@@ -31,10 +31,12 @@ namespace zentu::reports {
 platform::WorkbookCell workbookCell(const engine::OpenTable& table, std::string_view field);
 
 // Writes `fileName` into the temp folder. An existing workbook is replaced only after the user
-// answers Yes to "<file> already exists in the temp folder.  Replace it?" (No the default).
-// A failed write tells the user the file was not written. True when the workbook was written.
+// answers Yes to "<file> already exists in the temp folder.  Replace it?" (No the default),
+// or unasked when `askBeforeReplacing` is false. A failed write tells the user the file was
+// not written. True when the workbook was written.
 bool writeTempWorkbook(shell::Globals& g, const std::string& fileName,
-                       const platform::WorkbookSheet& sheet, platform::WorkbookFormat format);
+                       const platform::WorkbookSheet& sheet, platform::WorkbookFormat format,
+                       bool askBeforeReplacing = true);
 
 // "Export Order History to Excel": the orders of a delivery-date or event-date range, not
 // cancelled, into OrdHist.xls. `getDates` runs GetDates over MiscData's range.

@@ -2,6 +2,7 @@
 
 #include "reports_fixture.h"
 #include "support/workbook_reader.h"
+#include "support/xlrd_reader.h"
 
 namespace zentu::reports::test {
 namespace {
@@ -370,6 +371,23 @@ TEST_F(ExportAcTest, FullExportAsksAndWantsAnInvoice) {
     EXPECT_EQ(run("", "", Date()), "(no workbook)\n");
     EXPECT_NE(dialogs.transcript().find("No customer data exported."), std::string::npos);
     EXPECT_EQ(dialogs.transcript().find("have been exported"), std::string::npos);
+}
+
+TEST_F(ExportAcTest, TheCustomerWorkbookOpensInAnOutsideReader) {
+    customer("000100", "Maple Hall");
+    customer("000200", "Lakeside   ");
+    invoice("000100", Date::fromYmd(2026, 3, 4));
+    invoice("000100", Date::fromYmd(2026, 6, 1));
+    invoice("000200", Date::fromYmd(2026, 5, 20));
+    dialogs.answer(Answer::Yes);
+    run("", "", Date::fromYmd(2026, 1, 1));
+    const std::string read = readWithXlrd(workbook());
+    EXPECT_EQ(xlrdColumns(read, {"acctnum", "company", "saledt1", "saledtlast"}),
+              "biff 20 sheets Sheet 1\n"
+              "text:000100 text:Maple Hall date:2026-03-04 date:2026-06-01\n"
+              "text:000200 text:Lakeside date:2026-05-20 date:2026-05-20\n");
+    EXPECT_EQ(read.find("text:ccnum"), std::string::npos);
+    EXPECT_EQ(read.find("SECRET"), std::string::npos);
 }
 
 TEST_F(ExportAcTest, NobodyChosenWritesAWorkbookWithoutCustomerRows) {

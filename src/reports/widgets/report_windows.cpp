@@ -1,4 +1,5 @@
 #include "reports/widgets/report_windows.h"
+#include "reports/widgets/letter_windows.h"
 
 #include "reports/report_forms.h"
 
@@ -374,6 +375,7 @@ void registerReportProcedures(shell::ProcedureRegistry& procedures, shell::Globa
     };
     openers.getDates = [&g, &toolkit, parent] { shell::GetDatesDialog::run(g, toolkit, parent); };
     addReportProcedures(procedures, g, services, openers);
+    registerLetterProcedures(procedures, g, toolkit, parent, services);
     toolkit.windows.setOpener("OrdStat", [&procedures] { procedures.run("OrdStat"); });
 }
 
