@@ -85,6 +85,7 @@
 #include "records/widgets/stock_windows.h"
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/money_windows.h"
+#include "reports/widgets/ranking_windows.h"
 #include "reports/widgets/order_activity_windows.h"
 #include "reports/widgets/report_windows.h"
 #include "reports/widgets/export_windows.h"
@@ -589,6 +590,9 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
     reports::registerExportProcedures(procedures, g, application.toolkit(),
                                       &application.mainWindow());
     reports::registerMoneyReports(
+        procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
+        &application.mainWindow(), reportWriter, saveMenuBar, restoreMenuBar);
+    reports::registerRankingReports(
         procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
         &application.mainWindow(), reportWriter, saveMenuBar, restoreMenuBar);
     reports::registerInventoryReports(
