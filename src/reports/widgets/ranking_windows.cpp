@@ -103,6 +103,19 @@ SalesFormWindow::SalesFormWindow(shell::Globals& g, ui::Toolkit& toolkit, QMdiAr
     buttons->addWidget(m_print);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
+    // Tab goes down the form: the dates, the list, the boxes, then Print and the close button.
+    QWidget* previous = m_end;
+    setTabOrder(m_start, m_end);
+    if (m_list != nullptr) {
+        setTabOrder(previous, m_list);
+        previous = m_list;
+    }
+    for (QCheckBox* checkBox : findChildren<QCheckBox*>()) {
+        setTabOrder(previous, checkBox);
+        previous = checkBox;
+    }
+    setTabOrder(previous, m_print);
+    setTabOrder(m_print, m_close);
     connect(m_print, &QPushButton::clicked, this, [this] {
         for (ui::BoundLineEdit* field : {m_start, m_end}) {
             if (field->isModified())
