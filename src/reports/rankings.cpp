@@ -240,6 +240,7 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
     // One entry per customer of each group, at its first row.
     std::vector<RankEntry> entries;
     std::map<std::pair<std::string, std::string>, std::size_t> entryOf;
+    std::map<std::string, std::string> groupNames; // a caterer listed by the name first met
     for (extract.goTop(); !extract.eof(); extract.skip()) {
         const std::string group = extract.text(groupField);
         const std::string customer = extract.text(d::IvcRecap::custnumbr);
@@ -252,7 +253,10 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
         if (entryOf.emplace(std::pair{group, customer}, entries.size()).second) {
             RankEntry entry;
             entry.group = group;
-            entry.groupName = kind.categories ? group : extract.text(d::IvcRecap::caterco);
+            entry.groupName =
+                groupNames
+                    .emplace(group, kind.categories ? group : extract.text(d::IvcRecap::caterco))
+                    .first->second;
             entry.groupTotal = groupTotal;
             entry.customer = customer;
             entry.name = extract.text(d::IvcRecap::billaddr1);

@@ -3,9 +3,15 @@
 // each form reached by keys, run, and its preview closed.
 #include "counter.h"
 
+#include "data/availability.h"
+#include "data/catalog.h"
+#include "data/company.h"
+#include "data/inventory.h"
 #include "data/orders.h"
 #include "data/posting.h"
+#include "data/settings.h"
 #include "engine/open_table.h"
+#include "engine/store.h"
 #include "engine/work_areas.h"
 #include "shell/globals.h"
 
@@ -102,19 +108,6 @@ TEST_F(Rankings, EachBookingSalesAndRankingFormByKeysFromTheFinancialPad) {
     runForm(c, "Caterers' Sales", "Customer Catagory Report Control Form", nullptr, "", "summarycb",
             "CaterRp");
 
-    // The store bar shows only where stores are kept; its procedure opens the same form.
-    const std::string store = "Store Sales Report Control Form";
-    fromMainWindow(c, "Sales by Store through its procedure",
-                   [this] { m_program->application().procedures().run("StoreRpt"); });
-    c.step("the store form opens on its start date", {store, "Starting"},
-           [] { tabTo("StoreCds"); });
-    c.step("the store codes", {store, "StoreCds"}, [] {
-        type("n1");
-        tabTo("print");
-    });
-    c.step("Print is reached by Tab", {store, "print"}, [] { enter(); });
-    previewClosed(c, "StoreSales");
-
     // Quit closes a bookings form without a run.
     fromMainWindow(c, "Sales Rep Bookings again", [] {
         EXPECT_TRUE(chooseFromMenu('R', {"Financial", "Sales Rep Bookings"}));
@@ -134,8 +127,51 @@ TEST_F(Rankings, EachBookingSalesAndRankingFormByKeysFromTheFinancialPad) {
     });
     EXPECT_TRUE(c.play());
     EXPECT_EQ(g.gvRepList, "AB");
-    EXPECT_EQ(g.gvStoreList, "n1");
     EXPECT_EQ(g.gvCateredTot, 0);
+}
+
+// A company of several sites, its zip-to-store map kept with its data: the store bar shows.
+void keepStores(const Installation& installation) {
+    auto data = engine::Store::open(installation.dataFile().parent_path(), false);
+    {
+        engine::OpenTable company(data, d::CoCtrl::kTable);
+        company.replace({{d::CoCtrl::multisite, Value(true)}});
+        company.update();
+    }
+    for (std::string_view table : {d::CmAvail::kTable, d::CmAvlDtl::kTable, d::CmInvt::kTable,
+                                   d::SiteInfo::kTable, d::zip2store::kTable}) {
+        data->createTable(d::findTable(table)->definition({}));
+    }
+}
+
+TEST_F(Rankings, SalesByStoreFromItsBarWhereStoresAreKept) {
+    keepStores(m_installation);
+    start([](Counter& c) { logIn(c, "0"); });
+    shell::Globals& g = m_program->application().globals();
+    bookAndInvoiceToday(g);
+    Counter c(mainWindow());
+    const std::string store = "Store Sales Report Control Form";
+    fromMainWindow(c, "Sales by Store from the main menu", [] {
+        EXPECT_TRUE(chooseFromMenu('R', {"Financial", "Sales by Store"}));
+    });
+    c.step("the store form opens on its start date", {store, "Starting"},
+           [] { tabTo("StoreCds"); });
+    c.step("the store codes", {store, "StoreCds"}, [] {
+        type("N1, S2");
+        tabTo("IvcDtlcb");
+    });
+    c.step("the invoice detail box", {store, "IvcDtlcb"}, [] {
+        press(Qt::Key_Space);
+        tabTo("print");
+    });
+    c.step("Print is reached by Tab", {store, "print"}, [] { enter(); });
+    previewClosed(c, "StoreSales");
+    c.stepWhen("the form has closed", "no form open", [this] {
+        return QApplication::activeModalWidget() == nullptr &&
+               !m_program->application().toolkit().windows.isOpen("StoreRpt");
+    });
+    EXPECT_TRUE(c.play());
+    EXPECT_EQ(g.gvStoreList, "N1, S2");
 }
 
 } // namespace
