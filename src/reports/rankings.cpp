@@ -185,7 +185,6 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
     }
     if (extract.recordCount() == 0) {
         areas.close(kIvcMsSS);
-        areas.select(d::IvcRecap::kTable);
         g.dialogs().ok("Note", {kNoEntries});
         return false;
     }
