@@ -87,6 +87,7 @@
 #include "report/widgets/report_preview.h"
 #include "reports/widgets/money_windows.h"
 #include "reports/widgets/sales_windows.h"
+#include "reports/widgets/ranking_windows.h"
 #include "reports/widgets/order_activity_windows.h"
 #include "reports/widgets/event_report_windows.h"
 #include "reports/widgets/report_windows.h"
@@ -598,6 +599,9 @@ Program::Program(std::filesystem::path startIn) : m_application(std::move(startI
         procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
         &application.mainWindow(), reportWriter, saveMenuBar, restoreMenuBar);
     reports::registerSalesReports(
+        procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
+        &application.mainWindow(), reportWriter, saveMenuBar, restoreMenuBar);
+    reports::registerRankingReports(
         procedures, g, application.toolkit(), *application.mainWindow().windowArea(),
         &application.mainWindow(), reportWriter, saveMenuBar, restoreMenuBar);
     reports::registerInventoryReports(

@@ -178,11 +178,12 @@ struct LayoutRun {
     bool keepMenuBar = false; // the few runs that leave the main menu bar alone
     std::function<bool(const engine::OpenTable&)> condition;
     std::vector<report::Relation> relations;
+    report::NamedValues values; // the run's own named values, beside the common ones
 };
 
 // Runs a layout over `table` (in its current order) with the heading globals, the report
-// dates (StDt, EnDt), the company and today as named values, the main menu bar saved and
-// restored around it. Nothing runs before start-up has made the writer.
+// dates (StDt, EnDt), the company, today and the run's own values as named values, the main
+// menu bar saved and restored around it. Nothing runs before start-up has made the writer.
 void runLayout(shell::Globals& g, const ReportServices& services, engine::OpenTable& table,
                const LayoutRun& run);
 
