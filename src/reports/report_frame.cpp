@@ -271,6 +271,9 @@ void runLayout(shell::Globals& g, const ReportServices& services, OpenTable& tab
         {"company", Value(g.gvCompany)},
         {"today", Value(g.clock().today())},
     };
+    for (const auto& [name, value] : run.values) {
+        options.values[name] = value;
+    }
     report::OpenTableSource source(table);
     const bool menu = !run.keepMenuBar && services.saveMenuBar && services.restoreMenuBar;
     if (menu) {

@@ -178,6 +178,8 @@ struct LayoutRun {
     bool keepMenuBar = false; // the few runs that leave the main menu bar alone
     std::function<bool(const engine::OpenTable&)> condition;
     std::vector<report::Relation> relations;
+    // Named values of this run alone, beside the ones every run has.
+    report::NamedValues values;
 };
 
 // Runs a layout over `table` (in its current order) with the heading globals, the report

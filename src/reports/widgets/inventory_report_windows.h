@@ -229,7 +229,7 @@ private:
 // reports), InvtDtlRp (the inventory
 // detail), InvtNoDe (the items marked no deplete) and InvtTrackReport (the inventory tracking
 // report), the item history ItmHisRp (also the opener of that name that "Show History" calls)
-// and ItemHist, with these windows over `parent`. The tracking form finds the
+// and ItemHist, with these windows over `parent`; and those of registerRoiAndHistoryReports. The tracking form finds the
 // customer search as the procedure AcctPk and refreshes the customer window AcctFrm.
 void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                               ui::Toolkit& toolkit, QWidget* parent,
