@@ -74,7 +74,10 @@ Date dayOf(int n) {
     return Date::fromYmd(2026, 1, 1).addDays(n % 365);
 }
 const char* statusOf(int order) {
-    return order % 10 == 0 ? "QUOTE" : order % 20 == 1 ? "CANCELLED!" : order % 2 ? "POSTED" : "PLACED";
+    return order % 10 == 0   ? "QUOTE"
+           : order % 20 == 1 ? "CANCELLED!"
+           : order % 2       ? "POSTED"
+                             : "PLACED";
 }
 
 class NoPrinters : public platform::PrinterList {
@@ -201,14 +204,15 @@ private:
             }
         }
         for (int n = 0; n < kEntries; ++n) {
-            journal.append({{std::string(d::InvtTrac::itemnum), itemNumber(n * 7 % kItems)},
-                            {std::string(d::InvtTrac::acctname), "Party " + format("%03d", n % 300)},
-                            {std::string(d::InvtTrac::vendorcust), std::string(n % 3 ? "C" : "V")},
-                            {std::string(d::InvtTrac::trancode), std::string(n % 3 ? "L" : "A")},
-                            {std::string(d::InvtTrac::trandate), dayOf(n)},
-                            {std::string(d::InvtTrac::tranamt), static_cast<double>(n % 9 + 1)},
-                            {std::string(d::InvtTrac::timestamp),
-                             engine::DateTime(dayOf(n), 8 * 3600 + n % 36000)}});
+            journal.append(
+                {{std::string(d::InvtTrac::itemnum), itemNumber(n * 7 % kItems)},
+                 {std::string(d::InvtTrac::acctname), "Party " + format("%03d", n % 300)},
+                 {std::string(d::InvtTrac::vendorcust), std::string(n % 3 ? "C" : "V")},
+                 {std::string(d::InvtTrac::trancode), std::string(n % 3 ? "L" : "A")},
+                 {std::string(d::InvtTrac::trandate), dayOf(n)},
+                 {std::string(d::InvtTrac::tranamt), static_cast<double>(n % 9 + 1)},
+                 {std::string(d::InvtTrac::timestamp),
+                  engine::DateTime(dayOf(n), 8 * 3600 + n % 36000)}});
         }
         load.commit();
     }
@@ -236,8 +240,7 @@ private:
                                    "on_hand, cost, price, k_itemnum) VALUES (?1, ?2, ?3, ?4, ?5, "
                                    "?6, ?7, ?1)");
             for (int n = 0; n < kItems; ++n) {
-                const std::string number = itemNumber(n), desc = description(n),
-                                  cat = category(n);
+                const std::string number = itemNumber(n), desc = description(n), cat = category(n);
                 sqlite3_bind_text(item.get(), 1, number.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(item.get(), 2, desc.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(item.get(), 3, cat.c_str(), -1, SQLITE_TRANSIENT);
@@ -287,8 +290,7 @@ private:
                                     "?4, ?5, ?6, ?7)");
             for (int n = 0; n < kEntries; ++n) {
                 const std::string item = itemNumber(n * 7 % kItems),
-                                  name = "Party " + format("%03d", n % 300),
-                                  day = dayOf(n).ymd8();
+                                  name = "Party " + format("%03d", n % 300), day = dayOf(n).ymd8();
                 char stamp[32];
                 const int seconds = 8 * 3600 + n % 36000;
                 std::snprintf(stamp, sizeof stamp, "%s%02d%02d%02d", day.c_str(), seconds / 3600,
@@ -329,29 +331,32 @@ void BM_InvtRoiRaw(benchmark::State& state) {
     Year& y = Year::get();
     const std::string dated = state.range(0) == 1 ? "o.invoicedt" : "o.toshipdt";
     for (auto _ : state) {
-        exec(y.raw,
-             "BEGIN; DROP TABLE IF EXISTS roiitems; DROP TABLE IF EXISTS roi;"
-             "CREATE TABLE roiitems AS SELECT o.ordernumbr, o.status, o.orderhold1, o.orderhold2, "
-             "o.toshipdt, o.instoredt, o.dscnttotal, i.orderqnty, i.timeqty, i.timeunit, "
-             "i.tmuprice, i.partnumbr, i.unitid, i.partdesc, i.price1, i.priceext, i.discount, "
-             "i.itemcost, i.outdt, i.indt, i.nodeplete FROM ord o JOIN orditem i ON i.k_ordln >= "
-             "o.k_ordernumbr AND i.k_ordln < o.k_ordernumbr || 'z' WHERE " +
-                 dated +
-                 " BETWEEN '20260101' AND '20261231' AND o.status NOT LIKE 'CANCELLED%' AND "
-                 "o.status NOT LIKE 'QUOTE%' ORDER BY o.k_ordernumbr, i.k_ordln;"
-                 "CREATE TABLE roi AS SELECT v.part_numbr, v.status, v.abbrcat, v.category, "
-                 "v.misccat, v.pricecat, v.salescat, v.source, v.sizecat, v.ledgercode, v.desc, "
-                 "v.nodeplete, v.on_hand, upper(v.abbrcat) AS vndr_part, CASE WHEN r.rowid = f.first "
-                 "THEN r.itemcost ELSE 0 END AS cost, r.ordernumbr, r.orderqnty, r.partnumbr, r.price1, CASE WHEN "
-                 "round(r.priceext, 2) = round(r.price1 * r.orderqnty, 2) THEN r.price1 * "
-                 "r.orderqnty * (100 - r.discount) / 100 ELSE r.priceext END AS priceext, CASE WHEN "
-                 "round(r.priceext, 2) = round(r.price1 * r.orderqnty, 2) THEN r.price1 * "
-                 "r.orderqnty * r.discount / 100 ELSE r.discount END AS discount, r.toshipdt, "
-                 "r.instoredt FROM roiitems r JOIN invt v ON v.k_itemnum = r.partnumbr "
-                 "JOIN (SELECT partnumbr, min(rowid) AS first FROM roiitems GROUP BY partnumbr) f "
-                 "ON f.partnumbr = r.partnumbr "
-                 "ORDER BY vndr_part, r.rowid;"
-                 "CREATE INDEX roi_key ON roi (vndr_part); COMMIT");
+        exec(
+            y.raw,
+            "BEGIN; DROP TABLE IF EXISTS roiitems; DROP TABLE IF EXISTS roi;"
+            "CREATE TABLE roiitems AS SELECT o.ordernumbr, o.status, o.orderhold1, o.orderhold2, "
+            "o.toshipdt, o.instoredt, o.dscnttotal, i.orderqnty, i.timeqty, i.timeunit, "
+            "i.tmuprice, i.partnumbr, i.unitid, i.partdesc, i.price1, i.priceext, i.discount, "
+            "i.itemcost, i.outdt, i.indt, i.nodeplete FROM ord o JOIN orditem i ON i.k_ordln >= "
+            "o.k_ordernumbr AND i.k_ordln < o.k_ordernumbr || 'z' WHERE " +
+                dated +
+                " BETWEEN '20260101' AND '20261231' AND o.status NOT LIKE 'CANCELLED%' AND "
+                "o.status NOT LIKE 'QUOTE%' ORDER BY o.k_ordernumbr, i.k_ordln;"
+                "CREATE TABLE roi AS SELECT v.part_numbr, v.status, v.abbrcat, v.category, "
+                "v.misccat, v.pricecat, v.salescat, v.source, v.sizecat, v.ledgercode, v.desc, "
+                "v.nodeplete, v.on_hand, upper(v.abbrcat) AS vndr_part, CASE WHEN r.rowid = "
+                "f.first "
+                "THEN r.itemcost ELSE 0 END AS cost, r.ordernumbr, r.orderqnty, r.partnumbr, "
+                "r.price1, CASE WHEN "
+                "round(r.priceext, 2) = round(r.price1 * r.orderqnty, 2) THEN r.price1 * "
+                "r.orderqnty * (100 - r.discount) / 100 ELSE r.priceext END AS priceext, CASE WHEN "
+                "round(r.priceext, 2) = round(r.price1 * r.orderqnty, 2) THEN r.price1 * "
+                "r.orderqnty * r.discount / 100 ELSE r.discount END AS discount, r.toshipdt, "
+                "r.instoredt FROM roiitems r JOIN invt v ON v.k_itemnum = r.partnumbr "
+                "JOIN (SELECT partnumbr, min(rowid) AS first FROM roiitems GROUP BY partnumbr) f "
+                "ON f.partnumbr = r.partnumbr "
+                "ORDER BY vndr_part, r.rowid;"
+                "CREATE INDEX roi_key ON roi (vndr_part); COMMIT");
         RawStatement groups(y.raw, "SELECT vndr_part, count(*), sum(orderqnty), sum(priceext), "
                                    "sum(cost), sum(priceext) / nullif(sum(cost), 0) * 100 FROM roi "
                                    "GROUP BY vndr_part ORDER BY vndr_part");

@@ -93,8 +93,9 @@ void AccHisForm::print(bool dated) {
             if (in.isEmpty() || in < start || in > end) {
                 return false;
             }
-            return !posted || engine::startsWith(
-                                  engine::upper(engine::trim(order.text(d::Order::status))), "POSTED");
+            return !posted ||
+                   engine::startsWith(engine::upper(engine::trim(order.text(d::Order::status))),
+                                      "POSTED");
         };
     } else {
         // An earlier report's period is no heading for every order there is.

@@ -68,13 +68,13 @@ constexpr std::string_view kOrderFields[] = {
 };
 // The line's fields; its order number is the order's, kept once.
 constexpr std::string_view kLineFields[] = {
-    d::OrdItem::orderqnty, d::OrdItem::timeqty,  d::OrdItem::timeunit, d::OrdItem::tmuprice,
-    d::OrdItem::partnumbr, d::OrdItem::unitid,   d::OrdItem::partdesc, d::OrdItem::price1,
-    d::OrdItem::priceext,  d::OrdItem::discount, d::OrdItem::itemcost, d::OrdItem::outdt,
+    d::OrdItem::orderqnty, d::OrdItem::timeqty,   d::OrdItem::timeunit, d::OrdItem::tmuprice,
+    d::OrdItem::partnumbr, d::OrdItem::unitid,    d::OrdItem::partdesc, d::OrdItem::price1,
+    d::OrdItem::priceext,  d::OrdItem::discount,  d::OrdItem::itemcost, d::OrdItem::outdt,
     d::OrdItem::indt,      d::OrdItem::nodeplete,
 };
 constexpr std::string_view kItemFields[] = {
-    d::Invt::part_numbr, d::Invt::status,     d::Invt::abbrcat, d::Invt::category,
+    d::Invt::part_numbr, d::Invt::status,     d::Invt::abbrcat,  d::Invt::category,
     d::Invt::misccat,    d::Invt::pricecat,   d::Invt::salescat, d::Invt::source,
     d::Invt::sizecat,    d::Invt::ledgercode, d::Invt::desc,     d::Invt::nodeplete,
     d::Invt::on_hand,    d::Invt::vndr_part,  d::Invt::cost,
@@ -202,8 +202,9 @@ FormStep InvtRoiForm::run() {
     m_g.dialogs().wait({"Collecting Data Phase 1.", {}, false, true});
     const std::string_view dated =
         formula == RoiFormula::Rent ? d::Order::toshipdt : d::Order::invoicedt;
-    OpenTable& roiItems = makeExtract(m_g, roiItemsDefinition(orders.store().definition(d::Order::kTable),
-                                                              lines.store().definition(d::OrdItem::kTable)));
+    OpenTable& roiItems =
+        makeExtract(m_g, roiItemsDefinition(orders.store().definition(d::Order::kTable),
+                                            lines.store().definition(d::OrdItem::kTable)));
     {
         engine::StoreTransaction writes(roiItems.store());
         for (orders.goTop(); !orders.eof(); orders.skip()) {
@@ -260,7 +261,8 @@ FormStep InvtRoiForm::run() {
                 std::string(name == d::OrdItem::nodeplete ? kLineNoDeplete : name),
                 roiItems.value(name));
         }
-        row.values.emplace_back(std::string(d::Order::toshipdt), roiItems.value(d::Order::toshipdt));
+        row.values.emplace_back(std::string(d::Order::toshipdt),
+                                roiItems.value(d::Order::toshipdt));
         row.values.emplace_back(std::string(d::Order::instoredt),
                                 roiItems.value(d::Order::instoredt));
         rows.push_back(std::move(row));
@@ -280,7 +282,8 @@ FormStep InvtRoiForm::run() {
     std::map<std::string, bool> costed;
     for (RoiRow& row : rows) {
         const bool first = costed.emplace(row.item, true).second;
-        at(row.values, d::Invt::cost) = Value(first ? at(row.values, d::OrdItem::itemcost).number() : 0.0);
+        at(row.values, d::Invt::cost) =
+            Value(first ? at(row.values, d::OrdItem::itemcost).number() : 0.0);
         const double price = at(row.values, d::OrdItem::price1).number();
         const double quantity = at(row.values, d::OrdItem::orderqnty).number();
         const double discount = at(row.values, d::OrdItem::discount).number();

@@ -36,8 +36,8 @@ enum class RoiKeyField {
     Description,
 };
 inline constexpr const char* kRoiKeyCaptions[] = {
-    "Sales Category", "Abbreviated Category", "Price Category",  "Misc. Category",
-    "Size Category",  "Item/Part Number",     "Ledger Code",     "Item Description",
+    "Sales Category", "Abbreviated Category", "Price Category", "Misc. Category",
+    "Size Category",  "Item/Part Number",     "Ledger Code",    "Item Description",
 };
 
 // RentROI: income over cost; SalesROI: income less cost over cost (both in percent).

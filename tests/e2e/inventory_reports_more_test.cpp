@@ -5,10 +5,10 @@
 #include "counter.h"
 
 #include "data/inventory.h"
-#include "items/kyt_itm_fm.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
 #include "engine/work_areas.h"
+#include "items/kyt_itm_fm.h"
 #include "shell/globals.h"
 
 #include <QDialog>
@@ -60,7 +60,9 @@ TEST_F(InventoryReportsMore, ReturnOnInventoryAndTheAccountHistoryByKeys) {
     ui::MainWindow& main = mainWindow();
     c.stepWhen(
         "the screen is clear; Alt+R opens Reports", "the items window, cleared",
-        [&main] { return mismatch(main, {kItems, "LnItmGrid"}).empty(); },
+        [&main] {
+            return mismatch(main, {kItems, "LnItmGrid"}).empty();
+        },
         [&main] {
             openPad(main, 'R');
             chooseInMenu("Financial");
@@ -83,9 +85,8 @@ TEST_F(InventoryReportsMore, ReturnOnInventoryAndTheAccountHistoryByKeys) {
 
     // The customer's order list, its customer found by name; "Print Report" runs the history.
     auto listCaption = std::make_shared<std::string>();
-    fromMainWindow(c, "Get Customer's Order from the main menu", [] {
-        EXPECT_TRUE(chooseFromMenu('G', {"Get Customer's Order"}));
-    });
+    fromMainWindow(c, "Get Customer's Order from the main menu",
+                   [] { EXPECT_TRUE(chooseFromMenu('G', {"Get Customer's Order"})); });
     c.step("no customer is active: the search asks for one", {"Locate A Customer", "SearchValue"},
            [] {
                type("Juniper");

@@ -34,11 +34,10 @@ protected:
             const char* desc;
             const char* cat;
         };
-        for (const Item& item : {Item{"TENT20", "Canopy tent", "TENT"},
-                                 Item{"CHAIRW", "chair white", "FURN"},
-                                 Item{"BENCH", "Bench oak", "FURN"},
-                                 Item{"AB", "Ab", "MISC"},
-                                 Item{"IDLE", "Idle stock", "MISC"}}) {
+        for (const Item& item :
+             {Item{"TENT20", "Canopy tent", "TENT"}, Item{"CHAIRW", "chair white", "FURN"},
+              Item{"BENCH", "Bench oak", "FURN"}, Item{"AB", "Ab", "MISC"},
+              Item{"IDLE", "Idle stock", "MISC"}}) {
             OpenTable& invt = table(d::Invt::kTable);
             invt.appendBlank();
             set(invt, {{d::Invt::part_numbr, Value(item.number)},
@@ -85,8 +84,8 @@ protected:
         for (roi->goTop(); !roi->eof(); roi->skip()) {
             out += std::string(engine::trim(roi->text(d::Invt::vndr_part))) + " " +
                    std::string(engine::trim(roi->text(d::Invt::part_numbr))) + " " +
-                   roi->text(d::Order::ordernumbr) + " " + money(roi->number(d::Invt::cost)) +
-                   " " + money(roi->number(d::OrdItem::priceext)) + " " +
+                   roi->text(d::Order::ordernumbr) + " " + money(roi->number(d::Invt::cost)) + " " +
+                   money(roi->number(d::OrdItem::priceext)) + " " +
                    money(roi->number(d::OrdItem::discount)) + "\n";
         }
         return out;
@@ -210,8 +209,8 @@ protected:
         ReportsFixture::SetUp();
         data->createTable(d::AcctInfo::definition());
         OpenTable& customers = g->workAreas().use(data, d::AcctInfo::kTable);
-        for (const auto& [number, company] :
-             {std::pair{"      ", ""}, std::pair{"000001", "CASH"}, std::pair{"000042", "Maple Hall"}}) {
+        for (const auto& [number, company] : {std::pair{"      ", ""}, std::pair{"000001", "CASH"},
+                                              std::pair{"000042", "Maple Hall"}}) {
             customers.appendBlank();
             set(customers,
                 {{d::AcctInfo::acctnum, Value(number)}, {d::AcctInfo::company, Value(company)}});
@@ -226,9 +225,9 @@ protected:
         add("0000302", "000042", "POSTED", -2, 0);  // back on the start date
         add("0000303", "000042", "IN", 1, 3);
         add("0000304", "000042", "CANCELLED!", 2, 4);
-        add("0000305", "000042", "POSTED", 3, 7);   // back on the end date
-        add("0000306", "000042", "PLACED", 4, 8);   // back after the end
-        add("0000307", "000043", "POSTED", 1, 2);   // another customer's
+        add("0000305", "000042", "POSTED", 3, 7); // back on the end date
+        add("0000306", "000042", "PLACED", 4, 8); // back after the end
+        add("0000307", "000043", "POSTED", 1, 2); // another customer's
         probe("AccHisRp", "ordernumbr + \" \" + trim(status)");
         g->gvRptPhrase1 = "earlier report";
     }
@@ -253,8 +252,9 @@ TEST_F(AccountHistory, RefusesTheBlankRecordAllowsTheCashCustomer) {
     bool shown = false;
     AccHisRp(*g, services, [&](AccHisForm&) { shown = true; });
     EXPECT_FALSE(shown);
-    EXPECT_EQ(dialogs.transcript(),
-              "message \"Account needs to be selected\" [Ok] Cannot print Account History. -> Ok\n");
+    EXPECT_EQ(
+        dialogs.transcript(),
+        "message \"Account needs to be selected\" [Ok] Cannot print Account History. -> Ok\n");
     atCustomer(2);
     std::string caption;
     AccHisRp(*g, services, [&](AccHisForm& form) {
@@ -278,8 +278,9 @@ TEST_F(AccountHistory, DatedByInDateBothDaysInPostedOnlyWhenTicked) {
     std::string copied;
     for (copy.goTop(); !copy.eof(); copy.skip())
         copied += copy.text(d::Order::ordernumbr) + " " + copy.text(d::Order::intmemo) + "\n";
-    EXPECT_EQ(copied, "0000306 memo of 0000306\n0000305 memo of 0000305\n0000304 memo of 0000304\n"
-                      "0000303 memo of 0000303\n0000302 memo of 0000302\n0000301 memo of 0000301\n");
+    EXPECT_EQ(copied,
+              "0000306 memo of 0000306\n0000305 memo of 0000305\n0000304 memo of 0000304\n"
+              "0000303 memo of 0000303\n0000302 memo of 0000302\n0000301 memo of 0000301\n");
     EXPECT_EQ(menuBar.size(), 4u);
 }
 
@@ -340,10 +341,33 @@ TEST_F(RoiHistoryLayouts, KeyGroupsWithTheirRatiosAndThePeriod) {
     run(RoiKeyField::AbbreviatedCategory, RoiFormula::Rent);
     // FURN: 20 + 30 + 30 + 120 over 1.50 + 20; MISC has no cost: its ratio blank.
     std::string text = pdfText();
-    expectIn(text, {"Fennwick Party Rentals", "RETURN ON RENTAL INVENTORY", "06/01/2026", "-",
-                    "07/01/2026", "FURN", "4", "21.00", "200.00", "21.50", "930.23", "MISC", "1",
-                    "1.00", "8.00", "0.00", "TENT", "1", "1.00", "200.00", "150.00", "133.33",
-                    "All keys", "6", "408.00", "171.50", "237.90"});
+    expectIn(text, {"Fennwick Party Rentals",
+                    "RETURN ON RENTAL INVENTORY",
+                    "06/01/2026",
+                    "-",
+                    "07/01/2026",
+                    "FURN",
+                    "4",
+                    "21.00",
+                    "200.00",
+                    "21.50",
+                    "930.23",
+                    "MISC",
+                    "1",
+                    "1.00",
+                    "8.00",
+                    "0.00",
+                    "TENT",
+                    "1",
+                    "1.00",
+                    "200.00",
+                    "150.00",
+                    "133.33",
+                    "All keys",
+                    "6",
+                    "408.00",
+                    "171.50",
+                    "237.90"});
     EXPECT_EQ(text.find("BENCH"), std::string::npos) << "summary only:\n" << text;
     run(RoiKeyField::AbbreviatedCategory, RoiFormula::Sales);
     // Invoiced from the start to the end: the same lines, income less cost over cost.
@@ -367,9 +391,9 @@ TEST_F(AccountHistoryLayout, CustomerPeriodOrdersAndTotals) {
     set(orders, {{d::Order::ordtot, Value(250.0)}, {d::Order::shipco, Value("Maple Hall Lawn")}});
     printed(true, true);
     const std::string dated = documentLines(presenter.documents.back());
-    for (const char* part : {"ACCOUNT HISTORY", "000042 Maple Hall", "06/15/2026 - 06/22/2026",
-                             "0000305", "POSTED", "06/18/2026", "06/22/2026", "Maple Hall Lawn",
-                             "250.00", "Orders", "2"})
+    for (const char* part :
+         {"ACCOUNT HISTORY", "000042 Maple Hall", "06/15/2026 - 06/22/2026", "0000305", "POSTED",
+          "06/18/2026", "06/22/2026", "Maple Hall Lawn", "250.00", "Orders", "2"})
         EXPECT_NE(dated.find(part), std::string::npos) << part << " in\n" << dated;
     printed(false, false);
     const std::string all = documentLines(presenter.documents.back());

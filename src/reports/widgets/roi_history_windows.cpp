@@ -107,7 +107,8 @@ InvtRoiDialog::InvtRoiDialog(InvtRoiForm& form, shell::Globals& g, ui::Toolkit& 
     for (const char* caption : kRoiKeyCaptions) {
         captions << caption;
     }
-    m_fields = options(this, fieldBox, captions, "field", static_cast<int>(RoiKeyField::PartNumber));
+    m_fields =
+        options(this, fieldBox, captions, "field", static_cast<int>(RoiKeyField::PartNumber));
     layout->addWidget(fieldBox, 0, 0, 4, 1);
 
     auto* keyBox = new QWidget(this);
@@ -164,8 +165,8 @@ InvtRoiDialog::InvtRoiDialog(InvtRoiForm& form, shell::Globals& g, ui::Toolkit& 
     layout->addLayout(dates, 1, 1);
 
     auto* formulaBox = new QGroupBox(this);
-    m_formulas = options(this, formulaBox, {"Use Rent ROI Formula", "Use Sales ROI Formula"},
-                         "formula", 0);
+    m_formulas =
+        options(this, formulaBox, {"Use Rent ROI Formula", "Use Sales ROI Formula"}, "formula", 0);
     layout->addWidget(formulaBox, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_run);
@@ -177,7 +178,8 @@ InvtRoiDialog::InvtRoiDialog(InvtRoiForm& form, shell::Globals& g, ui::Toolkit& 
         readControls();
         step([this] { return m_form.run(); });
     });
-    connect(m_quit, &QPushButton::clicked, this, [this] { step([this] { return m_form.quit(); }); });
+    connect(m_quit, &QPushButton::clicked, this,
+            [this] { step([this] { return m_form.quit(); }); });
     QList<QWidget*> chain;
     for (QAbstractButton* option : m_fields->buttons()) {
         chain.push_back(option);
@@ -317,7 +319,8 @@ AccHisDialog::AccHisDialog(AccHisForm& form, shell::Globals& g, ui::Toolkit& too
         m_form.postedOnly = m_posted->isChecked();
         step([this] { return m_form.printAll(); });
     });
-    connect(m_done, &QPushButton::clicked, this, [this] { step([this] { return m_form.done(); }); });
+    connect(m_done, &QPushButton::clicked, this,
+            [this] { step([this] { return m_form.done(); }); });
     m_start->refresh();
     m_end->refresh();
     m_start->setFocus();

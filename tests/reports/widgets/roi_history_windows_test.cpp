@@ -28,8 +28,8 @@ protected:
         data->createTable(d::AcctInfo::definition());
         OpenTable& customers = g->workAreas().use(data, d::AcctInfo::kTable);
         customers.appendBlank();
-        set(customers, {{d::AcctInfo::acctnum, Value("000042")},
-                        {d::AcctInfo::company, Value("Maple Hall")}});
+        set(customers,
+            {{d::AcctInfo::acctnum, Value("000042")}, {d::AcctInfo::company, Value("Maple Hall")}});
         OpenTable& orders = table(d::Order::kTable);
         orders.setOrder("ordernumbr");
         for (const char* number : {"0000101", "0000106", "0000107"}) {
