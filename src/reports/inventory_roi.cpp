@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace zentu::reports {
@@ -189,13 +190,18 @@ FormStep InvtRoiForm::run() {
     // 3, 4. Each item's key for this run, blank where it falls outside the bounds.
     m_g.dialogs().wait({"Doing Setup.", {}, false, true});
     const int width = source.width > 0 ? source.width : 1000;
-    std::map<std::string, std::string> keys; // by trimmed item number in capitals
+    struct Keyed {
+        std::string key;
+        std::int64_t recno;
+    };
+    std::map<std::string, Keyed> keys; // by trimmed item number in capitals
     for (items.goTop(); !items.eof(); items.skip()) {
         std::string key = partialKey(items.text(source.field), part, width);
         if (!keyInRange(key, from, to)) {
             key.clear();
         }
-        keys.emplace(engine::upper(engine::trim(items.text(d::Invt::part_numbr))), key);
+        keys.emplace(engine::upper(engine::trim(items.text(d::Invt::part_numbr))),
+                     Keyed{key, items.recno()});
     }
 
     // 5. The order lines of the period: out dates for rent, invoice dates for sales.
@@ -241,15 +247,16 @@ FormStep InvtRoiForm::run() {
     for (roiItems.goTop(); !roiItems.eof(); roiItems.skip()) {
         const std::string number =
             engine::upper(engine::trim(roiItems.text(d::OrdItem::partnumbr)));
-        const auto key = keys.find(number);
-        if (key == keys.end() || !hasKey(key->second) ||
-            !items.seek(Value(roiItems.text(d::OrdItem::partnumbr)), engine::SeekMode::Exact)) {
+        const auto keyed = keys.find(number);
+        if (keyed == keys.end() || !hasKey(keyed->second.key)) {
             continue;
         }
-        RoiRow row{key->second, number, {}};
+        items.go(keyed->second.recno);
+        const std::string& key = keyed->second.key;
+        RoiRow row{key, number, {}};
         for (std::string_view name : kItemFields) {
             if (name == d::Invt::vndr_part) {
-                row.values.emplace_back(std::string(name), Value(key->second));
+                row.values.emplace_back(std::string(name), Value(key));
             } else if (name != d::Invt::cost) {
                 row.values.emplace_back(std::string(name), items.value(name));
             }

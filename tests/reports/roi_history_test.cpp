@@ -162,6 +162,12 @@ TEST_F(InventoryRoi, PartialDescriptionKeyDropsItemsBlankThere) {
                          "NOPY TENT20 0000201 150.00 200.00 0.00\n");
 }
 
+TEST_F(InventoryRoi, ALineKeyedInLowerCaseJoinsItsItem) {
+    roiOrder("0000301", "PLACED", 0, 0, {line("bench", 1, 50, 50, 0, 20)});
+    run(RoiKeyField::PartNumber, RoiFormula::Rent);
+    EXPECT_EQ(roiRows(), "BENCH BENCH 0000301 20.00 50.00 0.00\n");
+}
+
 TEST_F(InventoryRoi, RefusedPartialKeysLeaveTheFormOpen) {
     struct Case {
         RoiKeyField field;
