@@ -306,6 +306,35 @@ TEST_F(AccountHistory, AllHistoryKeepsTheEarlierPhraseWrongDatesRefused) {
     EXPECT_EQ(dialogs.transcript(), "note Dates set incorrectly.\n");
 }
 
+// The text of the last document written to a PDF file and read back with pdftotext.
+std::string pdfText(const RecordingPresenter& presenter, const fs::path& folder) {
+    EXPECT_FALSE(presenter.documents.empty());
+    if (presenter.documents.empty())
+        return {};
+    const report::Document& document = presenter.documents.back();
+    const fs::path pdf = folder / (document.name + ".pdf");
+    report::writePdf(document, pdf);
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> chunk{};
+        while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+            text.append(chunk.data(), n);
+        EXPECT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
+    }
+    return text;
+}
+
+void expectIn(const std::string& text, std::initializer_list<const char*> parts) {
+    std::size_t at = 0;
+    for (const char* part : parts) {
+        const std::size_t found = text.find(part, at);
+        EXPECT_NE(found, std::string::npos) << "'" << part << "' (in this order) in\n" << text;
+        if (found != std::string::npos)
+            at = found;
+    }
+}
+
 // The shipped layouts, read back from their PDF.
 class RoiHistoryLayouts : public InventoryRoi {
 protected:
@@ -313,32 +342,7 @@ protected:
         InventoryRoi::SetUp();
         removeProbeLayouts();
     }
-    std::string pdfText() {
-        EXPECT_FALSE(presenter.documents.empty());
-        if (presenter.documents.empty())
-            return {};
-        const report::Document& document = presenter.documents.back();
-        const fs::path pdf = probeFolder.parent_path() / (document.name + ".pdf");
-        report::writePdf(document, pdf);
-        const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
-        std::string text;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            std::array<char, 4096> chunk{};
-            while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
-                text.append(chunk.data(), n);
-            EXPECT_EQ(pclose(pipe), 0) << "pdftotext (poppler-utils) must be installed";
-        }
-        return text;
-    }
-    void expectIn(const std::string& text, std::initializer_list<const char*> parts) {
-        std::size_t at = 0;
-        for (const char* part : parts) {
-            const std::size_t found = text.find(part, at);
-            EXPECT_NE(found, std::string::npos) << "'" << part << "' (in this order) in\n" << text;
-            if (found != std::string::npos)
-                at = found;
-        }
-    }
+    std::string pdfText() { return test::pdfText(presenter, probeFolder.parent_path()); }
 };
 
 TEST_F(RoiHistoryLayouts, KeyGroupsWithTheirRatiosAndThePeriod) {
@@ -396,14 +400,13 @@ TEST_F(AccountHistoryLayout, CustomerPeriodOrdersAndTotals) {
     ASSERT_TRUE(orders.seek(Value("0000305")));
     set(orders, {{d::Order::ordtot, Value(250.0)}, {d::Order::shipco, Value("Maple Hall Lawn")}});
     printed(true, true);
-    const std::string dated = documentLines(presenter.documents.back());
-    for (const char* part :
-         {"ACCOUNT HISTORY", "000042 Maple Hall", "06/15/2026 - 06/22/2026", "0000305", "POSTED",
-          "06/18/2026", "06/22/2026", "Maple Hall Lawn", "250.00", "Orders", "2"})
-        EXPECT_NE(dated.find(part), std::string::npos) << part << " in\n" << dated;
+    expectIn(pdfText(presenter, probeFolder.parent_path()),
+             {"ACCOUNT HISTORY", "000042 Maple Hall", "06/15/2026 - 06/22/2026", "0000305",
+              "POSTED", "06/18/2026", "06/22/2026", "Maple Hall Lawn", "250.00", "0000302",
+              "Orders", "2", "250.00"});
     printed(false, false);
-    const std::string all = documentLines(presenter.documents.back());
-    EXPECT_NE(all.find("All history"), std::string::npos) << all;
+    const std::string all = pdfText(presenter, probeFolder.parent_path());
+    expectIn(all, {"000042 Maple Hall", "All history", "0000306", "0000301", "Orders", "6"});
     EXPECT_EQ(all.find("earlier report"), std::string::npos) << all;
 }
 
