@@ -119,6 +119,7 @@ const std::map<std::string, ElementKind>& elementKeywords() {
         {"value", ElementKind::Value},     {"sum", ElementKind::Sum},
         {"avg", ElementKind::Average},     {"min", ElementKind::Minimum},
         {"max", ElementKind::Maximum},     {"count", ElementKind::Count},
+        {"ratio", ElementKind::Ratio},
         {"page", ElementKind::PageNumber}, {"line", ElementKind::Line},
         {"box", ElementKind::Box},         {"image", ElementKind::Image},
     };
@@ -137,7 +138,7 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
                            kind == ElementKind::Value ||
                            (isTotal(kind) && kind != ElementKind::Count);
     const bool optionalText = kind == ElementKind::PageNumber;
-    std::size_t positionals = 4 + (takesText ? 1 : 0);
+    std::size_t positionals = 4 + (takesText ? 1 : 0) + (kind == ElementKind::Ratio ? 1 : 0);
     if (optionalText && tokens.size() > 5 && tokens[5].quoted) {
         positionals = 5;
     }
@@ -151,10 +152,13 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
     e.y = reader.number(s.args[1]);
     e.width = reader.number(s.args[2]);
     e.height = reader.number(s.args[3]);
-    if (positionals == 5) {
+    if (positionals >= 5) {
         e.text = s.args[4];
     } else if (kind == ElementKind::PageNumber) {
         e.text = "{page}";
+    }
+    if (kind == ElementKind::Ratio) {
+        e.divisor = s.args[5];
     }
     if (isTotal(kind) && band != BandKind::GroupFooter && band != BandKind::Summary &&
         band != BandKind::PageFooter) {
@@ -185,6 +189,8 @@ Element parseElement(ElementKind kind, const std::vector<Token>& tokens, BandKin
             e.from = engine::lower(value);
         } else if (key == "when") {
             e.when = value;
+        } else if (key == "factor" && kind == ElementKind::Ratio) {
+            e.factor = reader.number(value);
         } else if (key == "field" && kind == ElementKind::Image) {
             e.imageField = value;
         } else if (key == "file" && kind == ElementKind::Image) {
@@ -229,7 +235,7 @@ Group* findGroup(Layout& layout, const std::string& name) {
 bool isTotal(ElementKind kind) {
     return kind == ElementKind::Sum || kind == ElementKind::Average ||
            kind == ElementKind::Minimum || kind == ElementKind::Maximum ||
-           kind == ElementKind::Count;
+           kind == ElementKind::Count || kind == ElementKind::Ratio;
 }
 
 Layout Layout::parse(std::string_view text, std::string name, std::filesystem::path folder) {

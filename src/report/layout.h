@@ -23,6 +23,10 @@
 //   value x y w h <name>             a named value the run is given (heading globals, dates)
 //   sum|avg|min|max x y w h <expression>   a total over the group (in its footer), the page
 //   count x y w h                          (in the page footer) or the report (in the summary)
+//   ratio x y w h <expression> <divisor expression> [factor=<number>]
+//                                          the first expression's total over the second's,
+//                                          times the factor (1 unless given); blank where the
+//                                          divisor totals 0
 //   page  x y w h ["<format>"]       page numbers: {page} and {pages} in the format
 //   line  x1 y1 x2 y2
 //   box   x y w h
@@ -73,19 +77,22 @@ enum class ElementKind {
     Minimum,
     Maximum,
     Count,
+    Ratio,
     PageNumber,
     Line,
     Box,
     Image
 };
 
-// Sums, averages, minimums, maximums and counts.
+// Sums, averages, minimums, maximums, counts and ratios.
 bool isTotal(ElementKind kind);
 
 struct Element {
     ElementKind kind = ElementKind::Text;
     double x = 0, y = 0, width = 0, height = 0; // a line runs from (x, y) to (width, height)
     std::string text; // literal, expression, value name, page format, or image file
+    std::string divisor; // a ratio's divisor expression
+    double factor = 1;   // what a ratio is multiplied by
     std::string imageField;
     std::string from; // alias of a related source; empty: the main source
     std::string picture;

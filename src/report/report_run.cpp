@@ -46,6 +46,7 @@ private:
 
 struct Accumulator {
     double sum = 0;
+    double divisorSum = 0; // a ratio's
     std::int64_t count = 0;
     double minimum = std::numeric_limits<double>::infinity();
     double maximum = -std::numeric_limits<double>::infinity();
@@ -56,8 +57,10 @@ struct Accumulator {
         minimum = std::min(minimum, value);
         maximum = std::max(maximum, value);
     }
-    engine::Value result(ElementKind kind) const {
-        switch (kind) {
+    engine::Value result(const Element& e) const {
+        switch (e.kind) {
+        case ElementKind::Ratio:
+            return engine::Value(divisorSum == 0 ? 0.0 : sum / divisorSum * e.factor);
         case ElementKind::Count:
             return engine::Value(count);
         case ElementKind::Average:
@@ -164,6 +167,9 @@ private:
             }
             if (e.kind == ElementKind::Field || (isTotal(e.kind) && e.kind != ElementKind::Count)) {
                 m_compiled.emplace(&e, Compiled(e.text, source, m_layout.name));
+                if (e.kind == ElementKind::Ratio) {
+                    m_divisors.emplace(&e, Compiled(e.divisor, source, m_layout.name));
+                }
             } else if (e.kind == ElementKind::Value && !m_values.contains(engine::lower(e.text))) {
                 throw LayoutInvalid("layout " + m_layout.name + ": the value " + e.text +
                                     " is not given");
@@ -298,6 +304,9 @@ private:
             } else {
                 acc.add(m_compiled.at(element).evaluate().number());
             }
+            if (element->kind == ElementKind::Ratio) {
+                acc.divisorSum += m_divisors.at(element).evaluate().number();
+            }
         }
     }
 
@@ -324,7 +333,12 @@ private:
             return formatValue(m_compiled.at(&e).evaluate(), e.picture);
         default:
             if (isTotal(e.kind)) {
-                return formatValue(m_accumulators[&e].result(e.kind), e.picture);
+                const Accumulator& total = m_accumulators[&e];
+                // Nothing to set against: blank rather than a division by zero.
+                if (e.kind == ElementKind::Ratio && total.divisorSum == 0) {
+                    return {};
+                }
+                return formatValue(total.result(e), e.picture);
             }
             return {};
         }
@@ -461,6 +475,7 @@ private:
     std::vector<std::pair<RecordSource*, Compiled>> m_relationKeys;
     std::vector<Compiled> m_groupKeys;
     std::map<const Element*, Compiled> m_compiled;
+    std::map<const Element*, Compiled> m_divisors;
     std::map<const Element*, Compiled> m_conditions;
     std::map<const Element*, QImage> m_images;
     std::vector<std::pair<const Element*, BandKind>> m_totals;

@@ -89,6 +89,8 @@ void previewStockValue(shell::Globals& g, const ReportServices& services, OpenTa
         ~Closing() { g.workAreas().close(kInvtVal); }
     } closing{g};
     OpenTable& values = makeExtract(g, stockValueDefinition(items.store()));
+    // One commit for the whole extract, not one per row.
+    engine::StoreTransaction writes(values.store());
     for (items.goTop(); !items.eof(); items.skip()) {
         if (passes && !passes(items)) {
             continue;
@@ -101,6 +103,7 @@ void previewStockValue(shell::Globals& g, const ReportServices& services, OpenTa
                          Value(items.number(d::Invt::on_hand) * items.number(d::Invt::cost)));
         values.append(row);
     }
+    writes.commit();
     values.setOrder(order);
     values.goTop();
     LayoutRun run;
@@ -134,6 +137,7 @@ void previewDetail(shell::Globals& g, const ReportServices& services,
         ~Closing() { g.workAreas().close(kInvtDtl); }
     } closing{g};
     OpenTable& detail = makeExtract(g, detailDefinition(items.store()));
+    engine::StoreTransaction writes(detail.store());
     for (items.goTop(); !items.eof(); items.skip()) {
         const std::string key = keyOf(items);
         if (!passes(key)) {
@@ -143,6 +147,7 @@ void previewDetail(shell::Globals& g, const ReportServices& services,
         row.emplace_back(std::string(kDetailKey), Value(key));
         detail.append(row);
     }
+    writes.commit();
     detail.setOrder(order);
     detail.goTop();
     LayoutRun run;
@@ -626,6 +631,7 @@ FormStep InvtTrRpForm::report() {
     } closing{m_g};
     OpenTable& extract = makeExtract(
         m_g, trackDefinition(journal.store(), items.store(), customer));
+    engine::StoreTransaction writes(extract.store());
     for (journal.goTop(); !journal.eof(); journal.skip()) {
         const Date date = journal.date(Trac::trandate);
         if (date.isEmpty() || date < start || date > last) {
@@ -657,6 +663,7 @@ FormStep InvtTrRpForm::report() {
         }
         extract.append(row);
     }
+    writes.commit();
 
     bool summary = false;
     if (customer) {

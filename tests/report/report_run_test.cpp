@@ -174,6 +174,42 @@ TEST(ReportImageTest, ImagesComeFromAFileBesideTheLayoutOrFromARecordField) {
     EXPECT_THROW(runLayout(missing, items, RunOptions{}), LayoutInvalid);
 }
 
+// A ratio totals both expressions over its group and divides the sums, so that a group
+// of small and large rows weighs each by its divisor; a group whose divisor sums to 0 prints
+// blank, and the divisor's own expression may be any of the record.
+TEST(ReportRatioTest, DividesTheGroupSumsTimesTheFactorBlankWithoutADivisor) {
+    MemoryRecordSource rows({engine::charField("key", 4), engine::numField("income", 8, 2),
+                             engine::numField("cost", 8, 2)});
+    rows.append({"A", 30.0, 100.0});
+    rows.append({"A", 90.0, 0.0}); // carries income only: 120 over 100
+    rows.append({"B", 40.0, 0.0});
+    rows.append({"C", 10.0, 10.0});
+    rows.append({"C", -4.0, 10.0});
+    const Layout layout =
+        Layout::parse("group key key\n"
+                      "groupfooter key 12\n"
+                      "  field 0 0 40 10 key\n"
+                      "  ratio 40 0 80 10 income cost factor=100 picture=\"9999.99\"\n"
+                      "  ratio 120 0 80 10 \"income - cost\" cost picture=\"9999.99\"\n"
+                      "summary 12\n"
+                      "  ratio 40 0 80 10 income cost factor=100 picture=\"9999.99\"\n",
+                      "Ratios");
+    EXPECT_EQ(testing::pageTexts(runLayout(layout, rows, RunOptions{})),
+              std::vector<std::string>({"      A             120.00         0.20\n"
+                                        "      B\n"
+                                        "      C              30.00        -0.70\n"
+                                        "                    138.33\n"}));
+}
+
+TEST(ReportRatioTest, NeedsItsDivisorAndStandsOnlyWhereTotalsDo) {
+    EXPECT_THROW(Layout::parse("summary 12\n  ratio 0 0 80 10 income\n", "Ratios"),
+                 LayoutInvalid);
+    EXPECT_THROW(Layout::parse("detail 12\n  ratio 0 0 80 10 income cost\n", "Ratios"),
+                 LayoutInvalid);
+    EXPECT_THROW(Layout::parse("summary 12\n  ratio 0 0 80 10 income cost factor=x\n", "Ratios"),
+                 LayoutInvalid);
+}
+
 struct RunFault {
     const char* name;
     const char* layout;

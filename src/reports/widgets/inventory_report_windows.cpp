@@ -1,6 +1,7 @@
 #include "reports/widgets/inventory_report_windows.h"
 
 #include "reports/inventory_reports.h"
+#include "reports/widgets/roi_history_windows.h"
 
 #include "printing/caller_place.h"
 
@@ -640,6 +641,7 @@ void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globa
         InvtTrRpDialog dialog(form, g, toolkit, parent);
         dialog.exec();
     });
+    registerRoiAndHistoryReports(procedures, g, toolkit, parent, services);
 }
 
 } // namespace zentu::reports

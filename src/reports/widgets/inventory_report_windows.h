@@ -225,12 +225,12 @@ private:
     QPushButton* m_quit;
 };
 
-// Registers the menu procedures CustLsRp (the customer listing), InvtRpt (the inventory list), InvtCatRp (the category
-// reports), InvtDtlRp (the inventory
-// detail), InvtNoDe (the items marked no deplete) and InvtTrackReport (the inventory tracking
-// report), the item history ItmHisRp (also the opener of that name that "Show History" calls)
-// and ItemHist, with these windows over `parent`. The tracking form finds the
-// customer search as the procedure AcctPk and refreshes the customer window AcctFrm.
+// Registers the menu procedures CustLsRp (the customer listing), InvtRpt (the inventory list),
+// InvtCatRp (the category reports), InvtDtlRp (the inventory detail), InvtNoDe (the items marked
+// no deplete) and InvtTrackReport (the inventory tracking report), the item history ItmHisRp
+// (also the opener of that name that "Show History" calls) and ItemHist, with these windows over
+// `parent`, and those of registerRoiAndHistoryReports. The tracking form finds the customer
+// search as the procedure AcctPk and refreshes the customer window AcctFrm.
 void registerInventoryReports(shell::ProcedureRegistry& procedures, shell::Globals& g,
                               ui::Toolkit& toolkit, QWidget* parent,
                               std::function<report::ReportWriter*()> writer,

@@ -193,6 +193,8 @@ CustomerOrdersWindow::CustomerOrdersWindow(GetCusOrController& list, ui::Toolkit
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    // The arrows move in the list; Tab leaves it for the buttons below.
+    m_grid->setTabKeyNavigation(false);
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
