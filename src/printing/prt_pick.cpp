@@ -596,7 +596,9 @@ void Set2Pic(shell::Globals& g, const PickRun& run) {
     }
     g.dialogs().wait({"Setting status to PICKED for orders just processed.", {}, false, true});
 
-    // One step: the stamps and the counters are kept together or not at all.
+    // Each order is stored as soon as it is stamped, so that an interruption leaves the orders
+    // done so far picked and the claim standing: the next run then asks about the batch in
+    // process instead of giving its number again.
     OpenTable& order = areas.required(d::Order::kTable, "Set2Pic");
     OpenTable& company = areas.required(d::CoCtrl::kAlias, "Set2Pic");
     if (company.eof()) {
@@ -607,23 +609,26 @@ void Set2Pic(shell::Globals& g, const PickRun& run) {
     try {
         PlaceGuard orderPlace(order);
         order.setOrder("ordernumbr");
-        engine::StoreTransaction writes(order.store());
         for (const std::string& number : run.numbers) {
             if (!order.seek(Value(number), engine::SeekMode::Exact)) {
                 continue;
             }
             bool stampedThis = false;
-            order.replaceLocked([&](const OpenTable& now) -> engine::RecordValues {
-                if (!passesRunTag(now, run.includePicked) ||
-                    now.date(d::Order::toshipdt) > run.end) {
-                    return {};
-                }
-                stampedThis = true;
-                return {{std::string(d::Order::batchnum), Value(run.batch)},
-                        {std::string(d::Order::status), Value("PICKED")},
-                        {std::string(d::Order::pickdt), Value(today)},
-                        {std::string(d::Order::weardt), Value(now.date(d::Order::toshipdt))}};
-            });
+            {
+                engine::StoreTransaction write(order.store());
+                order.replaceLocked([&](const OpenTable& now) -> engine::RecordValues {
+                    if (!passesRunTag(now, run.includePicked) ||
+                        now.date(d::Order::toshipdt) > run.end) {
+                        return {};
+                    }
+                    stampedThis = true;
+                    return {{std::string(d::Order::batchnum), Value(run.batch)},
+                            {std::string(d::Order::status), Value("PICKED")},
+                            {std::string(d::Order::pickdt), Value(today)},
+                            {std::string(d::Order::weardt), Value(now.date(d::Order::toshipdt))}};
+                });
+                write.commit();
+            }
             stamped += stampedThis ? 1 : 0;
         }
         if (stamped > 0) {
@@ -631,12 +636,14 @@ void Set2Pic(shell::Globals& g, const PickRun& run) {
                 return {{std::string(d::CoCtrl::batchnum), Value(run.batch)},
                         {std::string(d::CoCtrl::nwbatchnum), Value("")}};
             });
-            writes.commit();
         }
     } catch (...) {
-        // Nothing of the step was kept: the number goes back for the next run.
         g.dialogs().removeNote();
-        freeBatchNumber(g, run.batch);
+        // With nothing stamped the number was not used and goes back; otherwise the claim
+        // stays to show the run did not finish.
+        if (stamped == 0) {
+            freeBatchNumber(g, run.batch);
+        }
         throw;
     }
     g.dialogs().removeNote();

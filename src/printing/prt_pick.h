@@ -63,12 +63,13 @@ void freeBatchNumber(shell::Globals& g, const std::string& batch);
 void PrtPick(shell::Globals& g, const WindowsDownPrints& prints,
              const SourcedCustomer* sourced = nullptr);
 
-// Asks whether the batch's statuses are to be set. On Yes stamps, in one transaction with the
-// company counters (batchnum advanced, nwbatchnum blank), every order of the run that still
-// passes the run's tag: batchnum, status PICKED, pickdt today, weardt its out date. An order
-// flagged elsewhere after the copies were made was never printed and stays as it is. On No,
-// or when no order could be stamped ("No order of this batch could be set to PICKED."), the
-// number is freed and the counters stay. A failure of the engine writes nothing of it.
+// Asks whether the batch's statuses are to be set. On Yes stamps every order of the run that
+// still passes the run's tag, each stored at once: batchnum, status PICKED, pickdt today,
+// weardt its out date; then the company counters (batchnum advanced, nwbatchnum blank). An
+// order flagged elsewhere after the copies were made was never printed and stays as it is.
+// On No, or when no order could be stamped ("No order of this batch could be set to
+// PICKED."), the number is freed and the counters stay. A failure part way keeps the orders
+// stamped before it and leaves nwbatchnum holding the batch, for the next run to ask about.
 void Set2Pic(shell::Globals& g, const PickRun& run);
 
 // Lays out `layout` for every order of the print copies, in the order of the lines, each order

@@ -285,8 +285,36 @@ TEST_F(PickBatch, NoneLeftToStampUsesNoNumber) {
     EXPECT_EQ(counters(), "last 041, in process ");
 }
 
-TEST_F(PickBatch, AFailedStatusWriteKeepsNothingOfTheStep) {
-    betweenPrintAndStatus = [this] { data->failNthWrite(2); };
+TEST_F(PickBatch, AFailedStatusWriteKeepsTheOrdersDoneAndTheBatchInProcess) {
+    // Three orders to stamp (picked ones included); the third write fails.
+    betweenPrintAndStatus = [this] { data->failNthWrite(3); };
+    answerRun(Answer::Yes, Answer::No, Answer::No, Answer::Yes);
+    EXPECT_THROW(PrtPick(*g, prints), engine::GeneralFailure);
+    data->failNthWrite(0);
+    EXPECT_EQ(orders(), "0000501 PICKED 042 20260615\n"
+                        "0000502 PICKED 042 20260615\n"
+                        "0000503 QUOTE  -\n"
+                        "0000504 PLACED  -\n"
+                        "0000505 PICKED 030 -\n"
+                        "0000506 CANCELLED  -\n"
+                        "0000507 PLACED  -\n");
+    EXPECT_EQ(counters(), "last 041, in process 042");
+
+    // The next run asks about the unfinished batch; cleared, it gives the same number again.
+    betweenPrintAndStatus = nullptr;
+    dialogs.clearTranscript();
+    dialogs.answer(Answer::Yes);
+    answerRun(Answer::Yes, Answer::No, Answer::No, Answer::Yes);
+    g->gvDoProd2 = true;
+    PrtPick(*g, prints);
+    EXPECT_NE(dialogs.transcript().find("System shows batch 042 is still in porcess."),
+              std::string::npos)
+        << dialogs.transcript();
+    EXPECT_EQ(counters(), "last 042, in process ");
+}
+
+TEST_F(PickBatch, AFailureBeforeAnyOrderIsStampedFreesTheNumber) {
+    betweenPrintAndStatus = [this] { data->failNthWrite(1); };
     answerRun(Answer::No, Answer::No, Answer::No, Answer::Yes);
     EXPECT_THROW(PrtPick(*g, prints), engine::GeneralFailure);
     data->failNthWrite(0);
