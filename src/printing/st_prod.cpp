@@ -42,6 +42,12 @@ void PickPk::toggle(std::int64_t recno) {
     m_list.update();
 }
 
+void PickPk::typeFlag(std::int64_t recno, bool include) {
+    m_list.go(recno);
+    m_list.replace(d::Order::pick, Value(include ? "Y" : ""));
+    m_list.update();
+}
+
 void PickPk::includeAll() {
     for (m_list.goTop(); !m_list.eof(); m_list.skip()) {
         m_list.replace(d::Order::pick, Value("Y"));

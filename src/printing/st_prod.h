@@ -26,6 +26,8 @@ public:
     // "Toggle Include/Exclude" (and a double click on the "X" cell) on row `recno`: a flag
     // becomes blank, a blank one "Y".
     void toggle(std::int64_t recno);
+    // A flag typed into the "X" cell of row `recno`: "Y" or blank, the only input it takes.
+    void typeFlag(std::int64_t recno, bool include);
     // "Include ALL".
     void includeAll();
     // "Go To Step 2": the processing step follows once the window has closed.

@@ -3,7 +3,9 @@
 #include "data/orders.h"
 #include "ui/table_model.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -50,6 +52,7 @@ PickPkWindow::PickPkWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* par
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false); // Tab goes on to the buttons
+    m_grid->installEventFilter(this);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {24, 76, 64, 60, 200, 80, 76, 120, 90};
@@ -107,6 +110,45 @@ std::function<void()> PickPkWindow::opener(shell::Globals& g, ui::Toolkit& toolk
 
 void PickPkWindow::act(const std::function<void()>& action) {
     m_toolkit.actions.run(action);
+}
+
+// In the "X" cell, Y includes the order and Space, Delete or Backspace blanks its flag; any
+// other character is refused there. The other cells take no typing: only the flag goes back
+// to the orders.
+bool PickPkWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        m_grid->currentIndex().column() == 0) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            return ui::FormDialog::eventFilter(watched, event);
+        }
+        switch (key->key()) {
+        case Qt::Key_Y:
+            typeCurrent(true);
+            return true;
+        case Qt::Key_Space:
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            typeCurrent(false);
+            return true;
+        default:
+            if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+                return true;
+            }
+        }
+    }
+    return ui::FormDialog::eventFilter(watched, event);
+}
+
+void PickPkWindow::typeCurrent(bool include) {
+    const QModelIndex at = m_grid->currentIndex();
+    if (!at.isValid()) {
+        return;
+    }
+    const std::int64_t recno = m_model->recnoAt(at.row());
+    act([this, recno, include] { m_controller.typeFlag(recno, include); });
+    m_model->forgetRecord(recno);
+    m_grid->setCurrentIndex(m_model->index(at.row(), 0));
 }
 
 // The flag of the current row changes and its cell keeps the focus.

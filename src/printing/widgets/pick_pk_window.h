@@ -34,10 +34,13 @@ public:
 protected:
     // Esc closes the window, as "Close" and its close box do.
     void escape() override { reject(); }
+    // Keys typed into the "X" cell set its flag.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void act(const std::function<void()>& action);
     void toggleCurrent();
+    void typeCurrent(bool include);
 
     PickPk m_controller;
     ui::Toolkit& m_toolkit;

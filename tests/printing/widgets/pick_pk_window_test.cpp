@@ -70,6 +70,40 @@ TEST_F(PickPkWindowTest, GridAndButtonsReachTheList) {
     EXPECT_TRUE(g->gvDoProd2);
 }
 
+TEST_F(PickPkWindowTest, TheXCellTakesYOrBlankAndNothingElse) {
+    PickPkWindow window(*g, toolkit);
+    keyboard::showActive(window);
+    QTableView* grid = window.grid();
+    grid->setFocus();
+    const struct {
+        int row;
+        Qt::Key key;
+        const char* text;
+        const char* flags;
+    } cases[] = {
+        {0, Qt::Key_Y, "y", "Y.."},
+        {0, Qt::Key_Y, "Y", "Y.."},    // typed again: stays included
+        {1, Qt::Key_N, "n", "Y.."},    // any other character is refused
+        {1, Qt::Key_C, "C", "Y.."},   // "C" would find the company by search
+        {2, Qt::Key_Y, "y", "Y.Y"},
+        {0, Qt::Key_Space, " ", "..Y"}, // blank
+        {2, Qt::Key_Backspace, "", "..."},
+        {1, Qt::Key_Y, "y", ".Y."},
+        {1, Qt::Key_Delete, "", "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        grid->setCurrentIndex(grid->model()->index(c.row, 0));
+        keyboard::press(c.key, Qt::NoModifier, c.text);
+        EXPECT_EQ(column(grid, 0), c.flags);
+        EXPECT_EQ(grid->currentIndex().row(), c.row);
+    }
+    // Outside the "X" cell a Y changes nothing.
+    grid->setCurrentIndex(grid->model()->index(0, 4));
+    keyboard::press(Qt::Key_Y, Qt::NoModifier, "y");
+    EXPECT_EQ(column(grid, 0), "...");
+}
+
 TEST_F(PickPkWindowTest, CloseAndEscLeaveStepTwoOff) {
     for (bool byEsc : {false, true}) {
         SCOPED_TRACE(byEsc ? "Esc" : "Close");
