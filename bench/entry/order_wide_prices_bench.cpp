@@ -78,8 +78,8 @@ void DiscountChange(benchmark::State& state) {
 BENCHMARK(DiscountChange)->Unit(benchmark::kMillisecond);
 
 // 500 rows of the width of a working line, each updated in its discount and extension by
-// record number, one statement per row, no transaction around them: the walk writes each
-// line as the work area leaves it.
+// record number, one statement per row, all in one transaction: the walk re-prices the lines
+// in one step.
 void RawUpdates(benchmark::State& state) {
     const auto root = freshFolder("order-wide-prices-raw");
     {
@@ -109,6 +109,7 @@ void RawUpdates(benchmark::State& state) {
         double percent = 0;
         for (auto _ : state) {
             percent = percent == 10 ? 20 : 10;
+            rawsql::exec(db, "BEGIN");
             for (int n = 1; n <= kLines; ++n) {
                 sqlite3_bind_double(update.get(), 1, percent);
                 sqlite3_bind_double(update.get(), 2, percent);
@@ -116,6 +117,7 @@ void RawUpdates(benchmark::State& state) {
                 update.step();
                 update.reset();
             }
+            rawsql::exec(db, "COMMIT");
         }
         sqlite3_close(db);
     }

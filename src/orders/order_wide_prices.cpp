@@ -1,6 +1,7 @@
 #include "orders/order_wide_prices.h"
 
 #include "data/orders.h"
+#include "engine/store.h"
 #include "orders/calc_chrg.h"
 #include "orders/item_discount.h"
 #include "orders/line_booking.h"
@@ -42,6 +43,9 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
     g.workAreas().select(data::TmpItems::kTable);
     OpenTable& items = *g.workAreas().selected();
     const std::int64_t last = std::min<std::int64_t>(g.maxivclns, items.recordCount());
+    // The lines are re-priced in one step: one commit rather than one per line, and a failed
+    // write leaves every line at its old price.
+    engine::StoreTransaction writes(items.store());
     for (std::int64_t n = 1; n <= last; ++n) {
         items.go(n);
         if (pricing == LinePricing::OrderDiscount) {
@@ -71,6 +75,7 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
         items.replace(Line::priceext, Value(extension));
         items.update();
     }
+    writes.commit();
     if (items.recordCount() > 0) {
         items.go(1);
     }

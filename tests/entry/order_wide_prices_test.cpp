@@ -156,6 +156,18 @@ TEST_F(OrderWidePricesTest, WalkEndsOnTheFirstLineWithTheChargesWorkedOut) {
     EXPECT_EQ(field(Hdr::itemtotal), "233.00");
 }
 
+// The lines are re-priced in one step: a write failing part way leaves every line as it was.
+TEST_F(OrderWidePricesTest, AFailedWriteLeavesEveryLineAtItsOldPrice) {
+    fiveLines();
+    setHeader({{Hdr::prcntdscnt, 10.0}});
+    const std::string before = shown();
+    table("tmpitems").store().failNthWrite(3);
+    EXPECT_THROW(orders::repriceOrderLines(*g, orders::LinePricing::OrderPercent, nullptr),
+                 engine::GeneralFailure);
+    table("tmpitems").store().failNthWrite(0);
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_F(OrderWidePricesTest, NewBillingTimeOpensTheUnitDialogOnlyWhenALineWouldFollow) {
     struct Case {
         const char* name;
