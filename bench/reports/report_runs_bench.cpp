@@ -6,10 +6,11 @@
 // payment rows of the invoice history and 15,000 cash rows. Each "Engine" benchmark runs the
 // procedure as the menu would, its dialogs answered, to the preview, whose pages are written to a
 // PDF file (argument 1) or only laid out (argument 0). Its "Raw" yardstick selects the same rows
-// in the same order, reads every column of each, makes the same copies and asks SQLite for the
-// layout's groups with a GROUP BY; it renders nothing.
+// in the same order, makes the same copies (whole rows where the engine copies whole records),
+// reads the columns the layout reads (the engine reads ahead only the fields read) and asks
+// SQLite for the layout's groups with a GROUP BY; it renders nothing.
 //
-// FutureByCustomer: the year's bookings by customer with every order listed (AcFuture over the
+// FutureByCustomer: the year's bookings by customer with every order listed (AcFutrWk over the
 // acctdt tag). ChangeLog: every change of the year (ActRp by day). FilteredLines: the orders with
 // a line the company's item filter picks, 100,000 lines read, one line per order from 1 July
 // (FilterLs with each line's order). Sources: sales dollars by ad source (the extract source1,
@@ -138,7 +139,7 @@ void bind(sqlite3_stmt* statement, int index, const Value& value) {
         sqlite3_bind_text(statement, index, value.text().c_str(), -1, SQLITE_TRANSIENT);
 }
 
-// Reads every column of the row, as a layout reading the record would.
+// Reads every column selected.
 void readRow(sqlite3_stmt* statement) {
     for (int c = 0; c < sqlite3_column_count(statement); ++c)
         benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
@@ -425,8 +426,9 @@ void BM_FutureByCustomerRaw(benchmark::State& state) {
                               "' AND upper(trim(status)) NOT LIKE 'CANCELLED%' AND "
                               "upper(trim(status)) NOT LIKE 'QUOTE%'";
     for (auto _ : state) {
-        readAll(y.raw, "SELECT * FROM \"Order\" WHERE " + range +
-                           " ORDER BY custnumbr DESC, toshipdt DESC");
+        readAll(y.raw, "SELECT custnumbr, billco, billfn, billln, ordernumbr, toshipdt, instoredt, "
+                       "status, salesman, ordtot FROM \"Order\" WHERE " +
+                           range + " ORDER BY custnumbr DESC, toshipdt DESC");
         readAll(y.raw, "SELECT custnumbr, count(*), sum(ordtot) FROM \"Order\" WHERE " + range +
                            " GROUP BY custnumbr ORDER BY custnumbr DESC");
     }
@@ -453,7 +455,9 @@ void BM_ChangeLogRaw(benchmark::State& state) {
     const std::string range = "datetime >= '" + kStart.ymd8() + "000000' AND datetime < '" +
                               kEnd.addDays(1).ymd8() + "000000'";
     for (auto _ : state) {
-        readAll(y.raw, "SELECT * FROM ChngLog WHERE " + range + " ORDER BY datetime, ordernumbr");
+        readAll(y.raw, "SELECT datetime, ordernumbr, status, outdate, indate, company, firstname, "
+                       "lastname, ordtot FROM ChngLog WHERE " +
+                           range + " ORDER BY datetime, ordernumbr");
         readAll(y.raw, "SELECT substr(datetime, 1, 8), count(*) FROM ChngLog WHERE " + range +
                            " GROUP BY substr(datetime, 1, 8) ORDER BY 1");
     }
@@ -484,10 +488,13 @@ void BM_FilteredLinesRaw(benchmark::State& state) {
                     "CREATE INDEX Filtered_ordnum1 ON Filtered (ordernumbr); COMMIT");
         // The first kept line of each order, with its order, in order number order.
         // (The copy's rowid keeps the order of copying, as the engine's record numbers do.)
-        readAll(y.raw, "SELECT f.*, o.* FROM Filtered f JOIN \"Order\" o ON o.ordernumbr = "
-                       "f.ordernumbr WHERE f.rowid IN (SELECT min(rowid) FROM Filtered GROUP BY "
-                       "ordernumbr) AND f.outdt <> '' AND f.outdt >= '" +
-                           from + "' ORDER BY f.ordernumbr");
+        readAll(y.raw,
+                "SELECT f.ordernumbr, f.partnumbr, f.partdesc, f.outdt, o.status, o.toshipdt, "
+                "o.instoredt, o.billco, o.billfn, o.billln, o.ordtot FROM Filtered f JOIN "
+                "\"Order\" o ON o.ordernumbr = "
+                "f.ordernumbr WHERE f.rowid IN (SELECT min(rowid) FROM Filtered GROUP BY "
+                "ordernumbr) AND f.outdt <> '' AND f.outdt >= '" +
+                    from + "' ORDER BY f.ordernumbr");
     }
     state.SetItemsProcessed(state.iterations() * kOrders * kLines);
 }
@@ -521,7 +528,8 @@ void BM_SourcesRaw(benchmark::State& state) {
                  kStart.ymd8() + "' AND '" + kEnd.ymd8() +
                  "' ORDER BY toshipdt, custnumbr, ordernumbr;"
                  "CREATE INDEX source1_source ON source1 (source, recno); COMMIT");
-        readAll(y.raw, "SELECT * FROM source1 ORDER BY source, recno");
+        readAll(y.raw, "SELECT source, toshipdt, status, normal, waitlisted, cancelled, "
+                       "titleunits FROM source1 ORDER BY source, recno");
         readAll(y.raw, "SELECT upper(source), count(*), sum(normal), sum(waitlisted), "
                        "sum(cancelled) FROM source1 GROUP BY upper(source) ORDER BY 1");
     }
