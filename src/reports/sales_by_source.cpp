@@ -71,20 +71,20 @@ void SourceXT(shell::Globals& g, const ReportServices& services, engine::Date st
             const bool wait = order.logical(d::Order::orderhold1);
             const bool cancelled = order.logical(d::Order::orderhold2);
             const Value figure = dollars ? Value(order.number(d::Order::ordtot)) : Value(1);
-            source1.appendBlank();
-            source1.replace({{d::Order::toshipdt, Value(order.date(d::Order::toshipdt))},
-                             {d::Order::ordtot, Value(order.number(d::Order::ordtot))},
-                             {d::Order::orderhold1, Value(wait)},
-                             {d::Order::orderhold2, Value(cancelled)},
-                             {d::Order::source, Value(order.text(d::Order::source))},
-                             {"status", Value(cancelled ? "Cancelled"
-                                              : wait    ? "Wait Listed"
-                                                        : "Normal")},
-                             {"titleunits", Value(dollars ? "Sales Dollars" : "Order Count")},
-                             {"normal", wait || cancelled ? Value(0) : figure},
-                             {"waitlisted", wait ? figure : Value(0)},
-                             {"cancelled", cancelled ? figure : Value(0)}});
-            source1.update();
+            // One write a row: the values go in with the new record.
+            source1.append(
+                {{std::string(d::Order::toshipdt), Value(order.date(d::Order::toshipdt))},
+                 {std::string(d::Order::ordtot), Value(order.number(d::Order::ordtot))},
+                 {std::string(d::Order::orderhold1), Value(wait)},
+                 {std::string(d::Order::orderhold2), Value(cancelled)},
+                 {std::string(d::Order::source), Value(order.text(d::Order::source))},
+                 {"status", Value(cancelled ? "Cancelled"
+                                  : wait    ? "Wait Listed"
+                                            : "Normal")},
+                 {"titleunits", Value(dollars ? "Sales Dollars" : "Order Count")},
+                 {"normal", wait || cancelled ? Value(0) : figure},
+                 {"waitlisted", wait ? figure : Value(0)},
+                 {"cancelled", cancelled ? figure : Value(0)}});
         }
         writes.commit();
     }

@@ -242,10 +242,20 @@ void runItemSales(shell::Globals& g, const ReportServices& services) {
     items.setOrder("");
     g.dialogs().wait({"Collecting Data.", {}, false, true});
 
-    const auto sold = [&orders, range](const OpenTable& line) {
-        if (line.isDeleted() || rentLine(line) ||
-            !orders.seek(Value(line.text(d::OrdItem::ordernumbr)), engine::SeekMode::Exact)) {
+    // An order's lines lie together, so the order found for the line before is usually this
+    // line's too: it is sought again only when the number changes (nothing else moves Order).
+    std::string found;
+    const auto sold = [&orders, &found, range](const OpenTable& line) {
+        if (line.isDeleted() || rentLine(line)) {
             return false;
+        }
+        std::string number = line.text(d::OrdItem::ordernumbr);
+        if (number != found) {
+            found.clear();
+            if (!orders.seek(Value(number), engine::SeekMode::Exact)) {
+                return false;
+            }
+            found = std::move(number);
         }
         return range.holds(orders.date(d::Order::toshipdt)) && statusIs(orders, "POSTED");
     };

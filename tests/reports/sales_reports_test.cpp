@@ -154,6 +154,31 @@ TEST_F(ItemSales, SoldLinesOfPostedOrdersGoingOutInTheRangeByItem) {
     EXPECT_EQ(selected(), "ORDITEM");
 }
 
+TEST_F(ItemSales, EachLineTakesItsOwnOrderApartFromItsOrdersOtherLinesOrWithoutOne) {
+    soldOrders();
+    // Lines added later, away from their orders' other lines, and lines of no order at all.
+    OpenTable& items = table(d::OrdItem::kTable);
+    for (const auto& [number, item] :
+         {std::pair{"0000602", "RIBBON"}, std::pair{"0000699", "GLITTER"},
+          std::pair{"0000699", "GLITTER"}, std::pair{"0000605", "BOW"},
+          std::pair{"0000603", "TWINE"}}) {
+        items.appendBlank();
+        set(items, {{d::OrdItem::ordernumbr, Value(number)},
+                    {d::OrdItem::partnumbr, Value(item)},
+                    {d::OrdItem::orderqnty, Value(1)},
+                    {d::OrdItem::salescat, Value("SALE")}});
+    }
+    setRange(T(), T(1));
+    ItmSalesForm form(*g, services);
+    EXPECT_EQ(form.run(), FormStep::Close);
+    EXPECT_EQ(listed(), "ItmSales 0000605/0000605 Apron SALE\n"
+                        "ItmSales 0000602/0000602 BALLOON SALE\n"
+                        "ItmSales 0000605/0000605 BOW SALE\n"
+                        "ItmSales 0000601/0000601 candle\n"
+                        "ItmSales 0000601/0000601 NAPKIN SALE\n"
+                        "ItmSales 0000602/0000602 RIBBON SALE\n");
+}
+
 TEST_F(ItemSales, FormKeysAndItsRangeAsStored) {
     soldOrders();
     setRange(T(1), T(1));
