@@ -437,7 +437,14 @@ private:
     void writeCatalogEntry(std::int64_t id, const TableDef& def);
     void createPhysical(const std::string& name, const TableDef& def);
     void createIndexes(const std::string& table, std::int64_t id, const TableDef& def);
+    // The statements that read one table's definition, prepared once for a read of the whole
+    // catalog.
+    struct DefinitionReads {
+        Statement name, fields, tags;
+    };
+    DefinitionReads definitionReads();
     TableDef readDefinition(std::int64_t id);
+    TableDef readDefinition(std::int64_t id, DefinitionReads& reads);
 
     // Table `id`'s view made afresh as `def` describes it (none when its name gets none).
     void makeView(std::int64_t id, const TableDef& def) {
@@ -484,6 +491,10 @@ public:
         for (std::size_t j = 0; j < m_def.tags.size(); ++j)
             m_columns += ", k" + std::to_string(j);
         m_nav.resize(m_def.tags.size() + 1);
+    }
+
+    bool laidOutAs(const TableDef& def) const {
+        return def.fields == m_def.fields && def.tags == m_def.tags;
     }
 
     std::int64_t recordCount() override {
@@ -964,18 +975,31 @@ int catalogNumber(std::int64_t stored) {
 
 } // namespace
 
+SqliteBackend::DefinitionReads SqliteBackend::definitionReads() {
+    return {Statement(m_db, "SELECT name FROM " + qualified("_tables") + " WHERE id = ?1"),
+            Statement(m_db, "SELECT name, type, width, decimals FROM " + qualified("_fields") +
+                                " WHERE tableid = ?1 ORDER BY pos"),
+            Statement(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM " +
+                                qualified("_tags") + " WHERE tableid = ?1 ORDER BY pos")};
+}
+
 TableDef SqliteBackend::readDefinition(std::int64_t id) {
+    DefinitionReads reads = definitionReads();
+    return readDefinition(id, reads);
+}
+
+TableDef SqliteBackend::readDefinition(std::int64_t id, DefinitionReads& reads) {
     TableDef def;
     {
-        Statement s(m_db, "SELECT name FROM " + qualified("_tables") + " WHERE id = ?1");
+        Statement& s = reads.name;
+        ResetOnExit r(s);
         s.bindInt(1, id);
         if (s.step())
             def.name = s.columnText(0);
     }
     {
-        Statement s(m_db, "SELECT name, type, width, decimals FROM " + qualified("_fields") +
-                              " WHERE tableid = ?1 "
-                              "ORDER BY pos");
+        Statement& s = reads.fields;
+        ResetOnExit r(s);
         s.bindInt(1, id);
         while (s.step())
             def.fields.push_back({s.columnText(0),
@@ -983,10 +1007,8 @@ TableDef SqliteBackend::readDefinition(std::int64_t id) {
                                   catalogNumber(s.columnInt(2)), catalogNumber(s.columnInt(3))});
     }
     {
-        Statement s(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM " +
-                              qualified("_tags") +
-                              " WHERE "
-                              "tableid = ?1 ORDER BY pos");
+        Statement& s = reads.tags;
+        ResetOnExit r(s);
         s.bindInt(1, id);
         while (s.step())
             def.tags.push_back({s.columnText(0), s.columnText(1), s.columnText(2),
@@ -996,8 +1018,6 @@ TableDef SqliteBackend::readDefinition(std::int64_t id) {
 }
 
 std::vector<StoreBackend::CatalogEntry> SqliteBackend::readCatalog() {
-    // Another program may have rebuilt a table: its statements are prepared afresh.
-    m_tables.clear();
     std::vector<CatalogEntry> entries;
     {
         Statement s(m_db, "SELECT id, reindexed FROM " + qualified("_tables") + " ORDER BY id");
@@ -1008,8 +1028,19 @@ std::vector<StoreBackend::CatalogEntry> SqliteBackend::readCatalog() {
             entries.push_back(std::move(e));
         }
     }
+    DefinitionReads reads = definitionReads();
     for (CatalogEntry& e : entries)
-        e.def = readDefinition(e.id);
+        e.def = readDefinition(e.id, reads);
+    // A table whose fields and tags are as they were keeps its prepared statements: they name
+    // the same columns, and SQLite prepares them again itself when another program rebuilt the
+    // storage under them. Any other table's statements are prepared afresh from its new layout.
+    std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> kept;
+    for (const CatalogEntry& e : entries) {
+        const auto it = m_tables.find(e.id);
+        if (it != m_tables.end() && it->second->laidOutAs(e.def))
+            kept.emplace(e.id, std::move(it->second));
+    }
+    m_tables = std::move(kept);
     return entries;
 }
 
