@@ -1312,7 +1312,23 @@ void makeDatabaseFile(const std::string& file) {
 
 } // namespace
 
+namespace {
+
+// SQLite counts every allocation of the process under one lock, for figures this program never
+// asks for; uncounted, an allocation is a plain one. Only possible before SQLite starts: a
+// process that started it already keeps counting.
+void stopCountingAllocations() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
+
 std::unique_ptr<StoreBackend> openSqliteBackend(const std::string& file, bool create) {
+    stopCountingAllocations();
     if (!create && !std::filesystem::exists(file))
         throw StoreUnavailable("The data file does not exist", {}, 0, {}, "open " + file);
     if (create)
