@@ -168,7 +168,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     RowPosition seekFrom;
     TableStorage::SeekLimit seekUpTo;
     // The storage of the changes at hand, kept for the next (see change()).
-    std::vector<std::pair<std::size_t, Value>> changeScratch;
+    std::vector<std::pair<std::size_t, const Value*>> changeScratch;
     std::vector<std::pair<std::size_t, Value>> fittedScratch;
 
     // What a rollback takes back (see rolledBack): the transaction the pending change was first
@@ -628,7 +628,10 @@ struct OpenTable::Impl final : WorkAreaLink {
         }
     }
 
-    void change(const std::vector<std::pair<std::size_t, Value>>& values, std::optional<bool> mark,
+    // The values are the caller's, fitted to their fields here: a change of a whole record
+    // copies each value once.
+    void change(const std::vector<std::pair<std::size_t, const Value*>>& values,
+                std::optional<bool> mark,
                 const char* operation) {
         requireWritable(operation);
         // The keys the change touches are computed from the record: their fields are read
@@ -645,7 +648,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         std::vector<std::pair<std::size_t, Value>> fitted = std::move(fittedScratch);
         fitted.clear();
         for (const auto& [index, value] : values)
-            fitted.emplace_back(index, fieldValue(fields()[index], value, name(), row.recno));
+            fitted.emplace_back(index, fieldValue(fields()[index], *value, name(), row.recno));
         changeFitted(fitted, mark, operation);
         fittedScratch = std::move(fitted);
     }
@@ -1266,26 +1269,40 @@ void OpenTable::replace(std::string_view field, const Value& value) {
 
 void OpenTable::replace(std::initializer_list<std::pair<std::string_view, Value>> values) {
     Impl& m = *m_impl;
-    std::vector<std::pair<std::size_t, Value>> indexed = std::move(m.changeScratch);
+    std::vector<std::pair<std::size_t, const Value*>> indexed = std::move(m.changeScratch);
     indexed.clear();
     for (const auto& [field, value] : values)
-        indexed.emplace_back(m.fieldIndexOrThrow(field), value);
+        indexed.emplace_back(m.fieldIndexOrThrow(field), &value);
     m.change(indexed, std::nullopt, "replace");
     m.changeScratch = std::move(indexed);
 }
 
 void OpenTable::gather(const RecordValues& values) {
-    std::vector<std::pair<std::size_t, Value>> indexed;
-    for (const auto& [field, value] : values)
-        if (const auto i = m_impl->lookUpField(field))
-            indexed.emplace_back(*i, value);
-    m_impl->change(indexed, std::nullopt, "gather");
+    Impl& m = *m_impl;
+    std::vector<std::pair<std::size_t, const Value*>> indexed = std::move(m.changeScratch);
+    indexed.clear();
+    // Values scattered from a table of the same fields come in field order: the name at the
+    // same place is tried before a look-up.
+    std::size_t place = 0;
+    for (const auto& [field, value] : values) {
+        std::optional<std::size_t> i;
+        if (place < m.fields().size() && sameInAnyCase(m.fields()[place].name, field))
+            i = place;
+        else
+            i = m.lookUpField(field);
+        ++place;
+        if (i)
+            indexed.emplace_back(*i, &value);
+    }
+    m.change(indexed, std::nullopt, "gather");
+    m.changeScratch = std::move(indexed);
 }
 
 void OpenTable::blankRecord() {
-    std::vector<std::pair<std::size_t, Value>> indexed;
+    static const Value kNone;
+    std::vector<std::pair<std::size_t, const Value*>> indexed;
     for (std::size_t i = 0; i < m_impl->fields().size(); ++i)
-        indexed.emplace_back(i, Value());
+        indexed.emplace_back(i, &kNone);
     m_impl->change(indexed, std::nullopt, "blank");
 }
 
@@ -1350,9 +1367,10 @@ void OpenTable::replaceLocked(const std::function<RecordValues(const OpenTable&)
     Impl& m = *m_impl;
     m.requireWritable("replace");
     const RecordLock lock(*this);
-    std::vector<std::pair<std::size_t, Value>> indexed;
-    for (const auto& [field, value] : change(*this))
-        indexed.emplace_back(m.fieldIndexOrThrow(field), value);
+    const RecordValues changes = change(*this);
+    std::vector<std::pair<std::size_t, const Value*>> indexed;
+    for (const auto& [field, value] : changes)
+        indexed.emplace_back(m.fieldIndexOrThrow(field), &value);
     if (indexed.empty())
         return;
     m.change(indexed, std::nullopt, "replace");
