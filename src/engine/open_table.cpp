@@ -168,7 +168,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     RowPosition seekFrom;
     TableStorage::SeekLimit seekUpTo;
     // The storage of the changes at hand, kept for the next (see change()).
-    std::vector<std::pair<std::size_t, Value>> changeScratch;
+    std::vector<std::pair<std::size_t, const Value*>> changeScratch;
     std::vector<std::pair<std::size_t, Value>> fittedScratch;
 
     // What a rollback takes back (see rolledBack): the transaction the pending change was first
@@ -208,6 +208,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     // that copies whole records reads whole rows from then on. A change reads the fields of the
     // keys it touches; the record's other fields may stay unread.
     std::vector<char> fieldsRead;
+    std::vector<char> noFields; // by field index, all 0
     std::size_t aheadCount = 0;
     std::size_t aheadNext = 0;
     StoredRow spare;
@@ -303,8 +304,15 @@ struct OpenTable::Impl final : WorkAreaLink {
         }
     }
 
-    // The fields to read ahead: none learnt yet, or all of them, reads whole rows.
-    const std::vector<char>* fieldsToReadAhead() const {
+    // The fields to read ahead: all of them reads whole rows. A work area that has read no
+    // field yet reads none ahead: a table opened to seek, or a record gone to only to skip on
+    // from, reads no record it never looks at, and the first field read reads its record
+    // whole and is known from then on.
+    const std::vector<char>* fieldsToReadAhead() {
+        if (fieldsRead.size() != fields().size()) {
+            noFields.assign(fields().size(), 0);
+            return &noFields;
+        }
         if (std::find(fieldsRead.begin(), fieldsRead.end(), 0) == fieldsRead.end())
             return nullptr;
         return &fieldsRead;
@@ -452,7 +460,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         if (recno < 1 || left.recno != recno || s.transactionDepth == 0 ||
             leftTransaction != s.transactionSerial || leftSeen != table->writeCount)
             return false;
-        out = std::move(left);
+        using std::swap;
+        swap(out, left);
         left.recno = 0;
         return true;
     }
@@ -628,8 +637,10 @@ struct OpenTable::Impl final : WorkAreaLink {
         }
     }
 
-    void change(const std::vector<std::pair<std::size_t, Value>>& values, std::optional<bool> mark,
-                const char* operation) {
+    // The values are the caller's, fitted to their fields here: a change of a whole record
+    // copies each value once.
+    void change(const std::vector<std::pair<std::size_t, const Value*>>& values,
+                std::optional<bool> mark, const char* operation) {
         requireWritable(operation);
         // The keys the change touches are computed from the record: their fields are read
         // first. The other fields may stay unread; those changed are known from now on.
@@ -645,7 +656,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         std::vector<std::pair<std::size_t, Value>> fitted = std::move(fittedScratch);
         fitted.clear();
         for (const auto& [index, value] : values)
-            fitted.emplace_back(index, fieldValue(fields()[index], value, name(), row.recno));
+            fitted.emplace_back(index, fieldValue(fields()[index], *value, name(), row.recno));
         changeFitted(fitted, mark, operation);
         fittedScratch = std::move(fitted);
     }
@@ -1034,7 +1045,9 @@ void OpenTable::skip(std::int64_t count) {
 void OpenTable::go(std::int64_t recno) {
     Impl& m = *m_impl;
     m.leaveRecord();
-    StoredRow row;
+    // Read into the storage of a row no longer kept, as a skip does: a procedure that goes to
+    // record after record of a wide table makes no new row for each.
+    StoredRow& row = m.spare;
     if (!m.takeLeft(recno, row) &&
         (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))
         throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
@@ -1266,26 +1279,40 @@ void OpenTable::replace(std::string_view field, const Value& value) {
 
 void OpenTable::replace(std::initializer_list<std::pair<std::string_view, Value>> values) {
     Impl& m = *m_impl;
-    std::vector<std::pair<std::size_t, Value>> indexed = std::move(m.changeScratch);
+    std::vector<std::pair<std::size_t, const Value*>> indexed = std::move(m.changeScratch);
     indexed.clear();
     for (const auto& [field, value] : values)
-        indexed.emplace_back(m.fieldIndexOrThrow(field), value);
+        indexed.emplace_back(m.fieldIndexOrThrow(field), &value);
     m.change(indexed, std::nullopt, "replace");
     m.changeScratch = std::move(indexed);
 }
 
 void OpenTable::gather(const RecordValues& values) {
-    std::vector<std::pair<std::size_t, Value>> indexed;
-    for (const auto& [field, value] : values)
-        if (const auto i = m_impl->lookUpField(field))
-            indexed.emplace_back(*i, value);
-    m_impl->change(indexed, std::nullopt, "gather");
+    Impl& m = *m_impl;
+    std::vector<std::pair<std::size_t, const Value*>> indexed = std::move(m.changeScratch);
+    indexed.clear();
+    // Values scattered from a table of the same fields come in field order: the name at the
+    // same place is tried before a look-up.
+    std::size_t place = 0;
+    for (const auto& [field, value] : values) {
+        std::optional<std::size_t> i;
+        if (place < m.fields().size() && sameInAnyCase(m.fields()[place].name, field))
+            i = place;
+        else
+            i = m.lookUpField(field);
+        ++place;
+        if (i)
+            indexed.emplace_back(*i, &value);
+    }
+    m.change(indexed, std::nullopt, "gather");
+    m.changeScratch = std::move(indexed);
 }
 
 void OpenTable::blankRecord() {
-    std::vector<std::pair<std::size_t, Value>> indexed;
+    static const Value kNone;
+    std::vector<std::pair<std::size_t, const Value*>> indexed;
     for (std::size_t i = 0; i < m_impl->fields().size(); ++i)
-        indexed.emplace_back(i, Value());
+        indexed.emplace_back(i, &kNone);
     m_impl->change(indexed, std::nullopt, "blank");
 }
 
@@ -1350,9 +1377,10 @@ void OpenTable::replaceLocked(const std::function<RecordValues(const OpenTable&)
     Impl& m = *m_impl;
     m.requireWritable("replace");
     const RecordLock lock(*this);
-    std::vector<std::pair<std::size_t, Value>> indexed;
-    for (const auto& [field, value] : change(*this))
-        indexed.emplace_back(m.fieldIndexOrThrow(field), value);
+    const RecordValues changes = change(*this);
+    std::vector<std::pair<std::size_t, const Value*>> indexed;
+    for (const auto& [field, value] : changes)
+        indexed.emplace_back(m.fieldIndexOrThrow(field), &value);
     if (indexed.empty())
         return;
     m.change(indexed, std::nullopt, "replace");

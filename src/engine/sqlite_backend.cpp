@@ -437,7 +437,14 @@ private:
     void writeCatalogEntry(std::int64_t id, const TableDef& def);
     void createPhysical(const std::string& name, const TableDef& def);
     void createIndexes(const std::string& table, std::int64_t id, const TableDef& def);
+    // The statements that read one table's definition, prepared once for a read of the whole
+    // catalog.
+    struct DefinitionReads {
+        Statement name, fields, tags;
+    };
+    DefinitionReads definitionReads();
     TableDef readDefinition(std::int64_t id);
+    TableDef readDefinition(std::int64_t id, DefinitionReads& reads);
 
     // Table `id`'s view made afresh as `def` describes it (none when its name gets none).
     void makeView(std::int64_t id, const TableDef& def) {
@@ -486,6 +493,10 @@ public:
         m_nav.resize(m_def.tags.size() + 1);
     }
 
+    bool laidOutAs(const TableDef& def) const {
+        return def.fields == m_def.fields && def.tags == m_def.tags;
+    }
+
     std::int64_t recordCount() override {
         if (!m_count.prepared())
             m_count = Statement(m_db, "SELECT coalesce(max(recno), 0) FROM " + m_name);
@@ -495,7 +506,7 @@ public:
 
     bool readRow(std::int64_t recno, StoredRow& row, const std::vector<char>* fields,
                  int keyOf) override {
-        Statement& s = fields ? m_narrowRead[{*fields, keyOf}] : m_read;
+        Statement& s = fields ? narrowRead(*fields, keyOf) : m_read;
         if (!s.prepared())
             s = Statement(m_db, "SELECT " + (fields ? narrowColumns(*fields, keyOf) : m_columns) +
                                     " FROM " + m_name + " WHERE recno = ?1");
@@ -684,6 +695,21 @@ private:
     enum class Phase { Start, Ties, Beyond, AtKey, AtKeyBefore, AtKeyUpTo };
     static constexpr int kPhases = 6;
 
+    // The statements of narrow reads, by the fields read: a scan asks for the same fields row
+    // after row, so the last asked for is tried before the look-up.
+    Statement& narrowRead(const std::vector<char>& fields, int keyOf) {
+        if (!m_lastNarrowRead || m_lastNarrowRead->first.second != keyOf ||
+            m_lastNarrowRead->first.first != fields)
+            m_lastNarrowRead = &*m_narrowRead.try_emplace({fields, keyOf}).first;
+        return m_lastNarrowRead->second;
+    }
+    std::vector<std::array<Statement, 2 * kPhases>>&
+    narrowNavigation(const std::vector<char>& fields) {
+        if (!m_lastNarrowNav || m_lastNarrowNav->first != fields)
+            m_lastNarrowNav = &*m_narrowNav.try_emplace(fields).first;
+        return m_lastNarrowNav->second;
+    }
+
     // With `fields`, only the key of tag `keyOf` (of the order read) is read with them.
     void readRow(const Statement& s, StoredRow& row, const std::vector<char>* fields = nullptr,
                  int keyOf = -1) const {
@@ -735,7 +761,7 @@ private:
                           const std::vector<char>* fields = nullptr) {
         const int slot = order.tag + 1;
         const int index = (order.forward ? 0 : kPhases) + static_cast<int>(phase);
-        auto& statements = !fields ? m_nav : m_narrowNav[*fields];
+        auto& statements = !fields ? m_nav : narrowNavigation(*fields);
         statements.resize(m_def.tags.size() + 1);
         Statement& s = statements[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
         if (s.prepared())
@@ -797,6 +823,10 @@ private:
     std::vector<std::array<Statement, 2 * kPhases>> m_nav;
     // The same reads of only some fields, by the fields read.
     std::map<std::vector<char>, std::vector<std::array<Statement, 2 * kPhases>>> m_narrowNav;
+    // The entries last used (map entries stay where they are).
+    std::pair<const std::pair<std::vector<char>, int>, Statement>* m_lastNarrowRead = nullptr;
+    std::pair<const std::vector<char>, std::vector<std::array<Statement, 2 * kPhases>>>*
+        m_lastNarrowNav = nullptr;
 };
 
 SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {
@@ -964,18 +994,31 @@ int catalogNumber(std::int64_t stored) {
 
 } // namespace
 
+SqliteBackend::DefinitionReads SqliteBackend::definitionReads() {
+    return {Statement(m_db, "SELECT name FROM " + qualified("_tables") + " WHERE id = ?1"),
+            Statement(m_db, "SELECT name, type, width, decimals FROM " + qualified("_fields") +
+                                " WHERE tableid = ?1 ORDER BY pos"),
+            Statement(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM " +
+                                qualified("_tags") + " WHERE tableid = ?1 ORDER BY pos")};
+}
+
 TableDef SqliteBackend::readDefinition(std::int64_t id) {
+    DefinitionReads reads = definitionReads();
+    return readDefinition(id, reads);
+}
+
+TableDef SqliteBackend::readDefinition(std::int64_t id, DefinitionReads& reads) {
     TableDef def;
     {
-        Statement s(m_db, "SELECT name FROM " + qualified("_tables") + " WHERE id = ?1");
+        Statement& s = reads.name;
+        ResetOnExit r(s);
         s.bindInt(1, id);
         if (s.step())
             def.name = s.columnText(0);
     }
     {
-        Statement s(m_db, "SELECT name, type, width, decimals FROM " + qualified("_fields") +
-                              " WHERE tableid = ?1 "
-                              "ORDER BY pos");
+        Statement& s = reads.fields;
+        ResetOnExit r(s);
         s.bindInt(1, id);
         while (s.step())
             def.fields.push_back({s.columnText(0),
@@ -983,10 +1026,8 @@ TableDef SqliteBackend::readDefinition(std::int64_t id) {
                                   catalogNumber(s.columnInt(2)), catalogNumber(s.columnInt(3))});
     }
     {
-        Statement s(m_db, "SELECT name, keyexpr, filter, isunique, descending FROM " +
-                              qualified("_tags") +
-                              " WHERE "
-                              "tableid = ?1 ORDER BY pos");
+        Statement& s = reads.tags;
+        ResetOnExit r(s);
         s.bindInt(1, id);
         while (s.step())
             def.tags.push_back({s.columnText(0), s.columnText(1), s.columnText(2),
@@ -996,8 +1037,6 @@ TableDef SqliteBackend::readDefinition(std::int64_t id) {
 }
 
 std::vector<StoreBackend::CatalogEntry> SqliteBackend::readCatalog() {
-    // Another program may have rebuilt a table: its statements are prepared afresh.
-    m_tables.clear();
     std::vector<CatalogEntry> entries;
     {
         Statement s(m_db, "SELECT id, reindexed FROM " + qualified("_tables") + " ORDER BY id");
@@ -1008,8 +1047,19 @@ std::vector<StoreBackend::CatalogEntry> SqliteBackend::readCatalog() {
             entries.push_back(std::move(e));
         }
     }
+    DefinitionReads reads = definitionReads();
     for (CatalogEntry& e : entries)
-        e.def = readDefinition(e.id);
+        e.def = readDefinition(e.id, reads);
+    // A table whose fields and tags are as they were keeps its prepared statements: they name
+    // the same columns, and SQLite prepares them again itself when another program rebuilt the
+    // storage under them. Any other table's statements are prepared afresh from its new layout.
+    std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> kept;
+    for (const CatalogEntry& e : entries) {
+        const auto it = m_tables.find(e.id);
+        if (it != m_tables.end() && it->second->laidOutAs(e.def))
+            kept.emplace(e.id, std::move(it->second));
+    }
+    m_tables = std::move(kept);
     return entries;
 }
 
@@ -1281,7 +1331,23 @@ void makeDatabaseFile(const std::string& file) {
 
 } // namespace
 
+namespace {
+
+// SQLite counts every allocation of the process under one lock, for figures this program never
+// asks for; uncounted, an allocation is a plain one. Only possible before SQLite starts: a
+// process that started it already keeps counting.
+void stopCountingAllocations() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
+
 std::unique_ptr<StoreBackend> openSqliteBackend(const std::string& file, bool create) {
+    stopCountingAllocations();
     if (!create && !std::filesystem::exists(file))
         throw StoreUnavailable("The data file does not exist", {}, 0, {}, "open " + file);
     if (create)

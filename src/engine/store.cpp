@@ -161,8 +161,13 @@ void Store::Impl::refreshCatalog() {
     // A damaged or hand-edited data file may hold definitions this program never writes: a
     // negative or huge width, an unknown type, an expression nested past any stack. Each is
     // refused here, before anything sizes a record or binds a tag by it, and before any of the
-    // catalog is taken in.
+    // catalog is taken in. A definition this store checked before, unchanged, is not checked
+    // again.
     for (const auto& entry : entries) {
+        const auto known = std::find_if(tables.begin(), tables.end(),
+                                        [&](const auto& t) { return t->id == entry.id; });
+        if (known != tables.end() && sameDefinition((*known)->def, entry.def))
+            continue;
         try {
             checkTableDef(entry.def);
             TableState probe;

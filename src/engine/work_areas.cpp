@@ -39,10 +39,11 @@ OpenTable* WorkAreas::at(int area) const {
     return it == m_areas.end() ? nullptr : it->second.get();
 }
 
+// Steps look their tables up by alias thousands of times: compared as they stand, without a
+// lower-case copy of each.
 int WorkAreas::areaOf(std::string_view alias) const {
-    const std::string wanted = lower(alias);
     for (const auto& [area, table] : m_areas)
-        if (lower(table->alias()) == wanted)
+        if (sameInAnyCase(table->alias(), alias))
             return area;
     return 0;
 }

@@ -336,5 +336,52 @@ TEST_F(MultiProcessTest, AppendsOfTwoProgramsAtOnceLoseNothing) {
     EXPECT_EQ("records 602; C 300; P 300", summary);
 }
 
+// Statements this program prepared before another program packed a table, changed a field's
+// type and made another table read the table as it is now: renumbered, with its new record,
+// the field of its new type, by tag and in record order.
+TEST_F(MultiProcessTest, ATableAnotherProgramPackedReadsAsPackedHere) {
+    const std::filesystem::path folder = m_folder.path();
+    ChildProcess child([&](ParentChannel& parent) {
+        parent.receive();
+        auto there = Store::open(folder);
+        there->createTable({"Note", {charField("text", 10)}, {}});
+        {
+            OpenTable order(there, "order", UseMode::Exclusive);
+            order.deleteRecord();
+            order.appendBlank();
+            order.replace({{"ordernumbr", "0000003"}, {"status", "PLACED"}});
+            order.pack();
+        }
+        // A figure that becomes a text is read as a text from then on.
+        there->alterFields("order", {testing::alterField("n", charField("n", 6))});
+        OpenTable order(there, "order");
+        order.go(2);
+        order.replace("n", "RUSH");
+        parent.send('p');
+    });
+    auto store = openStore();
+    {
+        OpenTable order(store, "order");
+        order.setOrder("ordernumbr");
+        ASSERT_TRUE(order.seek("0000002"));
+        order.replace("status", "HELD");
+        EXPECT_EQ("1 0000001 QUOTE   ; 2 0000002 HELD    ; ", contents(store));
+    }
+    child.send('g');
+    ASSERT_EQ('p', child.receive());
+
+    EXPECT_EQ("1 0000002 HELD    ; 2 0000003 PLACED  ; ", contents(store));
+    OpenTable order(store, "order");
+    order.setOrder("ordernumbr");
+    EXPECT_FALSE(order.seek("0000001"));
+    ASSERT_TRUE(order.seek("0000003"));
+    EXPECT_EQ(2, order.recno());
+    order.replace("status", "OUT");
+    order.goBottom();
+    EXPECT_EQ("0000003 RUSH   OUT     ",
+              order.text("ordernumbr") + " " + order.text("n") + " " + order.text("status"));
+    EXPECT_TRUE(store->hasTable("note"));
+}
+
 } // namespace
 } // namespace zentu::engine

@@ -208,6 +208,54 @@ TEST_F(ReadAheadTest, ARecordReadForOneFieldKeepsItsChangeAndAnswersInAnotherOrd
     EXPECT_EQ(t.recno(), other.recno());
 }
 
+// A work area that has read no field yet reaches its records without their fields: whatever
+// way it reached one, the record answers for every field, keeps a buffered change of one field
+// beside the others as stored, and copies whole.
+TEST_F(ReadAheadTest, ARecordReachedBeforeAnyFieldIsReadAnswersForEveryField) {
+    struct Case {
+        const char* name;
+        int recno;
+        std::function<void(OpenTable&)> reach;
+    };
+    const Case cases[] = {
+        {"opened", 1, [](OpenTable&) {}},
+        {"gone to", 343, [](OpenTable& t) { t.go(343); }},
+        {"sought and skipped", 0,
+         [](OpenTable& t) {
+             t.setOrder("code");
+             ASSERT_TRUE(t.seek(Value(code(120))));
+             t.skip(2);
+         }},
+        {"skipped back in a filtered tag", 0,
+         [](OpenTable& t) {
+             t.setOrder("late");
+             t.goBottom();
+             t.skip(-3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenTable copier(m_store, "note");
+        OpenTable t(m_store, "note", UseMode::Shared, Buffering::Row);
+        c.reach(t);
+        copier.go(t.recno());
+        const RecordValues copied = copier.scatter();
+        const auto i = static_cast<int>(t.recno());
+        if (c.recno != 0)
+            EXPECT_EQ(c.recno, i);
+        ASSERT_EQ(3u, copied.size());
+        EXPECT_EQ(body(i), copied[1].second.text());
+        EXPECT_EQ(i % 7 == 0, t.isDeleted());
+        t.replace("amount", 7.25);
+        EXPECT_EQ(code(i) + " " + body(i), t.text("code") + " " + t.text("body"));
+        t.update();
+        OpenTable other(m_store, "note");
+        other.go(i);
+        EXPECT_EQ(code(i) + " " + body(i), other.text("code") + " " + other.text("body"));
+        EXPECT_EQ(7.25, other.number("amount"));
+    }
+}
+
 // A seek that must match reads no further than the keys that can: the key found is still the
 // first at or after the one sought, next to keys that begin alike, in a rising and a falling
 // tag.
