@@ -94,6 +94,27 @@ TEST_F(ExportOrTest, DeliveryDatesTakeTheOrdersGoingOutInTheRangeInDateOrder) {
                   g->paths().resolve(g->tempdir).string() + " -> Ok\n");
 }
 
+TEST_F(ExportOrTest, TheOrderHistoryOpensInAnOutsideReader) {
+    addOrder("0000201", "PLACED", T(-200), T(3), at(T(4), 18));
+    addOrder("0000205", "PICKED", T(1), T(1), at(T(1), 9));
+    dialogs.answer(Answer::No); // delivery dates
+    dialogs.answer(Answer::No); // keep quotes
+    run(datesChosen(T(0), T(7)));
+    const std::string read = readWithXlrd(workbook());
+    const auto day = [](Date d) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        return std::string(text);
+    };
+    EXPECT_EQ(xlrdColumns(read, {"ordernumbr", "status", "toshipdt", "eventst", "billco"}),
+              "biff 20 sheets Sheet 1\n"
+              "text:0000205 text:PICKED date:" + day(T(1)) + " date:" + day(T(1)) + " 09:00 text:Lakeside Hall\n"
+              "text:0000201 text:PLACED date:" + day(T(3)) + " date:" + day(T(4)) + " 18:00 text:Lakeside Hall\n");
+    for (const char* hidden : {"text:ccnum", "text:ccname", "text:ccexpires", "text:ccbrand"}) {
+        EXPECT_EQ(read.find(hidden), std::string::npos) << hidden;
+    }
+}
+
 TEST_F(ExportOrTest, EventDatesTakeAnEventLateOnTheEndDateAndQuotesCanBeRemoved) {
     addOrder("0000301", "PLACED", T(0), T(-3), at(T(7), 23));  // 23:00 on the end date: in
     addOrder("0000302", "QUOTE", T(0), T(1), at(T(2), 10));    // removed on Yes
@@ -243,6 +264,16 @@ TEST_F(ExportInTest, KeyRangesChooseTheItemsInItemNumberOrder) {
     }
     EXPECT_TRUE(engine::isBlank(table(d::Invt::kTable).text(d::Invt::vndr_part)));
     EXPECT_EQ(dialogs.transcript(), "");
+}
+
+TEST_F(ExportInTest, TheItemWorkbookOpensInAnOutsideReader) {
+    item("000100", "Table round");
+    item("APRON", "apron");
+    run(Invt2Xl::KeyField::ItemNumber, "", "");
+    EXPECT_EQ(xlrdColumns(readWithXlrd(workbook()), {"part_numbr", "desc"}),
+              "biff 20 sheets Sheet 1\n"
+              "text:000100 text:Table round\n"
+              "text:APRON text:apron\n");
 }
 
 } // namespace
