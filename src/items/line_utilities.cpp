@@ -20,6 +20,14 @@ namespace Line = data::OrdItem;
 
 using engine::OpenTable;
 
+std::size_t fieldPlace(const engine::RecordValues& values, std::string_view field,
+                       const std::string& table) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (engine::sameInAnyCase(values[i].first, field))
+            return i;
+    throw engine::FieldMissing("Variable/field not found", table, 0, std::string(field));
+}
+
 } // namespace
 
 bool InsertI(shell::Globals& g) {
@@ -33,45 +41,54 @@ bool InsertI(shell::Globals& g) {
         return false;
     }
 
-    // 2. The first free line from there on.
+    // 2-4. The first free line from there on; the lines below move down one each, and line L
+    // becomes an empty text line, all in one step: a failed write rolls every line back. The
+    // search reads inside the step too, so that its reads share the step's hold on the file.
+    // Each line is read once: its values are in hand when the line above is written over it.
+    // Each line is written once: its new number goes in with the values it takes over.
     std::int64_t free = 0;
-    for (std::int64_t n = at; n <= last && free == 0; ++n) {
-        lines.go(n);
-        if (engine::isBlank(lines.text(Line::partnumbr))) {
-            free = n;
+    try {
+        engine::StoreTransaction writes(lines.store());
+        for (std::int64_t n = at; n <= last && free == 0; ++n) {
+            lines.go(n);
+            if (engine::isBlank(lines.text(Line::partnumbr))) {
+                free = n;
+            }
         }
+        if (free != 0) {
+            lines.go(at);
+            engine::RecordValues moved = lines.scatter();
+            const std::size_t numberAt = fieldPlace(moved, Line::linenumbr, lines.alias());
+            // The next line's values are read into a list of the same field names.
+            engine::RecordValues next = moved;
+            for (std::int64_t n = at + 1; n <= free; ++n) {
+                lines.go(n);
+                for (std::size_t i = 0; i < next.size(); ++i)
+                    next[i].second = lines.value(i);
+                moved[numberAt].second = engine::Value(n);
+                lines.gather(moved);
+                lines.update();
+                std::swap(moved, next);
+            }
+            // Line L: every field blank but its number and the text-line marks.
+            for (auto& field : moved)
+                field.second = engine::Value();
+            moved[numberAt].second = engine::Value(at);
+            moved[fieldPlace(moved, Line::partnumbr, lines.alias())].second = engine::Value("X");
+            moved[fieldPlace(moved, Line::origpartno, lines.alias())].second = engine::Value("X");
+            lines.go(at);
+            lines.gather(moved);
+            lines.update();
+        }
+        writes.commit();
+    } catch (...) {
+        lines.go(at);
+        throw;
     }
     if (free == 0) {
         lines.go(at);
         g.dialogs().ok("Cannot insert line.", {"All slots are used."});
         return false;
-    }
-
-    // 3-4. The lines below move down one each, and line L becomes an empty text line, all in
-    // one step: a failed write rolls every line back.
-    // Each line is read once: its values are in hand when the line above is written over it.
-    try {
-        engine::StoreTransaction writes(lines.store());
-        lines.go(at);
-        engine::RecordValues moved = lines.scatter();
-        for (std::int64_t n = at + 1; n <= free; ++n) {
-            lines.go(n);
-            engine::RecordValues next = lines.scatter();
-            lines.gather(moved);
-            lines.replace(Line::linenumbr, engine::Value(n));
-            lines.update();
-            moved = std::move(next);
-        }
-        lines.go(at);
-        lines.blankRecord();
-        lines.replace({{Line::linenumbr, engine::Value(at)},
-                       {Line::partnumbr, engine::Value("X")},
-                       {Line::origpartno, engine::Value("X")}});
-        lines.update();
-        writes.commit();
-    } catch (...) {
-        lines.go(at);
-        throw;
     }
 
     // 5.

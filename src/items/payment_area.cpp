@@ -424,27 +424,37 @@ bool PaymentArea::ledgerCodesGiven() {
         return std::string();
     };
     // The codes go to the lines in one commit of the temp folder; those given before a bad
-    // line stay.
+    // line stay. Each line is written once, its category and code together; the inventory is
+    // put back where it stood once, after the last line.
     std::optional<std::int64_t> badLine;
+    std::optional<orders::lines::TablePlace> invtPlace;
     engine::StoreTransaction writes(items.store());
-    for (std::int64_t n = 1; n <= items.recordCount(); ++n) {
+    const std::int64_t count = items.recordCount();
+    for (std::int64_t n = 1; n <= count; ++n) {
         items.go(n);
         if (items.number(Line::orderqnty) == 0 || items.number(Line::price1) == 0 ||
             !engine::isBlank(items.text(Line::ledgercode))) {
             continue;
         }
         std::string code = codeFor(items.text(Line::salescat));
+        std::optional<std::string> salescat;
         const std::string item = items.text(Line::partnumbr);
         if (code.empty() && !item.starts_with("X ")) {
             OpenTable& invt = orders::lines::inventory(m_g);
-            orders::lines::TablePlace invtPlace(&invt);
+            if (!invtPlace)
+                invtPlace.emplace(&invt);
             if (orders::lines::findItem(invt, engine::trim(item))) {
-                items.replace(Line::salescat, Value(invt.text(data::Invt::salescat)));
-                code = codeFor(items.text(Line::salescat));
+                salescat = invt.text(data::Invt::salescat);
+                code = codeFor(*salescat);
             }
         }
-        if (!code.empty())
+        if (salescat && !code.empty()) {
+            items.replace({{Line::salescat, Value(*salescat)}, {Line::ledgercode, Value(code)}});
+        } else if (salescat) {
+            items.replace(Line::salescat, Value(*salescat));
+        } else if (!code.empty()) {
             items.replace(Line::ledgercode, Value(code));
+        }
         items.update();
         if (code.empty()) {
             badLine = items.integer(Line::linenumbr);

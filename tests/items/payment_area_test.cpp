@@ -579,6 +579,37 @@ TEST_F(PaymentAreaTest, LedgerCodePassGivesCodesUntilABadLine) {
     EXPECT_EQ(log, "");
 }
 
+// An inventory category that has no ledger code still goes to the line, which is then the bad
+// one; the lines above it keep the codes they were given.
+TEST_F(PaymentAreaTest, LedgerCodePassTakesAnUncodedCategoryAndStopsThere) {
+    g->gvStartMode = "SERVICE";
+    setCompany({{data::CoCtrl::checklc, Value(true)},
+                {data::CoCtrl::lc_sale, Value(std::string("41000"))},
+                {data::CoCtrl::lc_rent, Value(std::string("40000"))}});
+    table("invt").append({{std::string(data::Invt::part_numbr), std::string("BANNER")},
+                          {std::string(data::Invt::salescat), std::string("MISC")}});
+    setLine(2, {{Line::partnumbr, Value(std::string("BANNER"))},
+                {Line::orderqnty, Value(2.0)},
+                {Line::price1, Value(5.0)},
+                {Line::priceext, Value(10.0)}});
+    setLine(3, {{Line::partnumbr, Value(std::string("CANDLE"))},
+                {Line::orderqnty, Value(1.0)},
+                {Line::price1, Value(5.0)},
+                {Line::salescat, Value(std::string("SALE"))}});
+    setOrder({{Hdr::payment, Value(0.0)}, {Hdr::typepaycd, Value(std::string("TERMS"))}});
+    customer("000202");
+    dialogs.answer(Answer::Yes);
+    area().FinalIvcCmd();
+    EXPECT_EQ(dialogs.transcript().substr(dialogs.transcript().rfind("message")),
+              "message \"Note problem! Order NOT POSTED!\" [Ok] Item on line 2 has bad sales "
+              "category/ledger code. Please correct. -> Ok\n");
+    std::string codes;
+    for (int n = 1; n <= 3; ++n)
+        codes += lineText(n, Line::ledgercode) + "/" + lineText(n, Line::salescat) + " ";
+    EXPECT_EQ(codes, "41000/SALE /MISC /SALE ");
+    EXPECT_EQ(log, "");
+}
+
 TEST_F(PaymentAreaTest, CopiesAndEmailFollowTheCompanysSettings) {
     struct Case {
         const char* name;
