@@ -1,9 +1,10 @@
-// Six report procedures over a busy year, each beside the same work done with raw SQLite
+// Seven report procedures over a busy year, each beside the same work done with raw SQLite
 // statements on tables of the same columns (one per field, an index where the engine has a tag).
 //
 // The year: 10,000 orders of 10 lines (700 customers, every status, holds 1 and 2, four ad
 // sources and none, four reps and none), 30,000 change-log entries, 10,000 invoice and 10,000
-// payment rows of the invoice history and 15,000 cash rows. Each "Engine" benchmark runs the
+// payment rows of the invoice history (one invoice in eight catered) and 15,000 cash rows; the
+// 700 customers on file in six categories, one in fifty gone. Each "Engine" benchmark runs the
 // procedure as the menu would, its dialogs answered, to the preview, whose pages are written to a
 // PDF file (argument 1) or only laid out (argument 0). Its "Raw" yardstick selects the same rows
 // in the same order, makes the same copies (whole rows where the engine copies whole records),
@@ -16,14 +17,18 @@
 // (FilterLs with each line's order). Sources: sales dollars by ad source (the extract source1,
 // SourceXT). InvoiceHistory: the invoice history summary by day, discounts taken off (IvcrrsOG).
 // ItemSales: the sold lines of posted orders summed by item (the extract ItmSales).
+// CategoryRanking: the customers ranked by sales within their categories, catered invoices left
+// out (CatCusRp over the extract IvcMsSS).
 #include "reports/filtered_reports.h"
 #include "reports/money_reports.h"
 #include "reports/order_activity.h"
+#include "reports/rankings.h"
 #include "reports/sales_by_source.h"
 #include "reports/sales_reports.h"
 
 #include "data/company.h"
 #include "data/control.h"
+#include "data/customers.h"
 #include "data/orders.h"
 #include "data/posting.h"
 #include "engine/open_table.h"
@@ -67,6 +72,7 @@ constexpr int kLines = 10;
 constexpr int kChanges = 30000;
 constexpr int kInvoices = 10000;
 constexpr int kCashRows = 15000;
+constexpr int kCustomers = 700;
 
 const Date kStart = Date::fromYmd(2026, 1, 1);
 const Date kEnd = Date::fromYmd(2026, 12, 31);
@@ -218,7 +224,8 @@ private:
         areas.required(d::MiscData::kTable).update();
         for (const engine::TableDef& def :
              {d::Order::definition(), d::OrdItem::definition(), d::ChngLog::definition(),
-              d::IvcRecap::definition(), d::CashTrns::definition(), d::CoCtrl::definition()}) {
+              d::IvcRecap::definition(), d::CashTrns::definition(), d::CoCtrl::definition(),
+              d::AcctInfo::definition()}) {
             store->createTable(def);
             createRaw(def);
         }
@@ -227,7 +234,8 @@ private:
                   "CREATE INDEX Order_outaccor ON \"Order\" (toshipdt, custnumbr, ordernumbr);"
                   "CREATE INDEX OrdItem_ordln ON OrdItem (ordernumbr, linenumbr);"
                   "CREATE INDEX ChngLog_dtordnum ON ChngLog (datetime, ordernumbr);"
-                  "CREATE INDEX IvcRecap_histrpt ON IvcRecap (invoicedt, custnumbr, invoicenbr);");
+                  "CREATE INDEX IvcRecap_histrpt ON IvcRecap (invoicedt, custnumbr, invoicenbr);"
+                  "CREATE INDEX AcctInfo_cbacctnum ON AcctInfo (acctnum);");
 
         engine::OpenTable& company =
             areas.use(store, d::CoCtrl::kTable, engine::UseMode::Shared, engine::Buffering::None,
@@ -242,6 +250,7 @@ private:
         engine::StoreTransaction load(*store);
         loadOrders();
         loadHistory();
+        loadCustomers();
         load.commit();
         exec(raw, "COMMIT; ANALYZE");
         m_inserts.clear();
@@ -358,7 +367,11 @@ private:
                  {std::string(d::IvcRecap::waiveramt), n % 3 == 0 ? 6.0 : 0.0},
                  {std::string(d::IvcRecap::total), rent + sale + tax + shipping},
                  {std::string(d::IvcRecap::payment), 0.0},
-                 {std::string(d::IvcRecap::billaddr1), "Customer " + std::to_string(n % 700)}});
+                 {std::string(d::IvcRecap::billaddr1), "Customer " + std::to_string(n % 700)},
+                 {std::string(d::IvcRecap::cateraccno),
+                  n % 8 == 0 ? digits(900 + n % 5, 6) : std::string()},
+                 {std::string(d::IvcRecap::caterco),
+                  n % 8 == 0 ? "Caterer " + std::to_string(n % 5) : std::string()}});
             put(recap,
                 {{std::string(d::IvcRecap::invoicenbr), digits(n, 7)},
                  {std::string(d::IvcRecap::custnumbr), digits(n % 700 + 1, 6)},
@@ -391,6 +404,20 @@ private:
         }
         recap.update();
         cash.update();
+    }
+
+    void loadCustomers() {
+        engine::OpenTable& customers = useTable(d::AcctInfo::kTable);
+        static const char* const categories[] = {"CORP", "PRIVATE", "SCHOOL", "CHURCH", "CLUB", ""};
+        for (int k = 1; k <= kCustomers; ++k) {
+            if (k % 50 == 0)
+                continue; // no longer on file: a blank category
+            put(customers, {{std::string(d::AcctInfo::acctnum), digits(k, 6)},
+                            {std::string(d::AcctInfo::typeabbr), std::string("CB")},
+                            {std::string(d::AcctInfo::company), "Customer " + std::to_string(k)},
+                            {std::string(d::AcctInfo::acctcat), std::string(categories[k % 6])}});
+        }
+        customers.update();
     }
 
     std::filesystem::path m_folder;
@@ -597,6 +624,53 @@ void BM_ItemSalesRaw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kOrders * kLines);
 }
 
+// ---- customers ranked within their categories --------------------------------------------------
+
+void BM_CategoryRankingEngine(benchmark::State& state) {
+    Year& y = Year::get();
+    y.presenter->write = state.range(0) == 1;
+    y.setRange(kStart, kEnd);
+    for (auto _ : state) {
+        y.clearDialogs();
+        RankingChoice choice;
+        choice.excludeCaterer = true;
+        choice.bySales = true;
+        runCustomerCategorySales(*y.g, y.services, choice);
+    }
+    finish(state, y, 2 * kInvoices);
+}
+
+void BM_CategoryRankingRaw(benchmark::State& state) {
+    Year& y = Year::get();
+    for (auto _ : state) {
+        // The whole invoice rows of the range copied; one row per customer and invoice, its
+        // latest posting; the company total; the catered rows out; each customer's category.
+        exec(y.raw,
+             "BEGIN; DROP TABLE IF EXISTS IvcMsSS;"
+             "CREATE TABLE IvcMsSS AS SELECT *, '' AS catcd, 0.0 AS cattot, 0.0 AS custot, "
+             "0.0 AS cotot, '' AS saleskey, '' AS catkey FROM IvcRecap WHERE invoicedt BETWEEN '" +
+                 kStart.ymd8() + "' AND '" + kEnd.ymd8() +
+                 "' AND (netsaleamt <> 0 OR shipping <> 0) ORDER BY invoicedt, custnumbr, "
+                 "invoicenbr;"
+                 "DELETE FROM IvcMsSS WHERE rowid NOT IN (SELECT r FROM (SELECT rowid AS r, "
+                 "row_number() OVER (PARTITION BY custnumbr, invoicenbr ORDER BY invoicedt "
+                 "DESC, rowid DESC) AS n FROM IvcMsSS) WHERE n = 1);"
+                 "DELETE FROM IvcMsSS WHERE CAST(trim(cateraccno) AS REAL) > 0;"
+                 "UPDATE IvcMsSS SET cotot = (SELECT sum(total) FROM IvcMsSS), catcd = "
+                 "coalesce((SELECT a.acctcat FROM AcctInfo a WHERE a.acctnum = "
+                 "IvcMsSS.custnumbr AND upper(a.typeabbr) = 'CB'), '');"
+                 "CREATE INDEX IvcMsSS_cus ON IvcMsSS (custnumbr); COMMIT");
+        // The sums by customer and category, ranked by sales.
+        readAll(y.raw, "WITH cus AS (SELECT catcd, custnumbr, min(billaddr1) AS name, "
+                       "sum(total) AS custot FROM IvcMsSS GROUP BY catcd, custnumbr), "
+                       "cat AS (SELECT *, sum(custot) OVER (PARTITION BY catcd) AS cattot "
+                       "FROM cus) SELECT row_number() OVER (ORDER BY cattot DESC, catcd, "
+                       "custot DESC, name, custnumbr) AS saleskey, catcd, cattot, custnumbr, "
+                       "name, custot FROM cat ORDER BY saleskey");
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kInvoices);
+}
+
 #define ZENTU_PAIR(name)                                                                           \
     BENCHMARK(BM_##name##Engine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);    \
     BENCHMARK(BM_##name##Raw)->Unit(benchmark::kMillisecond)->Iterations(3)
@@ -607,6 +681,7 @@ ZENTU_PAIR(FilteredLines);
 ZENTU_PAIR(Sources);
 ZENTU_PAIR(InvoiceHistory);
 ZENTU_PAIR(ItemSales);
+ZENTU_PAIR(CategoryRanking);
 
 } // namespace
 } // namespace zentu::reports

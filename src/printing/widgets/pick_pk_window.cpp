@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -55,10 +56,13 @@ PickPkWindow::PickPkWindow(shell::Globals& g, ui::Toolkit& toolkit, QWidget* par
     m_grid->installEventFilter(this);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    const int widths[] = {24, 76, 64, 60, 200, 80, 76, 120, 90};
+    const int widths[] = {24, 76, 64, 60, 176, 70, 76, 100, 90};
     for (int column = 0; column < 9; ++column) {
         m_grid->setColumnWidth(column, widths[column]);
     }
+    // Every column in view, the last one too, even once the rows need a scroll bar.
+    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + 2 * m_grid->frameWidth() +
+                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
         if (at.column() == 0) {
             toggleCurrent();

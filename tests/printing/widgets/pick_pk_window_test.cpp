@@ -5,7 +5,9 @@
 #include "../../support/keyboard.h"
 #include "../printing_fixture.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace zentu::printing::test {
@@ -68,6 +70,30 @@ TEST_F(PickPkWindowTest, GridAndButtonsReachTheList) {
     window.findChild<QPushButton*>("step2")->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_TRUE(g->gvDoProd2);
+}
+
+// A few orders, then a busy day's worth that needs the vertical scroll bar.
+TEST_F(PickPkWindowTest, EveryColumnShowsWholeWithoutScrolling) {
+    for (int more : {0, 40}) {
+        SCOPED_TRACE(more);
+        OpenTable& list = *g->workAreas().find(kTmpOrdPk);
+        for (int n = 0; n < more; ++n)
+            list.append({{std::string(d::Order::ordernumbr), Value(std::to_string(800 + n))}});
+        list.goTop();
+        PickPkWindow window(*g, toolkit);
+        keyboard::showActive(window);
+        QTableView* grid = window.grid();
+        ASSERT_EQ(grid->model()->columnCount(), 9);
+        EXPECT_EQ(grid->model()->headerData(8, Qt::Horizontal).toString(), "Shipcity");
+        EXPECT_EQ(grid->verticalScrollBar()->isVisible(), more > 0);
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int column = 0; column < 9; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                      grid->viewport()->width());
+        }
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(PickPkWindowTest, TheXCellTakesYOrBlankAndNothingElse) {
