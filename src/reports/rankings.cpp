@@ -83,11 +83,15 @@ bool catered(const OpenTable& row) {
 // Removes the rows `remove` picks and packs the extract; returns the sum of their totals.
 double removeRows(OpenTable& extract, const std::function<bool(const OpenTable&)>& remove) {
     double removed = 0;
-    for (extract.goTop(); !extract.eof(); extract.skip()) {
-        if (remove(extract)) {
-            removed += extract.number(d::IvcRecap::total);
-            extract.deleteRecord();
+    {
+        engine::StoreTransaction writes(extract.store());
+        for (extract.goTop(); !extract.eof(); extract.skip()) {
+            if (remove(extract)) {
+                removed += extract.number(d::IvcRecap::total);
+                extract.deleteRecord();
+            }
         }
+        writes.commit();
     }
     extract.pack();
     return removed;
@@ -173,6 +177,7 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
     const std::string storeCode = d::textOf(company(g), d::CoCtrl::storecd);
     recap.setOrder("histrpt");
     recap.seek(Value(start.ymd8()), engine::SeekMode::Prefix, true);
+    engine::StoreTransaction copying(extract.store());
     for (; !recap.eof() && recap.date(d::IvcRecap::invoicedt) <= end; recap.skip()) {
         if (recap.number(d::IvcRecap::netsaleamt) == 0 &&
             recap.number(d::IvcRecap::shipping) == 0) {
@@ -183,6 +188,7 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
         extract.replace(d::IvcRecap::storecd, Value(storeCode));
         extract.update();
     }
+    copying.commit();
     if (extract.recordCount() == 0) {
         areas.close(kIvcMsSS);
         g.dialogs().ok("Note", {kNoEntries});
@@ -218,12 +224,14 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
         OpenTable& customers = areas.required(d::AcctInfo::kTable, kind.layout);
         printing::PlaceGuard customersPlace(customers);
         customers.setOrder("cbacctnum");
+        engine::StoreTransaction writes(extract.store());
         for (extract.goTop(); !extract.eof(); extract.skip()) {
             const bool found = customers.seek(Value(extract.text(d::IvcRecap::custnumbr)),
                                               engine::SeekMode::Exact);
             extract.replace(kCatCd, Value(found ? customers.text(d::AcctInfo::acctcat) : ""));
             extract.update();
         }
+        writes.commit();
     }
 
     // The totals of each customer and each group. A customer is its account, never its name:
@@ -240,6 +248,7 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
     std::vector<RankEntry> entries;
     std::map<std::pair<std::string, std::string>, std::size_t> entryOf;
     std::map<std::string, std::string> groupNames; // a caterer listed by the name first met
+    engine::StoreTransaction totals(extract.store());
     for (extract.goTop(); !extract.eof(); extract.skip()) {
         const std::string group = extract.text(groupField);
         const std::string customer = extract.text(d::IvcRecap::custnumbr);
@@ -272,6 +281,7 @@ bool runRanking(shell::Globals& g, const ReportServices& services, const Ranking
             {{kSalesKey, Value(str7(entry.rank))}, {kind.blockKey, Value(str7(entry.block))}});
         extract.update();
     }
+    totals.commit();
 
     extract.setOrder("reportkey");
     extract.goTop();
@@ -386,6 +396,7 @@ bool runRepBookings(shell::Globals& g, const ReportServices& services, bool asso
     // The orders first placed in the range, whatever their status, by out date and customer.
     const Date today = g.clock().today();
     orders.setOrder("outaccor");
+    engine::StoreTransaction copying(extract.store()); // one commit for the whole extract
     for (orders.goTop(); !orders.eof(); orders.skip()) {
         const Date placed = orders.date(d::Order::orderdt);
         if (placed < start || placed > end) {
@@ -405,6 +416,7 @@ bool runRepBookings(shell::Globals& g, const ReportServices& services, bool asso
         }
         extract.update();
     }
+    copying.commit();
     if (extract.recordCount() == 0) {
         areas.close(kRepBooked);
         g.dialogs().ok("Notice", {kNoOrdersFound});
