@@ -52,12 +52,19 @@ public:
         m_key += text;
         auto found = m_texts.find(m_key);
         if (found == m_texts.end()) {
+            // Kept to a size, so that the one-off texts of a long report (names, numbers)
+            // do not hold all of its glyphs in memory.
+            if (m_texts.size() >= kMostTexts) {
+                m_texts.clear();
+            }
             found = m_texts.emplace(m_key, shape(painter, text)).first;
         }
         return found->second ? &*found->second : nullptr;
     }
 
 private:
+    static constexpr std::size_t kMostTexts = 32768;
+
     // Nothing for the texts drawText() treats otherwise than as one plain left-to-right line:
     // control characters (line breaks, tabs) and right-to-left scripts go to drawText itself.
     static std::optional<ShapedText> shape(QPainter& painter, const std::string& text) {
