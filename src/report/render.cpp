@@ -3,6 +3,8 @@
 #include "engine/text.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -10,12 +12,15 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QSaveFile>
 #include <QTextItem>
+#include <QTextLayout>
 
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace zentu::report {
@@ -25,7 +30,144 @@ namespace {
 // for the capture as for a PDF file.
 constexpr int kDotsPerInch = 1200;
 
-void paintPage(QPainter& painter, const Document& document, const Page& page) {
+// A text shaped once for a font and placed as QPainter::drawText places a single line in a
+// rectangle: the glyphs with their positions from the layout's origin, and the measures the
+// alignment needs.
+struct ShapedText {
+    QList<QGlyphRun> runs;
+    double advance = 0; // of the line, for right and centred texts
+    double height = 0;  // of the line with the font's leading before it
+};
+
+// Shaped texts of one painting, by font and text. Reports repeat most of their texts (dates,
+// amounts, captions, blanks), and shaping is the dearest part of drawing a text.
+class ShapedTexts {
+public:
+    const ShapedText* find(QPainter& painter, const std::string& text, double fontSize,
+                           bool bold) {
+        // The key: the size's bytes and the weight before the text, so that keys of two fonts
+        // never meet.
+        m_key.assign(reinterpret_cast<const char*>(&fontSize), sizeof fontSize);
+        m_key += bold ? 'b' : 'n';
+        m_key += text;
+        auto found = m_texts.find(m_key);
+        if (found == m_texts.end()) {
+            // Kept to a size, so that the one-off texts of a long report (names, numbers)
+            // do not hold all of its glyphs in memory.
+            if (m_texts.size() >= kMostTexts) {
+                m_texts.clear();
+            }
+            found = m_texts.emplace(m_key, shape(painter, text)).first;
+        }
+        return found->second ? &*found->second : nullptr;
+    }
+
+private:
+    static constexpr std::size_t kMostTexts = 32768;
+
+    // Nothing for the texts drawText() treats otherwise than as one plain left-to-right line:
+    // control characters (line breaks, tabs) and right-to-left scripts go to drawText itself.
+    static std::optional<ShapedText> shape(QPainter& painter, const std::string& text) {
+        const QString string = QString::fromStdString(text);
+        for (const QChar c : string) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f || !isNeutralOrLeft(c)) {
+                return std::nullopt;
+            }
+        }
+        QTextLayout layout(string, painter.font(), painter.device());
+        QTextOption option;
+        option.setTextDirection(painter.layoutDirection());
+        option.setWrapMode(QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            layout.endLayout();
+            return std::nullopt;
+        }
+        line.setLineWidth(0x01000000);
+        // As drawText: lines start on whole units, after the font's leading.
+        const double top = std::ceil(QFontMetricsF(painter.font(), painter.device()).leading());
+        line.setPosition(QPointF(0, top));
+        if (layout.createLine().isValid()) {
+            layout.endLayout();
+            return std::nullopt;
+        }
+        layout.endLayout();
+        ShapedText shaped;
+        shaped.runs = layout.glyphRuns();
+        shaped.advance = line.horizontalAdvance();
+        shaped.height = top + line.ascent() + line.descent();
+        return shaped;
+    }
+
+    static bool isNeutralOrLeft(QChar c) {
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+        case QChar::DirNSM:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    std::string m_key;
+    std::unordered_map<std::string, std::optional<ShapedText>> m_texts;
+};
+
+// The glyphs of texts that follow one another in one font, drawn as one run: a PDF then
+// takes one text object for them in place of one for each text, with every glyph where its
+// own text would have put it.
+class GlyphBatch {
+public:
+    void add(QPainter& painter, const QGlyphRun& run, QPointF at) {
+        if (run.flags() != QGlyphRun::GlyphRunFlags()) {
+            flush(painter);
+            painter.drawGlyphRun(at, run);
+            return;
+        }
+        if (!m_indexes.isEmpty() && !(run.rawFont() == m_font)) {
+            flush(painter);
+        }
+        if (m_indexes.isEmpty()) {
+            m_font = run.rawFont();
+        }
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        m_indexes.append(indexes);
+        for (const QPointF& position : positions) {
+            m_positions.append(position + at);
+        }
+    }
+
+    void flush(QPainter& painter) {
+        if (m_indexes.isEmpty()) {
+            return;
+        }
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    QRawFont m_font;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
+// `shaped` null: every text through drawText.
+void paintPage(QPainter& painter, const Document& document, const Page& page,
+               ShapedTexts* shaped) {
     const int deviceDpi = painter.device()->logicalDpiY();
     const double dotsPerPoint = painter.device()->logicalDpiX() / 72.0;
     painter.save();
@@ -36,8 +178,13 @@ void paintPage(QPainter& painter, const Document& document, const Page& page) {
     const QString family = QString::fromStdString(document.fontFamily);
     std::optional<double> penWidth;
     std::optional<std::pair<double, bool>> fontKey;
+    GlyphBatch batch;
     for (const PageItem& item : page.items) {
+        if (item.kind != PageItem::Kind::Text) {
+            batch.flush(painter);
+        }
         if (penWidth != item.pen) {
+            batch.flush(painter);
             QPen pen(Qt::black);
             pen.setWidthF(item.pen);
             painter.setPen(pen);
@@ -54,6 +201,9 @@ void paintPage(QPainter& painter, const Document& document, const Page& page) {
             painter.drawImage(QRectF(item.x, item.y, item.width, item.height), item.image);
             break;
         case PageItem::Kind::Text: {
+            if (item.text.empty()) {
+                break; // drawText draws nothing of it either
+            }
             if (fontKey != std::pair(item.fontSize, item.bold)) {
                 QFont font(family);
                 // Sizes are in points of the page, which the scale above already maps.
@@ -63,6 +213,23 @@ void paintPage(QPainter& painter, const Document& document, const Page& page) {
                 painter.setFont(font);
                 fontKey = std::pair(item.fontSize, item.bold);
             }
+            const ShapedText* text =
+                shaped ? shaped->find(painter, item.text, item.fontSize, item.bold) : nullptr;
+            if (text) {
+                // Placed in the item's box as drawText places one line: centred upright, and
+                // to the left, the right or the middle.
+                const double top = item.y + (item.height - text->height) / 2;
+                const double left = item.align == Align::Right
+                                        ? item.x + (item.width - text->advance)
+                                    : item.align == Align::Center
+                                        ? item.x + (item.width - text->advance) / 2
+                                        : item.x;
+                for (const QGlyphRun& run : text->runs) {
+                    batch.add(painter, run, QPointF(left, top));
+                }
+                break;
+            }
+            batch.flush(painter);
             int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
             flags |= item.align == Align::Right    ? Qt::AlignRight
                      : item.align == Align::Center ? Qt::AlignHCenter
@@ -73,7 +240,18 @@ void paintPage(QPainter& painter, const Document& document, const Page& page) {
         }
         }
     }
+    batch.flush(painter);
     painter.restore();
+}
+
+void paintPages(QPainter& painter, const Document& document,
+                const std::function<void()>& newPage, ShapedTexts* shaped) {
+    for (std::size_t i = 0; i < document.pages.size(); ++i) {
+        if (i > 0) {
+            newPage();
+        }
+        paintPage(painter, document, document.pages[i], shaped);
+    }
 }
 
 // A paint device that keeps the text the painter draws and nothing else.
@@ -165,12 +343,11 @@ QPageLayout pageLayoutOf(const Document& document) {
 
 void paintDocument(QPainter& painter, const Document& document,
                    const std::function<void()>& newPage) {
-    for (std::size_t i = 0; i < document.pages.size(); ++i) {
-        if (i > 0) {
-            newPage();
-        }
-        paintPage(painter, document, document.pages[i]);
-    }
+    // Texts are shaped once only for PDF output (files and printers take PDF): a preview
+    // records each text's characters, and gets them through drawText.
+    ShapedTexts shaped;
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    paintPages(painter, document, newPage, pdf ? &shaped : nullptr);
 }
 
 void writePdf(const Document& document, const std::filesystem::path& file) {
@@ -236,7 +413,7 @@ void printToPrinter(const Document& document, const std::string& printerName) {
 std::vector<TextItem> captureText(const Document& document) {
     CaptureDevice device(document.pageWidth, document.pageHeight);
     QPainter painter(&device);
-    paintDocument(painter, document, [&] { device.engine().nextPage(); });
+    paintPages(painter, document, [&] { device.engine().nextPage(); }, nullptr);
     painter.end();
     return device.engine().takeItems();
 }

@@ -71,6 +71,127 @@ TEST(PdfTest, PdfFileShowsTheSameTextsAsThePagesCaptured) {
     EXPECT_EQ(normalised(pdfPages(file)), captured);
 }
 
+// The words pdftotext finds in a PDF file, with the left and right ends of each, in points.
+struct PdfWord {
+    std::string text;
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+std::vector<PdfWord> pdfWords(const std::filesystem::path& file) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-bbox", QString::fromStdString(file.string()), "-"});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) must be installed";
+    const std::string html = pdftotext.readAllStandardOutput().toStdString();
+    std::vector<PdfWord> words;
+    const std::string open = "<word xMin=\"";
+    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        PdfWord word;
+        word.left = std::stod(html.substr(at + open.size()));
+        const std::size_t xMax = html.find("xMax=\"", at);
+        word.right = std::stod(html.substr(xMax + 6));
+        word.top = std::stod(html.substr(html.find("yMin=\"", at) + 6));
+        word.bottom = std::stod(html.substr(html.find("yMax=\"", at) + 6));
+        const std::size_t start = html.find('>', at) + 1;
+        word.text = html.substr(start, html.find("</word>", start) - start);
+        words.push_back(word);
+    }
+    return words;
+}
+
+// Texts shaped once and reused, in three alignments, two weights and two sizes, with blanks
+// before and after, and texts drawText lays out itself (a tab, a right-to-left word): each
+// word of the PDF sits where the painter put its text for the capture.
+TEST(PdfTest, PdfTextsSitWhereThePainterPutThem) {
+    zentu::testing::TempFolder folder;
+    Document document;
+    document.name = "Places";
+    document.fontFamily = "DejaVu Sans";
+    auto text = [](double x, double y, double width, std::string text, Align align,
+                   double size = 10, bool bold = false) {
+        PageItem item;
+        item.x = x;
+        item.y = y;
+        item.width = width;
+        item.height = 14;
+        item.text = std::move(text);
+        item.align = align;
+        item.fontSize = size;
+        item.bold = bold;
+        return item;
+    };
+    Page page;
+    double y = 40;
+    for (const char* words : {"Walnut", "  Walnut", "Walnut  ", "Tables & Chairs"}) {
+        page.items.push_back(text(40, y, 150, words, Align::Left));
+        page.items.push_back(text(220, y, 150, words, Align::Right, 10, true));
+        page.items.push_back(text(400, y, 150, words, Align::Center, 14));
+        y += 20;
+    }
+    PageItem line;
+    line.kind = PageItem::Kind::Line;
+    line.x = 40;
+    line.y = y;
+    line.x2 = 550;
+    line.y2 = y;
+    page.items.push_back(line);
+    page.items.push_back(text(40, y + 10, 150, "Walnut", Align::Right));
+    page.items.push_back(text(220, y + 10, 150, "Tab\there", Align::Left));
+    page.items.push_back(text(400, y + 10, 150, "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", Align::Right));
+    document.pages = {page, page};
+
+    const std::filesystem::path file = folder.path() / "places.pdf";
+    writePdf(document, file);
+    const std::vector<PdfWord> words = pdfWords(file);
+
+    // Whether a word of the PDF starts or ends at x on the line of a baseline. Its right end
+    // is read through the file's widths of the glyphs, kept to a thousandth of an em.
+    auto wordAt = [&](const std::string& text, double x, double baseline,
+                      bool left) -> const PdfWord* {
+        for (const PdfWord& word : words) {
+            if (word.text == text && word.top < baseline && baseline < word.bottom &&
+                std::abs((left ? word.left : word.right) - x) < (left ? 0.01 : 0.05)) {
+                return &word;
+            }
+        }
+        return nullptr;
+    };
+    // In the left column (10 points, regular) and for the text with a tab in it, laid out
+    // by drawText itself: how far each word's box reaches below its baseline.
+    std::vector<double> belowBaseline;
+    std::size_t matched = 0;
+    for (const TextItem& item : captureText(document)) {
+        const std::size_t first = item.text.find_first_not_of(' ');
+        const std::size_t last = item.text.find_last_not_of(' ');
+        if (static_cast<unsigned char>(item.text[first]) >= 0x80) {
+            continue; // the right-to-left word: pdftotext orders its letters its own way
+        }
+        const std::size_t firstEnd = item.text.find_first_of(" \t", first);
+        const std::size_t lastStart = item.text.find_last_of(" \t", last);
+        const std::string firstWord = item.text.substr(first, firstEnd - first);
+        const std::string lastWord = item.text.substr(lastStart + 1, last - lastStart);
+        if (first == 0) {
+            const PdfWord* word = wordAt(firstWord, item.x, item.baseline, true);
+            EXPECT_NE(word, nullptr) << item.text;
+            if (word && (item.x == 40 || firstWord == "Tab")) {
+                belowBaseline.push_back(word->bottom - item.baseline);
+            }
+        }
+        if (last + 1 == item.text.size()) {
+            EXPECT_NE(wordAt(lastWord, item.x + item.width, item.baseline, false), nullptr)
+                << item.text;
+        }
+        ++matched;
+    }
+    EXPECT_EQ(matched, 2u * 14);
+    ASSERT_FALSE(belowBaseline.empty());
+    for (double below : belowBaseline) {
+        EXPECT_NEAR(below, belowBaseline.back(), 0.01);
+    }
+}
+
 TEST(PdfTest, UnwritableFileIsAnOutputFailure) {
     zentu::testing::TempFolder folder;
     Document document;
