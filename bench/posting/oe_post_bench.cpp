@@ -169,8 +169,9 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
         sqlite3_stmt* read = nullptr;
         sqlite3_stmt* update = nullptr;
         sqlite3_stmt* booked = nullptr;
-        sqlite3_prepare_v2(db, "SELECT qty FROM booked WHERE day = ?1 AND part = ?2 AND ord = "
-                               "'0004711'",
+        sqlite3_prepare_v2(db,
+                           "SELECT qty FROM booked WHERE day = ?1 AND part = ?2 AND ord = "
+                           "'0004711'",
                            -1, &booked, nullptr);
         sqlite3_prepare_v2(db, "SELECT part, qty FROM item WHERE ord = '0004711' ORDER BY line", -1,
                            &read, nullptr);

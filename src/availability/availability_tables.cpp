@@ -219,8 +219,7 @@ void lookUpItems(BookingTables& tables, std::string_view item, KnownItems* known
     tables.companyItem = lookUpItemAt(tables.companyItems, item, tables.companyItemsPath);
 }
 
-BookingTables openBookingTables(shell::Globals& g, std::string_view item,
-                                KnownItems* knownItems) {
+BookingTables openBookingTables(shell::Globals& g, std::string_view item, KnownItems* knownItems) {
     BookingTables tables = openBookingLevels(g);
     lookUpItems(tables, item, knownItems);
     return tables;
