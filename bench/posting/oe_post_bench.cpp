@@ -134,8 +134,9 @@ void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// The same changes in raw SQLite: each line read and its item updated by key, one row each in
-// the customer, receivable, invoice, recap and cash tables, and the ledger rows.
+// The same changes in raw SQLite: each line read, its booking looked for on each day from the
+// out to the in date (none is left), and its item updated by key; one row each in the customer,
+// receivable, invoice, recap and cash tables, and the ledger rows.
 void BM_RawSqliteSameRowChanges(benchmark::State& state) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("zentu-post-raw-" + std::to_string(getpid()) + ".db");
@@ -151,6 +152,8 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
                  "PRIMARY KEY (ord, line));"
                  "CREATE TABLE acct (num TEXT PRIMARY KEY, bal REAL, ytd REAL, dec REAL);"
                  "CREATE TABLE rows (tbl TEXT, ivc TEXT, amount REAL);"
+                 "CREATE TABLE booked (day INTEGER, part TEXT, ord TEXT, qty REAL, "
+                 "PRIMARY KEY (day, part, ord));"
                  "INSERT INTO acct VALUES ('000101', 0, 0, 0);");
         exec(db, "BEGIN");
         for (int n = 1; n <= kLines; ++n) {
@@ -165,6 +168,11 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
         exec(db, "BEGIN IMMEDIATE");
         sqlite3_stmt* read = nullptr;
         sqlite3_stmt* update = nullptr;
+        sqlite3_stmt* booked = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT qty FROM booked WHERE day = ?1 AND part = ?2 AND ord = "
+                           "'0004711'",
+                           -1, &booked, nullptr);
         sqlite3_prepare_v2(db, "SELECT part, qty FROM item WHERE ord = '0004711' ORDER BY line", -1,
                            &read, nullptr);
         sqlite3_prepare_v2(db,
@@ -172,6 +180,15 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
                            "dec = dec + ?2, lastsale = 1 WHERE part = ?1",
                            -1, &update, nullptr);
         while (sqlite3_step(read) == SQLITE_ROW) {
+            sqlite3_bind_text(booked, 2,
+                              reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), -1,
+                              SQLITE_TRANSIENT);
+            for (int day = 20261210; day <= 20261212; ++day) {
+                sqlite3_bind_int(booked, 1, day);
+                while (sqlite3_step(booked) == SQLITE_ROW) {
+                }
+                sqlite3_reset(booked);
+            }
             sqlite3_bind_text(update, 1,
                               reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), -1,
                               SQLITE_TRANSIENT);
@@ -181,6 +198,7 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
         }
         sqlite3_finalize(read);
         sqlite3_finalize(update);
+        sqlite3_finalize(booked);
         exec(db,
              "UPDATE acct SET bal = bal + 6170, ytd = ytd + 6170, dec = dec + 6170;"
              "UPDATE acct SET bal = bal - 6170;"

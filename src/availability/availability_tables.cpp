@@ -116,11 +116,17 @@ OrderHeader readHeader(shell::Globals& g) {
 
 } // namespace
 
-ItemOnHand lookUpItem(OpenTable* items, std::string_view item) {
+namespace {
+
+std::string pathOf(const OpenTable* items) {
+    return items ? (items->store().folder() / items->tableName()).string() : std::string();
+}
+
+ItemOnHand lookUpItemAt(OpenTable* items, std::string_view item, const std::string& path) {
     ItemOnHand info;
     if (!items)
         return info;
-    info.tablePath = (items->store().folder() / items->tableName()).string();
+    info.tablePath = path;
     auto read = [&] {
         info.found = true;
         info.onHand = items->number(data::Invt::on_hand);
@@ -149,20 +155,18 @@ ItemOnHand lookUpItem(OpenTable* items, std::string_view item) {
     return info;
 }
 
-BookingTables openBookingTables(shell::Globals& g, std::string_view item,
-                                KnownItems* knownItems) {
+} // namespace
+
+ItemOnHand lookUpItem(OpenTable* items, std::string_view item) {
+    return lookUpItemAt(items, item, pathOf(items));
+}
+
+BookingTables openBookingLevels(shell::Globals& g) {
     BookingTables tables;
     const std::string inventory = inventoryFolder(g);
 
-    OpenTable* items = itemTable(g, "invt", inventory, data::Invt::kTable);
-    if (!knownItems) {
-        tables.localItem = lookUpItem(items, item);
-    } else {
-        auto known = knownItems->byNumber.find(std::string(item));
-        if (known == knownItems->byNumber.end())
-            known = knownItems->byNumber.emplace(std::string(item), lookUpItem(items, item)).first;
-        tables.localItem = known->second;
-    }
+    tables.localItems = itemTable(g, "invt", inventory, data::Invt::kTable);
+    tables.localItemsPath = pathOf(tables.localItems);
     Level local;
     local.kind = Level::Kind::Local;
     local.detail = &useArea(g, "availdtl", inventory, data::AvailDtl::kTable, "dtpartord");
@@ -182,8 +186,8 @@ BookingTables openBookingTables(shell::Globals& g, std::string_view item,
             tables.levels.push_back(transfer);
         }
     } else if (g.gvMultiSite) {
-        tables.companyItem =
-            lookUpItem(itemTable(g, "cminvt", g.shareddir, data::CmInvt::kTable), item);
+        tables.companyItems = itemTable(g, "cminvt", g.shareddir, data::CmInvt::kTable);
+        tables.companyItemsPath = pathOf(tables.companyItems);
         Level company;
         company.kind = Level::Kind::Company;
         company.detail = &useArea(g, "cmavldtl", g.shareddir, data::CmAvlDtl::kTable, "stdtitmord");
@@ -197,6 +201,27 @@ BookingTables openBookingTables(shell::Globals& g, std::string_view item,
     tables.storeCd = g.gvStoreCd;
     if (OpenTable* co = g.workAreas().find(data::CoCtrl::kAlias); co && !co->eof())
         tables.storeCd = co->text(data::CoCtrl::storecd);
+    return tables;
+}
+
+void lookUpItems(BookingTables& tables, std::string_view item, KnownItems* knownItems) {
+    if (!knownItems) {
+        tables.localItem = lookUpItemAt(tables.localItems, item, tables.localItemsPath);
+    } else {
+        auto known = knownItems->byNumber.find(std::string(item));
+        if (known == knownItems->byNumber.end())
+            known = knownItems->byNumber
+                        .emplace(std::string(item),
+                                 lookUpItemAt(tables.localItems, item, tables.localItemsPath))
+                        .first;
+        tables.localItem = known->second;
+    }
+    tables.companyItem = lookUpItemAt(tables.companyItems, item, tables.companyItemsPath);
+}
+
+BookingTables openBookingTables(shell::Globals& g, std::string_view item, KnownItems* knownItems) {
+    BookingTables tables = openBookingLevels(g);
+    lookUpItems(tables, item, knownItems);
     return tables;
 }
 

@@ -86,11 +86,24 @@ struct BookingTables {
     ItemOnHand companyItem;
     std::string storeCd; // this location's store code, written into new detail rows
     OrderHeader header;
+    // Where the items are looked up (null: the folder has no item table), and the tables'
+    // paths the messages show.
+    engine::OpenTable* localItems = nullptr;
+    engine::OpenTable* companyItems = nullptr;
+    std::string localItemsPath;
+    std::string companyItemsPath;
 };
 
-// Opens (and, for transfer files, makes) every table a booking of `item` needs, by the
-// program's globals, taking the location's item from `knownItems` when given (and keeping it
-// there). Throws what opening throws.
+// Opens (and, for transfer files, makes) every table a booking needs, by the program's globals,
+// without looking any item up: a step that moves many lines' reservations under the same
+// settings opens them once. Throws what opening throws.
+BookingTables openBookingLevels(shell::Globals& g);
+
+// Looks `item` up in the tables' item tables, taking the location's item from `knownItems`
+// when given (and keeping it there).
+void lookUpItems(BookingTables& tables, std::string_view item, KnownItems* knownItems = nullptr);
+
+// openBookingLevels, then lookUpItems for `item`.
 BookingTables openBookingTables(shell::Globals& g, std::string_view item,
                                 KnownItems* knownItems = nullptr);
 

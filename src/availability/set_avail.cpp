@@ -387,7 +387,12 @@ void SetAvail(shell::Globals& g, const ReservationMove& move, const StoreOvbOpen
     g.gvCoWideOvBkRmvd = std::max(0.0, move.oldSubrent - move.newSubrent);
     g.gvCoWideOvBk = 0;
     if (oldSide || newSide) {
-        BookingTables tables = openBookingTables(g, move.item, move.knownItems);
+        std::optional<BookingTables> opened;
+        std::optional<BookingTables>& kept = move.keptTables ? *move.keptTables : opened;
+        if (!kept)
+            kept = openBookingLevels(g);
+        BookingTables& tables = *kept;
+        lookUpItems(tables, move.item, move.knownItems);
         Booking booking(g, move, tables);
         {
             BookingTransaction writes(tables);

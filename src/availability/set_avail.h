@@ -40,12 +40,14 @@
 #include "shell/globals.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zentu::availability {
 
 struct KnownItems;
+struct BookingTables;
 
 // One line's reservation move: what to release and what to book. A side with a blank date, or
 // the date 1/1/1990, has no window. Dates may be dates or date-times (the date counts); a
@@ -70,6 +72,10 @@ struct ReservationMove {
     std::vector<platform::MessageBox>* heldMessages = nullptr;
     // Not null: the location's items as the caller's step has looked them up (see KnownItems).
     KnownItems* knownItems = nullptr;
+    // Not null: the booking tables kept from one call to the next by a step that moves many
+    // lines' reservations under the same settings (a posting): opened by the first call that
+    // writes, used as they are by the later ones.
+    std::optional<BookingTables>* keptTables = nullptr;
 };
 
 // Opens the store overbooking acknowledgement for the current working line (tmpitems) over

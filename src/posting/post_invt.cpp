@@ -1,5 +1,6 @@
 #include "posting/post_invt.h"
 
+#include "availability/availability_tables.h"
 #include "availability/set_avail.h"
 #include "data/inventory.h"
 #include "data/orders.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace zentu::posting {
 
@@ -59,6 +61,8 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                       {std::string(d::CommitWatch::msg), Value(msg)}});
     };
 
+    // The rented lines' releases share the booking tables, opened once.
+    std::optional<availability::BookingTables> bookingTables;
     invt.setOrder("itemnum");
     lines.setOrder("ordln");
     for (bool found = lines.seek(Value(invoice)); found && !lines.eof(); lines.skip()) {
@@ -91,6 +95,7 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                     release.longTerm = order.logical(d::Order::longterm);
                     std::vector<platform::MessageBox> held;
                     release.heldMessages = &held;
+                    release.keptTables = &bookingTables;
                     g.gvTransfer = order.logical(d::Order::transfer);
                     availability::SetAvail(g, release);
                     g.gvTransfer = false;

@@ -473,6 +473,40 @@ TEST_F(OEPostTest, ARentedLineIsReleasedFromOutToInDateInTheSameStep) {
               "1 on_hand=4 ptd_qty=2 last_sale=2026-12-20\n");
 }
 
+// Several rented lines release their own item's rows, each capped at what its own item owns.
+TEST_F(OEPostTest, EachRentedLineReleasesItsOwnItemsDays) {
+    namespace V = data::Invt;
+    namespace L = data::OrdItem;
+    namespace AV = data::Avail;
+    data->createTable(data::Avail::definition());
+    data->createTable(data::AvailDtl::definition());
+    int lineNumber = 0;
+    for (auto [part, owned] : {std::pair{"TENT", 4.0}, {"TABLE", 10.0}}) {
+        table(V::kTable).append({{std::string(V::part_numbr), part},
+                                 {std::string(V::salescat), "RENT"},
+                                 {std::string(V::on_hand), owned}});
+        table(L::kTable).append({{std::string(L::ordernumbr), "0004711"},
+                                 {std::string(L::linenumbr), ++lineNumber},
+                                 {std::string(L::partnumbr), part},
+                                 {std::string(L::salescat), "RENT"},
+                                 {std::string(L::orderqnty), 2.0},
+                                 {std::string(L::shipqnty), 2.0}});
+        availability::ReservationMove booking;
+        booking.item = part;
+        booking.order = "0004711";
+        booking.newOut = Value(day(2026, 12, 10));
+        booking.newIn = Value(day(2026, 12, 11));
+        booking.newQty = 2;
+        availability::SetAvail(*g, booking);
+    }
+    setOrder({{Hdr::toshipdt, day(2026, 12, 10)}, {Hdr::instoredt, day(2026, 12, 11)}});
+    EXPECT_EQ(OEPost(*g, "INVOICE"), PostOutcome::Posted);
+    EXPECT_EQ(rows(table(AV::kTable), {AV::partnumbr, AV::ordered, AV::available}),
+              "1 partnumbr=TENT ordered=0 available=4\n2 partnumbr=TENT ordered=0 available=4\n"
+              "3 partnumbr=TABLE ordered=0 available=10\n"
+              "4 partnumbr=TABLE ordered=0 available=10\n");
+}
+
 } // namespace
 } // namespace zentu::posting::test
 
