@@ -218,6 +218,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     std::chrono::nanoseconds aheadRead{0}; // on aheadClock(), taken before they were read
     std::uint64_t aheadTransaction = 0; // the transaction they were read in (0: none)
     int batch = 1;
+    int firstBatch = 1; // rows the first read of a run of skips asks for
 
     Impl(std::shared_ptr<Store> st, std::shared_ptr<TableState> t)
         : store(std::move(st)), s(store->impl()), table(std::move(t)) {}
@@ -505,7 +506,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             aheadAfter = out.recno;
             return true;
         }
-        batch = continues ? std::min(batch * 2, kMaxReadAhead) : 1;
+        batch = continues ? std::min(std::max(batch * 2, firstBatch), kMaxReadAhead) : firstBatch;
         aheadNext = 0;
         if (batch > 1 && s.transactionDepth == 0)
             aheadRead = aheadClock().now();
@@ -1411,6 +1412,10 @@ void OpenTable::relearnFieldsRead(const std::vector<char>& fields) {
     }
     for (std::size_t i = 0; i < fields.size(); ++i)
         m.fieldsRead[i] = static_cast<char>(m.fieldsRead[i] | fields[i]);
+}
+
+void OpenTable::readAheadRows(int rows) {
+    m_impl->firstBatch = std::clamp(rows, 1, kMaxReadAhead);
 }
 
 NarrowReads::NarrowReads(std::initializer_list<OpenTable*> tables) {
