@@ -50,7 +50,8 @@ TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
     beginResetModel();
     followSource();
     // The window opens where the caller stands, so that a list shown at its record reads the
-    // rows around it only: a screen from it and a batch above it (none above the first).
+    // rows around it only: a screen from it and a batch above it (none above the first), whose
+    // fields are read once they are shown.
     bool atFirst = m_source.eof();
     if (!atFirst) {
         m_reader->go(m_source.recno());
@@ -58,7 +59,7 @@ TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
     }
     if (atFirst)
         toFirst();
-    readWindow(atFirst ? 0 : kBatch, kFirstRows - 1);
+    readWindow(atFirst ? 0 : kBatch, kFirstRows - 1, false);
     endResetModel();
 }
 
@@ -113,7 +114,7 @@ void TableModel::toLast() {
         m_reader->skip(-1);
 }
 
-void TableModel::readWindow(int before, int after) {
+void TableModel::readWindow(int before, int after, bool fieldsAbove) {
     m_recnos.clear();
     m_placeOfRecno.clear();
     m_rows.clear();
@@ -131,19 +132,23 @@ void TableModel::readWindow(int before, int after) {
         m_placeOfRecno.emplace(below, static_cast<std::int64_t>(m_recnos.size()) + m_firstPlace);
         m_recnos.push_back(below);
     }
-    for (const std::int64_t above : readOn(false, before)) {
+    for (const std::int64_t above : readOn(false, before, fieldsAbove)) {
         m_recnos.push_front(above);
         m_placeOfRecno.emplace(above, --m_firstPlace);
     }
 }
 
-std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
+std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool fields) {
     std::vector<std::int64_t> read;
     if (m_recnos.empty())
         return read;
     m_reader->go(forward ? m_recnos.back() : m_recnos.front());
-    // The rows wanted and the one past them, in one read of the file.
+    // The rows wanted and the one past them, in one read of the file; only their places when
+    // their fields are left to be read as they are shown (a filter reads what it reads).
     m_reader->readAheadRows(count + 1);
+    fields = fields || static_cast<bool>(m_reader->filter());
+    const std::vector<char> shownFields =
+        fields ? std::vector<char>() : m_reader->forgetFieldsRead();
     // One record past those read tells whether the window now ends there.
     for (;;) {
         m_reader->skip(forward ? 1 : -1);
@@ -158,9 +163,11 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
         if (static_cast<int>(read.size()) >= count)
             break;
         read.push_back(recno);
-        if (m_source.eof() || recno != m_source.recno())
+        if (fields && (m_source.eof() || recno != m_source.recno()))
             keep(recno, this->read(*m_reader));
     }
+    if (!fields)
+        m_reader->relearnFieldsRead(shownFields);
     return read;
 }
 

@@ -131,12 +131,13 @@ private:
     void toFirst();
     void toLast();
     // Reads a new window holding the reader's record, with up to `before` rows above it and
-    // `after` below.
-    void readWindow(int before, int after);
+    // `after` below; the fields of those above only when `fieldsAbove` (else when shown).
+    void readWindow(int before, int after, bool fieldsAbove = true);
     // Reads up to `count` rows past the window's last (forward) or first; returns the records
     // read, nearest first, and marks the end reached, also when the next record would be past
-    // it (so a window read up to the order's first or last record knows it).
-    std::vector<std::int64_t> readOn(bool forward, int count);
+    // it (so a window read up to the order's first or last record knows it). Without `fields`
+    // only the records' places are read, their fields once they are shown.
+    std::vector<std::int64_t> readOn(bool forward, int count, bool fields = true);
 
     engine::OpenTable& m_source;
     std::unique_ptr<engine::OpenTable> m_reader;
