@@ -22,6 +22,8 @@ namespace {
 constexpr std::chrono::milliseconds kWriteLockWait(250);
 // Rows read ahead at most, for a run of skips in one direction.
 constexpr int kMaxReadAhead = 256;
+// Rows whose storage a closed work area leaves to the next one on its table, at most.
+constexpr std::size_t kRowsLent = 64;
 // How long rows read ahead stand for the table outside a transaction. Asking the database
 // whether another program wrote since costs more than reading the row again, so rows read
 // ahead are trusted for a short while, as the record buffers of a shared file always were:
@@ -861,6 +863,7 @@ OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMo
     if (!m.locks().acquireUse(m.table->id, use, m.holder()))
         throw TableInUse("File is in use by another", m.table->def.name, 0, {}, "use");
     m.table->workAreas.insert(&m);
+    m.ahead.swap(m.table->spareRows);
     try {
         goTop();
     } catch (...) {
@@ -879,6 +882,11 @@ OpenTable::~OpenTable() {
         // A destructor cannot report; the change is lost, so say so where it can be seen.
         std::cerr << "zentu: a pending change of " << m.name() << " record " << m.row.recno
                   << " could not be written when its work area closed: " << e.what() << '\n';
+    }
+    if (m.ahead.size() > m.table->spareRows.size()) {
+        if (m.ahead.size() > kRowsLent)
+            m.ahead.resize(kRowsLent);
+        m.table->spareRows = std::move(m.ahead);
     }
     m.table->workAreas.erase(&m);
     m.releaseUse();

@@ -152,6 +152,26 @@ TEST_F(ReadAheadTest, RowsReadAScreenAtOnceReadAsWrittenAndShowALaterChange) {
     m_table->readAheadRows(0);
 }
 
+// A work area opened after another closed reads into the rows that one read ahead: a field it
+// first reads on a row read without it shows the record's own value, not what the row held.
+TEST_F(ReadAheadTest, AWorkAreaOpenedAfterAnotherClosedReadsEachRecordAsWritten) {
+    int visited = 0;
+    m_table->goTop();
+    EXPECT_EQ(walk(true, visited), "");
+    m_table.reset();
+    OpenTable next(m_store, "note");
+    next.setOrder("code");
+    next.readAheadRows(40);
+    std::string misread;
+    int n = 0;
+    for (next.goTop(); !next.eof() && n < 200; next.skip(), ++n) {
+        const auto i = static_cast<int>(next.recno());
+        if (next.text("code") != code(i) || (n % 50 == 49 && next.text("body") != body(i)))
+            misread = "record " + std::to_string(i);
+    }
+    EXPECT_EQ(misread, "");
+}
+
 // A scan that has read only the code so far reads its rows ahead without the other fields:
 // on the record where the case stops, whatever the case then reads, copies or changes shows
 // the record as it is.
