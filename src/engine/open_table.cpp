@@ -22,6 +22,8 @@ namespace {
 constexpr std::chrono::milliseconds kWriteLockWait(250);
 // Rows read ahead at most, for a run of skips in one direction.
 constexpr int kMaxReadAhead = 256;
+// Rows whose storage a closed work area leaves to the next one on its table, at most.
+constexpr std::size_t kRowsLent = 64;
 // How long rows read ahead stand for the table outside a transaction. Asking the database
 // whether another program wrote since costs more than reading the row again, so rows read
 // ahead are trusted for a short while, as the record buffers of a shared file always were:
@@ -218,6 +220,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     std::chrono::nanoseconds aheadRead{0}; // on aheadClock(), taken before they were read
     std::uint64_t aheadTransaction = 0; // the transaction they were read in (0: none)
     int batch = 1;
+    int firstBatch = 1; // rows the first read of a run of skips asks for
 
     Impl(std::shared_ptr<Store> st, std::shared_ptr<TableState> t)
         : store(std::move(st)), s(store->impl()), table(std::move(t)) {}
@@ -505,7 +508,7 @@ struct OpenTable::Impl final : WorkAreaLink {
             aheadAfter = out.recno;
             return true;
         }
-        batch = continues ? std::min(batch * 2, kMaxReadAhead) : 1;
+        batch = continues ? std::min(std::max(batch * 2, firstBatch), kMaxReadAhead) : firstBatch;
         aheadNext = 0;
         if (batch > 1 && s.transactionDepth == 0)
             aheadRead = aheadClock().now();
@@ -860,6 +863,7 @@ OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMo
     if (!m.locks().acquireUse(m.table->id, use, m.holder()))
         throw TableInUse("File is in use by another", m.table->def.name, 0, {}, "use");
     m.table->workAreas.insert(&m);
+    m.ahead.swap(m.table->spareRows);
     try {
         goTop();
     } catch (...) {
@@ -878,6 +882,11 @@ OpenTable::~OpenTable() {
         // A destructor cannot report; the change is lost, so say so where it can be seen.
         std::cerr << "zentu: a pending change of " << m.name() << " record " << m.row.recno
                   << " could not be written when its work area closed: " << e.what() << '\n';
+    }
+    if (m.ahead.size() > m.table->spareRows.size()) {
+        if (m.ahead.size() > kRowsLent)
+            m.ahead.resize(kRowsLent);
+        m.table->spareRows = std::move(m.ahead);
     }
     m.table->workAreas.erase(&m);
     m.releaseUse();
@@ -1411,6 +1420,10 @@ void OpenTable::relearnFieldsRead(const std::vector<char>& fields) {
     }
     for (std::size_t i = 0; i < fields.size(); ++i)
         m.fieldsRead[i] = static_cast<char>(m.fieldsRead[i] | fields[i]);
+}
+
+void OpenTable::readAheadRows(int rows) {
+    m_impl->firstBatch = std::clamp(rows, 1, kMaxReadAhead);
 }
 
 NarrowReads::NarrowReads(std::initializer_list<OpenTable*> tables) {

@@ -199,6 +199,12 @@ public:
     std::vector<char> forgetFieldsRead();
     void relearnFieldsRead(const std::vector<char>& fields);
 
+    // A run of skips from a new place reads `rows` rows at once (at most the read-ahead's
+    // limit) rather than one and then twice as many each time: for a caller that knows it
+    // reads a screen of rows. Zero goes back to growing from one. Only how many rows one
+    // read of the file asks for changes, never what a skip finds.
+    void readAheadRows(int rows);
+
     struct Impl;
 
 private:

@@ -65,6 +65,10 @@ struct TableState {
     // Raised by every write of this program to the table: records read before it may be stale.
     std::uint64_t writeCount = 0;
     std::set<WorkAreaLink*> workAreas;
+    // The storage of the rows a closed work area read ahead, lent to the next one opened on the
+    // table: a list opened again and again reads into the same rows rather than making them
+    // anew. Only storage: no row in it stands for a record.
+    std::vector<StoredRow> spareRows;
 
     std::optional<std::size_t> fieldIndex(std::string_view name) const;
 };

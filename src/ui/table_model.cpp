@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t kRowsKept = 2000;
 // Rows read at a time on either side of the window: more than a screen of any list.
 constexpr int kBatch = 32;
+// Rows a new model reads from the record it opens at: a screen of the program's lists. A
+// taller grid asks for more as it lays out.
+constexpr int kFirstRows = 20;
 
 bool isNumber(engine::FieldType type) {
     return type == engine::FieldType::Numeric || type == engine::FieldType::Integer ||
@@ -35,20 +38,28 @@ TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
       m_reader(std::make_unique<engine::OpenTable>(source.storePtr(), source.tableName(),
                                                    engine::UseMode::ReadOnly)),
       m_columns(std::move(columns)), m_keyPrefix(std::move(keyPrefix)) {
-    for (const TableColumn& column : m_columns)
+    std::vector<char> shownFields(m_source.fields().size(), 0);
+    for (const TableColumn& column : m_columns) {
         m_fields.push_back(m_source.field(column.field));
+        const std::size_t index = *m_source.fieldIndex(column.field);
+        m_fieldIndexes.push_back(index);
+        shownFields[index] = 1;
+    }
+    // The reader reads ahead the fields the grid shows from its first row on.
+    m_reader->relearnFieldsRead(shownFields);
     beginResetModel();
     followSource();
     // The window opens where the caller stands, so that a list shown at its record reads the
-    // rows around it only.
-    if (!m_source.eof()) {
+    // rows around it only: a screen from it and a batch above it (none above the first), whose
+    // fields are read once they are shown.
+    bool atFirst = m_source.eof();
+    if (!atFirst) {
         m_reader->go(m_source.recno());
-        if (!visited())
-            toFirst();
-    } else {
-        toFirst();
+        atFirst = !visited();
     }
-    readWindow(kBatch, kBatch);
+    if (atFirst)
+        toFirst();
+    readWindow(atFirst ? 0 : kBatch, kFirstRows - 1, false);
     endResetModel();
 }
 
@@ -103,7 +114,7 @@ void TableModel::toLast() {
         m_reader->skip(-1);
 }
 
-void TableModel::readWindow(int before, int after) {
+void TableModel::readWindow(int before, int after, bool fieldsAbove) {
     m_recnos.clear();
     m_placeOfRecno.clear();
     m_rows.clear();
@@ -121,17 +132,23 @@ void TableModel::readWindow(int before, int after) {
         m_placeOfRecno.emplace(below, static_cast<std::int64_t>(m_recnos.size()) + m_firstPlace);
         m_recnos.push_back(below);
     }
-    for (const std::int64_t above : readOn(false, before)) {
+    for (const std::int64_t above : readOn(false, before, fieldsAbove)) {
         m_recnos.push_front(above);
         m_placeOfRecno.emplace(above, --m_firstPlace);
     }
 }
 
-std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
+std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool fields) {
     std::vector<std::int64_t> read;
     if (m_recnos.empty())
         return read;
     m_reader->go(forward ? m_recnos.back() : m_recnos.front());
+    // The rows wanted and the one past them, in one read of the file; only their places when
+    // their fields are left to be read as they are shown (a filter reads what it reads).
+    m_reader->readAheadRows(count + 1);
+    fields = fields || static_cast<bool>(m_reader->filter());
+    const std::vector<char> shownFields =
+        fields ? std::vector<char>() : m_reader->forgetFieldsRead();
     // One record past those read tells whether the window now ends there.
     for (;;) {
         m_reader->skip(forward ? 1 : -1);
@@ -146,9 +163,11 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count) {
         if (static_cast<int>(read.size()) >= count)
             break;
         read.push_back(recno);
-        if (m_source.eof() || recno != m_source.recno())
+        if (fields && (m_source.eof() || recno != m_source.recno()))
             keep(recno, this->read(*m_reader));
     }
+    if (!fields)
+        m_reader->relearnFieldsRead(shownFields);
     return read;
 }
 
@@ -316,8 +335,8 @@ std::optional<int> TableModel::seekRow(const engine::Value& key) {
 TableModel::ShownRow TableModel::read(const engine::OpenTable& table) const {
     ShownRow shownRow;
     shownRow.texts.reserve(static_cast<int>(m_fields.size()));
-    for (const engine::FieldDef& field : m_fields)
-        shownRow.texts.push_back(shown(table, field));
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        shownRow.texts.push_back(shown(table.value(m_fieldIndexes[i]), m_fields[i]));
     if (m_background)
         shownRow.background = m_background(table);
     return shownRow;
@@ -350,8 +369,7 @@ const TableModel::ShownRow& TableModel::row(int row) const {
     return m_rows.at(recno);
 }
 
-QString TableModel::shown(const engine::OpenTable& table, const engine::FieldDef& field) const {
-    const engine::Value value = table.value(field.name);
+QString TableModel::shown(const engine::Value& value, const engine::FieldDef& field) const {
     switch (field.type) {
     case engine::FieldType::Character:
         return QString::fromStdString(std::string(engine::trimRight(value.text())));

@@ -2,9 +2,9 @@
 // what the grid shows.
 //
 // The model holds a window of the order's rows, not the whole order: it is read by the tag
-// from a record (the source's current record when the order visits it, else the first),
-// a batch of rows on either side, and grows as the grid asks for more, forward through
-// fetchMore() and backward through fetchBefore() (setTableModel wires both to the grid's
+// from a record (the source's current record when the order visits it, else the first), a
+// batch of rows above it and a screen of rows from it, and grows as the grid asks for more, forward
+// through fetchMore() and backward through fetchBefore() (setTableModel wires both to the grid's
 // scrolling). Opening a list therefore costs its first screen whatever the table holds; row
 // numbers are positions in the window, and a row added before the first shifts those below.
 // The rows are read from a reading work area of its own, with the source's order, filter and
@@ -120,7 +120,7 @@ private:
     const ShownRow& row(int row) const;
     ShownRow read(const engine::OpenTable& table) const;
     void keep(std::int64_t recno, ShownRow shownRow) const;
-    QString shown(const engine::OpenTable& table, const engine::FieldDef& field) const;
+    QString shown(const engine::Value& value, const engine::FieldDef& field) const;
     // The reader takes the source's order, filter and deleted-record setting.
     void followSource();
     // Whether the reader's record is one its order visits.
@@ -131,17 +131,19 @@ private:
     void toFirst();
     void toLast();
     // Reads a new window holding the reader's record, with up to `before` rows above it and
-    // `after` below.
-    void readWindow(int before, int after);
+    // `after` below; the fields of those above only when `fieldsAbove` (else when shown).
+    void readWindow(int before, int after, bool fieldsAbove = true);
     // Reads up to `count` rows past the window's last (forward) or first; returns the records
     // read, nearest first, and marks the end reached, also when the next record would be past
-    // it (so a window read up to the order's first or last record knows it).
-    std::vector<std::int64_t> readOn(bool forward, int count);
+    // it (so a window read up to the order's first or last record knows it). Without `fields`
+    // only the records' places are read, their fields once they are shown.
+    std::vector<std::int64_t> readOn(bool forward, int count, bool fields = true);
 
     engine::OpenTable& m_source;
     std::unique_ptr<engine::OpenTable> m_reader;
     std::vector<TableColumn> m_columns;
     std::vector<engine::FieldDef> m_fields;
+    std::vector<std::size_t> m_fieldIndexes; // of m_fields in the table
     std::string m_keyPrefix; // empty: every row of the order
     std::deque<std::int64_t> m_recnos;
     // A record's place: its row plus m_firstPlace, so that rows added above move no entry.

@@ -120,6 +120,58 @@ TEST_F(ReadAheadTest, AFilterSeesEachCandidateAsWritten) {
     EXPECT_TRUE(misread.empty());
 }
 
+// A caller that reads a screen at a time asks for that many rows at once: the records still
+// read as written in every order and direction, also past the read-ahead's own limit, and a
+// change another work area makes to a record already read ahead shows when the walk gets there.
+TEST_F(ReadAheadTest, RowsReadAScreenAtOnceReadAsWrittenAndShowALaterChange) {
+    for (const int rows : {20, 100000}) {
+        SCOPED_TRACE(rows);
+        m_table->readAheadRows(rows);
+        for (const char* order : {"", "code", "late"}) {
+            SCOPED_TRACE(order);
+            m_table->setOrder(order);
+            int visited = 0;
+            m_table->goTop();
+            EXPECT_EQ(walk(true, visited), "");
+            m_table->goBottom();
+            EXPECT_EQ(walk(false, visited), "");
+        }
+    }
+    m_table->readAheadRows(20);
+    m_table->setOrder("");
+    m_table->go(100);
+    m_table->skip();
+    ASSERT_EQ(m_table->recno(), 101);
+    OpenTable other(m_store, "note");
+    other.go(110);
+    other.replace("body", Value(std::string("changed")));
+    for (int n = 0; n < 9; ++n)
+        m_table->skip();
+    ASSERT_EQ(m_table->recno(), 110);
+    EXPECT_EQ(m_table->text("body"), "changed");
+    m_table->readAheadRows(0);
+}
+
+// A work area opened after another closed reads into the rows that one read ahead: a field it
+// first reads on a row read without it shows the record's own value, not what the row held.
+TEST_F(ReadAheadTest, AWorkAreaOpenedAfterAnotherClosedReadsEachRecordAsWritten) {
+    int visited = 0;
+    m_table->goTop();
+    EXPECT_EQ(walk(true, visited), "");
+    m_table.reset();
+    OpenTable next(m_store, "note");
+    next.setOrder("code");
+    next.readAheadRows(40);
+    std::string misread;
+    int n = 0;
+    for (next.goTop(); !next.eof() && n < 200; next.skip(), ++n) {
+        const auto i = static_cast<int>(next.recno());
+        if (next.text("code") != code(i) || (n % 50 == 49 && next.text("body") != body(i)))
+            misread = "record " + std::to_string(i);
+    }
+    EXPECT_EQ(misread, "");
+}
+
 // A scan that has read only the code so far reads its rows ahead without the other fields:
 // on the record where the case stops, whatever the case then reads, copies or changes shows
 // the record as it is.

@@ -65,6 +65,28 @@ TEST_F(TableModelTest, AGridReadsOnlyTheRowsItShows) {
     EXPECT_LT(model.recordsRead(), 200);
 }
 
+TEST_F(TableModelTest, AListOpenedAtARecordReadsAScreenFromItAndMoreAboveWhenAsked) {
+    const std::vector<std::int64_t> order = m_table->recordNumbersInOrder();
+    const std::size_t at = 1500;
+    m_table->go(order[at]);
+    TableModel model(*m_table, m_columns);
+    const std::optional<int> row = model.rowOf(order[at]);
+    ASSERT_TRUE(row);
+    EXPECT_GE(model.rowCount() - *row, 20);
+    EXPECT_LT(model.rowCount() - *row, 40);
+    ASSERT_TRUE(model.canFetchBefore());
+    const int added = model.fetchBefore(50);
+    EXPECT_GE(added, 50);
+    const std::size_t first = at - static_cast<std::size_t>(*row + added);
+    for (int shown = 0; shown < model.rowCount(); ++shown) {
+        const std::int64_t recno = order[first + static_cast<std::size_t>(shown)];
+        ASSERT_EQ(model.recnoAt(shown), recno) << shown;
+        EXPECT_EQ(model.data(model.index(shown, 0)).toString().toStdString(),
+                  "P" + std::to_string(recno));
+    }
+    EXPECT_EQ(m_table->recno(), order[at]);
+}
+
 TEST_F(TableModelTest, RowsFollowTheTagAndShowTheFieldsAsTheUserReadsThem) {
     m_table->go(1);
     m_table->reopen(engine::UseMode::Shared, engine::Buffering::Row);
