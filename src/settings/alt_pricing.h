@@ -22,7 +22,7 @@ inline constexpr const char* kAltPricingTitle = "Alternate Pricing Form";
 inline constexpr const char* kAltPricingMissing = "Alt Pricing file not ready for use.";
 inline constexpr const char* kAtEnd = "AT END";
 inline constexpr const char* kAtBeginning = "AT BEGINNING";
-inline constexpr const char* kPathRefusedTitle = "File spec not changed.";
+inline constexpr const char* kPathRefusedTitle = "Price file not changed.";
 inline constexpr const char* kPathRefused = "The price file must lie under the data folder.";
 
 struct AltPricingBox {

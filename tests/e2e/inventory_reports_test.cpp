@@ -7,6 +7,7 @@
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/text.h"
+#include "reports/report_frame.h"
 #include "engine/work_areas.h"
 #include "shell/globals.h"
 
@@ -93,7 +94,7 @@ TEST_F(InventoryReports, EachInventoryFormByKeysFromTheMainMenu) {
         tabTo("run");
         press(Qt::Key_Space);
     });
-    c.step("a part without a length is refused", {"Partial Key Spec. Problem.", ""},
+    c.step("a part without a length is refused", {reports::kPartialKeyTitle, ""},
            [] { keyboard::enter(); });
     c.step("the focus on the length to mend", {detail, "length"}, [] {
         type("2");

@@ -225,7 +225,7 @@ TEST_F(InventoryReports, DetailPartialKeyChecksAndKeyOrder) {
         form.length = c.length;
         dialogs.answer(Answer::Ok);
         EXPECT_EQ(form.run(), c.step) << c.message;
-        EXPECT_EQ(dialogs.transcript(), std::string("message \"Partial Key Spec. Problem.\" [Ok] ") +
+        EXPECT_EQ(dialogs.transcript(), std::string("message \"") + kPartialKeyTitle + "\" [Ok] " +
                                             c.message + " -> Ok\n");
         dialogs.clearTranscript();
     }

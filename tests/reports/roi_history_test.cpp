@@ -189,7 +189,7 @@ TEST_F(InventoryRoi, RefusedPartialKeysLeaveTheFormOpen) {
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.field, RoiFormula::Rent, c.position, c.length), c.step) << c.message;
         EXPECT_EQ(dialogs.transcript(),
-                  std::string("message \"Partial Key Spec. Problem.\" [Ok] ") + c.message +
+                  std::string("message \"") + kPartialKeyTitle + "\" [Ok] " + c.message +
                       " -> Ok\n");
         dialogs.clearTranscript();
     }

@@ -80,7 +80,7 @@ TEST_F(AltPricingTest, APriceFileMustLieUnderTheDataFolder) {
         EXPECT_EQ(form.fieldLeft(d::AltPricing::altfspec, path), taken);
         EXPECT_EQ(form.shown(d::AltPricing::altfspec), taken ? path : "PRICES\\OLD");
         EXPECT_EQ(dialogs.transcript(),
-                  taken ? "" : "message \"File spec not changed.\" [Ok] The price file must lie "
+                  taken ? "" : "message \"Price file not changed.\" [Ok] The price file must lie "
                                "under the data folder. -> Ok\n");
     }
 }

@@ -39,7 +39,7 @@ TEST_F(AltPricingWindowTest, CreatesASourceAndRefusesASpecOutsideTheDataFolder) 
     keyboard::type("/etc/x");
     window.box("alttag")->setFocus();
     keyboard::settle();
-    EXPECT_EQ(dialogs.lines().back(), "message \"File spec not changed.\" [Ok] The price file "
+    EXPECT_EQ(dialogs.lines().back(), "message \"Price file not changed.\" [Ok] The price file "
                                       "must lie under the data folder. -> Ok");
     EXPECT_EQ(window.pathBox()->toPlainText().toStdString(), "");
     window.button("Prior")->click();
