@@ -1,5 +1,6 @@
 #include "reports/widgets/event_report_windows.h"
 
+#include "reports/widgets/form_focus.h"
 #include "reports/event_reports.h"
 
 #include "data/control.h"
@@ -135,21 +136,10 @@ void EventReportWindow::step(const std::function<FormStep()>& action) {
     if (m_quotes != nullptr) {
         m_quotes->setChecked(m_form->includeQuotes);
     }
-    switch (next) {
-    case FormStep::FocusStart:
-        m_start->setFocus();
-        break;
-    case FormStep::FocusEnd:
-        m_end->setFocus();
-        break;
-    case FormStep::FocusRun:
-        m_print->setFocus();
-        break;
-    case FormStep::Close:
+    if (next == FormStep::Close) {
         release();
-        break;
-    default:
-        break;
+    } else {
+        focusAfterStep(next, m_start, m_end, m_print);
     }
 }
 

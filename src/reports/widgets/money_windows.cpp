@@ -1,5 +1,6 @@
 #include "reports/widgets/money_windows.h"
 
+#include "reports/widgets/form_focus.h"
 #include "reports/money_reports.h"
 
 #include "data/control.h"
@@ -134,13 +135,7 @@ void CashFrmWindow::step(const std::function<FormStep()>& act) {
     }
     m_start->refresh();
     m_end->refresh();
-    if (next == FormStep::FocusStart) {
-        m_start->setFocus();
-    } else if (next == FormStep::FocusEnd) {
-        m_end->setFocus();
-    } else if (next == FormStep::FocusRun) {
-        m_workstation->setFocus();
-    }
+    focusAfterStep(next, m_start, m_end, m_workstation);
 }
 
 bool CashFrmWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -255,13 +250,7 @@ void RefundsWindow::step(const std::function<FormStep()>& act) {
         return;
     }
     refreshForm();
-    if (next == FormStep::FocusStart) {
-        m_start->setFocus();
-    } else if (next == FormStep::FocusEnd) {
-        m_end->setFocus();
-    } else if (next == FormStep::FocusRun) {
-        m_workstation->setFocus();
-    }
+    focusAfterStep(next, m_start, m_end, m_workstation);
 }
 
 bool RefundsWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -331,13 +320,7 @@ void DatedFormWindow::step(const std::function<FormStep()>& act) {
     }
     m_start->refresh();
     m_end->refresh();
-    if (next == FormStep::FocusStart) {
-        m_start->setFocus();
-    } else if (next == FormStep::FocusEnd) {
-        m_end->setFocus();
-    } else if (next == FormStep::FocusRun) {
-        m_print->setFocus();
-    }
+    focusAfterStep(next, m_start, m_end, m_print);
 }
 
 bool DatedFormWindow::eventFilter(QObject* watched, QEvent* event) {

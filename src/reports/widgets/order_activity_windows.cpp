@@ -1,5 +1,6 @@
 #include "reports/widgets/order_activity_windows.h"
 
+#include "reports/widgets/form_focus.h"
 #include "reports/filtered_reports.h"
 #include "reports/order_activity.h"
 
@@ -316,21 +317,10 @@ void ActivityPanel::step(const std::function<FormStep()>& action) {
     m_start->refresh();
     m_end->refresh();
     showBoxes();
-    switch (next) {
-    case FormStep::FocusStart:
-        m_start->setFocus();
-        break;
-    case FormStep::FocusEnd:
-        m_end->setFocus();
-        break;
-    case FormStep::FocusRun:
-        m_print->setFocus();
-        break;
-    case FormStep::Close:
+    if (next == FormStep::Close) {
         m_close();
-        break;
-    default:
-        break;
+    } else {
+        focusAfterStep(next, m_start, m_end, m_print);
     }
 }
 

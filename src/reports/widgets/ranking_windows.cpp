@@ -1,5 +1,6 @@
 #include "reports/widgets/ranking_windows.h"
 
+#include "reports/widgets/form_focus.h"
 #include "reports/rankings.h"
 
 #include "data/control.h"
@@ -151,13 +152,7 @@ void SalesFormWindow::step(const std::function<FormStep()>& act) {
     }
     m_start->refresh();
     m_end->refresh();
-    if (next == FormStep::FocusStart) {
-        m_start->setFocus();
-    } else if (next == FormStep::FocusEnd) {
-        m_end->setFocus();
-    } else if (next == FormStep::FocusRun) {
-        m_print->setFocus();
-    }
+    focusAfterStep(next, m_start, m_end, m_print);
 }
 
 bool SalesFormWindow::eventFilter(QObject* watched, QEvent* event) {

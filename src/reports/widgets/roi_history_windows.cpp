@@ -1,5 +1,6 @@
 #include "reports/widgets/roi_history_windows.h"
 
+#include "reports/widgets/form_focus.h"
 #include "reports/account_history.h"
 #include "reports/inventory_roi.h"
 
@@ -339,21 +340,10 @@ void AccHisDialog::step(const std::function<FormStep()>& action) {
     m_toolkit.actions.run([&] { next = action(); });
     m_start->refresh();
     m_end->refresh();
-    switch (next) {
-    case FormStep::FocusStart:
-        m_start->setFocus();
-        break;
-    case FormStep::FocusEnd:
-        m_end->setFocus();
-        break;
-    case FormStep::FocusRun:
-        m_dates->setFocus();
-        break;
-    case FormStep::Close:
+    if (next == FormStep::Close) {
         done(QDialog::Accepted);
-        break;
-    default:
-        break;
+    } else {
+        focusAfterStep(next, m_start, m_end, m_dates);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "reports/widgets/sales_windows.h"
 
+#include "reports/widgets/form_focus.h"
 #include "reports/sales_reports.h"
 #include "reports/widgets/money_windows.h"
 
@@ -131,13 +132,7 @@ void CommFrmWindow::step(const std::function<FormStep()>& act) {
     }
     m_start->refresh();
     m_end->refresh();
-    if (next == FormStep::FocusStart) {
-        m_start->setFocus();
-    } else if (next == FormStep::FocusEnd) {
-        m_end->setFocus();
-    } else if (next == FormStep::FocusRun) {
-        m_print->setFocus();
-    }
+    focusAfterStep(next, m_start, m_end, m_print);
 }
 
 // ItmSalesDialog
@@ -206,13 +201,7 @@ void ItmSalesDialog::step(const std::function<FormStep()>& action) {
     }
     m_start->refresh();
     m_end->refresh();
-    if (next == FormStep::FocusStart) {
-        m_start->setFocus();
-    } else if (next == FormStep::FocusEnd) {
-        m_end->setFocus();
-    } else if (next == FormStep::FocusRun) {
-        m_run->setFocus();
-    }
+    focusAfterStep(next, m_start, m_end, m_run);
 }
 
 bool ItmSalesDialog::eventFilter(QObject* watched, QEvent* event) {
