@@ -45,6 +45,24 @@ bool fitsWidth(double rounded, int width, int decimals) {
     return places <= room;
 }
 
+// Appends `text` cut or padded with blanks to `width` characters to `out`.
+void appendFitted(std::string_view text, int width, std::string& out) {
+    const auto wanted = static_cast<std::size_t>(width < 0 ? 0 : width);
+    std::size_t chars = 0;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        if (!isContinuationByte(text[end])) {
+            if (chars == wanted)
+                break;
+            ++chars;
+        }
+        ++end;
+    }
+    out.reserve(out.size() + end + (wanted - chars));
+    out.append(text.substr(0, end));
+    out.append(wanted - chars, ' ');
+}
+
 [[noreturn]] void overflow(const FieldDef& field, const Value& value, const std::string& table,
                            std::int64_t recno) {
     throw NumericOverflow("Numeric overflow: " + value.text() + " does not fit " + field.name,
@@ -131,6 +149,26 @@ Value fieldValue(const FieldDef& field, const Value& value, const std::string& t
     return value;
 }
 
+void fitValue(const FieldDef& field, const Value& value, const std::string& table,
+              std::int64_t recno, Value& into) {
+    if (field.type == FieldType::Character) {
+        if (value.isNull()) {
+            assignEmptyValue(field, into);
+            return;
+        }
+        if (const auto* text = std::get_if<std::string>(&value.storage())) {
+            appendFitted(*text, field.width, into.emptiedText());
+            return;
+        }
+    } else if (field.type == FieldType::Memo) {
+        if (const auto* text = std::get_if<std::string>(&value.storage())) {
+            into.assignText(*text);
+            return;
+        }
+    }
+    into = fieldValue(field, value, table, recno);
+}
+
 std::size_t characterCount(std::string_view text) {
     std::size_t count = 0;
     for (const char c : text)
@@ -139,19 +177,8 @@ std::size_t characterCount(std::string_view text) {
 }
 
 std::string fitToWidth(std::string_view text, int width) {
-    const auto wanted = static_cast<std::size_t>(width < 0 ? 0 : width);
-    std::size_t chars = 0;
-    std::size_t end = 0;
-    while (end < text.size()) {
-        if (!isContinuationByte(text[end])) {
-            if (chars == wanted)
-                break;
-            ++chars;
-        }
-        ++end;
-    }
-    std::string result(text.substr(0, end));
-    result.append(wanted - chars, ' ');
+    std::string result;
+    appendFitted(text, width, result);
     return result;
 }
 

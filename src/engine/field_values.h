@@ -24,6 +24,12 @@ void assignEmptyValue(const FieldDef& field, Value& into);
 Value fieldValue(const FieldDef& field, const Value& value, const std::string& table,
                  std::int64_t recno);
 
+// fieldValue made in `into`, into the text it holds when it holds one, so that values fitted
+// again and again in the same place make no new strings. Throws as fieldValue does, leaving
+// `into` as it was. Requires: `into` is not `value`.
+void fitValue(const FieldDef& field, const Value& value, const std::string& table,
+              std::int64_t recno, Value& into);
+
 // `text` cut or padded with blanks to `width` characters (UTF-8; a cut never splits one).
 std::string fitToWidth(std::string_view text, int width);
 // Number of characters (not bytes) of UTF-8 text.

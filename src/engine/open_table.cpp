@@ -172,6 +172,10 @@ struct OpenTable::Impl final : WorkAreaLink {
     // The storage of the changes at hand, kept for the next (see change()).
     std::vector<std::pair<std::size_t, const Value*>> changeScratch;
     std::vector<std::pair<std::size_t, Value>> fittedScratch;
+    // For an append: the field of each value given (the field count for none), and the fields
+    // given, read into again by the next.
+    std::vector<std::size_t> appendPlaces;
+    std::vector<char> appendGiven;
 
     // What a rollback takes back (see rolledBack): the transaction the pending change was first
     // changed in, and, for a change begun before it, how that change stood then.
@@ -581,7 +585,7 @@ struct OpenTable::Impl final : WorkAreaLink {
                         keysBefore.resize(keys.size() + 1);
                     Value& key = keysBefore[keys.size()];
                     assignTagKey(tag, row, key);
-                    std::swap(key, row.keys[j]);
+                    swap(key, row.keys[j]);
                     unreadKeysBefore.push_back(!row.unreadKeys.empty() && row.unreadKeys[j]);
                     if (!row.unreadKeys.empty())
                         row.unreadKeys[j] = 0;
@@ -599,7 +603,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         } catch (...) {
             for (std::size_t k = 0; k < keys.size(); ++k) {
                 const auto j = static_cast<std::size_t>(keys[k]);
-                std::swap(keysBefore[k], row.keys[j]);
+                swap(keysBefore[k], row.keys[j]);
                 if (unreadKeysBefore[k])
                     row.unreadKeys[j] = 1;
             }
@@ -615,13 +619,13 @@ struct OpenTable::Impl final : WorkAreaLink {
             savedValues.resize(fields().size());
             savedUnread.resize(fields().size());
         }
-        std::swap(savedValues[index], row.values[index]);
+        swap(savedValues[index], row.values[index]);
         savedUnread[index] = !row.unread.empty() && row.unread[index];
     }
 
     // Puts back field `index` as keepOriginal kept it.
     void putBackOriginal(std::size_t index) {
-        std::swap(row.values[index], savedValues[index]);
+        swap(row.values[index], savedValues[index]);
         if (savedUnread[index]) {
             if (row.unread.empty())
                 row.unread.assign(fields().size(), 0);
@@ -646,18 +650,24 @@ struct OpenTable::Impl final : WorkAreaLink {
                         readFieldsOf(tag);
                         break;
                     }
-        // Made in storage kept from the last change (taken, so that a change made meanwhile
-        // makes its own).
+        // Made in the values of the last change, which hold the storage of the values they
+        // took the place of (taken, so that a change made meanwhile makes its own).
         std::vector<std::pair<std::size_t, Value>> fitted = std::move(fittedScratch);
-        fitted.clear();
-        for (const auto& [index, value] : values)
-            fitted.emplace_back(index, fieldValue(fields()[index], *value, name(), row.recno));
-        changeFitted(fitted, mark, operation);
+        if (fitted.size() < values.size())
+            fitted.resize(values.size());
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            fitted[k].first = values[k].first;
+            fitValue(fields()[values[k].first], *values[k].second, name(), row.recno,
+                     fitted[k].second);
+        }
+        changeFitted(fitted, values.size(), mark, operation);
         fittedScratch = std::move(fitted);
     }
 
-    void changeFitted(std::vector<std::pair<std::size_t, Value>>& fitted, std::optional<bool> mark,
-                      const char* operation) {
+    // Changes the fields to the first `count` of `fitted`, each swapped in: its place in
+    // `fitted` is left holding the storage of the value it replaced.
+    void changeFitted(std::vector<std::pair<std::size_t, Value>>& fitted, std::size_t count,
+                      std::optional<bool> mark, const char* operation) {
 
         if (buffering == Buffering::Row) {
             const bool wasPending = modified;
@@ -680,12 +690,13 @@ struct OpenTable::Impl final : WorkAreaLink {
                 if (wasPending)
                     pendingBefore = PendingBefore{row, changed, markChanged};
             }
-            for (auto& [index, value] : fitted) {
+            for (std::size_t k = 0; k < count; ++k) {
+                auto& [index, value] = fitted[k];
                 if (!changed[index]) {
                     keepOriginal(index);
                     changed[index] = 1;
                 }
-                row.values[index] = std::move(value);
+                swap(row.values[index], value);
                 if (!row.unread.empty())
                     row.unread[index] = 0;
             }
@@ -709,13 +720,14 @@ struct OpenTable::Impl final : WorkAreaLink {
         std::vector<int>& fieldList = fieldsWritten;
         fieldList.clear();
         changed.assign(fields().size(), 0);
-        for (auto& [index, value] : fitted) {
+        for (std::size_t k = 0; k < count; ++k) {
+            auto& [index, value] = fitted[k];
             if (!changed[index]) {
                 keepOriginal(index);
                 changed[index] = 1;
                 fieldList.push_back(static_cast<int>(index));
             }
-            row.values[index] = std::move(value);
+            swap(row.values[index], value);
             if (!row.unread.empty())
                 row.unread[index] = 0;
         }
@@ -1218,6 +1230,7 @@ RecordValues OpenTable::scatter() const {
     m.sync();
     m.useWholeRows();
     RecordValues values;
+    values.reserve(m.fields().size());
     for (std::size_t i = 0; i < m.fields().size(); ++i)
         values.emplace_back(m.fields()[i].name, m.row.values[i]);
     return values;
@@ -1245,22 +1258,34 @@ void OpenTable::append(const RecordValues& values) {
         row.deleted = false;
         row.unread.clear();
         row.unreadKeys.clear();
-        row.values.resize(m.fields().size());
-        for (std::size_t i = 0; i < row.values.size(); ++i)
-            assignEmptyValue(m.fields()[i], row.values[i]);
+        const std::size_t width = m.fields().size();
+        row.values.resize(width);
         // Values scattered from a table of the same fields come in field order: the name at
-        // the same place is tried before a look-up.
-        std::size_t place = 0;
-        for (const auto& [field, value] : values) {
+        // the same place is tried before a look-up. The fields given are fitted in the
+        // storage of the row's values, the others made empty.
+        std::vector<std::size_t>& placeOf = m.appendPlaces;
+        placeOf.assign(values.size(), width);
+        std::vector<char>& given = m.appendGiven;
+        given.assign(width, 0);
+        for (std::size_t place = 0; place < values.size(); ++place) {
+            const std::string& field = values[place].first;
             std::optional<std::size_t> i;
-            if (place < m.fields().size() && sameInAnyCase(m.fields()[place].name, field))
+            if (place < width && sameInAnyCase(m.fields()[place].name, field))
                 i = place;
             else
                 i = m.lookUpField(field);
-            ++place;
-            if (i)
-                row.values[*i] = fieldValue(m.fields()[*i], value, m.name(), row.recno);
+            if (i) {
+                placeOf[place] = *i;
+                given[*i] = 1;
+            }
         }
+        for (std::size_t i = 0; i < width; ++i)
+            if (!given[i])
+                assignEmptyValue(m.fields()[i], row.values[i]);
+        for (std::size_t place = 0; place < values.size(); ++place)
+            if (const std::size_t i = placeOf[place]; i < width)
+                fitValue(m.fields()[i], values[place].second, m.name(), row.recno,
+                         row.values[i]);
         computeKeys(*m.table, row);
         m.s.beforeWrite(*m.table, row.recno, "append");
         storage.insertRow(row);

@@ -49,6 +49,9 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 bool sameInAnyCase(std::string_view a, std::string_view b) {
+    // Names are mostly written as they were defined: compared whole first.
+    if (a == b)
+        return true;
     return std::ranges::equal(a, b, [](char x, char y) { return upper(x) == upper(y); });
 }
 

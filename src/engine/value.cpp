@@ -294,7 +294,9 @@ const std::string& Value::bytes() const {
 double roundHalfAway(double value, int decimals) {
     if (!std::isfinite(value) || decimals < 0 || decimals > 15)
         return value;
-    const double scale = std::pow(10.0, decimals);
+    static constexpr double kScales[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = kScales[decimals];
     const double scaled = value * scale;
     // Past 15 significant digits a double carries no fraction worth rounding.
     if (std::fabs(scaled) >= 1e15)

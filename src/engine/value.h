@@ -129,6 +129,9 @@ public:
         return m_v.emplace<std::string>();
     }
     bool operator==(const Value&) const = default;
+    // Values of the same kind swap what they hold in place (a text its storage), without the
+    // three moves of a general swap: rows keep and put back values by swapping them.
+    friend void swap(Value& a, Value& b) noexcept { a.m_v.swap(b.m_v); }
 
 private:
     Storage m_v;

@@ -118,6 +118,58 @@ TEST_F(StoreTest, AppendWritesAWholeRecordOrNothing) {
     EXPECT_EQ(table.recno(), 1);
 }
 
+// A work area makes each record's values in the storage of the record before: every append
+// and change must read as written, whatever the record before held, a failed append included.
+TEST_F(StoreTest, EachWriteReadsAsWrittenWhateverTheWriteBeforeLeft) {
+    TableDef buffered = everyType();
+    buffered.name = "Buffered";
+    m_store->createTable(everyType());
+    m_store->createTable(buffered);
+    const auto read = [](const OpenTable& t) {
+        std::string all;
+        for (const auto& [name, value] : t.scatter())
+            if (name != "stamp" && name != "picture")
+                all += show(value) + " ";
+        return all;
+    };
+    for (const Buffering buffering : {Buffering::None, Buffering::Row}) {
+        SCOPED_TRACE(buffering == Buffering::Row ? "buffered" : "unbuffered");
+        const char* name = buffering == Buffering::Row ? "buffered" : "every";
+        OpenTable table(m_store, name, UseMode::Shared, buffering);
+        table.append({{"name", "h\xC3\xA9llo world"}, {"amount", 1.5}, {"whole", 7},
+                      {"due", Date::fromYmd(2026, 3, 1)}, {"paid", true},
+                      {"notes", std::string(40, 'n')}});
+        EXPECT_THROW(table.append({{"name", "wide"}, {"notes", "kept?"}, {"whole", 123456}}),
+                     NumericOverflow);
+        // Fields not given are empty; a field given twice keeps its last value.
+        table.append({{"amount", 2.0}, {"name", "first"}, {"NAME", "ab"}, {"notes", "x"}});
+        EXPECT_EQ(read(table), "'ab   ' 2 0 0 0 empty F 'x' ");
+        table.append({{"whole", 3}});
+        EXPECT_EQ(read(table), "'     ' 0 3 0 0 empty F '' ");
+        // A change of a record to shorter and longer texts, put back when reverted.
+        table.go(1);
+        table.replace({{"name", "z"}, {"notes", "short"}, {"amount", 9.999}});
+        EXPECT_EQ(read(table), "'z    ' 10 7 0 0 20260301 T 'short' ");
+        if (buffering == Buffering::Row) {
+            table.revert();
+            EXPECT_EQ(read(table), "'h\xC3\xA9llo' 1.5 7 0 0 20260301 T '" +
+                                       std::string(40, 'n') + "' ");
+            table.replace({{"name", "z"}, {"notes", "short"}, {"amount", 9.999}});
+            table.update();
+        }
+        table.go(2);
+        table.gather({{"name", "longer than five"}, {"notes", std::string(30, 'm')}});
+        table.update();
+        OpenTable fresh(m_store, name);
+        EXPECT_EQ(read(fresh), "'z    ' 10 7 0 0 20260301 T 'short' ");
+        fresh.go(2);
+        EXPECT_EQ(read(fresh), "'longe' 2 0 0 0 empty F '" + std::string(30, 'm') + "' ");
+        fresh.go(3);
+        EXPECT_EQ(read(fresh), "'     ' 0 3 0 0 empty F '' ");
+        EXPECT_EQ(fresh.recordCount(), 3);
+    }
+}
+
 TEST_F(StoreTest, ARecordCopiesToAnotherTableByFieldNameMemosIncluded) {
     m_store->createTable(everyType());
     m_store->createTable({"Held",
