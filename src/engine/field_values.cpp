@@ -48,6 +48,16 @@ bool fitsWidth(double rounded, int width, int decimals) {
 // Appends `text` cut or padded with blanks to `width` characters to `out`.
 void appendFitted(std::string_view text, int width, std::string& out) {
     const auto wanted = static_cast<std::size_t>(width < 0 ? 0 : width);
+    // Most texts fit: their characters are counted in one pass with no early exit.
+    std::size_t continuations = 0;
+    for (const char c : text)
+        continuations += isContinuationByte(c) ? 1 : 0;
+    if (text.size() - continuations <= wanted) {
+        out.reserve(out.size() + text.size() + (wanted - (text.size() - continuations)));
+        out.append(text);
+        out.append(wanted - (text.size() - continuations), ' ');
+        return;
+    }
     std::size_t chars = 0;
     std::size_t end = 0;
     while (end < text.size()) {

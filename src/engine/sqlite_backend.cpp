@@ -524,8 +524,11 @@ public:
             const std::size_t n = 2 + m_def.fields.size() + m_def.tags.size();
             for (std::size_t i = 3; i <= n; ++i)
                 params += ", ?" + std::to_string(i);
-            m_insert = Statement(m_db, "INSERT INTO " + m_name + " (" + m_columns + ") VALUES (" +
-                                           params + ")");
+            // Every storage table is laid out as m_columns names them (createPhysical), so the
+            // values go in column order without the names: SQLite finds each named column by
+            // a search of the table's columns, which for a wide table costs more than the
+            // rest of the preparation. A table of another width refuses the statement.
+            m_insert = Statement(m_db, "INSERT INTO " + m_name + " VALUES (" + params + ")");
         }
         ResetKeepingBindingsOnExit r(m_insert);
         int p = 1;
