@@ -26,6 +26,7 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -1317,11 +1318,144 @@ void makeDatabaseFile(const std::string& file) {
 
 namespace {
 
+// SQLite's allocations, kept for reuse by the thread that frees them. A write of a wide record
+// makes and frees a buffer for each of its fields, and the SQLite this program runs on keeps no
+// room of its own for them: the general allocator keeps only a few blocks of each size at hand
+// and takes its slow path for the rest. Blocks up to kLargest bytes come in sizes of powers of
+// two, and each thread keeps up to kKept of each size that it frees; larger ones are plain.
+namespace reuse {
+
+constexpr std::size_t kSmallest = 64;
+constexpr int kSizes = 7; // 64 to 4096 bytes
+constexpr std::size_t kLargest = kSmallest << (kSizes - 1);
+constexpr int kKept = 128;
+
+// Before each block, keeping the general allocator's alignment.
+struct alignas(16) Header {
+    std::size_t size; // usable bytes
+    int sizeClass;    // -1 for a plain block
+};
+static_assert(sizeof(Header) == 16);
+
+struct Kept {
+    void* first[kSizes] = {};
+    int count[kSizes] = {};
+};
+
+// Set while the thread's blocks can be kept: from its first allocation to its end.
+thread_local Kept* t_kept = nullptr;
+thread_local bool t_ended = false;
+
+struct KeptOwner {
+    Kept kept;
+    ~KeptOwner() {
+        t_kept = nullptr;
+        t_ended = true;
+        for (void*& first : kept.first)
+            while (first) {
+                void* next = *static_cast<void**>(first);
+                std::free(static_cast<Header*>(first) - 1);
+                first = next;
+            }
+    }
+};
+
+Kept* kept() {
+    if (!t_kept && !t_ended) {
+        static thread_local KeptOwner owner;
+        t_kept = &owner.kept;
+    }
+    return t_kept;
+}
+
+int sizeClassOf(std::size_t n) {
+    if (n > kLargest)
+        return -1;
+    int c = 0;
+    for (std::size_t size = kSmallest; size < n; size <<= 1)
+        ++c;
+    return c;
+}
+
+Header* headerOf(void* p) {
+    return static_cast<Header*>(p) - 1;
+}
+
+void* allocate(int bytes) {
+    const std::size_t n = bytes > 0 ? static_cast<std::size_t>(bytes) : 1;
+    const int c = sizeClassOf(n);
+    if (c >= 0) {
+        if (Kept* k = kept(); k && k->first[c]) {
+            void* p = k->first[c];
+            k->first[c] = *static_cast<void**>(p);
+            --k->count[c];
+            return p;
+        }
+    }
+    const std::size_t size = c >= 0 ? kSmallest << c : n;
+    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+    if (!h)
+        return nullptr;
+    h->size = size;
+    h->sizeClass = c;
+    return h + 1;
+}
+
+void release(void* p) {
+    if (!p)
+        return;
+    Header* h = headerOf(p);
+    if (h->sizeClass >= 0)
+        if (Kept* k = kept(); k && k->count[h->sizeClass] < kKept) {
+            *static_cast<void**>(p) = k->first[h->sizeClass];
+            k->first[h->sizeClass] = p;
+            ++k->count[h->sizeClass];
+            return;
+        }
+    std::free(h);
+}
+
+void* reallocate(void* p, int bytes) {
+    if (!p)
+        return allocate(bytes);
+    const std::size_t held = headerOf(p)->size;
+    if (bytes > 0 && static_cast<std::size_t>(bytes) <= held)
+        return p;
+    void* moved = allocate(bytes);
+    if (!moved)
+        return nullptr;
+    std::memcpy(moved, p, std::min(held, static_cast<std::size_t>(bytes > 0 ? bytes : 0)));
+    release(p);
+    return moved;
+}
+
+int sizeOf(void* p) {
+    return p ? static_cast<int>(headerOf(p)->size) : 0;
+}
+
+int roundUp(int bytes) {
+    const std::size_t n = bytes > 0 ? static_cast<std::size_t>(bytes) : 1;
+    const int c = sizeClassOf(n);
+    return static_cast<int>(c >= 0 ? kSmallest << c : (n + 7) & ~std::size_t{7});
+}
+
+int start(void*) {
+    return SQLITE_OK;
+}
+void stop(void*) {}
+
+} // namespace reuse
+
 // SQLite counts every allocation of the process under one lock, for figures this program never
-// asks for; uncounted, an allocation is a plain one. Only possible before SQLite starts: a
-// process that started it already keeps counting.
+// asks for; uncounted, an allocation is a plain one. Its allocations go through `reuse`. Only
+// possible before SQLite starts: a process that started it already keeps its own.
 void stopCountingAllocations() {
     static const bool once = [] {
+        static const sqlite3_mem_methods methods{reuse::allocate, reuse::release,
+                                                 reuse::reallocate, reuse::sizeOf,
+                                                 reuse::roundUp,  reuse::start,
+                                                 reuse::stop,     nullptr};
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
     }();
