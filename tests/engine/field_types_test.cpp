@@ -1,6 +1,8 @@
 #include "engine/open_table.h"
 #include "engine_test_support.h"
 
+#include <thread>
+
 namespace zentu::engine {
 namespace {
 
@@ -167,6 +169,51 @@ TEST_F(StoreTest, EachWriteReadsAsWrittenWhateverTheWriteBeforeLeft) {
         fresh.go(3);
         EXPECT_EQ(read(fresh), "'     ' 0 3 0 0 empty F '' ");
         EXPECT_EQ(fresh.recordCount(), 3);
+    }
+}
+
+// SQLite's blocks are kept for reuse by the thread that frees them, in sizes up to a few
+// kilobytes and plain beyond: texts of every size around those limits read back whole, also
+// when the store is written in one thread and read and closed in another after the first ended.
+TEST(FieldTypesTest, MemosOfEverySizeReadBackWhicheverThreadFreesTheirBlocks) {
+    TempFolder folder;
+    const std::size_t sizes[] = {0, 1, 63, 64, 65, 1000, 4095, 4096, 4097, 20000, 300000};
+    const auto text = [](std::size_t size, std::size_t n) {
+        std::string t(size, ' ');
+        for (std::size_t i = 0; i < size; ++i)
+            t[i] = static_cast<char>('a' + (i * 7 + n) % 26);
+        return t;
+    };
+    std::shared_ptr<Store> store;
+    std::thread writer([&] {
+        store = Store::open(folder.path());
+        store->createTable(everyType());
+        OpenTable table(store, "every");
+        StoreTransaction writes(*store);
+        for (std::size_t n = 0; n < std::size(sizes); ++n)
+            table.append({{"notes", text(sizes[n], n)}, {"picture", Value::Bytes{text(sizes[n], n + 1)}}});
+        writes.commit();
+    });
+    writer.join();
+    std::thread reader([&] {
+        {
+            OpenTable table(store, "every");
+            for (std::size_t n = 0; n < std::size(sizes); ++n) {
+                SCOPED_TRACE(sizes[n]);
+                table.go(static_cast<std::int64_t>(n + 1));
+                EXPECT_EQ(table.text("notes"), text(sizes[n], n));
+                EXPECT_EQ(table.value("picture").bytes(), text(sizes[n], n + 1));
+            }
+        }
+        store.reset();
+    });
+    reader.join();
+    // And again from the file, by a store opened afresh on this thread.
+    auto again = Store::open(folder.path());
+    OpenTable table(again, "every");
+    for (std::size_t n = 0; n < std::size(sizes); ++n) {
+        table.go(static_cast<std::int64_t>(n + 1));
+        EXPECT_EQ(table.text("notes"), text(sizes[n], n)) << sizes[n];
     }
 }
 
