@@ -1375,16 +1375,26 @@ bool OpenTable::holdsLock(std::int64_t recno) const {
 void OpenTable::replaceLocked(const std::function<RecordValues(const OpenTable&)>& change) {
     Impl& m = *m_impl;
     m.requireWritable("replace");
+    // The file's write lock is taken before the record's. Waiting for the file while holding the
+    // record would keep a step of another program, which holds the file and wants the record,
+    // waiting past its bounded wait. When another program writes now, the record is tried as
+    // ever (RecordInUse when another holds it) and let go while this waits for the file.
+    std::optional<WriteScope> scope(std::in_place, m.s, std::try_to_lock);
+    if (!scope->active()) {
+        { const RecordLock tried(*this); }
+        scope.emplace(m.s);
+    }
     const RecordLock lock(*this);
     const RecordValues changes = change(*this);
     std::vector<std::pair<std::size_t, const Value*>> indexed;
     for (const auto& [field, value] : changes)
         indexed.emplace_back(m.fieldIndexOrThrow(field), &value);
-    if (indexed.empty())
-        return;
-    m.change(indexed, std::nullopt, "replace");
-    if (m.buffering == Buffering::Row)
-        m.update();
+    if (!indexed.empty()) {
+        m.change(indexed, std::nullopt, "replace");
+        if (m.buffering == Buffering::Row)
+            m.update();
+    }
+    scope->commit();
 }
 
 void OpenTable::add(std::string_view field, double delta) {

@@ -381,6 +381,17 @@ public:
     ~SqliteBackend() override;
 
     void begin() override { m_begin.run(); }
+    bool tryBegin() override {
+        sqlite3_busy_timeout(m_db, 0);
+        const int rc = sqlite3_step(m_begin.get());
+        sqlite3_reset(m_begin.get());
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        if (rc == SQLITE_DONE)
+            return true;
+        if ((rc & 0xFF) == SQLITE_BUSY)
+            return false;
+        fail(m_db, rc, "begin");
+    }
     void beginJoined(const std::vector<StoreBackend*>& others) override;
     void commit() override {
         assert(m_db == m_own);
