@@ -214,6 +214,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     // that copies whole records reads whole rows from then on. A change reads the fields of the
     // keys it touches; the record's other fields may stay unread.
     std::vector<char> fieldsRead;
+    std::vector<char> noFields; // by field index, all 0
     std::size_t aheadCount = 0;
     std::size_t aheadNext = 0;
     StoredRow spare;
@@ -310,8 +311,15 @@ struct OpenTable::Impl final : WorkAreaLink {
         }
     }
 
-    // The fields to read ahead: none learnt yet, or all of them, reads whole rows.
-    const std::vector<char>* fieldsToReadAhead() const {
+    // The fields to read ahead: all of them reads whole rows. A work area that has read no
+    // field yet reads none ahead: a table opened to seek, or a record gone to only to skip on
+    // from, reads no record it never looks at, and the first field read reads its record
+    // whole and is known from then on.
+    const std::vector<char>* fieldsToReadAhead() {
+        if (fieldsRead.size() != fields().size()) {
+            noFields.assign(fields().size(), 0);
+            return &noFields;
+        }
         if (std::find(fieldsRead.begin(), fieldsRead.end(), 0) == fieldsRead.end())
             return nullptr;
         return &fieldsRead;
@@ -459,7 +467,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         if (recno < 1 || left.recno != recno || s.transactionDepth == 0 ||
             leftTransaction != s.transactionSerial || leftSeen != table->writeCount)
             return false;
-        out = std::move(left);
+        using std::swap;
+        swap(out, left);
         left.recno = 0;
         return true;
     }
@@ -1058,7 +1067,9 @@ void OpenTable::skip(std::int64_t count) {
 void OpenTable::go(std::int64_t recno) {
     Impl& m = *m_impl;
     m.leaveRecord();
-    StoredRow row;
+    // Read into the storage of a row no longer kept, as a skip does: a procedure that goes to
+    // record after record of a wide table makes no new row for each.
+    StoredRow& row = m.spare;
     if (!m.takeLeft(recno, row) &&
         (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))
         throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
@@ -1400,16 +1411,26 @@ bool OpenTable::holdsLock(std::int64_t recno) const {
 void OpenTable::replaceLocked(const std::function<RecordValues(const OpenTable&)>& change) {
     Impl& m = *m_impl;
     m.requireWritable("replace");
+    // The file's write lock is taken before the record's. Waiting for the file while holding the
+    // record would keep a step of another program, which holds the file and wants the record,
+    // waiting past its bounded wait. When another program writes now, the record is tried as
+    // ever (RecordInUse when another holds it) and let go while this waits for the file.
+    std::optional<WriteScope> scope(std::in_place, m.s, std::try_to_lock);
+    if (!scope->active()) {
+        { const RecordLock tried(*this); }
+        scope.emplace(m.s);
+    }
     const RecordLock lock(*this);
     const RecordValues changes = change(*this);
     std::vector<std::pair<std::size_t, const Value*>> indexed;
     for (const auto& [field, value] : changes)
         indexed.emplace_back(m.fieldIndexOrThrow(field), &value);
-    if (indexed.empty())
-        return;
-    m.change(indexed, std::nullopt, "replace");
-    if (m.buffering == Buffering::Row)
-        m.update();
+    if (!indexed.empty()) {
+        m.change(indexed, std::nullopt, "replace");
+        if (m.buffering == Buffering::Row)
+            m.update();
+    }
+    scope->commit();
 }
 
 void OpenTable::add(std::string_view field, double delta) {

@@ -382,6 +382,17 @@ public:
     ~SqliteBackend() override;
 
     void begin() override { m_begin.run(); }
+    bool tryBegin() override {
+        sqlite3_busy_timeout(m_db, 0);
+        const int rc = sqlite3_step(m_begin.get());
+        sqlite3_reset(m_begin.get());
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        if (rc == SQLITE_DONE)
+            return true;
+        if ((rc & 0xFF) == SQLITE_BUSY)
+            return false;
+        fail(m_db, rc, "begin");
+    }
     void beginJoined(const std::vector<StoreBackend*>& others) override;
     void commit() override {
         assert(m_db == m_own);
@@ -507,7 +518,7 @@ public:
 
     bool readRow(std::int64_t recno, StoredRow& row, const std::vector<char>* fields,
                  int keyOf) override {
-        Statement& s = fields ? m_narrowRead[{*fields, keyOf}] : m_read;
+        Statement& s = fields ? narrowRead(*fields, keyOf) : m_read;
         if (!s.prepared())
             s = Statement(m_db, "SELECT " + (fields ? narrowColumns(*fields, keyOf) : m_columns) +
                                     " FROM " + m_name + " WHERE recno = ?1");
@@ -699,6 +710,21 @@ private:
     enum class Phase { Start, Ties, Beyond, AtKey, AtKeyBefore, AtKeyUpTo };
     static constexpr int kPhases = 6;
 
+    // The statements of narrow reads, by the fields read: a scan asks for the same fields row
+    // after row, so the last asked for is tried before the look-up.
+    Statement& narrowRead(const std::vector<char>& fields, int keyOf) {
+        if (!m_lastNarrowRead || m_lastNarrowRead->first.second != keyOf ||
+            m_lastNarrowRead->first.first != fields)
+            m_lastNarrowRead = &*m_narrowRead.try_emplace({fields, keyOf}).first;
+        return m_lastNarrowRead->second;
+    }
+    std::vector<std::array<Statement, 2 * kPhases>>&
+    narrowNavigation(const std::vector<char>& fields) {
+        if (!m_lastNarrowNav || m_lastNarrowNav->first != fields)
+            m_lastNarrowNav = &*m_narrowNav.try_emplace(fields).first;
+        return m_lastNarrowNav->second;
+    }
+
     // With `fields`, only the key of tag `keyOf` (of the order read) is read with them.
     void readRow(const Statement& s, StoredRow& row, const std::vector<char>* fields = nullptr,
                  int keyOf = -1) const {
@@ -750,7 +776,7 @@ private:
                           const std::vector<char>* fields = nullptr) {
         const int slot = order.tag + 1;
         const int index = (order.forward ? 0 : kPhases) + static_cast<int>(phase);
-        auto& statements = !fields ? m_nav : m_narrowNav[*fields];
+        auto& statements = !fields ? m_nav : narrowNavigation(*fields);
         statements.resize(m_def.tags.size() + 1);
         Statement& s = statements[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
         if (s.prepared())
@@ -812,6 +838,10 @@ private:
     std::vector<std::array<Statement, 2 * kPhases>> m_nav;
     // The same reads of only some fields, by the fields read.
     std::map<std::vector<char>, std::vector<std::array<Statement, 2 * kPhases>>> m_narrowNav;
+    // The entries last used (map entries stay where they are).
+    std::pair<const std::pair<std::vector<char>, int>, Statement>* m_lastNarrowRead = nullptr;
+    std::pair<const std::vector<char>, std::vector<std::array<Statement, 2 * kPhases>>>*
+        m_lastNarrowNav = nullptr;
 };
 
 SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {

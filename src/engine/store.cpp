@@ -283,6 +283,13 @@ void Store::Impl::beginTransaction() {
     ++transactionSerial;
 }
 
+bool Store::Impl::tryBeginTransaction() {
+    if (!backend->tryBegin())
+        return false;
+    ++transactionSerial;
+    return true;
+}
+
 void Store::Impl::rollbackTransaction() {
     backend->rollback();
     afterRollback();
@@ -306,7 +313,20 @@ WriteScope::WriteScope(Store::Impl& store) : m_store(store) {
     ++store.transactionDepth;
 }
 
+WriteScope::WriteScope(Store::Impl& store, std::try_to_lock_t) : m_store(store) {
+    if (store.transactionDepth == 0) {
+        if (!store.tryBeginTransaction()) {
+            m_active = false;
+            return;
+        }
+        m_own = true;
+    }
+    ++store.transactionDepth;
+}
+
 WriteScope::~WriteScope() {
+    if (!m_active)
+        return;
     --m_store.transactionDepth;
     if (m_done)
         return;

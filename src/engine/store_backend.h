@@ -106,6 +106,9 @@ public:
 
     // One write transaction at a time; begin() waits a bounded time for other programs.
     virtual void begin() = 0;
+    // begin() only when no other program holds the write lock now: false, nothing begun, when
+    // one does.
+    virtual bool tryBegin() = 0;
     // Begins one transaction over this store and `others` (backends of the same kind, none in
     // a transaction) that this backend's commit() keeps whole in every file or rollback() takes
     // back in every file, also when the program dies part way. Until then every read and write

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -161,6 +162,8 @@ struct Store::Impl {
 
     // Begins an outermost transaction.
     void beginTransaction();
+    // Begins one only when no other program holds the write lock now (false: none begun).
+    bool tryBeginTransaction();
     void rollbackTransaction();
     // After the database went back (a rollback, or a commit that failed): every work area of
     // the store takes back what it did inside the transaction, and reads its record again.
@@ -172,15 +175,20 @@ struct Store::Impl {
 class WriteScope {
 public:
     explicit WriteScope(Store::Impl& store);
+    // Outside a transaction, begins one only when no other program holds the write lock now;
+    // when one does, the scope is not active() and does nothing.
+    WriteScope(Store::Impl& store, std::try_to_lock_t);
     ~WriteScope();
     WriteScope(const WriteScope&) = delete;
     WriteScope& operator=(const WriteScope&) = delete;
     void commit();
+    bool active() const { return m_active; }
 
 private:
     Store::Impl& m_store;
     bool m_own = false;
     bool m_done = false;
+    bool m_active = true;
 };
 
 // Takes exclusive use of a table from other programs for a whole-table change. Throws

@@ -128,7 +128,7 @@ void TableModel::readWindow(int before, int after, bool fieldsAbove) {
     if (recno != m_source.recno() || m_source.eof())
         keep(recno, read(*m_reader));
     m_atTop = m_atEnd = false;
-    for (const std::int64_t below : readOn(true, after)) {
+    for (const std::int64_t below : readOn(true, after, true, true)) {
         m_placeOfRecno.emplace(below, static_cast<std::int64_t>(m_recnos.size()) + m_firstPlace);
         m_recnos.push_back(below);
     }
@@ -138,11 +138,12 @@ void TableModel::readWindow(int before, int after, bool fieldsAbove) {
     }
 }
 
-std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool fields) {
+std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool fields, bool onEdge) {
     std::vector<std::int64_t> read;
     if (m_recnos.empty())
         return read;
-    m_reader->go(forward ? m_recnos.back() : m_recnos.front());
+    if (!onEdge)
+        m_reader->go(forward ? m_recnos.back() : m_recnos.front());
     // The rows wanted and the one past them, in one read of the file; only their places when
     // their fields are left to be read as they are shown (a filter reads what it reads).
     m_reader->readAheadRows(count + 1);

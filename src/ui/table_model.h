@@ -136,8 +136,10 @@ private:
     // Reads up to `count` rows past the window's last (forward) or first; returns the records
     // read, nearest first, and marks the end reached, also when the next record would be past
     // it (so a window read up to the order's first or last record knows it). Without `fields`
-    // only the records' places are read, their fields once they are shown.
-    std::vector<std::int64_t> readOn(bool forward, int count, bool fields = true);
+    // only the records' places are read, their fields once they are shown. With `onEdge` the
+    // reader stands on that row already, just read there.
+    std::vector<std::int64_t> readOn(bool forward, int count, bool fields = true,
+                                     bool onEdge = false);
 
     engine::OpenTable& m_source;
     std::unique_ptr<engine::OpenTable> m_reader;

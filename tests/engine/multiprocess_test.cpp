@@ -3,6 +3,7 @@
 // time. The other program is a forked child (see child_process.h); the test opens its own store
 // only after the fork.
 #include "child_process.h"
+#include "engine/locks.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine_test_support.h"
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace zentu::engine {
 namespace {
@@ -117,6 +119,42 @@ TEST_F(MultiProcessTest, BufferedChangeInAnotherProgramIsRecordInUseUntilItIsKil
     order.go(2);
     order.replace("status", "OUT");
     EXPECT_EQ("1 0000001 PLACED  ; 2 0000002 OUT     ; ", contents(store));
+}
+
+// An add that waits for the file while another program's step holds it must not hold the
+// record meanwhile: the step, wanting the record, would wait for it past its bounded wait and
+// fail, though it is the add that waits for the step.
+TEST_F(MultiProcessTest, AddWaitingForAnotherProgramsStepLeavesTheStepItsRecord) {
+    const std::filesystem::path folder = m_folder.path();
+    ChildProcess child([&](ParentChannel& parent) {
+        OpenTable order(Store::open(folder), "order");
+        parent.receive();
+        parent.send('a');
+        order.add("n", 1); // record 1, the first
+        parent.send('d');
+    });
+    auto store = openStore();
+    const LockFile otherPrograms(folder / "zentu.lck");
+    const std::int64_t table = store->tableId("order");
+    OpenTable order(store, "order");
+    {
+        StepTransaction step({store.get()});
+        child.send('g');
+        ASSERT_EQ('a', child.receive());
+        // The child's add is under way; it waits for this step. It is given the time it would
+        // take to lock the record, were it to lock it before the file.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (!otherPrograms.recordLockedElsewhere(table, 1) &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        order.go(1);
+        EXPECT_NO_THROW(order.add("n", 10));
+        step.commit();
+    }
+    EXPECT_EQ('d', child.receive());
+    EXPECT_EQ(0, child.wait());
+    order.go(1);
+    EXPECT_EQ(11, order.integer("n"));
 }
 
 TEST_F(MultiProcessTest, WorkAreasOfOneProgramShareTheirLocksAgainstAnother) {
