@@ -192,21 +192,28 @@ void LnItmInit(shell::Globals& g, const WorkingOrderServices& services) {
     auto& tmpItems = g.workAreas().required(data::TmpItems::kTable, "working order");
     const int lines = g.maxivclns;
 
-    // Build the lines and check them: a gap in the numbering builds them again.
-    for (bool built = false; !built;) {
+    // Build the lines and check them: a gap in the numbering builds them again, tag and all.
+    // A table that has just its line-number tag keeps it while the lines are made; any other
+    // tags are dropped and the line-number tag made anew.
+    const engine::TagDef lineTag{"linenumbr", "linenumbr", "", false, false};
+    bool remakeTag = tmpItems.tags() != std::vector<engine::TagDef>{lineTag};
+    for (bool built = false; !built; remakeTag = true) {
         tmpItems.setOrder({});
-        tmpItems.store().dropAllTags(tmpItems.tableName());
+        if (remakeTag) {
+            tmpItems.store().dropAllTags(tmpItems.tableName());
+        }
         tmpItems.zap();
         {
             engine::StoreTransaction writes(tmpItems.store());
             for (int n = 1; n <= lines; ++n) {
-                tmpItems.appendBlank();
-                tmpItems.replace(Line::linenumbr, n);
+                tmpItems.append({{std::string(Line::linenumbr), engine::Value(n)}});
             }
             tmpItems.update();
             writes.commit();
         }
-        tmpItems.store().addTag(tmpItems.tableName(), {"linenumbr", "linenumbr", "", false, false});
+        if (remakeTag) {
+            tmpItems.store().addTag(tmpItems.tableName(), lineTag);
+        }
         tmpItems.setOrder("linenumbr");
         tmpItems.goTop();
         built = true;
