@@ -51,34 +51,43 @@ void blankDelivery(engine::OpenTable& tmpShip) {
     tmpShip.update();
 }
 
-// The empty header with the company's defaults and the holds' start states.
+// The empty header with the company's defaults and the holds' start states, given in one
+// write.
 void freshHeader(engine::OpenTable& tmpOrder, engine::OpenTable* co) {
     tmpOrder.zap();
     tmpOrder.appendBlank();
+    engine::RecordValues values;
+    auto set = [&values](std::string_view field, engine::Value value) {
+        values.emplace_back(std::string(field), std::move(value));
+    };
     if (co && !co->eof()) {
         for (auto field : {Hdr::dscnttotal, Hdr::dscntsubs, Hdr::waiversubs, Hdr::waiveprcnt,
                            Hdr::taxrentals, Hdr::dscntwaive, Hdr::taxondscnt, Hdr::taxcats,
                            Hdr::taxdeliver, Hdr::taxwaiver, Hdr::taxchrg2}) {
-            tmpOrder.replace(field, co->value(field));
+            set(field, co->value(field));
         }
         for (int n = 1; n <= 6; ++n) {
             const std::string reason = co->text(Co::whyhold(n));
-            tmpOrder.replace(Hdr::whyhold(n), reason);
+            set(Hdr::whyhold(n), reason);
             bool start = false;
             if (!isBlank(reason)) {
                 const auto startField = Co::holdstart(n);
                 start = co->fieldIndex(startField) ? co->logical(startField) : true;
             }
-            tmpOrder.replace(Hdr::orderhold(n), start);
-            tmpOrder.replace(Hdr::orighold(n), start);
+            set(Hdr::orderhold(n), start);
+            set(Hdr::orighold(n), start);
         }
         const double charge2 = co->number(Co::misc_chrg2);
         const std::string charge2Name = co->text(Co::chrg2name);
         if (charge2 > 0 || (charge2 == 0 && !isBlank(charge2Name))) {
-            tmpOrder.replace(Hdr::chrg2name, charge2Name);
+            set(Hdr::chrg2name, charge2Name);
         }
     }
-    tmpOrder.replace(Hdr::newwaivrnd, true);
+    set(Hdr::newwaivrnd, true);
+    for (const auto& [field, value] : values) {
+        tmpOrder.field(field); // a name the header lacks fails as replace would
+    }
+    tmpOrder.gather(values);
     tmpOrder.update();
 }
 
