@@ -60,9 +60,11 @@ ChargeOrder readHeader(const engine::OpenTable& t) {
 std::vector<ChargeLine> readLines(engine::OpenTable& t) {
     const bool hasSkipWaiver = t.fieldIndex(Line::skipwaiver).has_value();
     const auto saved = t.recno();
+    // Reading moves no record in or out: the count is taken once.
+    const std::int64_t count = t.recordCount();
     std::vector<ChargeLine> lines;
-    lines.reserve(static_cast<std::size_t>(t.recordCount()));
-    for (std::int64_t n = 1; n <= t.recordCount(); ++n) {
+    lines.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t n = 1; n <= count; ++n) {
         t.go(n);
         ChargeLine line;
         line.price1 = t.number(Line::price1);
@@ -81,7 +83,7 @@ std::vector<ChargeLine> readLines(engine::OpenTable& t) {
         line.skipwaiver = hasSkipWaiver && t.logical(Line::skipwaiver);
         lines.push_back(std::move(line));
     }
-    if (saved >= 1 && saved <= t.recordCount()) {
+    if (saved >= 1 && saved <= count) {
         t.go(saved);
     } else {
         t.goBottom();
