@@ -376,11 +376,14 @@ void blankSavedLine(OpenTable& saved, const std::string& number, int line, engin
 }
 
 // Blanks completely every record after the current one (the first of its order and line) that
-// carries the same order and line, so that only one record per line holds data.
-void blankDuplicatesAfter(OpenTable& saved, const std::string& number, int line) {
+// carries the same order and line, so that only one record per line holds data. `onFirst`: the
+// current record is where a seek of its key would land, so the first look starts from it.
+void blankDuplicatesAfter(OpenTable& saved, const std::string& number, int line,
+                          bool onFirst = false) {
     const std::int64_t kept = saved.recno();
     const std::string key = savedLineKey(number, line);
-    while (saved.seek(Value(key), engine::SeekMode::Exact)) {
+    for (bool here = onFirst; here || saved.seek(Value(key), engine::SeekMode::Exact);
+         here = false) {
         saved.skip();
         if (saved.eof() ||
             engine::numberValue(saved.text(Line::ordernumbr)) != engine::numberValue(number) ||
@@ -439,9 +442,11 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
                            {Line::outdt, Value(out)},
                            {Line::indt, Value(in)}});
             saved.update();
-            // A line appended because none had its key has no duplicates to blank.
-            if (found || saved.filter()) {
-                blankDuplicatesAfter(saved, plan.number, n);
+            // A line appended because none had its key has no duplicates to blank; a line
+            // found by its key is still the first of it. (A filter could hide either.)
+            const bool filtered = static_cast<bool>(saved.filter());
+            if (found || filtered) {
+                blankDuplicatesAfter(saved, plan.number, n, found && !filtered);
             }
         }
         saved.unlock();
