@@ -4,6 +4,7 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "data/posting.h"
+#include "engine/open_table.h"
 #include "orders/charge_math.h"
 #include "ui/window_registry.h"
 
@@ -60,7 +61,9 @@ ChargeOrder readHeader(const engine::OpenTable& t) {
 std::vector<ChargeLine> readLines(engine::OpenTable& t) {
     const bool hasSkipWaiver = t.fieldIndex(Line::skipwaiver).has_value();
     const auto saved = t.recno();
-    // Reading moves no record in or out: the count is taken once.
+    // Reading moves no record in or out: the count is taken once. Each line is read for the
+    // fields the charges use only.
+    engine::NarrowReads narrow{&t};
     const std::int64_t count = t.recordCount();
     std::vector<ChargeLine> lines;
     lines.reserve(static_cast<std::size_t>(count));

@@ -4,6 +4,7 @@
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
+#include "engine/open_table.h"
 #include "engine/text.h"
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
@@ -173,6 +174,8 @@ void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
     // Undo the unsaved line changes, then build the empty lines.
     tmpItems.clearFilter();
     if (services.restoreLine) {
+        // The lines are read for the fields the look for a change reads.
+        engine::NarrowReads narrow{&tmpItems};
         for (std::int64_t n = 1; n <= tmpItems.recordCount(); ++n) {
             tmpItems.go(n);
             if (lineChanged(tmpItems)) {
