@@ -215,9 +215,8 @@ public:
             table.columns = static_cast<int>(spec.def.fields.size());
             table.keys = keys;
             table.write = std::make_unique<rawsql::RawStatement>(
-                m_db, "INSERT OR REPLACE INTO " + schema + "." + name + " (recno" +
-                          columns + ") VALUES (?1" + places +
-                          ")");
+                m_db, "INSERT OR REPLACE INTO " + schema + "." + name + " (recno" + columns +
+                          ") VALUES (?1" + places + ")");
             table.read = std::make_unique<rawsql::RawStatement>(
                 m_db, "SELECT * FROM " + schema + "." + name + " ORDER BY recno LIMIT ?1");
             table.clear =
@@ -312,8 +311,21 @@ void BM_RawRecordSaleRowWork(benchmark::State& state) {
     std::filesystem::create_directories(root);
     {
         enum : std::size_t {
-            Order, OrdItem, Invt, AcctInfo, IvcMas, IvcRecap, ARTrns, ARRecap, CashTrns, Ledger,
-            ChngLog, TmpOrder, TmpItems, PrintLines, MiscData
+            Order,
+            OrdItem,
+            Invt,
+            AcctInfo,
+            IvcMas,
+            IvcRecap,
+            ARTrns,
+            ARRecap,
+            CashTrns,
+            Ledger,
+            ChngLog,
+            TmpOrder,
+            TmpItems,
+            PrintLines,
+            MiscData
         };
         RawSale sale(root, {{"main", d::Order::definition()},
                             {"main", d::OrdItem::definition()},
@@ -352,7 +364,7 @@ void BM_RawRecordSaleRowWork(benchmark::State& state) {
             sale.read(TmpItems, kLines);
             sale.write(TmpItems, kLines);
             sale.commit();
-            save(); // marking it IN
+            save();       // marking it IN
             sale.begin(); // the posting
             sale.read(OrdItem, kLines);
             sale.find(Invt, kLines);
@@ -372,7 +384,7 @@ void BM_RawRecordSaleRowWork(benchmark::State& state) {
             sale.write(PrintLines, kLines);
             sale.write(MiscData, 1);
             sale.commit();
-            save(); // the second save
+            save();       // the second save
             sale.begin(); // the clearing
             sale.write(TmpOrder, 1);
             sale.clear(TmpItems);

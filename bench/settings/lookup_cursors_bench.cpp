@@ -131,8 +131,9 @@ void BM_RawSqliteCursors(benchmark::State& state) {
     std::vector<std::unique_ptr<rawsql::RawStatement>> inserts;
     for (const LookupCursor& cursor : kLookupCursors) {
         const std::string name = "\"" + std::string(cursor.cursor) + "\"";
-        exec(db, "CREATE TABLE " + name + " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
-                                          "DEFAULT 0, lucode TEXT, ludata TEXT, cddat TEXT)");
+        exec(db, "CREATE TABLE " + name +
+                     " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
+                     "DEFAULT 0, lucode TEXT, ludata TEXT, cddat TEXT)");
         empties.push_back(std::make_unique<rawsql::RawStatement>(db, "DELETE FROM " + name));
         inserts.push_back(std::make_unique<rawsql::RawStatement>(
             db, "INSERT INTO " + name + " (lucode, ludata, cddat) VALUES (?1, ?2, ?3)"));

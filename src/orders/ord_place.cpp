@@ -452,23 +452,22 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
         saved.unlock();
         // The working line's saved sides, with the saver, moment and customer of a line that
         // was saved: one write.
-        engine::RecordValues sides = {
-            {std::string(Line::origpartno), lines.value(Line::partnumbr)},
-            {std::string(Line::lastpartno), lines.value(Line::partnumbr)},
-            {std::string(Line::origoq), lines.value(Line::orderqnty)},
-            {std::string(Line::lastoq), lines.value(Line::orderqnty)},
-            {std::string(Line::origsq), lines.value(Line::shipqnty)},
-            {std::string(Line::lastsq), lines.value(Line::shipqnty)},
-            {std::string(Line::origdedi), lines.value(Line::dedicated)},
-            {std::string(Line::lastdedi), lines.value(Line::dedicated)},
-            {std::string(Line::origoutdt), lines.value(Line::outdt)},
-            {std::string(Line::lastoutdt), lines.value(Line::outdt)},
-            {std::string(Line::origindt), lines.value(Line::indt)},
-            {std::string(Line::lastindt), lines.value(Line::indt)},
-            {std::string(Line::origsubc), lines.value(Line::subcount)},
-            {std::string(Line::lastsubc), lines.value(Line::subcount)},
-            {std::string(Line::origsubv), lines.value(Line::subvendnum)},
-            {std::string(Line::lastsubv), lines.value(Line::subvendnum)}};
+        engine::RecordValues sides = {{std::string(Line::origpartno), lines.value(Line::partnumbr)},
+                                      {std::string(Line::lastpartno), lines.value(Line::partnumbr)},
+                                      {std::string(Line::origoq), lines.value(Line::orderqnty)},
+                                      {std::string(Line::lastoq), lines.value(Line::orderqnty)},
+                                      {std::string(Line::origsq), lines.value(Line::shipqnty)},
+                                      {std::string(Line::lastsq), lines.value(Line::shipqnty)},
+                                      {std::string(Line::origdedi), lines.value(Line::dedicated)},
+                                      {std::string(Line::lastdedi), lines.value(Line::dedicated)},
+                                      {std::string(Line::origoutdt), lines.value(Line::outdt)},
+                                      {std::string(Line::lastoutdt), lines.value(Line::outdt)},
+                                      {std::string(Line::origindt), lines.value(Line::indt)},
+                                      {std::string(Line::lastindt), lines.value(Line::indt)},
+                                      {std::string(Line::origsubc), lines.value(Line::subcount)},
+                                      {std::string(Line::lastsubc), lines.value(Line::subcount)},
+                                      {std::string(Line::origsubv), lines.value(Line::subvendnum)},
+                                      {std::string(Line::lastsubv), lines.value(Line::subvendnum)}};
         if (!item.empty()) {
             sides.emplace_back(std::string(Line::lastuser), Value(g.gvUserCd));
             sides.emplace_back(std::string(Line::lastentry), Value(now));

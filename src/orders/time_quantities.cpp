@@ -51,11 +51,11 @@ bool InvtItem(shell::Globals& g) {
 int ItemCnt(shell::Globals& g) {
     int count = 0;
     readEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
-                [&](engine::OpenTable& t) {
-                    if (!isEmptyLine(t.text(Line::partnumbr))) {
-                        ++count;
-                    }
-                });
+                 [&](engine::OpenTable& t) {
+                     if (!isEmptyLine(t.text(Line::partnumbr))) {
+                         ++count;
+                     }
+                 });
     return count;
 }
 
@@ -63,17 +63,17 @@ int TimeItms(shell::Globals& g, double quantity, std::string_view unit) {
     const std::string wanted = engine::upper(engine::trim(unit));
     const bool everyLine = quantity == 0 && wanted.starts_with("*");
     int count = 0;
-    readEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
-                [&](engine::OpenTable& t) {
-                    if (isEmptyLine(t.text(Line::partnumbr))) {
-                        return;
-                    }
-                    if (everyLine ||
-                        (t.number(Line::timeqty) == quantity &&
-                         engine::upper(engine::trim(t.text(Line::timeunit))).starts_with(wanted))) {
-                        ++count;
-                    }
-                });
+    readEachLine(
+        g.workAreas().required(data::TmpItems::kTable, "working lines"), [&](engine::OpenTable& t) {
+            if (isEmptyLine(t.text(Line::partnumbr))) {
+                return;
+            }
+            if (everyLine ||
+                (t.number(Line::timeqty) == quantity &&
+                 engine::upper(engine::trim(t.text(Line::timeunit))).starts_with(wanted))) {
+                ++count;
+            }
+        });
     return count;
 }
 
