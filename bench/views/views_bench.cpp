@@ -14,9 +14,10 @@
 // deleted mark, a key column per tag with its index; VuItems' fields and no tags), and it copies
 // every field of each line into the view table in one transaction, as the view does.
 // FromAvailability/500 and /50: OrdVuPvt opened and closed on the order of 500 (or 50) lines:
-// its own work areas opened, VuItemsP made anew and filled, two screens of its line grid, all
-// closed again. The yardstick drops and makes its line table, finds the order by its key, copies
-// every field of the lines and reads the same screens.
+// its own work areas opened, VuItemsP made (or, of the same fields, kept) and filled, two
+// screens of its line grid, all closed again. The yardstick finds the order by its key, empties
+// its line table and copies every field of the lines in one transaction, and reads the same
+// screens.
 // HeldNextOnlyRmas: ten presses of the held orders' Next with "Only RMAs", one held order in
 // about a hundred an RMA: each press seeks on from the order the last found and reads on past
 // the others. The yardstick reads the same rows through a partial index.
@@ -556,27 +557,35 @@ void RawFromAvailability(benchmark::State& state) {
     const std::string number = digits(recno, 7);
     Statement find(at.raw,
                    "SELECT ordernumbr, custnumbr, status, billco FROM ord WHERE recno = ?1");
-    // VuItemsP: OrdItem's fields, no tags.
+    // VuItemsP: OrdItem's fields, no tags; kept from one opening to the next, as the view
+    // keeps a VuItemsP of the same fields, and emptied and filled in one transaction.
     engine::TableDef pvtLines = Ln::definition();
     pvtLines.tags.clear();
+    exec(at.raw, "DROP TABLE IF EXISTS vup");
+    exec(at.raw, rawTable("vup", pvtLines));
+    Statement begin(at.raw, "BEGIN");
+    Statement commit(at.raw, "COMMIT");
+    Statement clear(at.raw, "DELETE FROM vup");
+    Statement fill(at.raw, copyLinesInto("vup").c_str());
+    Statement screens(at.raw, "SELECT ordernumbr, linenumbr, partnumbr, partdesc, orderqnty, "
+                              "price1, priceext FROM vup ORDER BY recno LIMIT ?1");
     for (auto _ : state) {
-        exec(at.raw, "DROP TABLE IF EXISTS vup");
-        exec(at.raw, rawTable("vup", pvtLines));
         sqlite3_bind_int(find.stmt, 1, recno);
         check(sqlite3_step(find.stmt), at.raw);
         benchmark::DoNotOptimize(sqlite3_column_text(find.stmt, 0));
         sqlite3_reset(find.stmt);
-        Statement fill(at.raw, copyLinesInto("vup").c_str());
+        RawViewFill::run(begin);
+        RawViewFill::run(clear);
         sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        check(sqlite3_step(fill.stmt), at.raw);
-        Statement screens(at.raw, "SELECT ordernumbr, linenumbr, partnumbr, partdesc, "
-                                  "orderqnty, price1, priceext FROM vup ORDER BY recno LIMIT ?1");
+        RawViewFill::run(fill);
+        RawViewFill::run(commit);
         sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
         while (sqlite3_step(screens.stmt) == SQLITE_ROW) {
             for (int column = 0; column < 7; ++column) {
                 benchmark::DoNotOptimize(sqlite3_column_text(screens.stmt, column));
             }
         }
+        sqlite3_reset(screens.stmt);
     }
 }
 BENCHMARK(RawFromAvailability)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
