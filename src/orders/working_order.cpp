@@ -174,9 +174,11 @@ void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
     // Undo the unsaved line changes, then build the empty lines.
     tmpItems.clearFilter();
     if (services.restoreLine) {
-        // The lines are read for the fields the look for a change reads.
+        // The lines are read for the fields the look for a change reads; restoring a line
+        // moves no record in or out, so the count is taken once.
         engine::NarrowReads narrow{&tmpItems};
-        for (std::int64_t n = 1; n <= tmpItems.recordCount(); ++n) {
+        const std::int64_t count = tmpItems.recordCount();
+        for (std::int64_t n = 1; n <= count; ++n) {
             tmpItems.go(n);
             if (lineChanged(tmpItems)) {
                 services.restoreLine(g, n, identity);
