@@ -2,11 +2,9 @@
 // start-up opens it: the ledger-code pass over every line, the save marking it IN, the posting,
 // the receipt to a file, the second save and the clearing for the next customer.
 //
-// RawRecordSaleRowWork is its yardstick: the same row writes, table by table, as RECORD SALE
-// makes them (counted from the engine's writes of one sale), each a whole row of the table's
-// width written with SQLite itself, in one transaction per step that commits: in the data
-// folder the save, the posting and the second save; in the temp folder the ledger codes, the
-// print copy and the clearing.
+// RawRecordSaleRowWork is its yardstick: the rows a program written by hand would read and
+// write for the same result, each step one commit (see it below), in tables of the engine's
+// width with an index per tag, with SQLite itself.
 #include "../../tests/support/demo_startup.h"
 
 #include "data/company.h"
@@ -36,6 +34,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -174,90 +173,223 @@ void BM_RecordSaleOf500Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordSaleOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One step's row writes to a raw database, each a whole row of its table's width (as many
-// columns as the engine's table has fields), committed once.
-class RawFolder {
+// The tables of a sale kept with SQLite itself: the data folder's file with the temp folder's
+// attached, so that a step writing both commits once across the two, as the engine's steps do.
+// Each table has the engine table's width (a column per field, a key column per tag with its
+// index); each row written is a whole row.
+class RawSale {
 public:
-    RawFolder(const std::filesystem::path& file, const std::vector<engine::TableDef>& tables) {
-        rawsql::check(sqlite3_open(file.c_str(), &m_db), m_db);
+    struct Spec {
+        const char* schema; // "main" or "temp"
+        engine::TableDef def;
+    };
+
+    RawSale(const std::filesystem::path& root, const std::vector<Spec>& tables) {
+        rawsql::check(sqlite3_open((root / "data.db").c_str(), &m_db), m_db);
         rawsql::exec(m_db, rawsql::kStoreSettings);
-        for (const engine::TableDef& def : tables) {
+        rawsql::exec(m_db, "ATTACH '" + (root / "temp.db").string() + "' AS work");
+        rawsql::exec(m_db, "PRAGMA work.journal_mode = DELETE; PRAGMA work.synchronous = FULL");
+        for (const Spec& spec : tables) {
+            const std::string schema = std::string(spec.schema) == "temp" ? "work" : "main";
             const std::string name = "t" + std::to_string(m_tables.size());
             std::string columns, places;
-            for (std::size_t c = 0; c < def.fields.size(); ++c) {
+            int p = 1;
+            for (std::size_t c = 0; c < spec.def.fields.size(); ++c) {
                 columns += ", c" + std::to_string(c);
-                places += ", ?" + std::to_string(c + 2);
+                places += ", ?" + std::to_string(++p);
             }
-            rawsql::exec(m_db,
-                         "CREATE TABLE " + name + " (recno INTEGER PRIMARY KEY" + columns + ")");
-            m_tables.push_back(
-                {std::make_unique<rawsql::RawStatement>(m_db, "INSERT OR REPLACE INTO " + name +
-                                                                  " VALUES (?1" + places + ")"),
-                 static_cast<int>(def.fields.size())});
+            const int keys = static_cast<int>(spec.def.tags.size());
+            for (int k = 0; k < keys; ++k) {
+                columns += ", k" + std::to_string(k);
+                places += ", ?" + std::to_string(++p);
+            }
+            rawsql::exec(m_db, "CREATE TABLE " + schema + "." + name +
+                                   " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0" +
+                                   columns + ")");
+            for (int k = 0; k < keys; ++k) {
+                rawsql::exec(m_db, "CREATE INDEX " + schema + "." + name + "_k" +
+                                       std::to_string(k) + " ON " + name + " (k" +
+                                       std::to_string(k) + ", recno)");
+            }
+            Table table;
+            table.columns = static_cast<int>(spec.def.fields.size());
+            table.keys = keys;
+            table.write = std::make_unique<rawsql::RawStatement>(
+                m_db, "INSERT OR REPLACE INTO " + schema + "." + name + " (recno" + columns +
+                          ") VALUES (?1" + places + ")");
+            table.read = std::make_unique<rawsql::RawStatement>(
+                m_db, "SELECT * FROM " + schema + "." + name + " ORDER BY recno LIMIT ?1");
+            table.clear =
+                std::make_unique<rawsql::RawStatement>(m_db, "DELETE FROM " + schema + "." + name);
+            if (keys > 0) {
+                table.find = std::make_unique<rawsql::RawStatement>(
+                    m_db, "SELECT recno FROM " + schema + "." + name + " WHERE k0 = ?1");
+            }
+            m_tables.push_back(std::move(table));
         }
     }
-    ~RawFolder() {
+    ~RawSale() {
         m_tables.clear();
         sqlite3_close(m_db);
     }
-    // Rows written to each table, by its place in the constructor's list.
-    void step(std::initializer_list<std::pair<std::size_t, int>> writes) {
-        rawsql::exec(m_db, "BEGIN");
-        for (const auto& [t, rows] : writes) {
-            const Table& table = m_tables[t];
-            sqlite3_stmt* s = table.insert->get();
-            for (int row = 1; row <= rows; ++row) {
-                sqlite3_bind_int(s, 1, row);
-                for (int c = 0; c < table.columns; ++c)
-                    sqlite3_bind_text(s, c + 2, "PLATEPAPER", -1, SQLITE_STATIC);
-                table.insert->step();
-                table.insert->reset();
-            }
+
+    void begin() { rawsql::exec(m_db, "BEGIN"); }
+    void commit() { rawsql::exec(m_db, "COMMIT"); }
+
+    // Whole rows 1 to `rows` of table `t` written (made or replaced), keys by row.
+    void write(std::size_t t, int rows) {
+        const Table& table = m_tables[t];
+        sqlite3_stmt* s = table.write->get();
+        for (int row = 1; row <= rows; ++row) {
+            const std::string key = keyOf(row);
+            sqlite3_bind_int(s, 1, row);
+            for (int c = 0; c < table.columns; ++c)
+                sqlite3_bind_text(s, c + 2, "PLATEPAPER", -1, SQLITE_STATIC);
+            for (int k = 0; k < table.keys; ++k)
+                sqlite3_bind_text(s, table.columns + 2 + k, key.c_str(), -1, SQLITE_TRANSIENT);
+            table.write->step();
+            table.write->reset();
         }
-        rawsql::exec(m_db, "COMMIT");
+    }
+    // The first `rows` rows of table `t` read, every column.
+    void read(std::size_t t, int rows) {
+        const Table& table = m_tables[t];
+        sqlite3_stmt* s = table.read->get();
+        sqlite3_bind_int(s, 1, rows);
+        while (table.read->step()) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+        }
+        table.read->reset();
+    }
+    // Rows 1 to `rows` of table `t` looked up by their first key.
+    void find(std::size_t t, int rows) {
+        const Table& table = m_tables[t];
+        sqlite3_stmt* s = table.find->get();
+        for (int row = 1; row <= rows; ++row) {
+            const std::string key = keyOf(row);
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            while (table.find->step())
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, 0));
+            table.find->reset();
+        }
+    }
+    void clear(std::size_t t) {
+        m_tables[t].clear->step();
+        m_tables[t].clear->reset();
     }
 
 private:
+    static std::string keyOf(int row) {
+        char key[16];
+        std::snprintf(key, sizeof key, "0001234%4d", row);
+        return key;
+    }
     struct Table {
-        std::unique_ptr<rawsql::RawStatement> insert;
-        int columns;
+        std::unique_ptr<rawsql::RawStatement> write;
+        std::unique_ptr<rawsql::RawStatement> read;
+        std::unique_ptr<rawsql::RawStatement> clear;
+        std::unique_ptr<rawsql::RawStatement> find;
+        int columns = 0;
+        int keys = 0;
     };
     sqlite3* m_db = nullptr;
     std::vector<Table> m_tables;
 };
 
-// The row writes of one sale as the engine counts them: in the data folder Order 6, OrdItem
-// 1,500, Invt 500 and the posting's rows; in the temp folder TmpOrder 98, TmpItems 5,001, the
-// print copy's 500 lines and MiscData 1.
+// What a program written by hand for the same result does, step by step, each step one commit
+// (across both files where it writes both): the ledger codes read and write the 500 working
+// lines; each save reads the working order, finds each saved line by its key, writes the order
+// once, its 500 lines and a change-log row, and the working order's header and lines once
+// each; the posting reads the lines, finds each line's item and writes the order, the lines,
+// each line's item and the posting's rows (as many as the engine's posting writes); the print
+// copy reads the lines and writes its 500 lines and the print settings; the clearing writes a
+// blank working header and empties and makes the 500 blank working lines.
 void BM_RawRecordSaleRowWork(benchmark::State& state) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("zentu-sale-raw-" + std::to_string(getpid()));
     std::filesystem::create_directories(root);
     {
-        RawFolder data(root / "data.db",
-                       {d::Order::definition(), d::OrdItem::definition(), d::Invt::definition(),
-                        d::AcctInfo::definition(), d::IvcMas::definition(),
-                        d::IvcRecap::definition(), d::ARTrns::definition(),
-                        d::ARRecap::definition(), d::CashTrns::definition(),
-                        d::Ledger::definition(), d::ChngLog::definition()});
-        RawFolder temp(root / "temp.db", {d::TmpOrder::definition(), d::TmpItems::definition(),
-                                          d::OrdItem::definition(), d::MiscData::definition()});
+        enum : std::size_t {
+            Order,
+            OrdItem,
+            Invt,
+            AcctInfo,
+            IvcMas,
+            IvcRecap,
+            ARTrns,
+            ARRecap,
+            CashTrns,
+            Ledger,
+            ChngLog,
+            TmpOrder,
+            TmpItems,
+            PrintLines,
+            MiscData
+        };
+        RawSale sale(root, {{"main", d::Order::definition()},
+                            {"main", d::OrdItem::definition()},
+                            {"main", d::Invt::definition()},
+                            {"main", d::AcctInfo::definition()},
+                            {"main", d::IvcMas::definition()},
+                            {"main", d::IvcRecap::definition()},
+                            {"main", d::ARTrns::definition()},
+                            {"main", d::ARRecap::definition()},
+                            {"main", d::CashTrns::definition()},
+                            {"main", d::Ledger::definition()},
+                            {"main", d::ChngLog::definition()},
+                            {"temp", d::TmpOrder::definition()},
+                            {"temp", d::TmpItems::definition()},
+                            {"temp", d::OrdItem::definition()},
+                            {"temp", d::MiscData::definition()}});
+        constexpr int kLines = d::TmpItems::kLines;
+        sale.begin();
+        sale.write(TmpOrder, 1);
+        sale.write(TmpItems, kLines);
+        sale.commit();
+        auto save = [&] {
+            sale.begin();
+            sale.read(TmpOrder, 1);
+            sale.read(TmpItems, kLines);
+            sale.find(OrdItem, kLines);
+            sale.write(Order, 1);
+            sale.write(OrdItem, kLines);
+            sale.write(ChngLog, 1);
+            sale.write(TmpOrder, 1);
+            sale.write(TmpItems, kLines);
+            sale.commit();
+        };
         for (auto _ : state) {
-            temp.step({{1, 500}});                  // the ledger codes
-            data.step({{0, 2}, {1, 500}, {10, 1}}); // the save marking it IN
-            data.step({{0, 2},
-                       {1, 500},
-                       {2, 500},
-                       {3, 4},
-                       {4, 2},
-                       {5, 2},
-                       {6, 2},
-                       {7, 2},
-                       {8, 1},
-                       {9, 2}});                    // the posting
-            temp.step({{2, 500}, {3, 1}});          // the print copy
-            data.step({{0, 2}, {1, 500}, {10, 1}}); // the second save
-            temp.step({{0, 98}, {1, 4501}});        // the clearing
+            sale.begin(); // the ledger codes
+            sale.read(TmpItems, kLines);
+            sale.write(TmpItems, kLines);
+            sale.commit();
+            save();       // marking it IN
+            sale.begin(); // the posting
+            sale.read(OrdItem, kLines);
+            sale.find(Invt, kLines);
+            sale.write(Order, 1);
+            sale.write(OrdItem, kLines);
+            sale.write(Invt, kLines);
+            sale.write(AcctInfo, 4);
+            sale.write(IvcMas, 2);
+            sale.write(IvcRecap, 2);
+            sale.write(ARTrns, 2);
+            sale.write(ARRecap, 2);
+            sale.write(CashTrns, 1);
+            sale.write(Ledger, 2);
+            sale.commit();
+            sale.begin(); // the print copy
+            sale.read(OrdItem, kLines);
+            sale.write(PrintLines, kLines);
+            sale.write(MiscData, 1);
+            sale.commit();
+            save();       // the second save
+            sale.begin(); // the clearing
+            sale.write(TmpOrder, 1);
+            sale.clear(TmpItems);
+            sale.write(TmpItems, kLines);
+            sale.commit();
         }
     }
     std::filesystem::remove_all(root);

@@ -1,8 +1,9 @@
 // MkLkVars over a Lookup of 2,000 entries spread over the thirteen categories, as start-up, a
 // location switch and every close of the lookup editor run it; and, as the yardstick, the same
-// thirteen tables of rows written with SQLite itself (one table per category, created anew,
-// every row inserted in one transaction). The ratio of the two is the engine's cost over the
-// bare database for this step.
+// row work with SQLite itself: the 2,000 entries read from a lookup table in record order, and
+// the thirteen cursor tables (record number, deleted mark and the three fields, as the engine
+// keeps them) emptied and filled with their category's rows in one transaction. The ratio of
+// the two is the engine's cost over the bare database for this step.
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
@@ -106,36 +107,71 @@ void exec(sqlite3* db, const std::string& sql) {
 
 void BM_RawSqliteCursors(benchmark::State& state) {
     Location location;
-    const std::vector<Entry> all = entries();
     sqlite3* db = nullptr;
     if (sqlite3_open((location.root() / "raw.db").string().c_str(), &db) != SQLITE_OK) {
         throw std::runtime_error("cannot open the yardstick database");
     }
     exec(db, rawsql::kStoreSettings);
-    for (auto _ : state) {
+    exec(db, "CREATE TABLE lookup (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0, "
+             "lucategory TEXT, lucode TEXT, ludata TEXT)");
+    {
         exec(db, "BEGIN");
-        for (const LookupCursor& cursor : kLookupCursors) {
-            const std::string name(cursor.cursor);
-            exec(db, "DROP TABLE IF EXISTS \"" + name + "\"");
-            exec(db, "CREATE TABLE \"" + name + "\" (lucode TEXT, ludata TEXT, cddat TEXT)");
-            sqlite3_stmt* insert = nullptr;
-            sqlite3_prepare_v2(db, ("INSERT INTO \"" + name + "\" VALUES (?1, ?2, ?3)").c_str(), -1,
-                               &insert, nullptr);
+        rawsql::RawStatement add(db, "INSERT INTO lookup (lucategory, lucode, ludata) VALUES "
+                                     "(?1, ?2, ?3)");
+        for (const Entry& entry : entries()) {
+            sqlite3_bind_text(add.get(), 1, entry.category.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(add.get(), 2, entry.code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(add.get(), 3, entry.data.c_str(), -1, SQLITE_TRANSIENT);
+            add.step();
+            add.reset();
+        }
+        exec(db, "COMMIT");
+    }
+    std::vector<std::unique_ptr<rawsql::RawStatement>> empties;
+    std::vector<std::unique_ptr<rawsql::RawStatement>> inserts;
+    for (const LookupCursor& cursor : kLookupCursors) {
+        const std::string name = "\"" + std::string(cursor.cursor) + "\"";
+        exec(db, "CREATE TABLE " + name +
+                     " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
+                     "DEFAULT 0, lucode TEXT, ludata TEXT, cddat TEXT)");
+        empties.push_back(std::make_unique<rawsql::RawStatement>(db, "DELETE FROM " + name));
+        inserts.push_back(std::make_unique<rawsql::RawStatement>(
+            db, "INSERT INTO " + name + " (lucode, ludata, cddat) VALUES (?1, ?2, ?3)"));
+    }
+    rawsql::RawStatement read(db, "SELECT lucategory, lucode, ludata FROM lookup WHERE del = 0 "
+                                  "ORDER BY recno");
+    auto text = [](sqlite3_stmt* s, int column) {
+        const unsigned char* t = sqlite3_column_text(s, column);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    for (auto _ : state) {
+        std::vector<Entry> all;
+        while (read.step()) {
+            all.push_back({text(read.get(), 0), text(read.get(), 1), text(read.get(), 2)});
+        }
+        read.reset();
+        exec(db, "BEGIN");
+        for (std::size_t c = 0; c < kLookupCursors.size(); ++c) {
+            const std::string category(kLookupCursors[c].category);
+            empties[c]->step();
+            empties[c]->reset();
+            sqlite3_stmt* insert = inserts[c]->get();
             for (const Entry& entry : all) {
-                if (entry.category.rfind(std::string(cursor.category).substr(0, 10), 0) != 0) {
+                if (entry.category.rfind(category.substr(0, 10), 0) != 0) {
                     continue;
                 }
                 const std::string cddat = (entry.code + "," + entry.data).substr(0, 100);
                 sqlite3_bind_text(insert, 1, entry.code.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(insert, 2, entry.data.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(insert, 3, cddat.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
+                inserts[c]->step();
+                inserts[c]->reset();
             }
-            sqlite3_finalize(insert);
         }
         exec(db, "COMMIT");
     }
+    empties.clear();
+    inserts.clear();
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kEntries);
 }

@@ -10,11 +10,14 @@
 // OpenOrderSteps: the first uncleared PLACED order in tag cleared, the Order View Form on it and
 // 100 NEXT steps, each filling VuItems with the order's lines again.
 // View500Lines: the Order View Form on the order of 500 lines: VuItems filled and two screens of
-// its line grid.
+// its line grid. The yardstick's line tables have the engine's width (every OrdItem field, the
+// deleted mark, a key column per tag with its index; VuItems' fields and no tags), and it copies
+// every field of each line into the view table in one transaction, as the view does.
 // FromAvailability/500 and /50: OrdVuPvt opened and closed on the order of 500 (or 50) lines:
-// its own work areas opened, VuItemsP made anew and filled, two screens of its line grid, all
-// closed again. The yardstick drops and makes its line table, finds the order by its key, copies
-// the lines and reads the same screens.
+// its own work areas opened, VuItemsP made (or, of the same fields, kept) and filled, two
+// screens of its line grid, all closed again. The yardstick finds the order by its key, empties
+// its line table and copies every field of the lines in one transaction, and reads the same
+// screens.
 // HeldNextOnlyRmas: ten presses of the held orders' Next with "Only RMAs", one held order in
 // about a hundred an RMA: each press seeks on from the order the last found and reads on past
 // the others. The yardstick reads the same rows through a partial index.
@@ -81,6 +84,93 @@ const char* status(int n) {
     return kStatuses[n % 10];
 }
 
+struct Statement {
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) : db(db) {
+        check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+const char* rawColumnType(engine::FieldType type) {
+    switch (type) {
+    case engine::FieldType::Numeric:
+    case engine::FieldType::Currency:
+        return "REAL";
+    case engine::FieldType::Integer:
+    case engine::FieldType::Date:
+    case engine::FieldType::Logical:
+        return "INTEGER";
+    case engine::FieldType::Binary:
+        return "BLOB";
+    default:
+        return "TEXT";
+    }
+}
+
+// A field's value bound as the engine keeps it: dates as day numbers, stamps as text, logicals
+// as 0 or 1, empty dates and stamps as null.
+void bindValue(sqlite3_stmt* s, int i, const engine::Value& v) {
+    if (v.isText() || v.isBytes()) {
+        const std::string& text = v.bytes();
+        sqlite3_bind_text(s, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    } else if (v.isInteger()) {
+        sqlite3_bind_int64(s, i, v.integer());
+    } else if (v.isNumber()) {
+        sqlite3_bind_double(s, i, v.number());
+    } else if (v.isLogical()) {
+        sqlite3_bind_int(s, i, v.logical() ? 1 : 0);
+    } else if (v.isDate() && !v.date().isEmpty()) {
+        sqlite3_bind_int64(s, i, v.date().dayNumber());
+    } else if (v.isDateTime() && !v.dateTime().isEmpty()) {
+        const std::string stamp = v.dateTime().stamp14();
+        sqlite3_bind_text(s, i, stamp.c_str(), static_cast<int>(stamp.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_null(s, i);
+    }
+}
+
+// The fields of a table as a column list, each quoted.
+std::string columnList(const std::vector<engine::FieldDef>& fields) {
+    std::string list;
+    for (const engine::FieldDef& f : fields) {
+        list += (list.empty() ? "\"" : ", \"") + f.name + "\"";
+    }
+    return list;
+}
+
+// A raw table of an engine table's width: record number, deleted mark, a column per field and
+// a key column per tag, each key indexed with the record number.
+std::string rawTable(const std::string& name, const engine::TableDef& def) {
+    std::string sql = "CREATE TABLE " + name + " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL "
+                                               "DEFAULT 0";
+    for (const engine::FieldDef& f : def.fields) {
+        sql += ", \"" + f.name + "\" " + rawColumnType(f.type);
+    }
+    for (const engine::TagDef& t : def.tags) {
+        sql += ", k_" + t.name;
+    }
+    sql += ");";
+    for (const engine::TagDef& t : def.tags) {
+        sql += "CREATE INDEX " + name + "_" + t.name + " ON " + name + " (k_" + t.name +
+               (t.descending ? " DESC" : "") + ", recno);";
+    }
+    return sql;
+}
+
+// The raw view table's columns, and the statement that copies an order's lines into a view
+// table: every field of each line not deleted, in line order.
+const std::string& viewColumns() {
+    static const std::string columns = columnList(Ln::definition().fields);
+    return columns;
+}
+std::string copyLinesInto(const std::string& table) {
+    return "INSERT INTO " + table + " (" + viewColumns() + ") SELECT " + viewColumns() +
+           " FROM item WHERE k_ordln >= ?1 AND k_ordln < ?1 || '~' AND del = 0 ORDER BY k_ordln, "
+           "recno";
+}
+
 struct Installation {
     std::filesystem::path root;
     platform::ScriptedDialogs dialogs;
@@ -118,12 +208,8 @@ struct Installation {
         exec(raw, "CREATE INDEX ord_cleared ON ord (cleared, recno)");
         exec(raw, "CREATE INDEX ord_held ON ord (cleared, status, ordernumbr, recno) WHERE "
                   "upper(cleared) <> 'Y' AND upper(status) = 'PLACED'");
-        exec(raw, "CREATE TABLE item (recno INTEGER PRIMARY KEY, ordernumbr TEXT, linenumbr "
-                  "INTEGER, partnumbr TEXT, partdesc TEXT, orderqnty REAL, price1 REAL, priceext "
-                  "REAL, ordln TEXT)");
-        exec(raw, "CREATE INDEX item_ordln ON item (ordln, recno)");
-        exec(raw, "CREATE TABLE vu (ordernumbr TEXT, linenumbr INTEGER, partnumbr TEXT, partdesc "
-                  "TEXT, orderqnty REAL, price1 REAL, priceext REAL)");
+        exec(raw, rawTable("item", Ln::definition()));
+        exec(raw, rawTable("vu", data::VuItems::definition()));
 
         engine::StoreTransaction writes(*store);
         exec(raw, "BEGIN");
@@ -134,12 +220,6 @@ struct Installation {
                                  ",'SHIP CO',?5 || ?2,?3 || ?5,?6 || ?4)",
                                  -1, &addOrder, nullptr),
               raw);
-        sqlite3_stmt* addLine = nullptr;
-        check(sqlite3_prepare_v2(raw,
-                                 "INSERT INTO item VALUES (NULL,?1,?2,'CHAIR','Folding chair',"
-                                 "10.0,2.5,25.0,?1 || printf('%4d', ?2))",
-                                 -1, &addLine, nullptr),
-              raw);
         auto line = [&](const std::string& number, int n) {
             items.append({{std::string(Ln::ordernumbr), number},
                           {std::string(Ln::linenumbr), n},
@@ -148,10 +228,6 @@ struct Installation {
                           {std::string(Ln::orderqnty), 10.0},
                           {std::string(Ln::price1), 2.5},
                           {std::string(Ln::priceext), 25.0}});
-            sqlite3_bind_text(addLine, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(addLine, 2, n);
-            check(sqlite3_step(addLine), raw);
-            sqlite3_reset(addLine);
         };
         for (int n = 1; n <= kFiftyOrder; ++n) {
             const std::string number = digits(n, 7);
@@ -185,10 +261,56 @@ struct Installation {
             }
         }
         sqlite3_finalize(addOrder);
-        sqlite3_finalize(addLine);
-        exec(raw, "COMMIT");
         writes.commit();
+        copyLines(items);
+        exec(raw, "COMMIT");
         items.setOrder("ordln");
+    }
+
+    // The raw lines: every field as the engine holds it on its first line (the lines differ
+    // only in order and line number), and the tags' keys.
+    void copyLines(engine::OpenTable& items) {
+        const std::vector<engine::FieldDef> fields = Ln::definition().fields;
+        items.setOrder("");
+        items.go(1);
+        std::vector<engine::Value> first;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            first.push_back(items.value(i));
+        }
+        const auto at = [&](std::string_view name) {
+            return static_cast<int>(*items.fieldIndex(name));
+        };
+        const std::string partnumbr = items.text(Ln::partnumbr);
+        const std::string custnumbr = items.text(data::OrdItem::custnumbr);
+        std::string sql = "INSERT INTO item (" + columnList(fields) +
+                          ", k_custnumbr, k_ordernumbr, k_ordln, k_partord) VALUES (";
+        for (std::size_t i = 0; i < fields.size() + 4; ++i) {
+            sql += (i ? ", ?" : "?") + std::to_string(i + 1);
+        }
+        Statement add(raw, (sql + ")").c_str());
+        const int keys = static_cast<int>(fields.size()) + 1;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            bindValue(add.stmt, static_cast<int>(i) + 1, first[i]);
+        }
+        sqlite3_bind_text(add.stmt, keys, custnumbr.c_str(), -1, SQLITE_TRANSIENT);
+        for (int n = 1; n <= kFiftyOrder; ++n) {
+            const std::string number = digits(n, 7);
+            const int lines = n == kBigOrder ? 500 : n == kFiftyOrder ? 50 : 3;
+            for (int l = 1; l <= lines; ++l) {
+                char ln[8];
+                std::snprintf(ln, sizeof ln, "%4d", l);
+                const std::string ordln = number + ln;
+                const std::string partord = partnumbr + number;
+                sqlite3_bind_text(add.stmt, at(Ln::ordernumbr) + 1, number.c_str(), -1,
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_double(add.stmt, at(Ln::linenumbr) + 1, l);
+                sqlite3_bind_text(add.stmt, keys + 1, number.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(add.stmt, keys + 2, ordln.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(add.stmt, keys + 3, partord.c_str(), -1, SQLITE_TRANSIENT);
+                check(sqlite3_step(add.stmt), raw);
+                sqlite3_reset(add.stmt);
+            }
+        }
     }
 
     ~Installation() {
@@ -206,15 +328,6 @@ Installation& installation() {
     static Installation made;
     return made;
 }
-
-struct Statement {
-    sqlite3* db;
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* db, const char* sql) : db(db) {
-        check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db);
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-};
 
 // The first screen and a page down, every column, as a grid asks for them.
 void readScreens(ui::TableModel& model) {
@@ -320,20 +433,25 @@ void EngineOpenOrderSteps(benchmark::State& state) {
 }
 BENCHMARK(EngineOpenOrderSteps)->Unit(benchmark::kMillisecond);
 
-// The raw yardstick of one shown order: VuItems emptied and filled from the order's lines.
+// The raw yardstick of one shown order: VuItems emptied and filled with every field of the
+// order's lines, in one transaction.
 struct RawViewFill {
     explicit RawViewFill(sqlite3* db)
-        : clear(db, "DELETE FROM vu"),
-          fill(db, "INSERT INTO vu SELECT ordernumbr, linenumbr, partnumbr, partdesc, orderqnty, "
-                   "price1, priceext FROM item WHERE ordln >= ?1 AND ordln < ?1 || '~' ORDER BY "
-                   "ordln, recno") {}
+        : begin(db, "BEGIN"), commit(db, "COMMIT"), clear(db, "DELETE FROM vu"),
+          fill(db, copyLinesInto("vu").c_str()) {}
     void operator()(const std::string& number) {
-        check(sqlite3_step(clear.stmt), clear.db);
-        sqlite3_reset(clear.stmt);
+        run(begin);
+        run(clear);
         sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        check(sqlite3_step(fill.stmt), fill.db);
-        sqlite3_reset(fill.stmt);
+        run(fill);
+        run(commit);
     }
+    static void run(Statement& s) {
+        check(sqlite3_step(s.stmt), s.db);
+        sqlite3_reset(s.stmt);
+    }
+    Statement begin;
+    Statement commit;
     Statement clear;
     Statement fill;
 };
@@ -391,8 +509,15 @@ BENCHMARK(EngineView500Lines)->Unit(benchmark::kMillisecond);
 void RawView500Lines(benchmark::State& state) {
     Installation& at = installation();
     RawViewFill fill(at.raw);
-    Statement screens(at.raw, "SELECT * FROM vu LIMIT ?1");
+    Statement screens(at.raw, "SELECT ordernumbr, linenumbr, partnumbr, partdesc, orderqnty, "
+                              "price1, priceext FROM vu ORDER BY recno LIMIT ?1");
     const std::string number = digits(kBigOrder, 7);
+    fill(number);
+    Statement count(at.raw, "SELECT count(*) FROM vu");
+    check(sqlite3_step(count.stmt), at.raw);
+    if (sqlite3_column_int(count.stmt, 0) != 500) {
+        throw std::runtime_error("the raw view holds other than the order's 500 lines");
+    }
     for (auto _ : state) {
         fill(number);
         sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
@@ -432,26 +557,35 @@ void RawFromAvailability(benchmark::State& state) {
     const std::string number = digits(recno, 7);
     Statement find(at.raw,
                    "SELECT ordernumbr, custnumbr, status, billco FROM ord WHERE recno = ?1");
+    // VuItemsP: OrdItem's fields, no tags; kept from one opening to the next, as the view
+    // keeps a VuItemsP of the same fields, and emptied and filled in one transaction.
+    engine::TableDef pvtLines = Ln::definition();
+    pvtLines.tags.clear();
+    exec(at.raw, "DROP TABLE IF EXISTS vup");
+    exec(at.raw, rawTable("vup", pvtLines));
+    Statement begin(at.raw, "BEGIN");
+    Statement commit(at.raw, "COMMIT");
+    Statement clear(at.raw, "DELETE FROM vup");
+    Statement fill(at.raw, copyLinesInto("vup").c_str());
+    Statement screens(at.raw, "SELECT ordernumbr, linenumbr, partnumbr, partdesc, orderqnty, "
+                              "price1, priceext FROM vup ORDER BY recno LIMIT ?1");
     for (auto _ : state) {
-        exec(at.raw, "DROP TABLE IF EXISTS vup");
-        exec(at.raw, "CREATE TABLE vup (ordernumbr TEXT, linenumbr INTEGER, partnumbr TEXT, "
-                     "partdesc TEXT, orderqnty REAL, price1 REAL, priceext REAL)");
         sqlite3_bind_int(find.stmt, 1, recno);
         check(sqlite3_step(find.stmt), at.raw);
         benchmark::DoNotOptimize(sqlite3_column_text(find.stmt, 0));
         sqlite3_reset(find.stmt);
-        Statement fill(at.raw, "INSERT INTO vup SELECT ordernumbr, linenumbr, partnumbr, partdesc, "
-                               "orderqnty, price1, priceext FROM item WHERE ordln >= ?1 AND "
-                               "ordln < ?1 || '~' ORDER BY ordln, recno");
+        RawViewFill::run(begin);
+        RawViewFill::run(clear);
         sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        check(sqlite3_step(fill.stmt), at.raw);
-        Statement screens(at.raw, "SELECT * FROM vup LIMIT ?1");
+        RawViewFill::run(fill);
+        RawViewFill::run(commit);
         sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
         while (sqlite3_step(screens.stmt) == SQLITE_ROW) {
             for (int column = 0; column < 7; ++column) {
                 benchmark::DoNotOptimize(sqlite3_column_text(screens.stmt, column));
             }
         }
+        sqlite3_reset(screens.stmt);
     }
 }
 BENCHMARK(RawFromAvailability)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);

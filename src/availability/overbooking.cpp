@@ -97,8 +97,9 @@ void SetOrigOvBk(shell::Globals& g) {
 
     // The item, and whether the line books at all.
     const std::string item = line->text(OI::partnumbr);
-    const auto inventory = engine::Store::open(g.paths().resolve(inventoryFolder(g)));
-    if (!g.workAreas().find("invt") && !inventory->hasTable(data::Invt::kTable))
+    // The inventory folder is looked up only when no work area has the items open already.
+    if (!g.workAreas().find("invt") &&
+        !engine::Store::open(g.paths().resolve(inventoryFolder(g)))->hasTable(data::Invt::kTable))
         return;
     OpenTable& items = useArea(g, "invt", inventoryFolder(g), data::Invt::kTable, "itemnum");
     const bool found = items.seek(Value(padded(item, 15)), engine::SeekMode::Exact);

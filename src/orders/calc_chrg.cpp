@@ -4,6 +4,7 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "data/posting.h"
+#include "engine/open_table.h"
 #include "orders/charge_math.h"
 #include "ui/window_registry.h"
 
@@ -60,9 +61,13 @@ ChargeOrder readHeader(const engine::OpenTable& t) {
 std::vector<ChargeLine> readLines(engine::OpenTable& t) {
     const bool hasSkipWaiver = t.fieldIndex(Line::skipwaiver).has_value();
     const auto saved = t.recno();
+    // Reading moves no record in or out: the count is taken once. Each line is read for the
+    // fields the charges use only.
+    engine::NarrowReads narrow{&t};
+    const std::int64_t count = t.recordCount();
     std::vector<ChargeLine> lines;
-    lines.reserve(static_cast<std::size_t>(t.recordCount()));
-    for (std::int64_t n = 1; n <= t.recordCount(); ++n) {
+    lines.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t n = 1; n <= count; ++n) {
         t.go(n);
         ChargeLine line;
         line.price1 = t.number(Line::price1);
@@ -81,7 +86,7 @@ std::vector<ChargeLine> readLines(engine::OpenTable& t) {
         line.skipwaiver = hasSkipWaiver && t.logical(Line::skipwaiver);
         lines.push_back(std::move(line));
     }
-    if (saved >= 1 && saved <= t.recordCount()) {
+    if (saved >= 1 && saved <= count) {
         t.go(saved);
     } else {
         t.goBottom();

@@ -376,11 +376,14 @@ void blankSavedLine(OpenTable& saved, const std::string& number, int line, engin
 }
 
 // Blanks completely every record after the current one (the first of its order and line) that
-// carries the same order and line, so that only one record per line holds data.
-void blankDuplicatesAfter(OpenTable& saved, const std::string& number, int line) {
+// carries the same order and line, so that only one record per line holds data. `onFirst`: the
+// current record is where a seek of its key would land, so the first look starts from it.
+void blankDuplicatesAfter(OpenTable& saved, const std::string& number, int line,
+                          bool onFirst = false) {
     const std::int64_t kept = saved.recno();
     const std::string key = savedLineKey(number, line);
-    while (saved.seek(Value(key), engine::SeekMode::Exact)) {
+    for (bool here = onFirst; here || saved.seek(Value(key), engine::SeekMode::Exact);
+         here = false) {
         saved.skip();
         if (saved.eof() ||
             engine::numberValue(saved.text(Line::ordernumbr)) != engine::numberValue(number) ||
@@ -416,39 +419,61 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
             if (grown > 0 && item != "X" && grown > lines.number(Line::subcount)) {
                 transferLost = true;
             }
-            lines.replace({{Line::lastuser, Value(g.gvUserCd)},
-                           {Line::lastentry, Value(now)},
-                           {Line::custnumbr, Value(plan.lineCustomer)}});
-            lines.update();
-            if (saved.seek(Value(key), engine::SeekMode::Exact)) {
-                saved.gather(lines.scatter());
+            // The saved line carries the saver, the moment and the customer that the working
+            // line is given below, in the same write as its other changes.
+            engine::RecordValues line = lines.scatter();
+            for (auto& [field, value] : line) {
+                if (engine::sameInAnyCase(field, Line::lastuser)) {
+                    value = Value(g.gvUserCd);
+                } else if (engine::sameInAnyCase(field, Line::lastentry)) {
+                    value = Value(now);
+                } else if (engine::sameInAnyCase(field, Line::custnumbr)) {
+                    value = Value(plan.lineCustomer);
+                }
+            }
+            const bool found = saved.seek(Value(key), engine::SeekMode::Exact);
+            if (found) {
+                saved.gather(line);
             } else {
-                saved.append(lines.scatter());
+                saved.append(line);
             }
             saved.replace({{Line::ordernumbr, Value(plan.number)},
                            {Line::linenumbr, Value(n)},
                            {Line::outdt, Value(out)},
                            {Line::indt, Value(in)}});
             saved.update();
-            blankDuplicatesAfter(saved, plan.number, n);
+            // A line appended because none had its key has no duplicates to blank; a line
+            // found by its key is still the first of it. (A filter could hide either.)
+            const bool filtered = static_cast<bool>(saved.filter());
+            if (found || filtered) {
+                blankDuplicatesAfter(saved, plan.number, n, found && !filtered);
+            }
         }
         saved.unlock();
-        lines.replace({{Line::origpartno, lines.value(Line::partnumbr)},
-                       {Line::lastpartno, lines.value(Line::partnumbr)},
-                       {Line::origoq, lines.value(Line::orderqnty)},
-                       {Line::lastoq, lines.value(Line::orderqnty)},
-                       {Line::origsq, lines.value(Line::shipqnty)},
-                       {Line::lastsq, lines.value(Line::shipqnty)},
-                       {Line::origdedi, lines.value(Line::dedicated)},
-                       {Line::lastdedi, lines.value(Line::dedicated)},
-                       {Line::origoutdt, lines.value(Line::outdt)},
-                       {Line::lastoutdt, lines.value(Line::outdt)},
-                       {Line::origindt, lines.value(Line::indt)},
-                       {Line::lastindt, lines.value(Line::indt)},
-                       {Line::origsubc, lines.value(Line::subcount)},
-                       {Line::lastsubc, lines.value(Line::subcount)},
-                       {Line::origsubv, lines.value(Line::subvendnum)},
-                       {Line::lastsubv, lines.value(Line::subvendnum)}});
+        // The working line's saved sides, with the saver, moment and customer of a line that
+        // was saved: one write.
+        engine::RecordValues sides = {{std::string(Line::origpartno), lines.value(Line::partnumbr)},
+                                      {std::string(Line::lastpartno), lines.value(Line::partnumbr)},
+                                      {std::string(Line::origoq), lines.value(Line::orderqnty)},
+                                      {std::string(Line::lastoq), lines.value(Line::orderqnty)},
+                                      {std::string(Line::origsq), lines.value(Line::shipqnty)},
+                                      {std::string(Line::lastsq), lines.value(Line::shipqnty)},
+                                      {std::string(Line::origdedi), lines.value(Line::dedicated)},
+                                      {std::string(Line::lastdedi), lines.value(Line::dedicated)},
+                                      {std::string(Line::origoutdt), lines.value(Line::outdt)},
+                                      {std::string(Line::lastoutdt), lines.value(Line::outdt)},
+                                      {std::string(Line::origindt), lines.value(Line::indt)},
+                                      {std::string(Line::lastindt), lines.value(Line::indt)},
+                                      {std::string(Line::origsubc), lines.value(Line::subcount)},
+                                      {std::string(Line::lastsubc), lines.value(Line::subcount)},
+                                      {std::string(Line::origsubv), lines.value(Line::subvendnum)},
+                                      {std::string(Line::lastsubv), lines.value(Line::subvendnum)}};
+        if (!item.empty()) {
+            sides.emplace_back(std::string(Line::lastuser), Value(g.gvUserCd));
+            sides.emplace_back(std::string(Line::lastentry), Value(now));
+            sides.emplace_back(std::string(Line::custnumbr), Value(plan.lineCustomer));
+        }
+        lines.gather(sides);
         lines.update();
     }
     return transferLost;

@@ -1,6 +1,7 @@
 #include "orders/time_quantities.h"
 
 #include "data/orders.h"
+#include "engine/open_table.h"
 #include "engine/text.h"
 #include "orders/order_rules.h"
 
@@ -27,11 +28,17 @@ void forEachLine(engine::OpenTable& lines, const std::function<void(engine::Open
     }
 }
 
+// forEachLine for a visit that only reads: each line is read for the fields the visit reads.
+void readEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
+    engine::NarrowReads narrow{&lines};
+    forEachLine(lines, visit);
+}
+
 } // namespace
 
 bool InvtItem(shell::Globals& g) {
     bool found = false;
-    forEachLine(
+    readEachLine(
         g.workAreas().required(data::TmpItems::kTable, "working lines"), [&](engine::OpenTable& t) {
             auto item = t.text(Line::partnumbr);
             if (!isEmptyLine(item) && !isUnbookedXLine(item) && t.number(Line::orderqnty) != 0) {
@@ -43,12 +50,12 @@ bool InvtItem(shell::Globals& g) {
 
 int ItemCnt(shell::Globals& g) {
     int count = 0;
-    forEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
-                [&](engine::OpenTable& t) {
-                    if (!isEmptyLine(t.text(Line::partnumbr))) {
-                        ++count;
-                    }
-                });
+    readEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
+                 [&](engine::OpenTable& t) {
+                     if (!isEmptyLine(t.text(Line::partnumbr))) {
+                         ++count;
+                     }
+                 });
     return count;
 }
 
@@ -56,17 +63,17 @@ int TimeItms(shell::Globals& g, double quantity, std::string_view unit) {
     const std::string wanted = engine::upper(engine::trim(unit));
     const bool everyLine = quantity == 0 && wanted.starts_with("*");
     int count = 0;
-    forEachLine(g.workAreas().required(data::TmpItems::kTable, "working lines"),
-                [&](engine::OpenTable& t) {
-                    if (isEmptyLine(t.text(Line::partnumbr))) {
-                        return;
-                    }
-                    if (everyLine ||
-                        (t.number(Line::timeqty) == quantity &&
-                         engine::upper(engine::trim(t.text(Line::timeunit))).starts_with(wanted))) {
-                        ++count;
-                    }
-                });
+    readEachLine(
+        g.workAreas().required(data::TmpItems::kTable, "working lines"), [&](engine::OpenTable& t) {
+            if (isEmptyLine(t.text(Line::partnumbr))) {
+                return;
+            }
+            if (everyLine ||
+                (t.number(Line::timeqty) == quantity &&
+                 engine::upper(engine::trim(t.text(Line::timeunit))).starts_with(wanted))) {
+                ++count;
+            }
+        });
     return count;
 }
 

@@ -4,6 +4,7 @@
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
+#include "engine/open_table.h"
 #include "engine/text.h"
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
@@ -51,34 +52,43 @@ void blankDelivery(engine::OpenTable& tmpShip) {
     tmpShip.update();
 }
 
-// The empty header with the company's defaults and the holds' start states.
+// The empty header with the company's defaults and the holds' start states, given in one
+// write.
 void freshHeader(engine::OpenTable& tmpOrder, engine::OpenTable* co) {
     tmpOrder.zap();
     tmpOrder.appendBlank();
+    engine::RecordValues values;
+    auto set = [&values](std::string_view field, engine::Value value) {
+        values.emplace_back(std::string(field), std::move(value));
+    };
     if (co && !co->eof()) {
         for (auto field : {Hdr::dscnttotal, Hdr::dscntsubs, Hdr::waiversubs, Hdr::waiveprcnt,
                            Hdr::taxrentals, Hdr::dscntwaive, Hdr::taxondscnt, Hdr::taxcats,
                            Hdr::taxdeliver, Hdr::taxwaiver, Hdr::taxchrg2}) {
-            tmpOrder.replace(field, co->value(field));
+            set(field, co->value(field));
         }
         for (int n = 1; n <= 6; ++n) {
             const std::string reason = co->text(Co::whyhold(n));
-            tmpOrder.replace(Hdr::whyhold(n), reason);
+            set(Hdr::whyhold(n), reason);
             bool start = false;
             if (!isBlank(reason)) {
                 const auto startField = Co::holdstart(n);
                 start = co->fieldIndex(startField) ? co->logical(startField) : true;
             }
-            tmpOrder.replace(Hdr::orderhold(n), start);
-            tmpOrder.replace(Hdr::orighold(n), start);
+            set(Hdr::orderhold(n), start);
+            set(Hdr::orighold(n), start);
         }
         const double charge2 = co->number(Co::misc_chrg2);
         const std::string charge2Name = co->text(Co::chrg2name);
         if (charge2 > 0 || (charge2 == 0 && !isBlank(charge2Name))) {
-            tmpOrder.replace(Hdr::chrg2name, charge2Name);
+            set(Hdr::chrg2name, charge2Name);
         }
     }
-    tmpOrder.replace(Hdr::newwaivrnd, true);
+    set(Hdr::newwaivrnd, true);
+    for (const auto& [field, value] : values) {
+        tmpOrder.field(field); // a name the header lacks fails as replace would
+    }
+    tmpOrder.gather(values);
     tmpOrder.update();
 }
 
@@ -164,7 +174,11 @@ void OrdInit(shell::Globals& g, const WorkingOrderServices& services) {
     // Undo the unsaved line changes, then build the empty lines.
     tmpItems.clearFilter();
     if (services.restoreLine) {
-        for (std::int64_t n = 1; n <= tmpItems.recordCount(); ++n) {
+        // The lines are read for the fields the look for a change reads; restoring a line
+        // moves no record in or out, so the count is taken once.
+        engine::NarrowReads narrow{&tmpItems};
+        const std::int64_t count = tmpItems.recordCount();
+        for (std::int64_t n = 1; n <= count; ++n) {
             tmpItems.go(n);
             if (lineChanged(tmpItems)) {
                 services.restoreLine(g, n, identity);
@@ -192,21 +206,28 @@ void LnItmInit(shell::Globals& g, const WorkingOrderServices& services) {
     auto& tmpItems = g.workAreas().required(data::TmpItems::kTable, "working order");
     const int lines = g.maxivclns;
 
-    // Build the lines and check them: a gap in the numbering builds them again.
-    for (bool built = false; !built;) {
+    // Build the lines and check them: a gap in the numbering builds them again, tag and all.
+    // A table that has just its line-number tag keeps it while the lines are made; any other
+    // tags are dropped and the line-number tag made anew.
+    const engine::TagDef lineTag{"linenumbr", "linenumbr", "", false, false};
+    bool remakeTag = tmpItems.tags() != std::vector<engine::TagDef>{lineTag};
+    for (bool built = false; !built; remakeTag = true) {
         tmpItems.setOrder({});
-        tmpItems.store().dropAllTags(tmpItems.tableName());
+        if (remakeTag) {
+            tmpItems.store().dropAllTags(tmpItems.tableName());
+        }
         tmpItems.zap();
         {
             engine::StoreTransaction writes(tmpItems.store());
             for (int n = 1; n <= lines; ++n) {
-                tmpItems.appendBlank();
-                tmpItems.replace(Line::linenumbr, n);
+                tmpItems.append({{std::string(Line::linenumbr), engine::Value(n)}});
             }
             tmpItems.update();
             writes.commit();
         }
-        tmpItems.store().addTag(tmpItems.tableName(), {"linenumbr", "linenumbr", "", false, false});
+        if (remakeTag) {
+            tmpItems.store().addTag(tmpItems.tableName(), lineTag);
+        }
         tmpItems.setOrder("linenumbr");
         tmpItems.goTop();
         built = true;

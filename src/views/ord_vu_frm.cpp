@@ -209,10 +209,19 @@ void OrdVuFrmController::fillLines() {
         const std::string number(engine::trim(o.text(Ord::ordernumbr)));
         items.setOrder("ordln");
         if (items.seek(engine::Value(number))) {
+            // Each line's values go into one set of the lines' field names, made once.
+            engine::RecordValues line;
+            line.reserve(items.fields().size());
+            for (const engine::FieldDef& field : items.fields()) {
+                line.emplace_back(field.name, engine::Value());
+            }
             for (; !items.eof() && engine::trim(items.text(Ln::ordernumbr)) == number;
                  items.skip()) {
                 if (!items.isDeleted()) {
-                    view.append(items.scatter());
+                    for (std::size_t i = 0; i < line.size(); ++i) {
+                        line[i].second = items.value(i);
+                    }
+                    view.append(line);
                 }
             }
         }

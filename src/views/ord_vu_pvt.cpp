@@ -23,14 +23,20 @@ OrdVuPvtTables::OrdVuPvtTables(shell::Globals& g, std::string_view ordernumbr) {
             .setOrder("ordln");
         // Made anew at every opening, so that it has exactly OrdItem's fields as they are now.
         // No tags: the lines are read in the order they are copied, and a tag would cost every
-        // copied line its keys.
-        if (temp->hasTable(kVuItemsP)) {
-            temp->eraseTable(kVuItemsP);
-        }
+        // copied line its keys. A table left with exactly those fields and no tags is kept:
+        // the fill empties it, and a change of the folder's structure costs more than its rows.
         engine::TableDef lines = data->definition(data::OrdItem::kTable);
         lines.name = std::string(kVuItemsP);
         lines.tags.clear();
-        temp->createTable(lines);
+        const bool kept = temp->hasTable(kVuItemsP) &&
+                          temp->definition(kVuItemsP).fields == lines.fields &&
+                          temp->definition(kVuItemsP).tags.empty();
+        if (!kept) {
+            if (temp->hasTable(kVuItemsP)) {
+                temp->eraseTable(kVuItemsP);
+            }
+            temp->createTable(lines);
+        }
         m_areas.use(temp, kVuItemsP, UseMode::Exclusive, Buffering::None, "vuitemsp");
         if (data->hasTable(data::IvcMas::kTable)) {
             m_areas.use(data, data::IvcMas::kTable, UseMode::Shared, Buffering::None, "ivcmas");

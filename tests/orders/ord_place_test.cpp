@@ -399,6 +399,34 @@ TEST_F(Placing, EmptiedLinesAndDuplicateRecordsLeaveOnlyTheirNumbers) {
     EXPECT_EQ(blank.dateTime(d::OrdItem::indt), engine::DateTime(test::june(3), 0));
 }
 
+// Who saved a line, when and for whom: the saved record and the working line alike, on the
+// first save (lines appended) and a later one (lines found again); an emptied line keeps what
+// its working line had.
+TEST_F(Placing, SavedAndWorkingLinesCarryTheSaverTheMomentAndTheCustomer) {
+    enter(1, "PLATE", 2);
+    enter(2, "CANDLE", 1);
+    ASSERT_TRUE(place());
+    g->gvUserCd = "JO";
+    g->clock().set(engine::Date::fromYmd(2027, 5, 21), 14, 30);
+    enter(1, "PLATE", 3);
+    setLineFields(2, {{d::OrdItem::partnumbr, Value("")}, {d::OrdItem::orderqnty, Value(0.0)}});
+    g->nochanges = false;
+    ASSERT_TRUE(place());
+
+    auto stamp = [](const engine::OpenTable& t) {
+        return std::string(engine::trim(t.text(d::OrdItem::lastuser))) + " " +
+               t.dateTime(d::OrdItem::lastentry).stamp14() + " " +
+               std::string(engine::trim(t.text(d::OrdItem::custnumbr)));
+    };
+    auto& saved = table("orditem");
+    saved.setOrder("ordln");
+    ASSERT_TRUE(saved.seek(Value(std::string("0000042   1")), engine::SeekMode::Exact));
+    EXPECT_EQ(stamp(saved), "JO 20270521143000 000101");
+    EXPECT_EQ(stamp(line(1)), "JO 20270521143000 000101");
+    EXPECT_EQ(stamp(line(2)), "PT 20270520090000 000101");
+    EXPECT_EQ(std::string(engine::trim(line(3).text(d::OrdItem::lastuser))), "");
+}
+
 TEST_F(Placing, RemovingBlankLinesMovesTheUsedOnesUpAndReusesTheRecords) {
     enter(1, "PLATE", 2);
     enter(3, "CANDLE", 1);

@@ -4,6 +4,8 @@
 #include "engine/store.h"
 #include "views/ord_vu_pvt.h"
 
+#include <algorithm>
+
 namespace zentu::views::test {
 namespace {
 
@@ -154,6 +156,32 @@ TEST_F(OrdVuPvtTest, VuItemsPIsMadeAnewWithTheFieldsOfOrdItem) {
         lines.push_back(f.name);
     }
     EXPECT_EQ(lines, made);
+}
+
+// Each opening shows only its own order's lines, whatever an earlier opening left in VuItemsP.
+TEST_F(OrdVuPvtTest, EachOpeningShowsOnlyItsOwnOrdersLines) {
+    saveOrder("0000101", {},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "TENT"}}});
+    saveOrder("0000102", {},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}},
+               {{std::string(Ln::linenumbr), 2}, {std::string(Ln::partnumbr), "PLATE"}}});
+    const std::pair<const char*, const char*> cases[] = {{"0000102", "CHAIR PLATE "},
+                                                         {"0000101", "TENT "},
+                                                         {"0000999", ""},
+                                                         {"0000102", "CHAIR PLATE "}};
+    for (const auto& [number, shown] : cases) {
+        SCOPED_TRACE(number);
+        std::string items;
+        OrdVuPvt(*g, number, lineWindows, [&](OrdVuFrmController& view) {
+            for (const std::int64_t recno : view.lines()) {
+                view.lineTable().go(recno);
+                items += std::string(engine::trim(view.lineTable().text(Ln::partnumbr))) + " ";
+            }
+        });
+        EXPECT_EQ(items, shown);
+        EXPECT_EQ(engine::OpenTable(temp, kVuItemsP).recordCount(),
+                  static_cast<std::int64_t>(std::count(items.begin(), items.end(), ' ')));
+    }
 }
 
 } // namespace
