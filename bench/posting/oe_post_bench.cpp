@@ -11,6 +11,8 @@
 #include "platform/scripted_dialogs.h"
 #include "posting/oe_post.h"
 
+#include "../availability/raw_tables.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -134,71 +136,75 @@ void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-// The same changes in raw SQLite: each line read, its booking looked for on each day from the
-// out to the in date (none is left), and its item updated by key; one row each in the customer,
-// receivable, invoice, recap and cash tables, and the ledger rows.
+// The same changes in raw SQLite, on the program's own line and item tables copied in whole
+// (every field a column, every tag's key a column with its index, the same values): the lines
+// read by the order's key, each line's booking looked for on each day from the out to the in
+// date (none is left), its item's five posted fields updated by its key; one row each in the
+// customer, receivable, invoice, recap and cash tables, and the ledger rows.
 void BM_RawSqliteSameRowChanges(benchmark::State& state) {
+    namespace raw = availability::bench;
+    namespace L = data::OrdItem;
+    namespace V = data::Invt;
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("zentu-post-raw-" + std::to_string(getpid()) + ".db");
+    const auto saleDay = engine::Date::fromYmd(2026, 12, 20);
+    const std::string month = V::month(saleDay.month());
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
         exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
-                 "CREATE TABLE invt (part TEXT PRIMARY KEY, cat TEXT, onhand REAL, ptd REAL, "
-                 "ytd REAL, dec REAL, lastsale INTEGER, contract TEXT);"
-                 "CREATE TABLE item (ord TEXT, line INTEGER, part TEXT, qty REAL, ext REAL, "
-                 "PRIMARY KEY (ord, line));"
                  "CREATE TABLE acct (num TEXT PRIMARY KEY, bal REAL, ytd REAL, dec REAL);"
                  "CREATE TABLE rows (tbl TEXT, ivc TEXT, amount REAL);"
                  "CREATE TABLE booked (day INTEGER, part TEXT, ord TEXT, qty REAL, "
                  "PRIMARY KEY (day, part, ord));"
                  "INSERT INTO acct VALUES ('000101', 0, 0, 0);");
-        exec(db, "BEGIN");
-        for (int n = 1; n <= kLines; ++n) {
-            const std::string sql = "INSERT INTO invt VALUES ('" + item(n) +
-                                    "', 'RENT', 10, 0, 0, 0, 0, '');"
-                                    "INSERT INTO item VALUES ('0004711', " +
-                                    std::to_string(n) + ", '" + item(n) + "', 2, 12.34);";
-            exec(db, sql.c_str());
+        {
+            Workstation ws;
+            engine::OpenTable lines(ws.data, L::kTable);
+            engine::OpenTable invt(ws.data, V::kTable);
+            raw::copyTable(db, lines);
+            raw::copyTable(db, invt);
         }
-        exec(db, "COMMIT");
         state.ResumeTiming();
         exec(db, "BEGIN IMMEDIATE");
-        sqlite3_stmt* read = nullptr;
-        sqlite3_stmt* update = nullptr;
-        sqlite3_stmt* booked = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT qty FROM booked WHERE day = ?1 AND part = ?2 AND ord = "
-                           "'0004711'",
-                           -1, &booked, nullptr);
-        sqlite3_prepare_v2(db, "SELECT part, qty FROM item WHERE ord = '0004711' ORDER BY line", -1,
-                           &read, nullptr);
-        sqlite3_prepare_v2(db,
-                           "UPDATE invt SET contract = '0004711', ptd = ptd + ?2, ytd = ytd + ?2, "
-                           "dec = dec + ?2, lastsale = 1 WHERE part = ?1",
-                           -1, &update, nullptr);
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            sqlite3_bind_text(booked, 2,
-                              reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), -1,
-                              SQLITE_TRANSIENT);
-            for (int day = 20261210; day <= 20261212; ++day) {
-                sqlite3_bind_int(booked, 1, day);
-                while (sqlite3_step(booked) == SQLITE_ROW) {
+        {
+            raw::Statement read(db, ("SELECT " + raw::identifier(L::partnumbr) + ", " +
+                                     raw::identifier(L::shipqnty) + " FROM " +
+                                     raw::identifier(L::kTable) + " WHERE " +
+                                     raw::keyColumn("ordln") + " >= '0004711' AND " +
+                                     raw::keyColumn("ordln") + " < '0004711~' AND del = 0 ORDER BY " +
+                                     raw::keyColumn("ordln") + ", recno")
+                                        .c_str());
+            raw::Statement booked(db, "SELECT qty FROM booked WHERE day = ?1 AND part = ?2 AND "
+                                      "ord = '0004711'");
+            raw::Statement update(
+                db, ("UPDATE " + raw::identifier(V::kTable) + " SET " +
+                     raw::identifier(V::contractno) + " = '0004711', " + raw::identifier(month) +
+                     " = " + raw::identifier(month) + " + ?2, " + raw::identifier(V::ptd_qty) +
+                     " = " + raw::identifier(V::ptd_qty) + " + ?2, " +
+                     raw::identifier(V::ytd_qty) + " = " + raw::identifier(V::ytd_qty) +
+                     " + ?2, " + raw::identifier(V::last_sale) + " = ?3 WHERE " +
+                     raw::keyColumn("itemnum") + " = ?1")
+                        .c_str());
+            int updated = 0;
+            while (read.step()) {
+                const std::string part(
+                    reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0)));
+                const double qty = sqlite3_column_double(read.get(), 1);
+                for (int day = 20261210; day <= 20261212; ++day) {
+                    booked.integer(1, day).text(2, part);
+                    while (booked.step()) {
+                    }
+                    booked.reset();
                 }
-                sqlite3_reset(booked);
+                update.text(1, part).number(2, qty).integer(3, saleDay.dayNumber()).run();
+                updated += sqlite3_changes(db);
             }
-            sqlite3_bind_text(update, 1,
-                              reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), -1,
-                              SQLITE_TRANSIENT);
-            sqlite3_bind_double(update, 2, sqlite3_column_double(read, 1));
-            sqlite3_step(update);
-            sqlite3_reset(update);
+            if (updated != kLines)
+                state.SkipWithError("items not updated");
         }
-        sqlite3_finalize(read);
-        sqlite3_finalize(update);
-        sqlite3_finalize(booked);
         exec(db,
              "UPDATE acct SET bal = bal + 6170, ytd = ytd + 6170, dec = dec + 6170;"
              "UPDATE acct SET bal = bal - 6170;"

@@ -35,6 +35,7 @@
 #include "views/order_finding.h"
 #include "views/order_pick_lists.h"
 
+#include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
 
@@ -93,43 +94,8 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-const char* rawColumnType(engine::FieldType type) {
-    switch (type) {
-    case engine::FieldType::Numeric:
-    case engine::FieldType::Currency:
-        return "REAL";
-    case engine::FieldType::Integer:
-    case engine::FieldType::Date:
-    case engine::FieldType::Logical:
-        return "INTEGER";
-    case engine::FieldType::Binary:
-        return "BLOB";
-    default:
-        return "TEXT";
-    }
-}
-
-// A field's value bound as the engine keeps it: dates as day numbers, stamps as text, logicals
-// as 0 or 1, empty dates and stamps as null.
-void bindValue(sqlite3_stmt* s, int i, const engine::Value& v) {
-    if (v.isText() || v.isBytes()) {
-        const std::string& text = v.bytes();
-        sqlite3_bind_text(s, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    } else if (v.isInteger()) {
-        sqlite3_bind_int64(s, i, v.integer());
-    } else if (v.isNumber()) {
-        sqlite3_bind_double(s, i, v.number());
-    } else if (v.isLogical()) {
-        sqlite3_bind_int(s, i, v.logical() ? 1 : 0);
-    } else if (v.isDate() && !v.date().isEmpty()) {
-        sqlite3_bind_int64(s, i, v.date().dayNumber());
-    } else if (v.isDateTime() && !v.dateTime().isEmpty()) {
-        const std::string stamp = v.dateTime().stamp14();
-        sqlite3_bind_text(s, i, stamp.c_str(), static_cast<int>(stamp.size()), SQLITE_TRANSIENT);
-    } else {
-        sqlite3_bind_null(s, i);
-    }
-}
+using availability::bench::bindValue;
+using availability::bench::rawColumnType;
 
 // The fields of a table as a column list, each quoted.
 std::string columnList(const std::vector<engine::FieldDef>& fields) {
