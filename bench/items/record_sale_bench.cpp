@@ -179,26 +179,26 @@ BENCHMARK(BM_RecordSaleOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(5)
 // index); each row written is a whole row.
 class RawSale {
 public:
-    struct Spec {
+    struct Source {
         const char* schema; // "main" or "temp"
         engine::TableDef def;
     };
 
-    RawSale(const std::filesystem::path& root, const std::vector<Spec>& tables) {
+    RawSale(const std::filesystem::path& root, const std::vector<Source>& tables) {
         rawsql::check(sqlite3_open((root / "data.db").c_str(), &m_db), m_db);
         rawsql::exec(m_db, rawsql::kStoreSettings);
         rawsql::exec(m_db, "ATTACH '" + (root / "temp.db").string() + "' AS work");
         rawsql::exec(m_db, "PRAGMA work.journal_mode = DELETE; PRAGMA work.synchronous = FULL");
-        for (const Spec& spec : tables) {
-            const std::string schema = std::string(spec.schema) == "temp" ? "work" : "main";
+        for (const Source& source : tables) {
+            const std::string schema = std::string(source.schema) == "temp" ? "work" : "main";
             const std::string name = "t" + std::to_string(m_tables.size());
             std::string columns, places;
             int p = 1;
-            for (std::size_t c = 0; c < spec.def.fields.size(); ++c) {
+            for (std::size_t c = 0; c < source.def.fields.size(); ++c) {
                 columns += ", c" + std::to_string(c);
                 places += ", ?" + std::to_string(++p);
             }
-            const int keys = static_cast<int>(spec.def.tags.size());
+            const int keys = static_cast<int>(source.def.tags.size());
             for (int k = 0; k < keys; ++k) {
                 columns += ", k" + std::to_string(k);
                 places += ", ?" + std::to_string(++p);
@@ -212,7 +212,7 @@ public:
                                        std::to_string(k) + ", recno)");
             }
             Table table;
-            table.columns = static_cast<int>(spec.def.fields.size());
+            table.columns = static_cast<int>(source.def.fields.size());
             table.keys = keys;
             table.write = std::make_unique<rawsql::RawStatement>(
                 m_db, "INSERT OR REPLACE INTO " + schema + "." + name + " (recno" + columns +
