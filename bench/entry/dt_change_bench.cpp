@@ -1,9 +1,12 @@
 // Use These Dates on an unsaved 500-line rental order (three chairs of each of 500 items, out
 // three days), moving the order a week later: every line released over its old days and
-// booked over its new ones, beside the same row changes made with raw SQLite prepared
-// statements on tables of the same shape. RawMove is the yardstick of UseTheseDates.
+// booked over its new ones, with the overbooking check and the charges, beside the same row
+// work made with raw SQLite prepared statements on tables of the same shape. RawMove is the
+// yardstick of UseTheseDates.
 #include "../availability/bench_location.h"
 #include "../availability/raw_location.h"
+#include "../availability/raw_tables.h"
+#include "../raw_sqlite.h"
 #include "data/company.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zentu::entry {
@@ -96,21 +100,139 @@ void UseTheseDates(benchmark::State& state) {
 }
 BENCHMARK(UseTheseDates)->Unit(benchmark::kMillisecond);
 
+// The same row work by raw SQLite prepared statements: the availability rows of the move on
+// tables of the same shape, and on copies of the program's own items, working header and lines
+// what the procedure reads and writes besides: each line read as it is released and booked, its
+// dates written, its item and its days' availability read for the overbooking check, the header's
+// dates written, and every line read for the charges and the header's totals written.
 void RawMove(benchmark::State& state) {
+    namespace Line = data::OrdItem;
+    namespace Hdr = data::Order;
+    using availability::bench::identifier;
+    using availability::bench::keyColumn;
+    using availability::bench::padded;
+    using availability::bench::Statement;
+    const auto col = [](std::string_view field) { return identifier(field); };
+    const auto engineRoot = freshFolder("dtchange-raw-tables");
+    Workstation workstation(engineRoot);
+    engine::OpenTable& items = *workstation.g.workAreas().find(data::TmpItems::kTable);
+    engine::OpenTable& order = *workstation.g.workAreas().find(data::TmpOrder::kTable);
+    engine::OpenTable invt(workstation.store, data::Invt::kTable);
+    const std::string lines = identifier(items.tableName());
+    const std::string header = identifier(order.tableName());
+    const std::string stock = identifier(invt.tableName());
     for (auto _ : state) {
         state.PauseTiming();
         const auto root = freshFolder("dtchange-raw");
         {
             availability::bench::RawLocation location(root);
+            sqlite3* db = location.db;
+            availability::bench::copyTable(db, items);
+            availability::bench::copyTable(db, order);
+            availability::bench::copyTable(db, invt);
             location.moveOrder(true, kLines, kOut, kDays, "       ");
+            const std::string readLineSql =
+                "SELECT " + col(Line::partnumbr) + ", " + col(Line::salescat) + ", " +
+                col(Line::nodeplete) + ", " + col(Line::orderqnty) + ", " + col(Line::subcount) +
+                ", " + col(Line::subvendnum) + ", " + col(Line::unitid) + ", " +
+                col(Line::nosns) + ", " + col(Line::cleanuphrs) + " FROM " + lines +
+                " WHERE recno = ?1";
+            Statement readLine(db, readLineSql.c_str());
+            const std::string datesSql = "UPDATE " + lines + " SET " + col(Line::outdt) + " = ?2, " +
+                                         col(Line::indt) + " = ?3, " + col(Line::lastoutdt) +
+                                         " = ?2, " + col(Line::lastindt) + " = ?3 WHERE recno = ?1";
+            Statement writeDates(db, datesSql.c_str());
+            const std::string itemSql = "SELECT " + col(data::Invt::nodeplete) + " FROM " + stock +
+                                        " WHERE " + keyColumn("itemnum") +
+                                        " = ?1 AND del = 0 ORDER BY " + keyColumn("itemnum") +
+                                        ", recno LIMIT 1";
+            Statement findItem(db, itemSql.c_str());
+            Statement findDay(db, "SELECT available FROM avail WHERE k_dtpart = ?1 AND del = 0 "
+                                  "ORDER BY k_dtpart, recno LIMIT 1");
+            const std::string headerSql = "SELECT " + col(Hdr::toshipdt) + ", " +
+                                          col(Hdr::instoredt) + ", " + col(Hdr::ordernumbr) +
+                                          ", " + col(Hdr::status) + ", " + col(Hdr::transfer) +
+                                          ", " + col(Hdr::longterm) + " FROM " + header +
+                                          " WHERE recno = 1";
+            Statement readHeader(db, headerSql.c_str());
+            const std::string headerDatesSql = "UPDATE " + header + " SET " + col(Hdr::toshipdt) +
+                                               " = ?1, " + col(Hdr::instoredt) +
+                                               " = ?2 WHERE recno = 1";
+            Statement writeHeaderDates(db, headerDatesSql.c_str());
+            const std::string chargesSql =
+                "SELECT " + col(Line::price1) + ", " + col(Line::priceext) + ", " +
+                col(Line::shipqnty) + ", " + col(Line::timeqty) + ", " + col(Line::discount) +
+                ", " + col(Line::subcount) + ", " + col(Line::setuphrs) + ", " +
+                col(Line::weight) + ", " + col(Line::itemcost) + ", " + col(Line::source) + ", " +
+                col(Line::salescat) + ", " + col(Line::taxstatus) + ", " + col(Line::partnumbr) +
+                " FROM " + lines + " ORDER BY recno";
+            Statement readCharges(db, chargesSql.c_str());
+            const std::string totalsSql = "UPDATE " + header + " SET " + col(Hdr::rentamt) +
+                                          " = ?1, " + col(Hdr::saleamt) + " = ?2, " +
+                                          col(Hdr::itemtotal) + " = ?3, " + col(Hdr::subtotal) +
+                                          " = ?3, " + col(Hdr::weight) + " = ?4, " +
+                                          col(Hdr::ordtot) + " = ?3, " + col(Hdr::balance) +
+                                          " = ?3 WHERE recno = 1";
+            Statement writeTotals(db, totalsSql.c_str());
+            const auto readEveryLine = [&] {
+                for (int n = 1; n <= data::TmpItems::kLines; ++n) {
+                    readLine.integer(1, n).step();
+                    benchmark::DoNotOptimize(readLine.columnNumber(3));
+                    readLine.reset();
+                }
+            };
+            const engine::Date laterIn = kLater.addDays(kDays - 1);
+            const std::string outStamp = engine::DateTime(kLater, 0).stamp14();
+            const std::string inStamp = engine::DateTime(laterIn, 0).stamp14();
             state.ResumeTiming();
+
+            readHeader.step();
+            benchmark::DoNotOptimize(readHeader.columnText(2));
+            readHeader.reset();
+            readEveryLine();
             location.moveOrder(false, kLines, kOut, kDays, "       ");
+            writeHeaderDates.integer(1, kLater.dayNumber()).integer(2, laterIn.dayNumber()).run();
+            rawsql::exec(db, "BEGIN");
+            for (int n = 1; n <= data::TmpItems::kLines; ++n) {
+                readLine.integer(1, n).step();
+                const std::string item = readLine.columnText(0);
+                readLine.reset();
+                if (n > kLines) {
+                    continue;
+                }
+                writeDates.integer(1, n).text(2, outStamp).text(3, inStamp).run();
+                findItem.text(1, padded(item, 15)).step();
+                findItem.reset();
+                double lowest = 0;
+                engine::Date day = kLater;
+                for (int d = 0; d < kDays; ++d, day = day.addDays(1)) {
+                    findDay.text(1, day.ymd8() + padded(item, 15));
+                    if (findDay.step()) {
+                        lowest = std::min(lowest, findDay.columnNumber(0));
+                    }
+                    findDay.reset();
+                }
+                benchmark::DoNotOptimize(lowest);
+            }
+            rawsql::exec(db, "COMMIT");
             location.moveOrder(true, kLines, kLater, kDays, "       ");
+            double rent = 0;
+            double sale = 0;
+            double weight = 0;
+            while (readCharges.step()) {
+                const double ext = readCharges.columnNumber(1);
+                weight += readCharges.columnNumber(7);
+                (readCharges.columnText(10).starts_with("RENT") ? rent : sale) += ext;
+            }
+            readCharges.reset();
+            writeTotals.number(1, rent).number(2, sale).number(3, rent + sale).number(4, weight).run();
+            writeHeaderDates.integer(1, kLater.dayNumber()).integer(2, laterIn.dayNumber()).run();
             state.PauseTiming();
         }
         std::filesystem::remove_all(root);
         state.ResumeTiming();
     }
+    std::filesystem::remove_all(engineRoot);
 }
 BENCHMARK(RawMove)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,9 @@
 // A confirmed change of the order's discount percent on a working order of 500 priced lines:
-// every line's discount and extension worked out again and the charges once, beside 500 row
-// updates of a table of the same width made with raw SQLite prepared statements. RawUpdates is
-// the yardstick of DiscountChange.
+// every line's discount and extension worked out again and the charges once, beside the same
+// row reads and writes made with raw SQLite prepared statements on copies of the program's own
+// working tables. RawUpdates is the yardstick of DiscountChange.
 #include "../availability/bench_location.h"
+#include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
 #include "data/company.h"
 #include "data/orders.h"
@@ -18,8 +19,6 @@ namespace {
 
 using availability::bench::freshFolder;
 using availability::bench::itemNumber;
-
-constexpr int kLines = 500;
 
 struct Workstation : availability::bench::BenchLocation {
     explicit Workstation(const std::filesystem::path& root) : BenchLocation(root) {
@@ -77,47 +76,117 @@ void DiscountChange(benchmark::State& state) {
 }
 BENCHMARK(DiscountChange)->Unit(benchmark::kMillisecond);
 
-// 500 rows of the width of a working line, each updated in its discount and extension by
-// record number, one statement per row, all in one transaction: the walk re-prices the lines
-// in one step.
+// The same walk by raw SQLite prepared statements on copies of the program's own working
+// header and lines: the header's percent and override written, then in one transaction each
+// line read for what its price needs and its discount and extension written in one UPDATE by
+// record number, then every line read for the charges and the header's totals written.
 void RawUpdates(benchmark::State& state) {
+    namespace Line = data::OrdItem;
+    namespace Hdr = data::Order;
+    using availability::bench::identifier;
     const auto root = freshFolder("order-wide-prices-raw");
     {
         sqlite3* db = nullptr;
         rawsql::check(sqlite3_open((root / "raw.db").string().c_str(), &db), db);
         rawsql::exec(db, rawsql::kStoreSettings);
-        rawsql::exec(db, "CREATE TABLE lines (recno INTEGER PRIMARY KEY, partnumbr TEXT, "
-                         "price1 REAL, price2 REAL, shipqnty REAL, timeqty REAL, discount REAL, "
-                         "priceext REAL, filler TEXT)");
+        std::string lines;
+        std::string header;
         {
-            rawsql::exec(db, "BEGIN");
-            rawsql::RawStatement insert(db, "INSERT INTO lines VALUES (?, ?, 10, 10, 2, 1, 0, 20, ?)");
-            const std::string filler(900, ' ');
-            for (int n = 1; n <= kLines; ++n) {
-                sqlite3_bind_int(insert.get(), 1, n);
-                const std::string item = itemNumber(n);
-                sqlite3_bind_text(insert.get(), 2, item.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert.get(), 3, filler.c_str(), -1, SQLITE_TRANSIENT);
-                insert.step();
-                insert.reset();
-            }
-            rawsql::exec(db, "COMMIT");
+            std::filesystem::create_directories(root / "engine" / "data" / "temp");
+            Workstation workstation(root / "engine");
+            engine::OpenTable& items = *workstation.g.workAreas().find(data::TmpItems::kTable);
+            engine::OpenTable& order = *workstation.g.workAreas().find(data::TmpOrder::kTable);
+            availability::bench::copyTable(db, items);
+            availability::bench::copyTable(db, order);
+            lines = identifier(items.tableName());
+            header = identifier(order.tableName());
         }
-        rawsql::RawStatement update(
-            db, "UPDATE lines SET discount = ?, priceext = price1 * shipqnty * timeqty * (1 - ? / 100.0) "
-                "WHERE recno = ?");
+        const auto col = [](std::string_view field) { return identifier(field); };
+        rawsql::RawStatement setHeader(db, "UPDATE " + header + " SET " + col(Hdr::prcntdscnt) +
+                                               " = ?1 WHERE recno = 1");
+        rawsql::RawStatement clearOverride(db, "UPDATE " + header + " SET " +
+                                                   col(Hdr::usetdscnt) + " = 0 WHERE recno = 1");
+        rawsql::RawStatement readHeader(
+            db, "SELECT " + col(Hdr::prcntdscnt) + ", " + col(Hdr::usetdscnt) + ", " +
+                    col(Hdr::dscntsubs) + ", " + col(Hdr::dscnttotal) + " FROM " + header +
+                    " WHERE recno = 1");
+        rawsql::RawStatement readLine(
+            db, "SELECT " + col(Line::price2) + ", " + col(Line::price1) + ", " +
+                    col(Line::shipqnty) + ", " + col(Line::timeqty) + ", " + col(Line::salescat) +
+                    ", " + col(Line::source) + ", " + col(Line::subcount) + " FROM " + lines +
+                    " WHERE recno = ?1");
+        rawsql::RawStatement writeLine(db, "UPDATE " + lines + " SET " + col(Line::discount) +
+                                               " = ?2, " + col(Line::priceext) +
+                                               " = ?3 WHERE recno = ?1");
+        rawsql::RawStatement readCharges(
+            db, "SELECT " + col(Line::price1) + ", " + col(Line::priceext) + ", " +
+                    col(Line::shipqnty) + ", " + col(Line::timeqty) + ", " + col(Line::discount) +
+                    ", " + col(Line::subcount) + ", " + col(Line::setuphrs) + ", " +
+                    col(Line::weight) + ", " + col(Line::itemcost) + ", " + col(Line::source) +
+                    ", " + col(Line::salescat) + ", " + col(Line::taxstatus) + ", " +
+                    col(Line::partnumbr) + " FROM " + lines + " ORDER BY recno");
+        rawsql::RawStatement writeCharges(
+            db, "UPDATE " + header + " SET " + col(Hdr::rentamt) + " = ?1, " +
+                    col(Hdr::saleamt) + " = ?2, " + col(Hdr::itemtotal) + " = ?3, " +
+                    col(Hdr::itemdscnts) + " = ?4, " + col(Hdr::subtotal) + " = ?5, " +
+                    col(Hdr::weight) + " = ?6, " + col(Hdr::ordtot) + " = ?7, " +
+                    col(Hdr::balance) + " = ?7 WHERE recno = 1");
         double percent = 0;
         for (auto _ : state) {
             percent = percent == 10 ? 20 : 10;
+            sqlite3_bind_double(setHeader.get(), 1, percent);
+            setHeader.step();
+            setHeader.reset();
+            clearOverride.step();
+            clearOverride.reset();
+
+            readHeader.step();
+            const double orderPercent = sqlite3_column_double(readHeader.get(), 0);
+            const bool oneTotal = sqlite3_column_int(readHeader.get(), 3) != 0;
+            readHeader.reset();
             rawsql::exec(db, "BEGIN");
-            for (int n = 1; n <= kLines; ++n) {
-                sqlite3_bind_double(update.get(), 1, percent);
-                sqlite3_bind_double(update.get(), 2, percent);
-                sqlite3_bind_int(update.get(), 3, n);
-                update.step();
-                update.reset();
+            for (int n = 1; n <= data::TmpItems::kLines; ++n) {
+                sqlite3_bind_int(readLine.get(), 1, n);
+                readLine.step();
+                const double listPrice = sqlite3_column_double(readLine.get(), 0);
+                const double price = sqlite3_column_double(readLine.get(), 1);
+                const double extension = price * sqlite3_column_double(readLine.get(), 2) *
+                                         sqlite3_column_double(readLine.get(), 3);
+                readLine.reset();
+                if (listPrice == 0) {
+                    continue;
+                }
+                sqlite3_bind_int(writeLine.get(), 1, n);
+                sqlite3_bind_double(writeLine.get(), 2, orderPercent);
+                sqlite3_bind_double(writeLine.get(), 3,
+                                    oneTotal ? extension : extension * (1 - orderPercent / 100));
+                writeLine.step();
+                writeLine.reset();
             }
             rawsql::exec(db, "COMMIT");
+
+            double rent = 0;
+            double sale = 0;
+            double discounts = 0;
+            double weight = 0;
+            while (readCharges.step()) {
+                const double ext = sqlite3_column_double(readCharges.get(), 1);
+                const double whole = sqlite3_column_double(readCharges.get(), 0) *
+                                     sqlite3_column_double(readCharges.get(), 2) *
+                                     sqlite3_column_double(readCharges.get(), 3);
+                discounts += whole - ext;
+                weight += sqlite3_column_double(readCharges.get(), 7);
+                const auto* cat = sqlite3_column_text(readCharges.get(), 10);
+                (cat && cat[0] == 'R' ? rent : sale) += ext;
+            }
+            readCharges.reset();
+            const double total = rent + sale;
+            const double values[] = {rent, sale, total, discounts, total, weight, total};
+            for (int i = 0; i < 7; ++i) {
+                sqlite3_bind_double(writeCharges.get(), i + 1, values[i]);
+            }
+            writeCharges.step();
+            writeCharges.reset();
         }
         sqlite3_close(db);
     }

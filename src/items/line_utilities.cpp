@@ -49,10 +49,14 @@ bool InsertI(shell::Globals& g) {
     std::int64_t free = 0;
     try {
         engine::StoreTransaction writes(lines.store());
-        for (std::int64_t n = at; n <= last && free == 0; ++n) {
-            lines.go(n);
-            if (engine::isBlank(lines.text(Line::partnumbr))) {
-                free = n;
+        {
+            // The search reads the item number alone.
+            engine::NarrowReads narrow{&lines};
+            for (std::int64_t n = at; n <= last && free == 0; ++n) {
+                lines.go(n);
+                if (engine::isBlank(lines.text(Line::partnumbr))) {
+                    free = n;
+                }
             }
         }
         if (free != 0) {

@@ -5,16 +5,16 @@
 
 namespace zentu::orders {
 
-void ItmDscnt(shell::Globals& g) {
+std::optional<double> itemDiscount(shell::Globals& g) {
     namespace Line = data::OrdItem;
     namespace Hdr = data::Order;
     if (g.gvNaltoAcct) {
-        return;
+        return std::nullopt;
     }
     auto* line = g.workAreas().selected();
     auto* header = g.workAreas().find(data::TmpOrder::kTable);
     if (!line || !header || line->eof() || line->number(Line::price2) == 0) {
-        return;
+        return std::nullopt;
     }
     const double percent = header->number(Hdr::prcntdscnt);
     const bool overridden = header->number(Hdr::usetdscnt) != 0;
@@ -27,8 +27,15 @@ void ItmDscnt(shell::Globals& g) {
         const double share = (sub != 0 && qty != 0) ? 1 - sub / qty : 1;
         discount = source.starts_with("SUB") ? 0 : engine::roundHalfAway(percent * share, 2);
     }
-    line->replace(Line::discount, discount);
-    line->update();
+    return discount;
+}
+
+void ItmDscnt(shell::Globals& g) {
+    if (const std::optional<double> discount = itemDiscount(g)) {
+        engine::OpenTable& line = *g.workAreas().selected();
+        line.replace(data::OrdItem::discount, *discount);
+        line.update();
+    }
 }
 
 } // namespace zentu::orders

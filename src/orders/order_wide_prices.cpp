@@ -25,6 +25,14 @@ void writeHeader(shell::Globals& g, std::string_view field, double value) {
     order.update();
 }
 
+// A number as `field` of `table` keeps it, so that what is worked out from it agrees with what
+// the line will hold once written.
+double asKept(const OpenTable& table, std::string_view field, double value) {
+    const engine::FieldDef& def = table.field(field);
+    return def.type == engine::FieldType::Numeric ? engine::roundHalfAway(value, def.decimals)
+                                                   : value;
+}
+
 // The value noted on entry, as a number; none when it is null.
 std::optional<double> noted(const shell::Globals& g) {
     if (!g.initvalue.isNumber()) {
@@ -46,33 +54,46 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
     // The lines are re-priced in one step: one commit rather than one per line, and a failed
     // write leaves every line at its old price.
     engine::StoreTransaction writes(items.store());
+    // Each line is written once, its new discount or price together with its extension.
+    engine::RecordValues changes;
     for (std::int64_t n = 1; n <= last; ++n) {
         items.go(n);
+        std::optional<double> discount;
         if (pricing == LinePricing::OrderDiscount) {
-            ItmDscnt(g);
+            discount = itemDiscount(g);
+            if (discount) {
+                discount = asKept(items, Line::discount, *discount);
+            }
         }
         const double listPrice = items.number(Line::price2);
         if (listPrice == 0) {
             continue;
         }
+        changes.clear();
         if (pricing == LinePricing::OrderPercent) {
-            items.replace(Line::discount, Value(header.number(Hdr::prcntdscnt)));
+            discount = asKept(items, Line::discount, header.number(Hdr::prcntdscnt));
         }
+        double price = items.number(Line::price1);
         if (pricing == LinePricing::PriceFactor) {
-            items.replace(Line::price1, Value(factor == 0 ? listPrice : listPrice * factor));
+            price = asKept(items, Line::price1, factor == 0 ? listPrice : listPrice * factor);
+            changes.emplace_back(std::string(Line::price1), Value(price));
         }
-        double extension = items.number(Line::price1) * items.number(Line::shipqnty);
+        double extension = price * items.number(Line::shipqnty);
         if (!g.gvCoFlatRate) {
             extension *= items.number(Line::timeqty);
         }
         // A line keeps the discount ItmDscnt gave it (a subrented share, the client edition),
         // so its extension and its discount agree.
         if (pricing == LinePricing::NoDiscount) {
-            items.replace(Line::discount, Value(0.0));
+            discount = 0.0;
         } else if (!oneTotal) {
-            extension *= 1 - items.number(Line::discount) / 100;
+            extension *= 1 - discount.value_or(items.number(Line::discount)) / 100;
         }
-        items.replace(Line::priceext, Value(extension));
+        if (discount) {
+            changes.emplace_back(std::string(Line::discount), Value(*discount));
+        }
+        changes.emplace_back(std::string(Line::priceext), Value(extension));
+        items.gather(changes);
         items.update();
     }
     writes.commit();

@@ -156,6 +156,34 @@ TEST_F(OrderWidePricesTest, WalkEndsOnTheFirstLineWithTheChargesWorkedOut) {
     EXPECT_EQ(field(Hdr::itemtotal), "233.00");
 }
 
+// A discount finer than a line keeps (12.34 kept as 12.3) extends each line at the discount it
+// keeps, so that the line's discount and its extension agree.
+TEST_F(OrderWidePricesTest, ExtensionsFollowTheDiscountEachLineKeeps) {
+    struct Case {
+        const char* name;
+        orders::LinePricing pricing;
+        std::string lines;
+    };
+    const std::vector<Case> cases = {
+        {"the order's discount, the tent's subrented half at 6.17 kept as 6.2",
+         orders::LinePricing::OrderDiscount,
+         "1 10.00 12.30 17.54\n2 8.00 12.30 7.02\n3 100.00 6.20 187.60\n4 0.00 0.00 0.00\n"
+         "5 5.00 0.00 5.00\n"},
+        {"the order's percent on every listed line", orders::LinePricing::OrderPercent,
+         "1 10.00 12.30 17.54\n2 8.00 12.30 7.02\n3 100.00 12.30 175.40\n4 0.00 0.00 0.00\n"
+         "5 5.00 0.00 5.00\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        fiveLines();
+        setHeader({{Hdr::prcntdscnt, 12.34}, {Hdr::usetdscnt, 0.0}, {Hdr::pricefactr, 1.0}});
+        orders::repriceOrderLines(*g, c.pricing, nullptr);
+        const std::string lines = shown();
+        EXPECT_EQ(lines.substr(0, lines.find("order")), c.lines);
+    }
+}
+
 // The lines are re-priced in one step: a write failing part way leaves every line as it was.
 TEST_F(OrderWidePricesTest, AFailedWriteLeavesEveryLineAtItsOldPrice) {
     fiveLines();

@@ -111,6 +111,39 @@ TEST_F(InsertITest, OpensAFreeLineBeforeTheCurrentOne) {
                                     "which to insert. -> Ok\n");
 }
 
+// Every field of a moved line goes down with it, not only those the search for a free line reads.
+TEST_F(InsertITest, EveryFieldOfAMovedLineMovesWithIt) {
+    use(1, 4);
+    auto& items = table("tmpitems");
+    {
+        engine::StoreTransaction writes(*temp);
+        for (int n = 1; n <= 4; ++n) {
+            items.go(n);
+            items.replace({{Line::price1, 10.5 * n}, {Line::shipqnty, 1.0 * n},
+                           {Line::salescat, n % 2 ? "RENT" : "SALE"}, {Line::discount, 2.5},
+                           {Line::outdt, engine::DateTime(engine::Date::fromYmd(2027, 6, n), 0)}});
+        }
+        writes.commit();
+    }
+    std::vector<engine::RecordValues> before;
+    for (int n = 1; n <= 4; ++n) {
+        items.go(n);
+        before.push_back(items.scatter());
+    }
+    items.go(2);
+    ASSERT_TRUE(InsertI(*g));
+    for (int n = 2; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        items.go(n + 1);
+        engine::RecordValues expected = before[static_cast<std::size_t>(n - 1)];
+        for (auto& [name, value] : expected) {
+            if (name == Line::linenumbr)
+                value = engine::Value(static_cast<double>(n + 1));
+        }
+        EXPECT_EQ(items.scatter(), expected);
+    }
+}
+
 TEST_F(InsertITest, RefusesWhenNoSlotIsFreeBelow) {
     use(3, 500);
     table("tmpitems").go(3);
