@@ -142,6 +142,9 @@ struct OpenTable::Impl final : WorkAreaLink {
     // it began is read again at the first look inside it, so that what a step reads in its
     // transaction is what the table holds.
     std::uint64_t rowTransaction = 0;
+    // When a seek or a go read the record outside a transaction, on aheadClock() before the
+    // read; negative when it came otherwise (another work area may take it only while fresh).
+    std::chrono::nanoseconds rowReadAt{-1};
 
     // Row buffering: what changed, and of the record as it was before the pending change the
     // fields changed (by index, valid where `changed` is set; with whether each was unread) and
@@ -457,6 +460,7 @@ struct OpenTable::Impl final : WorkAreaLink {
         }
         swap(row, next);
         markRowRead();
+        rowReadAt = std::chrono::nanoseconds(-1);
         onRecord = true;
         atEof = false;
         atBof = false;
@@ -861,7 +865,7 @@ struct OpenTable::Impl final : WorkAreaLink {
 };
 
 OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMode mode,
-                     Buffering buffering, std::string alias) {
+                     Buffering buffering, std::string alias, StartAt start) {
     assert(store);
     auto state = store->impl().require(table, "use");
     m_impl = std::make_unique<Impl>(std::move(store), std::move(state));
@@ -878,7 +882,12 @@ OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMo
     m.table->workAreas.insert(&m);
     m.ahead.swap(m.table->spareRows);
     try {
-        goTop();
+        if (start == StartAt::Top) {
+            goTop();
+        } else {
+            m.setEof();
+            m.atBof = true;
+        }
     } catch (...) {
         m.table->workAreas.erase(&m);
         m.releaseUse();
@@ -1070,11 +1079,40 @@ void OpenTable::go(std::int64_t recno) {
     // Read into the storage of a row no longer kept, as a skip does: a procedure that goes to
     // record after record of a wide table makes no new row for each.
     StoredRow& row = m.spare;
-    if (!m.takeLeft(recno, row) &&
+    const bool stamped = m.s.transactionDepth == 0;
+    const std::chrono::nanoseconds readAt =
+        stamped ? aheadClock().now() : std::chrono::nanoseconds(-1);
+    bool taken = false;
+    if (!(taken = m.takeLeft(recno, row)) &&
         (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))
         throw GeneralFailure("Record is out of range", m.name(), recno, {}, "go");
     m.dropAhead();
     m.place(std::move(row));
+    if (!taken)
+        m.rowReadAt = readAt;
+}
+
+bool OpenTable::goToRecordOf(const OpenTable& other) {
+    Impl& m = *m_impl;
+    Impl& o = *other.m_impl;
+    if (&o == &m || &o.s != &m.s || o.table != m.table)
+        return false;
+    o.sync();
+    m.leaveRecord();
+    if (!o.onRecord || o.modified || o.rowSeen != m.table->writeCount)
+        return false;
+    const bool current = m.s.transactionDepth > 0
+                             ? o.rowTransaction == m.s.transactionSerial
+                             : o.rowReadAt.count() >= 0 && aheadClock().fresh(o.rowReadAt);
+    if (!current)
+        return false;
+    // Copied into the storage of a row no longer kept, as go() reads into it.
+    m.spare = o.row;
+    m.dropAhead();
+    m.place(std::move(m.spare));
+    m.rowTransaction = o.rowTransaction;
+    m.rowReadAt = o.rowReadAt;
+    return true;
 }
 
 bool OpenTable::eof() const {
@@ -1155,6 +1193,9 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
     // must match reads no further than the keys that can match, so that a miss reads no record.
     if (!m.filter) {
         const RowOrder order{m.orderSlot, true, !m.showDeleted};
+        const std::chrono::nanoseconds readAt = m.s.transactionDepth == 0
+                                                    ? aheadClock().now()
+                                                    : std::chrono::nanoseconds(-1);
         const bool limited = !soft && seekLimit(tag, mode, soughtText, from.key, m.seekUpTo);
         if (!m.storage().seekRow(order, from.key, limited ? &m.seekUpTo : nullptr,
                                  m.fieldsToReadAhead(), m.spare) ||
@@ -1163,6 +1204,7 @@ bool OpenTable::seek(const Value& key, SeekMode mode, bool soft) {
             return false;
         }
         m.place(std::move(m.spare));
+        m.rowReadAt = readAt;
         m.readAheadFrom(order);
         return matches(m.row.keys[static_cast<std::size_t>(m.orderSlot)]);
     }

@@ -45,6 +45,9 @@ namespace zentu::engine {
 
 enum class UseMode { Shared, Exclusive, ReadOnly };
 enum class Buffering { None, Row };
+// Where a new work area starts: on the first record, or at eof without reading any, for a
+// work area its caller is about to move elsewhere.
+enum class StartAt { Top, Nowhere };
 enum class SeekMode {
     Prefix, // found when the key found begins with the key sought
     Exact,  // found when the key found equals the key sought (trailing blanks ignored)
@@ -60,7 +63,8 @@ public:
     // TableInUse when another program's use conflicts. The pointer starts on the first record
     // in record order (eof when empty). The alias defaults to the table name, lower-cased.
     OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMode mode = UseMode::Shared,
-              Buffering buffering = Buffering::None, std::string alias = {});
+              Buffering buffering = Buffering::None, std::string alias = {},
+              StartAt start = StartAt::Top);
     // Writes a pending buffered change, releases this work area's locks and its use.
     ~OpenTable();
     OpenTable(const OpenTable&) = delete;
@@ -104,6 +108,12 @@ public:
     // Goes to a record number regardless of order and filter. Throws GeneralFailure when out
     // of range (record numbers run from 1 to recordCount()).
     void go(std::int64_t recno);
+    // Goes to `other`'s current record as `other` read it, without reading it again, when
+    // `other` is a work area of the same table on a record with no change pending that it
+    // read just now by a seek or a go (or read inside the transaction at hand, with nothing
+    // written to the table since); false, with the pointer where it was, otherwise (go() then
+    // reads the record).
+    bool goToRecordOf(const OpenTable& other);
     bool eof() const;
     bool bof() const;
     std::int64_t recno() const;

@@ -36,7 +36,9 @@ TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
                        std::vector<TableColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_source(source),
       m_reader(std::make_unique<engine::OpenTable>(source.storePtr(), source.tableName(),
-                                                   engine::UseMode::ReadOnly)),
+                                                   engine::UseMode::ReadOnly,
+                                                   engine::Buffering::None, std::string(),
+                                                   engine::StartAt::Nowhere)),
       m_columns(std::move(columns)), m_keyPrefix(std::move(keyPrefix)) {
     std::vector<char> shownFields(m_source.fields().size(), 0);
     for (const TableColumn& column : m_columns) {
@@ -54,7 +56,7 @@ TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
     // fields are read once they are shown.
     bool atFirst = m_source.eof();
     if (!atFirst) {
-        m_reader->go(m_source.recno());
+        goTo(m_source.recno());
         atFirst = !visited();
     }
     if (atFirst)
@@ -64,6 +66,12 @@ TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
 }
 
 TableModel::~TableModel() = default;
+
+void TableModel::goTo(std::int64_t recno) {
+    // The caller's record, just read there, is not read again.
+    if (m_source.eof() || m_source.recno() != recno || !m_reader->goToRecordOf(m_source))
+        m_reader->go(recno);
+}
 
 void TableModel::followSource() {
     if (m_reader->order() != m_source.order())
@@ -143,7 +151,7 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool field
     if (m_recnos.empty())
         return read;
     if (!onEdge)
-        m_reader->go(forward ? m_recnos.back() : m_recnos.front());
+        goTo(forward ? m_recnos.back() : m_recnos.front());
     // The rows wanted and the one past them, in one read of the file; only their places when
     // their fields are left to be read as they are shown (a filter reads what it reads).
     m_reader->readAheadRows(count + 1);

@@ -121,6 +121,8 @@ private:
     ShownRow read(const engine::OpenTable& table) const;
     void keep(std::int64_t recno, ShownRow shownRow) const;
     QString shown(const engine::Value& value, const engine::FieldDef& field) const;
+    // The reader to record `recno`.
+    void goTo(std::int64_t recno);
     // The reader takes the source's order, filter and deleted-record setting.
     void followSource();
     // Whether the reader's record is one its order visits.

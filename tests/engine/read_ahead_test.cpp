@@ -351,5 +351,71 @@ TEST_F(ReadAheadTest, ASeekFindsTheFirstKeyNextToKeysThatBeginAlike) {
     }
 }
 
+// A work area that takes another's record instead of reading it must hold the record as the
+// table holds it: never a change still pending in the other, never a value written since by a
+// third work area, and it reads on from there as any work area does.
+TEST_F(ReadAheadTest, AWorkAreaTakingAnothersRecordHoldsItAsTheTableDoes) {
+    OpenTable source(m_store, "note", UseMode::Shared, Buffering::Row);
+    source.setOrder("code");
+    // Inside a step a record read in it stands while nothing is written, whatever the clock.
+    StoreTransaction step(*m_store);
+    struct Case {
+        const char* name;
+        std::function<void()> prepare; // leaves the source on a record or at eof
+        bool taken;
+        std::string code; // what the taker reads there when changed ("": as written)
+    };
+    const Case cases[] = {
+        {"just sought", [&] { source.seek(Value(code(101))); }, true, ""},
+        {"changed since by another work area",
+         [&] {
+             source.go(101);
+             m_table->go(101);
+             m_table->replace("code", Value(std::string("999")));
+         },
+         true, "999"},
+        {"a change pending",
+         [&] {
+             source.go(101);
+             source.replace("code", Value(std::string("998")));
+         },
+         false, ""},
+        {"at eof", [&] { source.seek(Value(std::string("000"))); }, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        OpenTable taker(m_store, "note", UseMode::ReadOnly, Buffering::None, {}, StartAt::Nowhere);
+        EXPECT_TRUE(taker.eof());
+        taker.setOrder("code");
+        ASSERT_EQ(taker.goToRecordOf(source), c.taken);
+        if (!c.taken) {
+            EXPECT_TRUE(taker.eof());
+            if (!source.eof())
+                taker.go(source.recno());
+            else
+                continue;
+        }
+        EXPECT_EQ(taker.recno(), source.recno());
+        const int i = static_cast<int>(taker.recno());
+        const std::string expected = c.taken && !c.code.empty() ? c.code : code(i);
+        EXPECT_EQ(trimRight(taker.text("code")), expected);
+        EXPECT_EQ(taker.text("body"), body(i));
+        EXPECT_EQ(trimRight(taker.currentKey().text()), expected);
+        source.revert();
+        if (c.code == "999") {
+            m_table->replace("code", Value(code(101)));
+            continue;
+        }
+        // Reads on in the order from the record taken.
+        const std::int64_t at = taker.recno();
+        taker.skip();
+        ASSERT_FALSE(taker.eof());
+        EXPECT_NE(taker.recno(), at);
+        EXPECT_GE(taker.currentKey().text(), code(i));
+        EXPECT_EQ(taker.text("body"), body(static_cast<int>(taker.recno())));
+    }
+}
+
 } // namespace
 } // namespace zentu::engine
