@@ -434,7 +434,6 @@ void AcctEditWindow::refreshForm() {
         AcctEditController& edit = *m_controller;
         const engine::OpenTable& c = edit.customer();
         const AcctDisplay shownNow = edit.display();
-        const bool view = edit.form() == AcctForm::View;
         for (const auto& [widget, index] : m_boxes) {
             auto* line = static_cast<QLineEdit*>(widget);
             const auto which = static_cast<AcctBox>(index);
