@@ -4,6 +4,7 @@
 
 #include "shell/main_menu.h"
 #include "shell/procedure_registry.h"
+#include "support/every_bar_inputs.h"
 
 #include <set>
 
@@ -18,16 +19,7 @@ TEST_F(MenuBars, EveryBarOfEveryModeRunsAProcedure) {
     std::set<std::string> missing;
     for (const char* mode : {"RENT", "STORE", "SERVICE"}) {
         for (bool clientEdition : {false, true}) {
-            shell::MainMenuInputs in;
-            in.gvStartMode = mode;
-            in.gvNaltoAcct = clientEdition;
-            in.gvMultiSite = true;
-            in.company = {true, true, true, true, true, true};
-            in.vendorInDataFolder = in.altPricingInDataFolder = true;
-            in.zip2storeInSharedFolder = in.emailHistOpen = in.zip2storeOpen = true;
-            in.gvUser = "INVT MGR";
-            in.devmode = true;
-            in.dirListRecords = 2;
+            const shell::MainMenuInputs in = test::everyBarShown(mode, clientEdition);
             for (const std::string& line : shell::barsWithoutProcedure(shell::KytOEM1(in), procedures)) {
                 missing.insert(line);
             }

@@ -6,6 +6,7 @@
 #include "shell/globals.h"
 #include "shell/main_menu.h"
 #include "shell/procedure_registry.h"
+#include "support/every_bar_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -245,16 +246,7 @@ TEST_F(MenuProcedures, BarsStillWithoutProcedure) {
     std::set<std::string> names;
     for (const char* mode : {"RENT", "STORE"}) {
         for (bool clientEdition : {false, true}) {
-            MainMenuInputs in;
-            in.gvStartMode = mode;
-            in.gvNaltoAcct = clientEdition;
-            in.gvMultiSite = true;
-            in.company = {true, true, true, true, true, true};
-            in.vendorInDataFolder = in.altPricingInDataFolder = true;
-            in.zip2storeInSharedFolder = in.emailHistOpen = in.zip2storeOpen = true;
-            in.gvUser = "INVT MGR";
-            in.devmode = true;
-            in.dirListRecords = 2;
+            const MainMenuInputs in = test::everyBarShown(mode, clientEdition);
             for (const auto& line : barsWithoutProcedure(KytOEM1(in), registry)) {
                 names.insert(line.substr(line.rfind(" -> ") + 4));
             }
