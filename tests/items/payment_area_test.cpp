@@ -44,6 +44,20 @@ public:
         start();
     }
 
+    // The last message shown, from its title on.
+    std::string lastMessage() {
+        const std::string& shown = dialogs.transcript();
+        return shown.substr(shown.rfind("message"));
+    }
+
+    // The ledger code and sales category of lines 1 to `lines`, "code/category " each.
+    std::string codesAndCategories(int lines) {
+        std::string codes;
+        for (int n = 1; n <= lines; ++n)
+            codes += lineText(n, Line::ledgercode) + "/" + lineText(n, Line::salescat) + " ";
+        return codes;
+    }
+
     // Each case of a table starts from here: one sold line of 100.00 on a cleared order without
     // dates, for the first customer, in RENT mode, with nothing posted yet.
     void start() {
@@ -569,13 +583,10 @@ TEST_F(PaymentAreaTest, LedgerCodePassGivesCodesUntilABadLine) {
     customer("000202");
     dialogs.answer(Answer::Yes);
     area().FinalIvcCmd();
-    EXPECT_EQ(dialogs.transcript().substr(dialogs.transcript().rfind("message")),
+    EXPECT_EQ(lastMessage(),
               "message \"Note problem! Order NOT POSTED!\" [Ok] Item on line 4 has bad sales "
               "category/ledger code. Please correct. -> Ok\n");
-    std::string codes;
-    for (int n = 1; n <= 5; ++n)
-        codes += lineText(n, Line::ledgercode) + "/" + lineText(n, Line::salescat) + " ";
-    EXPECT_EQ(codes, "41000/SALE 40000/RENT 40000/RENT /MISC /SALE ");
+    EXPECT_EQ(codesAndCategories(5), "41000/SALE 40000/RENT 40000/RENT /MISC /SALE ");
     EXPECT_EQ(log, "");
 }
 
@@ -600,13 +611,10 @@ TEST_F(PaymentAreaTest, LedgerCodePassTakesAnUncodedCategoryAndStopsThere) {
     customer("000202");
     dialogs.answer(Answer::Yes);
     area().FinalIvcCmd();
-    EXPECT_EQ(dialogs.transcript().substr(dialogs.transcript().rfind("message")),
+    EXPECT_EQ(lastMessage(),
               "message \"Note problem! Order NOT POSTED!\" [Ok] Item on line 2 has bad sales "
               "category/ledger code. Please correct. -> Ok\n");
-    std::string codes;
-    for (int n = 1; n <= 3; ++n)
-        codes += lineText(n, Line::ledgercode) + "/" + lineText(n, Line::salescat) + " ";
-    EXPECT_EQ(codes, "41000/SALE /MISC /SALE ");
+    EXPECT_EQ(codesAndCategories(3), "41000/SALE /MISC /SALE ");
     EXPECT_EQ(log, "");
 }
 
