@@ -12,12 +12,14 @@
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
+#include "engine/text.h"
 #include "items/invt_pk.h"
 #include "items/line_utilities.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
 #include "ui/table_model.h"
 
+#include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
 
@@ -141,23 +143,11 @@ private:
                 insert.reset();
             }
         }
-        // The working lines: as many columns as TmpItems has fields.
-        std::string columns;
-        for (int c = 0; c < lineColumns; ++c)
-            columns += ", c" + std::to_string(c);
-        exec(raw, "CREATE TABLE lines (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0" +
-                      columns + ")");
-        {
-            RawStatement insert(raw, "INSERT INTO lines (recno, c0, c1) VALUES (?1, ?1, ?2)");
-            for (int n = 1; n <= data::TmpItems::kLines; ++n) {
-                const std::string number = n <= kLines ? itemNumber(n) : std::string();
-                sqlite3_bind_int64(insert.get(), 1, n);
-                sqlite3_bind_text(insert.get(), 2, number.c_str(), -1, SQLITE_TRANSIENT);
-                insert.step();
-                insert.reset();
-            }
-        }
         exec(raw, "COMMIT");
+        // The working lines: TmpItems copied whole, its tag's key a column with its index.
+        engine::OpenTable& lines = g->workAreas().required("tmpitems");
+        availability::bench::copyTable(raw, lines);
+        lines.setShowDeleted(false);
     }
 
     std::filesystem::path m_folder;
@@ -254,44 +244,122 @@ void BM_InsertIEngine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// The same row work on TmpItems' raw copy: the item numbers read from the line on until a
+// blank one, then each line from there read whole and written whole one place down with its
+// new number and the tag's key, and the line opened blank, all in one commit.
 void BM_InsertIRaw(benchmark::State& state) {
+    namespace raw = availability::bench;
     Data& d = Data::get();
+    const engine::OpenTable& engineLines = d.g->workAreas().required("tmpitems");
+    const std::vector<engine::FieldDef>& fields = engineLines.fields();
+    const std::string table = raw::identifier(data::TmpItems::kTable);
+    const std::string number = raw::identifier(data::OrdItem::linenumbr);
+    const std::string item = raw::identifier(data::OrdItem::partnumbr);
     std::string columns;
     std::string places;
-    for (int c = 0; c < d.lineColumns; ++c) {
-        columns += (c ? ", c" : "c") + std::to_string(c);
+    int numberAt = -1;
+    int itemAt = -1;
+    int origAt = -1;
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+        columns += (c ? ", " : "") + raw::identifier(fields[c].name);
         places += (c ? ", ?" : "?") + std::to_string(c + 1);
+        if (fields[c].name == data::OrdItem::linenumbr)
+            numberAt = static_cast<int>(c);
+        if (fields[c].name == data::OrdItem::partnumbr)
+            itemAt = static_cast<int>(c);
+        if (fields[c].name == data::OrdItem::origpartno)
+            origAt = static_cast<int>(c);
     }
-    RawStatement free(d.raw, "UPDATE lines SET c1 = '' WHERE recno = " +
-                                 std::to_string(data::TmpItems::kLines));
-    RawStatement find(d.raw, "SELECT recno FROM lines WHERE recno >= 1 AND c1 = '' "
-                             "ORDER BY recno LIMIT 1");
-    RawStatement read(d.raw, "SELECT " + columns + " FROM lines WHERE recno = ?1");
-    RawStatement write(d.raw, "UPDATE lines SET (" + columns + ") = (" + places +
-                                  ") WHERE recno = ?" + std::to_string(d.lineColumns + 1));
-    RawStatement blank(d.raw, "UPDATE lines SET c1 = 'X' WHERE recno = 1");
+    const int width = static_cast<int>(fields.size());
+    // A blank line as the engine keeps it: character fields full of blanks, numbers nought.
+    std::vector<engine::Value> blankLine;
+    for (const engine::FieldDef& f : fields) {
+        switch (f.type) {
+        case engine::FieldType::Character:
+            blankLine.emplace_back(std::string(static_cast<std::size_t>(f.width), ' '));
+            break;
+        case engine::FieldType::Numeric:
+        case engine::FieldType::Currency:
+            blankLine.emplace_back(0.0);
+            break;
+        case engine::FieldType::Integer:
+            blankLine.emplace_back(std::int64_t{0});
+            break;
+        case engine::FieldType::Logical:
+            blankLine.emplace_back(false);
+            break;
+        case engine::FieldType::Memo:
+        case engine::FieldType::Binary:
+            blankLine.emplace_back(std::string());
+            break;
+        default:
+            blankLine.emplace_back();
+        }
+    }
+    const std::string marked = "X" + std::string(14, ' ');
+    RawStatement free(d.raw, "UPDATE " + table + " SET " + item + " = '" + std::string(15, ' ') +
+                                 "' WHERE recno = " + std::to_string(data::TmpItems::kLines));
+    RawStatement find(d.raw, "SELECT recno, " + item + " FROM " + table +
+                                 " WHERE recno >= ?1 ORDER BY recno");
+    std::unique_ptr<RawStatement> reads[2];
+    for (auto& read : reads)
+        read = std::make_unique<RawStatement>(d.raw, "SELECT " + columns + " FROM " + table +
+                                                         " WHERE recno = ?1");
+    RawStatement write(d.raw, "UPDATE " + table + " SET (" + columns + ", " +
+                                  raw::keyColumn("linenumbr") + ") = (" + places + ", ?" +
+                                  std::to_string(width + 1) + ") WHERE recno = ?" +
+                                  std::to_string(width + 2));
     for (auto _ : state) {
         state.PauseTiming();
         free.step();
         free.reset();
         state.ResumeTiming();
-        find.step();
-        const std::int64_t at = sqlite3_column_int64(find.get(), 0);
-        find.reset();
+        const std::int64_t at = 1;
         exec(d.raw, "BEGIN");
-        for (std::int64_t n = at; n > 1; --n) {
-            sqlite3_bind_int64(read.get(), 1, n - 1);
-            read.step();
-            for (int c = 0; c < d.lineColumns; ++c)
-                sqlite3_bind_value(write.get(), c + 1, sqlite3_column_value(read.get(), c));
-            sqlite3_bind_int64(write.get(), 1, n);
-            sqlite3_bind_int64(write.get(), d.lineColumns + 1, n);
+        std::int64_t last = 0;
+        sqlite3_bind_int64(find.get(), 1, at);
+        while (find.step()) {
+            const std::string_view text(
+                reinterpret_cast<const char*>(sqlite3_column_text(find.get(), 1)),
+                static_cast<std::size_t>(sqlite3_column_bytes(find.get(), 1)));
+            if (engine::isBlank(text)) {
+                last = sqlite3_column_int64(find.get(), 0);
+                break;
+            }
+        }
+        find.reset();
+        if (last == 0) {
+            state.SkipWithError("no free line");
+            break;
+        }
+        // Two reads take turns: the one above holds the line that moves into the one just read.
+        int above = 0;
+        sqlite3_bind_int64(reads[above]->get(), 1, at);
+        reads[above]->step();
+        for (std::int64_t n = at + 1; n <= last; ++n) {
+            RawStatement& below = *reads[1 - above];
+            sqlite3_bind_int64(below.get(), 1, n);
+            below.step();
+            for (int c = 0; c < width; ++c)
+                sqlite3_bind_value(write.get(), c + 1, sqlite3_column_value(reads[above]->get(), c));
+            sqlite3_bind_double(write.get(), numberAt + 1, static_cast<double>(n));
+            sqlite3_bind_double(write.get(), width + 1, static_cast<double>(n));
+            sqlite3_bind_int64(write.get(), width + 2, n);
             write.step();
             write.reset();
-            read.reset();
+            reads[above]->reset();
+            above = 1 - above;
         }
-        blank.step();
-        blank.reset();
+        reads[above]->reset();
+        for (int c = 0; c < width; ++c)
+            raw::bindValue(write.get(), c + 1, blankLine[static_cast<std::size_t>(c)]);
+        sqlite3_bind_double(write.get(), numberAt + 1, static_cast<double>(at));
+        sqlite3_bind_text(write.get(), itemAt + 1, marked.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(write.get(), origAt + 1, marked.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_double(write.get(), width + 1, static_cast<double>(at));
+        sqlite3_bind_int64(write.get(), width + 2, at);
+        write.step();
+        write.reset();
         exec(d.raw, "COMMIT");
     }
     state.SetItemsProcessed(state.iterations() * kLines);
