@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 #include "ui/table_model.h"
 
+#include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
 
@@ -125,28 +126,10 @@ private:
     void buildRaw() {
         check(sqlite3_open((m_folder / "raw.db").c_str(), &raw), raw);
         exec(raw, rawsql::kStoreSettings);
-        exec(raw, "CREATE TABLE invt (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
-                  " part_numbr TEXT, abbrcat TEXT, salescat TEXT, desc TEXT, weight REAL,"
-                  " price REAL, per_qty REAL, taxable TEXT, on_hand REAL, k_itemnum);"
-                  "CREATE INDEX invt_itemnum ON invt (k_itemnum, recno);");
-        exec(raw, "BEGIN");
-        {
-            RawStatement insert(raw, "INSERT INTO invt VALUES (?1, ?2, ?3, '', 'RENT', ?4, 0, "
-                                     "?5, 0, '', ?6, ?3)");
-            for (int n = 1; n <= kItems; ++n) {
-                const std::string number = itemNumber(n);
-                const std::string desc = description(n);
-                sqlite3_bind_int64(insert.get(), 1, n);
-                sqlite3_bind_int(insert.get(), 2, deleted(n) ? 1 : 0);
-                sqlite3_bind_text(insert.get(), 3, number.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert.get(), 4, desc.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(insert.get(), 5, n * 0.5);
-                sqlite3_bind_double(insert.get(), 6, n % 40);
-                insert.step();
-                insert.reset();
-            }
-        }
-        exec(raw, "COMMIT");
+        // The item table copied whole: every field a column at full width, the record number,
+        // the deleted mark and each tag's key as an indexed column.
+        engine::OpenTable copied(store, data::Invt::kTable);
+        availability::bench::copyTable(raw, copied);
     }
 
     std::filesystem::path m_folder;
@@ -232,33 +215,39 @@ void BM_DupChkEngine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
+// DUPS made anew and filled in one commit, as the engine makes it in one commit of the temp
+// folder; the walk reads each live record's number and record number in tag order.
 void BM_DupChkRaw(benchmark::State& state) {
     Data& d = Data::get();
     RawStatement walk(d.raw, "SELECT part_numbr, recno FROM invt WHERE del = 0 "
                              "ORDER BY k_itemnum, recno");
     for (auto _ : state) {
-        exec(d.raw, "DROP TABLE IF EXISTS dups;"
+        exec(d.raw, "BEGIN;"
+                    "DROP TABLE IF EXISTS dups;"
                     "CREATE TABLE dups (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0,"
                     " item TEXT, rn1 REAL, rn2 REAL)");
-        RawStatement insert(d.raw, "INSERT INTO dups (item, rn1, rn2) VALUES (?1, ?2, ?3)");
-        exec(d.raw, "BEGIN");
-        std::string previous;
-        std::int64_t previousRecno = 0;
-        while (walk.step()) {
-            const std::string number(
-                engine::trim(reinterpret_cast<const char*>(sqlite3_column_text(walk.get(), 0))));
-            const std::int64_t recno = sqlite3_column_int64(walk.get(), 1);
-            if (!previous.empty() && number == previous) {
-                sqlite3_bind_text(insert.get(), 1, previous.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(insert.get(), 2, previousRecno);
-                sqlite3_bind_int64(insert.get(), 3, recno);
-                insert.step();
-                insert.reset();
+        {
+            RawStatement insert(d.raw, "INSERT INTO dups (item, rn1, rn2) VALUES (?1, ?2, ?3)");
+            std::string previous;
+            std::int64_t previousRecno = 0;
+            while (walk.step()) {
+                const std::string number(engine::trim(
+                    reinterpret_cast<const char*>(sqlite3_column_text(walk.get(), 0))));
+                const std::int64_t recno = sqlite3_column_int64(walk.get(), 1);
+                if (!previous.empty() && number == previous) {
+                    std::string padded = previous;
+                    padded.resize(15, ' ');
+                    sqlite3_bind_text(insert.get(), 1, padded.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_double(insert.get(), 2, static_cast<double>(previousRecno));
+                    sqlite3_bind_double(insert.get(), 3, static_cast<double>(recno));
+                    insert.step();
+                    insert.reset();
+                }
+                previous = number;
+                previousRecno = recno;
             }
-            previous = number;
-            previousRecno = recno;
+            walk.reset();
         }
-        walk.reset();
         exec(d.raw, "COMMIT");
     }
     state.SetItemsProcessed(state.iterations() * kItems);
