@@ -1,6 +1,7 @@
 // The print copy of a 500-line order (PrintitPrep), the same followed by its PDF (MakePDF), and,
-// as the floor the copy is measured against, the 500 line rows written by plain SQLite inserts
-// of the same width in one transaction.
+// as the yardstick the copy is measured against, the order and its 500 lines read whole from
+// raw copies of the program's tables and written whole, with their keys, into copy tables made
+// again in one commit.
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
 
@@ -13,6 +14,7 @@
 
 #include <QGuiApplication>
 
+#include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
 
@@ -133,41 +135,130 @@ void BM_PrintitPrepAndMakePdfOf500LineOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintitPrepAndMakePdfOf500LineOrder)->Unit(benchmark::kMillisecond);
 
-// The floor: a table of the line copy's width, refilled with 500 rows by prepared inserts.
+// Makes in `db` an empty table of `def`'s shape as the raw copies keep one (record number,
+// deleted mark, a column per field, an indexed key column per tag); returns the insert of a
+// whole row with its keys.
+std::string makeRawTable(sqlite3* db, const engine::TableDef& def) {
+    namespace raw = availability::bench;
+    const std::string name = raw::identifier(def.name);
+    std::string create = "CREATE TABLE " + name +
+                         " (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0";
+    std::string columns = "del";
+    std::string params = "?1";
+    int p = 1;
+    for (const engine::FieldDef& f : def.fields) {
+        create += ", " + raw::identifier(f.name) + " " + raw::rawColumnType(f.type);
+        columns += ", " + raw::identifier(f.name);
+        params += ", ?" + std::to_string(++p);
+    }
+    for (const engine::TagDef& t : def.tags) {
+        create += ", " + raw::keyColumn(t.name);
+        columns += ", " + raw::keyColumn(t.name);
+        params += ", ?" + std::to_string(++p);
+    }
+    rawsql::exec(db, create + ")");
+    for (const engine::TagDef& t : def.tags)
+        rawsql::exec(db, "CREATE INDEX " + raw::identifier(def.name + "_" + t.name) + " ON " +
+                             name + " (" + raw::keyColumn(t.name) + ", recno)");
+    return "INSERT INTO " + name + " (" + columns + ") VALUES (" + params + ")";
+}
+
+// The yardstick: the same copies made with SQLite itself. The order and its 500 lines are read
+// whole from raw copies of Order and OrdItem (every field at full width, each tag's key an
+// indexed column) in a file of their own, and written whole with their keys into the two copy
+// tables, dropped and made again, in one commit of a second file, as the temp folder's.
 void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("zentu-raw-bench-" + std::to_string(getpid()) + ".db"))
-                                 .string();
-    std::filesystem::remove(file);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, rawsql::kStoreSettings, nullptr, nullptr, nullptr);
-    const std::size_t width = d::OrdItem::definition().fields.size() + 1;
-    std::string columns, marks;
-    for (std::size_t i = 0; i < width; ++i) {
-        columns += (i ? ", c" : "c") + std::to_string(i);
-        marks += i ? ", ?" : "?";
+    namespace raw = availability::bench;
+    Workstation ws;
+    const std::filesystem::path folder = ws.m_root / "raw";
+    std::filesystem::create_directories(folder);
+    sqlite3* source = nullptr;
+    sqlite3* copies = nullptr;
+    rawsql::check(sqlite3_open((folder / "data.db").c_str(), &source), source);
+    rawsql::check(sqlite3_open((folder / "temp.db").c_str(), &copies), copies);
+    rawsql::exec(source, rawsql::kStoreSettings);
+    rawsql::exec(copies, rawsql::kStoreSettings);
+    {
+        engine::OpenTable order(ws.data, d::Order::kTable);
+        engine::OpenTable items(ws.data, d::OrdItem::kTable);
+        raw::copyTable(source, order);
+        raw::copyTable(source, items);
     }
+    const engine::TableDef headerDef = printing::headerCopyDefinition(*ws.data);
+    const engine::TableDef lineDef = printing::lineCopyDefinition(*ws.data);
+    const std::size_t headerWidth = headerDef.fields.size();
+    const std::size_t lineWidth = ws.data->definition(d::OrdItem::kTable).fields.size();
+    const std::size_t extra = lineDef.fields.size() - lineWidth; // note1, blank in every copy
+    const std::string note1(20, ' ');
+    std::string lineColumns;
+    for (std::size_t i = 0; i < lineWidth; ++i)
+        lineColumns += ", " + raw::identifier(lineDef.fields[i].name);
+    std::string headerColumns;
+    for (std::size_t i = 0; i < headerWidth; ++i)
+        headerColumns += ", " + raw::identifier(headerDef.fields[i].name);
+    rawsql::RawStatement header(source, "SELECT del" + headerColumns + ", " +
+                                            raw::keyColumn("ordernumbr") + " FROM " +
+                                            raw::identifier(d::Order::kTable) + " WHERE " +
+                                            raw::keyColumn("ordernumbr") +
+                                            " = ?1 ORDER BY recno");
+    rawsql::RawStatement lines(source, "SELECT del" + lineColumns + ", " + raw::keyColumn("ordln") +
+                                           ", " + raw::identifier(d::OrdItem::partnumbr) +
+                                           " FROM " + raw::identifier(d::OrdItem::kTable) +
+                                           " WHERE " + raw::keyColumn("ordln") + " >= ?1 AND " +
+                                           raw::keyColumn("ordln") + " < ?1 || '~' ORDER BY " +
+                                           raw::keyColumn("ordln") + ", recno");
+    const std::string number = "0000101";
+    int copied = 0;
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN; DROP TABLE IF EXISTS copy;", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, ("CREATE TABLE copy (" + columns + ")").c_str(), nullptr, nullptr,
-                     nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, ("INSERT INTO copy VALUES (" + marks + ")").c_str(), -1, &insert,
-                           nullptr);
-        for (int n = 1; n <= kLines; ++n) {
-            for (std::size_t i = 0; i < width; ++i) {
-                sqlite3_bind_text(insert, static_cast<int>(i + 1), "CHAIR          ", -1,
-                                  SQLITE_STATIC);
+        rawsql::exec(copies, "BEGIN");
+        rawsql::exec(copies, "DROP TABLE IF EXISTS " + raw::identifier(printing::kTmpOrdPk) +
+                                 "; DROP TABLE IF EXISTS " +
+                                 raw::identifier(printing::kTmpItmPk));
+        {
+            rawsql::RawStatement addHeader(copies, makeRawTable(copies, headerDef));
+            rawsql::RawStatement addLine(copies, makeRawTable(copies, lineDef));
+            sqlite3_bind_text(header.get(), 1, number.c_str(), -1, SQLITE_STATIC);
+            while (header.step()) {
+                for (std::size_t i = 0; i <= headerWidth + 1; ++i)
+                    sqlite3_bind_value(addHeader.get(), static_cast<int>(i + 1),
+                                       sqlite3_column_value(header.get(), static_cast<int>(i)));
+                addHeader.step();
+                addHeader.reset();
             }
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+            header.reset();
+            copied = 0;
+            sqlite3_bind_text(lines.get(), 1, number.c_str(), -1, SQLITE_STATIC);
+            while (lines.step()) {
+                sqlite3_stmt* s = lines.get();
+                for (std::size_t i = 0; i <= lineWidth; ++i)
+                    sqlite3_bind_value(addLine.get(), static_cast<int>(i + 1),
+                                       sqlite3_column_value(s, static_cast<int>(i)));
+                int p = static_cast<int>(lineWidth) + 2;
+                for (std::size_t i = 0; i < extra; ++i)
+                    sqlite3_bind_text(addLine.get(), p++, note1.c_str(), -1, SQLITE_STATIC);
+                // ordlnnum: the line's order-and-line key; orditm: order and item number.
+                sqlite3_bind_value(addLine.get(), p++,
+                                   sqlite3_column_value(s, static_cast<int>(lineWidth) + 1));
+                const auto text = [s](int column) {
+                    return std::string(
+                        reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+                };
+                const std::string orditm = number + text(static_cast<int>(lineWidth) + 2);
+                sqlite3_bind_text(addLine.get(), p++, orditm.c_str(),
+                                  static_cast<int>(orditm.size()), SQLITE_TRANSIENT);
+                addLine.step();
+                addLine.reset();
+                ++copied;
+            }
+            lines.reset();
         }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        rawsql::exec(copies, "COMMIT");
     }
-    sqlite3_close(db);
-    std::filesystem::remove(file);
+    if (copied != kLines)
+        state.SkipWithError("not every line copied");
+    sqlite3_close(copies);
+    sqlite3_close(source);
 }
 BENCHMARK(BM_RawSqliteInsertOf500Lines)->Unit(benchmark::kMillisecond);
 
