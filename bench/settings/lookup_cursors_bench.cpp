@@ -1,16 +1,18 @@
 // MkLkVars over a Lookup of 2,000 entries spread over the thirteen categories, as start-up, a
 // location switch and every close of the lookup editor run it; and, as the yardstick, the same
-// row work with SQLite itself: the 2,000 entries read from a lookup table in record order, and
-// the thirteen cursor tables (record number, deleted mark and the three fields, as the engine
-// keeps them) emptied and filled with their category's rows in one transaction. The ratio of
+// row work with SQLite itself: the 2,000 entries read from a copy of Lookup in record order, and
+// the thirteen cursor tables (record number, deleted mark and the three fields at full width, as
+// the engine keeps them) emptied and filled with their category's rows in one transaction. The ratio of
 // the two is the engine's cost over the bare database for this step.
 #include "data/settings.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
+#include "engine/text.h"
 #include "platform/scripted_dialogs.h"
 #include "settings/lookup_cursors.h"
 #include "shell/globals.h"
 
+#include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
 #include <benchmark/benchmark.h>
 
@@ -81,6 +83,7 @@ public:
         std::filesystem::remove_all(m_root, ignored);
     }
     shell::Globals& globals() { return *m_globals; }
+    const std::shared_ptr<engine::Store>& data() const { return m_data; }
     std::filesystem::path root() const { return m_root; }
 
 private:
@@ -112,20 +115,10 @@ void BM_RawSqliteCursors(benchmark::State& state) {
         throw std::runtime_error("cannot open the yardstick database");
     }
     exec(db, rawsql::kStoreSettings);
-    exec(db, "CREATE TABLE lookup (recno INTEGER PRIMARY KEY, del INTEGER NOT NULL DEFAULT 0, "
-             "lucategory TEXT, lucode TEXT, ludata TEXT)");
     {
-        exec(db, "BEGIN");
-        rawsql::RawStatement add(db, "INSERT INTO lookup (lucategory, lucode, ludata) VALUES "
-                                     "(?1, ?2, ?3)");
-        for (const Entry& entry : entries()) {
-            sqlite3_bind_text(add.get(), 1, entry.category.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(add.get(), 2, entry.code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(add.get(), 3, entry.data.c_str(), -1, SQLITE_TRANSIENT);
-            add.step();
-            add.reset();
-        }
-        exec(db, "COMMIT");
+        // Lookup copied whole: its fields at full width, each tag's key an indexed column.
+        engine::OpenTable lookup(location.data(), data::Lookup::kTable);
+        availability::bench::copyTable(db, lookup);
     }
     std::vector<std::unique_ptr<rawsql::RawStatement>> empties;
     std::vector<std::unique_ptr<rawsql::RawStatement>> inserts;
@@ -147,20 +140,24 @@ void BM_RawSqliteCursors(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<Entry> all;
         while (read.step()) {
-            all.push_back({text(read.get(), 0), text(read.get(), 1), text(read.get(), 2)});
+            all.push_back({engine::upper(engine::trim(text(read.get(), 0))), text(read.get(), 1),
+                           text(read.get(), 2)});
         }
         read.reset();
         exec(db, "BEGIN");
         for (std::size_t c = 0; c < kLookupCursors.size(); ++c) {
-            const std::string category(kLookupCursors[c].category);
+            const std::string_view category(kLookupCursors[c].category);
             empties[c]->step();
             empties[c]->reset();
             sqlite3_stmt* insert = inserts[c]->get();
             for (const Entry& entry : all) {
-                if (entry.category.rfind(category.substr(0, 10), 0) != 0) {
+                if (!engine::startsWith(entry.category, category)) {
                     continue;
                 }
-                const std::string cddat = (entry.code + "," + entry.data).substr(0, 100);
+                // The cursor's fields as the engine keeps them, at full width.
+                std::string cddat = std::string(engine::trim(entry.code)) + "," +
+                                    std::string(engine::trim(entry.data));
+                cddat.resize(kCddatWidth, ' ');
                 sqlite3_bind_text(insert, 1, entry.code.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(insert, 2, entry.data.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_text(insert, 3, cddat.c_str(), -1, SQLITE_TRANSIENT);
