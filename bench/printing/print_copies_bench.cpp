@@ -1,7 +1,7 @@
 // The print copy of a 500-line order (PrintitPrep), the same followed by its PDF (MakePDF), and,
 // as the yardstick the copy is measured against, the order and its 500 lines read whole from
-// raw copies of the program's tables and written whole, with their keys, into copy tables made
-// again in one commit.
+// raw copies of the program's tables and written whole, with their keys, into the emptied copy
+// tables in one commit.
 #include "printing/print_copies.h"
 #include "printing/print_order.h"
 
@@ -166,7 +166,7 @@ std::string makeRawTable(sqlite3* db, const engine::TableDef& def) {
 // The yardstick: the same copies made with SQLite itself. The order and its 500 lines are read
 // whole from raw copies of Order and OrdItem (every field at full width, each tag's key an
 // indexed column) in a file of their own, and written whole with their keys into the two copy
-// tables, dropped and made again, in one commit of a second file, as the temp folder's.
+// tables, emptied, in one commit of a second file, as the temp folder's.
 void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
     namespace raw = availability::bench;
     Workstation ws;
@@ -209,14 +209,21 @@ void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
                                            raw::keyColumn("ordln") + ", recno");
     const std::string number = "0000101";
     int copied = 0;
+    // The copy tables are made once and emptied at every later copy, as the program keeps them.
+    std::string insertHeader;
+    std::string insertLine;
+    rawsql::exec(copies, "BEGIN");
+    insertHeader = makeRawTable(copies, headerDef);
+    insertLine = makeRawTable(copies, lineDef);
+    rawsql::exec(copies, "COMMIT");
+    rawsql::RawStatement addHeader(copies, insertHeader);
+    rawsql::RawStatement addLine(copies, insertLine);
+    const std::string empty = "DELETE FROM " + raw::identifier(printing::kTmpOrdPk) +
+                              "; DELETE FROM " + raw::identifier(printing::kTmpItmPk);
     for (auto _ : state) {
         rawsql::exec(copies, "BEGIN");
-        rawsql::exec(copies, "DROP TABLE IF EXISTS " + raw::identifier(printing::kTmpOrdPk) +
-                                 "; DROP TABLE IF EXISTS " +
-                                 raw::identifier(printing::kTmpItmPk));
+        rawsql::exec(copies, empty);
         {
-            rawsql::RawStatement addHeader(copies, makeRawTable(copies, headerDef));
-            rawsql::RawStatement addLine(copies, makeRawTable(copies, lineDef));
             sqlite3_bind_text(header.get(), 1, number.c_str(), -1, SQLITE_STATIC);
             while (header.step()) {
                 for (std::size_t i = 0; i <= headerWidth + 1; ++i)

@@ -46,6 +46,29 @@ void compactAddress(OpenTable& row, std::string_view line1, std::string_view lin
     }
 }
 
+// An empty copy table of `def`'s shape in `temp`, open for exclusive use under its name. One
+// left by an earlier copy with the same fields and tags is emptied: a change of the folder's
+// structure costs far more than the rows it held. Any other is erased and made anew.
+OpenTable& freshCopy(engine::WorkAreas& areas, const std::shared_ptr<engine::Store>& temp,
+                     const engine::TableDef& def, engine::Buffering buffering) {
+    bool reused = false;
+    if (temp->hasTable(def.name)) {
+        const engine::TableDef kept = temp->definition(def.name);
+        reused = kept.fields == def.fields && kept.tags == def.tags;
+        if (!reused) {
+            temp->eraseTable(def.name);
+        }
+    }
+    if (!reused) {
+        temp->createTable(def);
+    }
+    OpenTable& copy = areas.use(temp, def.name, engine::UseMode::Exclusive, buffering);
+    if (reused) {
+        copy.zap();
+    }
+    return copy;
+}
+
 } // namespace
 
 engine::TableDef headerCopyDefinition(const engine::Store& data) {
@@ -125,16 +148,10 @@ void PrintitPrep(shell::Globals& g) {
     // so that nothing of them is left to write afterwards.
     engine::StoreTransaction writes(*temp);
     try {
-        for (std::string_view name : {kTmpOrdPk, kTmpItmPk}) {
-            if (temp->hasTable(name)) {
-                temp->eraseTable(name);
-            }
-        }
-        temp->createTable(headerCopyDefinition(order.store()));
-        temp->createTable(lineCopyDefinition(items.store()));
-        OpenTable& header = areas.use(temp, kTmpOrdPk, engine::UseMode::Exclusive);
-        OpenTable& lines =
-            areas.use(temp, kTmpItmPk, engine::UseMode::Exclusive, engine::Buffering::Row);
+        OpenTable& header = freshCopy(areas, temp, headerCopyDefinition(order.store()),
+                                      engine::Buffering::None);
+        OpenTable& lines = freshCopy(areas, temp, lineCopyDefinition(items.store()),
+                                     engine::Buffering::Row);
         items.setOrder("ordln");
         for (; !order.eof() && order.text(d::Order::ordernumbr) == number; order.skip()) {
             header.append(order.scatter());

@@ -2,6 +2,8 @@
 
 #include "printing/heading_lines.h"
 
+#include <functional>
+
 namespace zentu::printing::test {
 namespace {
 
@@ -74,6 +76,52 @@ TEST_F(PrintCopies, AFailedRebuildLeavesThePreviousCopies) {
     temp->failNthWrite(0);
     g->workAreas().use(temp, kTmpItmPk, engine::UseMode::Exclusive).setOrder("ordlnnum");
     EXPECT_EQ(lineCopy(), "1 TABLE 4 \n");
+}
+
+// Whatever copies an earlier step left (of this shape with more lines, or of another shape),
+// the new copies hold this order alone, in the copies' own shape, numbered from record 1.
+TEST_F(PrintCopies, PrintitPrepReplacesTheCopiesAnEarlierStepLeft) {
+    addStandardOrders();
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"LongerCopyOfTheSameShape", [&] { prepare(kRental); }},
+        {"CopiesOfAnotherShape",
+         [&] {
+             g->workAreas().close(kTmpOrdPk);
+             g->workAreas().close(kTmpItmPk);
+             for (std::string_view name : {kTmpOrdPk, kTmpItmPk}) {
+                 if (temp->hasTable(name))
+                     temp->eraseTable(name);
+                 temp->createTable({std::string(name),
+                                    {engine::charField(std::string(d::OrdItem::partnumbr), 15)},
+                                    {}});
+                 OpenTable left(temp, name);
+                 for (int n = 0; n < 3; ++n)
+                     left.append({{std::string(d::OrdItem::partnumbr), std::string("OLD")}});
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        prepare(kQuote);
+        ASSERT_TRUE(copiesReady(*g));
+        EXPECT_EQ(lineCopy(), "1 TABLE 4 \n");
+        OpenTable& lines = table(kTmpItmPk);
+        EXPECT_EQ(lines.fields(), lineCopyDefinition(*data).fields);
+        EXPECT_EQ(temp->definition(kTmpItmPk).tags, lineCopyDefinition(*data).tags);
+        lines.setOrder("");
+        lines.goTop();
+        EXPECT_EQ(lines.recno(), 1);
+        EXPECT_EQ(lines.recordCount(), 1);
+        OpenTable& header = table(kTmpOrdPk);
+        EXPECT_EQ(header.recordCount(), 1);
+        EXPECT_EQ(header.text(d::Order::ordernumbr), kQuote);
+        EXPECT_EQ(temp->definition(kTmpOrdPk).tags, headerCopyDefinition(*data).tags);
+    }
 }
 
 // ---- AddrAdj ----------------------------------------------------------------------------------
