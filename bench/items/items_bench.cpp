@@ -10,6 +10,7 @@
 // transaction.
 #include "data/inventory.h"
 #include "data/orders.h"
+#include "engine/field_values.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine/text.h"
@@ -25,7 +26,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -244,10 +249,41 @@ void BM_InsertIEngine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// What the yardstick may pay beside its row work, as the engine pays it: a record lock of the
+// program's own on each line written (an open-file-description lock on the lock file and an
+// entry of the in-process table), all held until the commit; each value fitted to its field.
+struct RawPromises {
+    bool recordLocks = false;
+    bool fitting = false;
+};
+
+// A value read by a raw statement as the engine holds it for `field`.
+engine::Value engineValue(sqlite3_stmt* s, int column, const engine::FieldDef& field) {
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (field.type == engine::FieldType::Date)
+            return engine::Date::fromDayNumber(sqlite3_column_int64(s, column));
+        if (field.type == engine::FieldType::Logical)
+            return sqlite3_column_int64(s, column) != 0;
+        return static_cast<std::int64_t>(sqlite3_column_int64(s, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(s, column);
+    default: {
+        const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+        if (field.type == engine::FieldType::DateTime)
+            return engine::DateTime::fromStamp14(text);
+        return text;
+    }
+    }
+}
+
 // The same row work on TmpItems' raw copy: the item numbers read from the line on until a
 // blank one, then each line from there read whole and written whole one place down with its
 // new number and the tag's key, and the line opened blank, all in one commit.
-void BM_InsertIRaw(benchmark::State& state) {
+void insertIRaw(benchmark::State& state, RawPromises promises) {
     namespace raw = availability::bench;
     Data& d = Data::get();
     const engine::OpenTable& engineLines = d.g->workAreas().required("tmpitems");
@@ -309,6 +345,40 @@ void BM_InsertIRaw(benchmark::State& state) {
                                   raw::keyColumn("linenumbr") + ") = (" + places + ", ?" +
                                   std::to_string(width + 1) + ") WHERE recno = ?" +
                                   std::to_string(width + 2));
+    const std::string tableName(data::TmpItems::kTable);
+    std::vector<engine::Value> fitted(fields.size());
+    const int lockFile =
+        promises.recordLocks
+            ? ::open((std::filesystem::temp_directory_path() /
+                      ("zentu-items-bench-locks-" + std::to_string(::getpid())))
+                         .c_str(),
+                     O_RDWR | O_CREAT, 0600)
+            : -1;
+    constexpr off_t kLockBase = off_t{1} << 32;
+    std::map<std::int64_t, std::vector<const void*>> held;
+    const auto lockLine = [&](std::int64_t recno) {
+        if (lockFile < 0)
+            return;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kLockBase + recno;
+        lock.l_len = 1;
+        if (::fcntl(lockFile, F_OFD_SETLK, &lock) == -1)
+            throw std::runtime_error("the line lock was refused");
+        held[recno].push_back(&held);
+    };
+    const auto releaseLines = [&] {
+        if (lockFile < 0 || held.empty())
+            return;
+        struct flock lock {};
+        lock.l_type = F_UNLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kLockBase + held.begin()->first;
+        lock.l_len = held.rbegin()->first - held.begin()->first + 1;
+        ::fcntl(lockFile, F_OFD_SETLK, &lock);
+        held.clear();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         free.step();
@@ -340,8 +410,19 @@ void BM_InsertIRaw(benchmark::State& state) {
             RawStatement& below = *reads[1 - above];
             sqlite3_bind_int64(below.get(), 1, n);
             below.step();
-            for (int c = 0; c < width; ++c)
-                sqlite3_bind_value(write.get(), c + 1, sqlite3_column_value(reads[above]->get(), c));
+            lockLine(n);
+            if (promises.fitting) {
+                for (int c = 0; c < width; ++c) {
+                    const auto i = static_cast<std::size_t>(c);
+                    engine::fitValue(fields[i], engineValue(reads[above]->get(), c, fields[i]),
+                                     tableName, n, fitted[i]);
+                    raw::bindValue(write.get(), c + 1, fitted[i]);
+                }
+            } else {
+                for (int c = 0; c < width; ++c)
+                    sqlite3_bind_value(write.get(), c + 1,
+                                       sqlite3_column_value(reads[above]->get(), c));
+            }
             sqlite3_bind_double(write.get(), numberAt + 1, static_cast<double>(n));
             sqlite3_bind_double(write.get(), width + 1, static_cast<double>(n));
             sqlite3_bind_int64(write.get(), width + 2, n);
@@ -351,8 +432,16 @@ void BM_InsertIRaw(benchmark::State& state) {
             above = 1 - above;
         }
         reads[above]->reset();
-        for (int c = 0; c < width; ++c)
-            raw::bindValue(write.get(), c + 1, blankLine[static_cast<std::size_t>(c)]);
+        lockLine(at);
+        for (int c = 0; c < width; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            if (promises.fitting) {
+                engine::fitValue(fields[i], blankLine[i], tableName, at, fitted[i]);
+                raw::bindValue(write.get(), c + 1, fitted[i]);
+            } else {
+                raw::bindValue(write.get(), c + 1, blankLine[i]);
+            }
+        }
         sqlite3_bind_double(write.get(), numberAt + 1, static_cast<double>(at));
         sqlite3_bind_text(write.get(), itemAt + 1, marked.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(write.get(), origAt + 1, marked.c_str(), -1, SQLITE_STATIC);
@@ -361,12 +450,31 @@ void BM_InsertIRaw(benchmark::State& state) {
         write.step();
         write.reset();
         exec(d.raw, "COMMIT");
+        releaseLines();
     }
+    if (lockFile >= 0)
+        ::close(lockFile);
     state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_InsertIRaw(benchmark::State& state) {
+    insertIRaw(state, {});
+}
+void BM_InsertIRawWithRecordLocks(benchmark::State& state) {
+    insertIRaw(state, {.recordLocks = true});
+}
+void BM_InsertIRawWithFitting(benchmark::State& state) {
+    insertIRaw(state, {.fitting = true});
+}
+void BM_InsertIRawWithRecordLocksAndFitting(benchmark::State& state) {
+    insertIRaw(state, {.recordLocks = true, .fitting = true});
 }
 
 BENCHMARK(BM_InsertIEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertIRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertIRawWithRecordLocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertIRawWithFitting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertIRawWithRecordLocksAndFitting)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::items
