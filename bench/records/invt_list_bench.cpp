@@ -217,10 +217,9 @@ void BM_DupChkEngine(benchmark::State& state) {
 
 // DUPS made anew and filled in one commit, as the engine makes it in one commit of the temp
 // folder; the walk reads each live record's number and record number in tag order.
-void BM_DupChkRaw(benchmark::State& state) {
+void dupChkRaw(benchmark::State& state, const char* walkSql) {
     Data& d = Data::get();
-    RawStatement walk(d.raw, "SELECT part_numbr, recno FROM invt WHERE del = 0 "
-                             "ORDER BY k_itemnum, recno");
+    RawStatement walk(d.raw, walkSql);
     for (auto _ : state) {
         exec(d.raw, "BEGIN;"
                     "DROP TABLE IF EXISTS dups;"
@@ -253,8 +252,20 @@ void BM_DupChkRaw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
+void BM_DupChkRaw(benchmark::State& state) {
+    dupChkRaw(state, "SELECT part_numbr, recno FROM invt WHERE del = 0 ORDER BY k_itemnum, recno");
+}
+
+// The same, each row read with its place in the tag as the engine keeps it, to read on from:
+// the tag's key (the last columns of the row) and the deleted mark beside the record number.
+void BM_DupChkRawWithTagPlace(benchmark::State& state) {
+    dupChkRaw(state, "SELECT part_numbr, recno, del, k_itemnum FROM invt WHERE del = 0 "
+                     "ORDER BY k_itemnum, recno");
+}
+
 BENCHMARK(BM_DupChkEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DupChkRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DupChkRawWithTagPlace)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::records
