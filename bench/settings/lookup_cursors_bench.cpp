@@ -5,6 +5,7 @@
 // the engine keeps them) emptied and filled with their category's rows in one transaction. The ratio of
 // the two is the engine's cost over the bare database for this step.
 #include "data/settings.h"
+#include "engine/field_values.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "engine/text.h"
@@ -108,7 +109,15 @@ void exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-void BM_RawSqliteCursors(benchmark::State& state) {
+// What the yardstick may pay beside its row work, as the engine pays it: Lookup read as the
+// work area holds a record read whole (every tag's key with its fields, the record number and
+// deleted mark); each value written fitted to its field.
+struct RawPromises {
+    bool wholeRows = false;
+    bool fitting = false;
+};
+
+void rawCursors(benchmark::State& state, RawPromises promises) {
     Location location;
     sqlite3* db = nullptr;
     if (sqlite3_open((location.root() / "raw.db").string().c_str(), &db) != SQLITE_OK) {
@@ -131,8 +140,21 @@ void BM_RawSqliteCursors(benchmark::State& state) {
         inserts.push_back(std::make_unique<rawsql::RawStatement>(
             db, "INSERT INTO " + name + " (lucode, ludata, cddat) VALUES (?1, ?2, ?3)"));
     }
-    rawsql::RawStatement read(db, "SELECT lucategory, lucode, ludata FROM lookup WHERE del = 0 "
-                                  "ORDER BY recno");
+    std::string keys;
+    if (promises.wholeRows)
+        for (const engine::TagDef& tag : location.data()->definition(data::Lookup::kTable).tags)
+            keys += ", " + availability::bench::keyColumn(tag.name);
+    rawsql::RawStatement read(db, "SELECT lucategory, lucode, ludata" +
+                                      std::string(promises.wholeRows ? ", recno, del" : "") +
+                                      keys + " FROM lookup WHERE del = 0 ORDER BY recno");
+    const std::vector<engine::FieldDef> cursorFields = {
+        engine::charField(std::string(data::Lookup::lucode), 10),
+        engine::charField(std::string(data::Lookup::ludata), 100),
+        engine::charField(std::string(kCddat), kCddatWidth)};
+    std::vector<engine::Value> fitted(cursorFields.size());
+    const int keyColumns = promises.wholeRows ? 5 + static_cast<int>(location.data()->definition(
+                                                        data::Lookup::kTable).tags.size())
+                                              : 3;
     auto text = [](sqlite3_stmt* s, int column) {
         const unsigned char* t = sqlite3_column_text(s, column);
         return std::string(t ? reinterpret_cast<const char*>(t) : "");
@@ -142,6 +164,8 @@ void BM_RawSqliteCursors(benchmark::State& state) {
         while (read.step()) {
             all.push_back({engine::upper(engine::trim(text(read.get(), 0))), text(read.get(), 1),
                            text(read.get(), 2)});
+            for (int k = 3; k < keyColumns; ++k)
+                benchmark::DoNotOptimize(text(read.get(), k));
         }
         read.reset();
         exec(db, "BEGIN");
@@ -158,9 +182,19 @@ void BM_RawSqliteCursors(benchmark::State& state) {
                 std::string cddat = std::string(engine::trim(entry.code)) + "," +
                                     std::string(engine::trim(entry.data));
                 cddat.resize(kCddatWidth, ' ');
-                sqlite3_bind_text(insert, 1, entry.code.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 2, entry.data.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 3, cddat.c_str(), -1, SQLITE_TRANSIENT);
+                if (promises.fitting) {
+                    const std::string* values[] = {&entry.code, &entry.data, &cddat};
+                    for (std::size_t i = 0; i < cursorFields.size(); ++i) {
+                        engine::fitValue(cursorFields[i], engine::Value(*values[i]),
+                                         std::string(kLookupCursors[c].cursor), 0, fitted[i]);
+                        availability::bench::bindValue(insert, static_cast<int>(i + 1),
+                                                       fitted[i]);
+                    }
+                } else {
+                    sqlite3_bind_text(insert, 1, entry.code.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(insert, 2, entry.data.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(insert, 3, cddat.c_str(), -1, SQLITE_TRANSIENT);
+                }
                 inserts[c]->step();
                 inserts[c]->reset();
             }
@@ -172,7 +206,23 @@ void BM_RawSqliteCursors(benchmark::State& state) {
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
+
+void BM_RawSqliteCursors(benchmark::State& state) {
+    rawCursors(state, {});
+}
+void BM_RawSqliteCursorsWithWholeRows(benchmark::State& state) {
+    rawCursors(state, {.wholeRows = true});
+}
+void BM_RawSqliteCursorsWithFitting(benchmark::State& state) {
+    rawCursors(state, {.fitting = true});
+}
+void BM_RawSqliteCursorsWithWholeRowsAndFitting(benchmark::State& state) {
+    rawCursors(state, {.wholeRows = true, .fitting = true});
+}
 BENCHMARK(BM_RawSqliteCursors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteCursorsWithWholeRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteCursorsWithFitting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteCursorsWithWholeRowsAndFitting)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::settings
