@@ -62,6 +62,29 @@ inline void bindValue(sqlite3_stmt* s, int i, const engine::Value& v) {
     }
 }
 
+// A value read by a raw statement as the engine holds it for `field`.
+inline engine::Value columnValue(sqlite3_stmt* s, int column, const engine::FieldDef& field) {
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        if (field.type == engine::FieldType::Date)
+            return engine::Date::fromDayNumber(sqlite3_column_int64(s, column));
+        if (field.type == engine::FieldType::Logical)
+            return sqlite3_column_int64(s, column) != 0;
+        return static_cast<std::int64_t>(sqlite3_column_int64(s, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(s, column);
+    default: {
+        const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+        if (field.type == engine::FieldType::DateTime)
+            return engine::DateTime::fromStamp14(text);
+        return text;
+    }
+    }
+}
+
 // Makes the raw table of `table`'s shape, named as the engine names it, and copies its records
 // into it with their record numbers, deleted marks and every tag's key (null outside a tag's
 // filter). The engine table's order is left on record order.

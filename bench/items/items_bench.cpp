@@ -257,29 +257,6 @@ struct RawPromises {
     bool fitting = false;
 };
 
-// A value read by a raw statement as the engine holds it for `field`.
-engine::Value engineValue(sqlite3_stmt* s, int column, const engine::FieldDef& field) {
-    switch (sqlite3_column_type(s, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        if (field.type == engine::FieldType::Date)
-            return engine::Date::fromDayNumber(sqlite3_column_int64(s, column));
-        if (field.type == engine::FieldType::Logical)
-            return sqlite3_column_int64(s, column) != 0;
-        return static_cast<std::int64_t>(sqlite3_column_int64(s, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(s, column);
-    default: {
-        const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
-                                    static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-        if (field.type == engine::FieldType::DateTime)
-            return engine::DateTime::fromStamp14(text);
-        return text;
-    }
-    }
-}
-
 // The same row work on TmpItems' raw copy: the item numbers read from the line on until a
 // blank one, then each line from there read whole and written whole one place down with its
 // new number and the tag's key, and the line opened blank, all in one commit.
@@ -414,7 +391,7 @@ void insertIRaw(benchmark::State& state, RawPromises promises) {
             if (promises.fitting) {
                 for (int c = 0; c < width; ++c) {
                     const auto i = static_cast<std::size_t>(c);
-                    engine::fitValue(fields[i], engineValue(reads[above]->get(), c, fields[i]),
+                    engine::fitValue(fields[i], raw::columnValue(reads[above]->get(), c, fields[i]),
                                      tableName, n, fitted[i]);
                     raw::bindValue(write.get(), c + 1, fitted[i]);
                 }

@@ -8,6 +8,7 @@
 #include "data/company.h"
 #include "data/control.h"
 #include "data/orders.h"
+#include "engine/field_values.h"
 #include "engine/open_table.h"
 #include "platform/scripted_dialogs.h"
 #include "report/report_writer.h"
@@ -167,7 +168,15 @@ std::string makeRawTable(sqlite3* db, const engine::TableDef& def) {
 // whole from raw copies of Order and OrdItem (every field at full width, each tag's key an
 // indexed column) in a file of their own, and written whole with their keys into the two copy
 // tables, emptied, in one commit of a second file, as the temp folder's.
-void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
+// What the yardstick may pay beside its row work, as the engine pays it: the order and its
+// lines read as a work area holds a record read whole (every tag's key and the record number
+// beside the fields); each value written fitted to its field.
+struct RawPromises {
+    bool wholeRows = false;
+    bool fitting = false;
+};
+
+void rawCopies(benchmark::State& state, RawPromises promises) {
     namespace raw = availability::bench;
     Workstation ws;
     const std::filesystem::path folder = ws.m_root / "raw";
@@ -196,14 +205,44 @@ void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
     std::string headerColumns;
     for (std::size_t i = 0; i < headerWidth; ++i)
         headerColumns += ", " + raw::identifier(headerDef.fields[i].name);
+    // The rest of a whole row, after the columns the copy takes.
+    const auto restOf = [&](std::string_view table) {
+        std::string rest;
+        if (promises.wholeRows) {
+            rest = ", recno";
+            for (const engine::TagDef& tag : ws.data->definition(table).tags)
+                rest += ", " + raw::keyColumn(tag.name);
+        }
+        return rest;
+    };
+    const std::string headerRest = restOf(d::Order::kTable);
+    const std::string lineRest = restOf(d::OrdItem::kTable);
+    const auto readRest = [](sqlite3_stmt* s, int from) {
+        for (int c = from; c < sqlite3_column_count(s); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+    };
+    const std::string headerTable(printing::kTmpOrdPk);
+    const std::string lineTable(printing::kTmpItmPk);
+    std::vector<engine::Value> fitted(std::max(headerWidth, lineDef.fields.size()));
+    // Binds the column `column` of `from` to `p` of `to` as the copy's field `field` keeps it.
+    const auto copyValue = [&](sqlite3_stmt* from, int column, sqlite3_stmt* to, int p,
+                               const engine::FieldDef& field, const std::string& table,
+                               std::size_t i) {
+        if (!promises.fitting) {
+            sqlite3_bind_value(to, p, sqlite3_column_value(from, column));
+            return;
+        }
+        engine::fitValue(field, raw::columnValue(from, column, field), table, 0, fitted[i]);
+        raw::bindValue(to, p, fitted[i]);
+    };
     rawsql::RawStatement header(source, "SELECT del" + headerColumns + ", " +
-                                            raw::keyColumn("ordernumbr") + " FROM " +
+                                            raw::keyColumn("ordernumbr") + headerRest + " FROM " +
                                             raw::identifier(d::Order::kTable) + " WHERE " +
                                             raw::keyColumn("ordernumbr") +
                                             " = ?1 ORDER BY recno");
     rawsql::RawStatement lines(source, "SELECT del" + lineColumns + ", " + raw::keyColumn("ordln") +
                                            ", " + raw::identifier(d::OrdItem::partnumbr) +
-                                           " FROM " + raw::identifier(d::OrdItem::kTable) +
+                                           lineRest + " FROM " + raw::identifier(d::OrdItem::kTable) +
                                            " WHERE " + raw::keyColumn("ordln") + " >= ?1 AND " +
                                            raw::keyColumn("ordln") + " < ?1 || '~' ORDER BY " +
                                            raw::keyColumn("ordln") + ", recno");
@@ -226,9 +265,14 @@ void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
         {
             sqlite3_bind_text(header.get(), 1, number.c_str(), -1, SQLITE_STATIC);
             while (header.step()) {
-                for (std::size_t i = 0; i <= headerWidth + 1; ++i)
-                    sqlite3_bind_value(addHeader.get(), static_cast<int>(i + 1),
-                                       sqlite3_column_value(header.get(), static_cast<int>(i)));
+                sqlite3_stmt* h = header.get();
+                sqlite3_bind_value(addHeader.get(), 1, sqlite3_column_value(h, 0));
+                for (std::size_t i = 0; i < headerWidth; ++i)
+                    copyValue(h, static_cast<int>(i + 1), addHeader.get(), static_cast<int>(i + 2),
+                              headerDef.fields[i], headerTable, i);
+                sqlite3_bind_value(addHeader.get(), static_cast<int>(headerWidth + 2),
+                                   sqlite3_column_value(h, static_cast<int>(headerWidth + 1)));
+                readRest(h, static_cast<int>(headerWidth + 2));
                 addHeader.step();
                 addHeader.reset();
             }
@@ -237,12 +281,21 @@ void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
             sqlite3_bind_text(lines.get(), 1, number.c_str(), -1, SQLITE_STATIC);
             while (lines.step()) {
                 sqlite3_stmt* s = lines.get();
-                for (std::size_t i = 0; i <= lineWidth; ++i)
-                    sqlite3_bind_value(addLine.get(), static_cast<int>(i + 1),
-                                       sqlite3_column_value(s, static_cast<int>(i)));
+                sqlite3_bind_value(addLine.get(), 1, sqlite3_column_value(s, 0));
+                for (std::size_t i = 0; i < lineWidth; ++i)
+                    copyValue(s, static_cast<int>(i + 1), addLine.get(), static_cast<int>(i + 2),
+                              lineDef.fields[i], lineTable, i);
+                readRest(s, static_cast<int>(lineWidth) + 3);
                 int p = static_cast<int>(lineWidth) + 2;
-                for (std::size_t i = 0; i < extra; ++i)
-                    sqlite3_bind_text(addLine.get(), p++, note1.c_str(), -1, SQLITE_STATIC);
+                for (std::size_t i = 0; i < extra; ++i) {
+                    if (promises.fitting) {
+                        engine::fitValue(lineDef.fields[lineWidth + i], engine::Value(), lineTable,
+                                         0, fitted[lineWidth + i]);
+                        raw::bindValue(addLine.get(), p++, fitted[lineWidth + i]);
+                    } else {
+                        sqlite3_bind_text(addLine.get(), p++, note1.c_str(), -1, SQLITE_STATIC);
+                    }
+                }
                 // ordlnnum: the line's order-and-line key; orditm: order and item number.
                 sqlite3_bind_value(addLine.get(), p++,
                                    sqlite3_column_value(s, static_cast<int>(lineWidth) + 1));
@@ -267,7 +320,22 @@ void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
     sqlite3_close(copies);
     sqlite3_close(source);
 }
+void BM_RawSqliteInsertOf500Lines(benchmark::State& state) {
+    rawCopies(state, {});
+}
+void BM_RawSqliteInsertOf500LinesWithWholeRows(benchmark::State& state) {
+    rawCopies(state, {.wholeRows = true});
+}
+void BM_RawSqliteInsertOf500LinesWithFitting(benchmark::State& state) {
+    rawCopies(state, {.fitting = true});
+}
+void BM_RawSqliteInsertOf500LinesWithWholeRowsAndFitting(benchmark::State& state) {
+    rawCopies(state, {.wholeRows = true, .fitting = true});
+}
 BENCHMARK(BM_RawSqliteInsertOf500Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteInsertOf500LinesWithWholeRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteInsertOf500LinesWithFitting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteInsertOf500LinesWithWholeRowsAndFitting)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
