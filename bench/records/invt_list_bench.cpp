@@ -217,9 +217,59 @@ void BM_DupChkEngine(benchmark::State& state) {
 
 // DUPS made anew and filled in one commit, as the engine makes it in one commit of the temp
 // folder; the walk reads each live record's number and record number in tag order.
-void dupChkRaw(benchmark::State& state, const char* walkSql) {
+// What the yardstick may pay beside its row work, as the engine pays it: each row read with its
+// place in the tag (deleted mark and the tag's key, the last columns of the row); rows read in
+// runs of at most 256 from the place the last run ended, as rows read ahead are trusted only a
+// short while; each row held as a work area holds a record (a value for every field, those not
+// read marked so, the key as a value).
+struct RawPromises {
+    bool tagPlace = false;
+    bool runs = false;
+    bool rowsHeld = false;
+};
+
+void dupChkRaw(benchmark::State& state, RawPromises promises) {
     Data& d = Data::get();
-    RawStatement walk(d.raw, walkSql);
+    const std::string columns =
+        promises.tagPlace || promises.runs ? "part_numbr, recno, del, k_itemnum" : "part_numbr, recno";
+    RawStatement walk(d.raw, "SELECT " + columns + " FROM invt WHERE del = 0 "
+                                                   "ORDER BY k_itemnum, recno");
+    RawStatement ties(d.raw, "SELECT " + columns + " FROM invt WHERE del = 0 AND k_itemnum = ?1 "
+                                                   "AND recno > ?2 ORDER BY recno LIMIT ?3");
+    RawStatement beyond(d.raw, "SELECT " + columns + " FROM invt WHERE del = 0 AND "
+                                                     "k_itemnum > ?1 ORDER BY k_itemnum, recno "
+                                                     "LIMIT ?3");
+    engine::OpenTable& invt = d.g->workAreas().required("invt");
+    const std::size_t width = invt.fields().size();
+    const std::size_t partAt = *invt.fieldIndex(data::Invt::part_numbr);
+    std::vector<engine::Value> held(width);
+    std::vector<char> unread(width);
+    engine::Value heldKey;
+    // The rows of one run: number, record number and key, in tag order.
+    struct Row {
+        std::string number;
+        std::int64_t recno = 0;
+        std::string key;
+    };
+    std::vector<Row> run;
+    const auto readRow = [&](sqlite3_stmt* s, Row& row) {
+        const auto text = [s](int c) {
+            return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+        };
+        row.number.assign(text(0));
+        row.recno = sqlite3_column_int64(s, 1);
+        if (promises.tagPlace || promises.runs) {
+            benchmark::DoNotOptimize(sqlite3_column_int(s, 2));
+            row.key.assign(text(3));
+        }
+        if (promises.rowsHeld) {
+            unread.assign(width, 1);
+            unread[partAt] = 0;
+            held[partAt] = engine::Value(text(0));
+            heldKey = engine::Value(text(3));
+        }
+    };
     for (auto _ : state) {
         exec(d.raw, "BEGIN;"
                     "DROP TABLE IF EXISTS dups;"
@@ -229,43 +279,89 @@ void dupChkRaw(benchmark::State& state, const char* walkSql) {
             RawStatement insert(d.raw, "INSERT INTO dups (item, rn1, rn2) VALUES (?1, ?2, ?3)");
             std::string previous;
             std::int64_t previousRecno = 0;
-            while (walk.step()) {
-                const std::string number(engine::trim(
-                    reinterpret_cast<const char*>(sqlite3_column_text(walk.get(), 0))));
-                const std::int64_t recno = sqlite3_column_int64(walk.get(), 1);
+            const auto take = [&](const Row& row) {
+                const std::string number(engine::trim(row.number));
                 if (!previous.empty() && number == previous) {
                     std::string padded = previous;
                     padded.resize(15, ' ');
                     sqlite3_bind_text(insert.get(), 1, padded.c_str(), -1, SQLITE_TRANSIENT);
                     sqlite3_bind_double(insert.get(), 2, static_cast<double>(previousRecno));
-                    sqlite3_bind_double(insert.get(), 3, static_cast<double>(recno));
+                    sqlite3_bind_double(insert.get(), 3, static_cast<double>(row.recno));
                     insert.step();
                     insert.reset();
                 }
                 previous = number;
-                previousRecno = recno;
+                previousRecno = row.recno;
+            };
+            if (!promises.runs) {
+                Row row;
+                while (walk.step()) {
+                    readRow(walk.get(), row);
+                    take(row);
+                }
+                walk.reset();
+            } else {
+                // The first run from the top, each later one from the last row read: the rows
+                // of its key after it, then the keys beyond.
+                int size = 1;
+                std::size_t count = 0;
+                const auto collect = [&](RawStatement& s, int limit) {
+                    sqlite3_bind_int(s.get(), 3, limit);
+                    while (count < static_cast<std::size_t>(size) && s.step()) {
+                        if (count == run.size())
+                            run.emplace_back();
+                        readRow(s.get(), run[count++]);
+                    }
+                    s.reset();
+                };
+                count = 0;
+                while (count < 1 && walk.step()) {
+                    run.resize(std::max<std::size_t>(run.size(), 1));
+                    readRow(walk.get(), run[count++]);
+                }
+                walk.reset();
+                while (count > 0) {
+                    for (std::size_t i = 0; i < count; ++i)
+                        take(run[i]);
+                    const Row last = run[count - 1];
+                    size = std::min(size * 2, 256);
+                    count = 0;
+                    sqlite3_bind_text(ties.get(), 1, last.key.c_str(),
+                                      static_cast<int>(last.key.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int64(ties.get(), 2, last.recno);
+                    collect(ties, size);
+                    sqlite3_bind_text(beyond.get(), 1, last.key.c_str(),
+                                      static_cast<int>(last.key.size()), SQLITE_TRANSIENT);
+                    collect(beyond, size - static_cast<int>(count));
+                }
             }
-            walk.reset();
         }
         exec(d.raw, "COMMIT");
     }
+    RawStatement found(d.raw, "SELECT count(*) FROM dups");
+    found.step();
+    state.counters["dups"] = static_cast<double>(sqlite3_column_int64(found.get(), 0));
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
 void BM_DupChkRaw(benchmark::State& state) {
-    dupChkRaw(state, "SELECT part_numbr, recno FROM invt WHERE del = 0 ORDER BY k_itemnum, recno");
+    dupChkRaw(state, {});
 }
-
-// The same, each row read with its place in the tag as the engine keeps it, to read on from:
-// the tag's key (the last columns of the row) and the deleted mark beside the record number.
 void BM_DupChkRawWithTagPlace(benchmark::State& state) {
-    dupChkRaw(state, "SELECT part_numbr, recno, del, k_itemnum FROM invt WHERE del = 0 "
-                     "ORDER BY k_itemnum, recno");
+    dupChkRaw(state, {.tagPlace = true});
+}
+void BM_DupChkRawWithRuns(benchmark::State& state) {
+    dupChkRaw(state, {.tagPlace = true, .runs = true});
+}
+void BM_DupChkRawWithRunsAndRowsHeld(benchmark::State& state) {
+    dupChkRaw(state, {.tagPlace = true, .runs = true, .rowsHeld = true});
 }
 
 BENCHMARK(BM_DupChkEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DupChkRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DupChkRawWithTagPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DupChkRawWithRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DupChkRawWithRunsAndRowsHeld)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::records
