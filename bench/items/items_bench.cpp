@@ -324,13 +324,10 @@ void insertIRaw(benchmark::State& state, RawPromises promises) {
                                   std::to_string(width + 2));
     const std::string tableName(data::TmpItems::kTable);
     std::vector<engine::Value> fitted(fields.size());
-    const int lockFile =
-        promises.recordLocks
-            ? ::open((std::filesystem::temp_directory_path() /
-                      ("zentu-items-bench-locks-" + std::to_string(::getpid())))
-                         .c_str(),
-                     O_RDWR | O_CREAT, 0600)
-            : -1;
+    const std::filesystem::path lockPath =
+        std::filesystem::temp_directory_path() /
+        ("zentu-items-bench-locks-" + std::to_string(::getpid()));
+    const int lockFile = promises.recordLocks ? ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600) : -1;
     constexpr off_t kLockBase = off_t{1} << 32;
     std::map<std::int64_t, std::vector<const void*>> held;
     const auto lockLine = [&](std::int64_t recno) {
@@ -429,8 +426,10 @@ void insertIRaw(benchmark::State& state, RawPromises promises) {
         exec(d.raw, "COMMIT");
         releaseLines();
     }
-    if (lockFile >= 0)
+    if (lockFile >= 0) {
         ::close(lockFile);
+        std::filesystem::remove(lockPath);
+    }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
