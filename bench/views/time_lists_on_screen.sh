@@ -130,9 +130,7 @@ quit_window "Entries to Choose From"
 xdotool key alt+g n
 await "Get a Specific Order"
 xdotool type 0200000
-# Enter leaves the number for Get Order, which a second Enter presses.
-xdotool key Return
-sleep 1
+# Enter in the number presses Get Order.
 start=$(now)
 xdotool key Return
 echo "view of a 500-line order: $(shown_after "Order View Form" "$start") s"

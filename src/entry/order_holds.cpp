@@ -4,6 +4,7 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
+#include "engine/store.h"
 #include "engine/text.h"
 #include "entry/customer_window.h"
 #include "entry/kyt_ord_fm.h"
@@ -14,6 +15,7 @@
 
 #include <cassert>
 #include <chrono>
+#include <optional>
 
 namespace zentu::entry {
 
@@ -90,6 +92,9 @@ void holdClicked(shell::Globals& g, const orders::LineBookingServices& services,
 void AllOK(shell::Globals& g, const orders::LineBookingServices& services, HoldRules rules) {
     g.nochanges = false;
     engine::OpenTable& order = workingHeader(g);
+    // Each write of the working header is a synced commit: the boxes' writes are committed
+    // together, up to a credit lock's note, which waits on no transaction.
+    std::optional<engine::StoreTransaction> writes(std::in_place, order.store());
     for (int n = 1; n <= 6; ++n) {
         order.replace(Hdr::orderhold(n), false);
     }
@@ -99,7 +104,10 @@ void AllOK(shell::Globals& g, const orders::LineBookingServices& services, HoldR
         if (creditReason(order, n) && locked) {
             order.replace(Hdr::orderhold(n), true);
             order.update();
+            writes->commit();
+            writes.reset();
             creditPopup(g, services, "Credit not able to be cleared.  Account has a credit lock.");
+            writes.emplace(order.store());
         }
         // A cancel or quote reason keeps the moment it was last set.
         const std::string reason = engine::upper(order.text(Hdr::whyhold(n)));
@@ -109,6 +117,7 @@ void AllOK(shell::Globals& g, const orders::LineBookingServices& services, HoldR
             order.update();
         }
     }
+    writes->commit();
     orders::StatUpdt(g, services);
 }
 

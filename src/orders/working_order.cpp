@@ -5,6 +5,7 @@
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/open_table.h"
+#include "engine/store.h"
 #include "engine/text.h"
 #include "shell/procedure_registry.h"
 #include "ui/window_registry.h"
@@ -38,8 +39,10 @@ void greetCustomer(shell::Globals& g, const WorkingOrderServices& services) {
     }
 }
 
-// The blank delivery record: a customer location not yet chosen.
+// The blank delivery record: a customer location not yet chosen. Its writes are one commit:
+// the temp folder syncs each.
 void blankDelivery(engine::OpenTable& tmpShip) {
+    engine::StoreTransaction writes(tmpShip.store());
     if (tmpShip.recordCount() == 0) {
         tmpShip.appendBlank();
     } else {
@@ -50,11 +53,13 @@ void blankDelivery(engine::OpenTable& tmpShip) {
                      {data::ShipTo::typeabbr, "CS"},
                      {data::ShipTo::accttypnum, "CS      "}});
     tmpShip.update();
+    writes.commit();
 }
 
 // The empty header with the company's defaults and the holds' start states, given in one
-// write.
+// write; emptying the table and the new record are one commit.
 void freshHeader(engine::OpenTable& tmpOrder, engine::OpenTable* co) {
+    engine::StoreTransaction writes(tmpOrder.store());
     tmpOrder.zap();
     tmpOrder.appendBlank();
     engine::RecordValues values;
@@ -90,6 +95,7 @@ void freshHeader(engine::OpenTable& tmpOrder, engine::OpenTable* co) {
     }
     tmpOrder.gather(values);
     tmpOrder.update();
+    writes.commit();
 }
 
 // A line differs from its saved side when its item or quantities changed since the last save.
