@@ -1,7 +1,8 @@
 // A confirmed change of the order's discount percent on a working order of 500 priced lines:
 // every line's discount and extension worked out again and the charges once, beside the same
 // row reads and writes made with raw SQLite prepared statements on copies of the program's own
-// working tables. RawUpdates is the yardstick of DiscountChange.
+// working tables. RawUpdates is the yardstick of DiscountChange; RawUpdatesWith... pay besides
+// what the program pays beyond the row work (see Promises), to show what each costs.
 #include "../availability/bench_location.h"
 #include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
@@ -13,6 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zentu::orders {
 namespace {
@@ -76,11 +81,50 @@ void DiscountChange(benchmark::State& state) {
 }
 BENCHMARK(DiscountChange)->Unit(benchmark::kMillisecond);
 
+// What a yardstick may pay besides its row work, as the program does.
+struct Promises {
+    // The charges read the lines one record at a time by record number outside a transaction,
+    // as the charge calculation goes to each line, each read a statement of its own that sees
+    // what another workstation last committed (where the yardstick reads them in one scan).
+    bool chargesByRecord = false;
+    // Each written record locked against other workstations by an open-file-description lock
+    // on one byte of a lock file, a line until its step's commit (the run let go at once), the
+    // header around its write.
+    bool recordLocks = false;
+};
+
+// One-byte open-file-description locks on a lock file, as the program's record locks.
+class RawLocks {
+public:
+    explicit RawLocks(const std::filesystem::path& path)
+        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT, 0644)) {
+        if (m_fd < 0) {
+            throw std::runtime_error("the lock file cannot be opened");
+        }
+    }
+    ~RawLocks() { ::close(m_fd); }
+    RawLocks(const RawLocks&) = delete;
+    RawLocks& operator=(const RawLocks&) = delete;
+    void set(off_t at, short type, off_t length = 1) {
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = at;
+        lock.l_len = length;
+        if (::fcntl(m_fd, F_OFD_SETLK, &lock) == -1) {
+            throw std::runtime_error("a record lock failed");
+        }
+    }
+
+private:
+    int m_fd;
+};
+
 // The same walk by raw SQLite prepared statements on copies of the program's own working
 // header and lines: the header's percent and override written, then in one transaction each
 // line read for what its price needs and its discount and extension written in one UPDATE by
 // record number, then every line read for the charges and the header's totals written.
-void RawUpdates(benchmark::State& state) {
+void rawUpdates(benchmark::State& state, Promises promises) {
     namespace Line = data::OrdItem;
     namespace Hdr = data::Order;
     using availability::bench::identifier;
@@ -124,21 +168,34 @@ void RawUpdates(benchmark::State& state) {
                     ", " + col(Line::subcount) + ", " + col(Line::setuphrs) + ", " +
                     col(Line::weight) + ", " + col(Line::itemcost) + ", " + col(Line::source) +
                     ", " + col(Line::salescat) + ", " + col(Line::taxstatus) + ", " +
-                    col(Line::partnumbr) + " FROM " + lines + " ORDER BY recno");
+                    col(Line::partnumbr) + " FROM " + lines +
+                    (promises.chargesByRecord ? " WHERE recno = ?1" : " ORDER BY recno"));
         rawsql::RawStatement writeCharges(
             db, "UPDATE " + header + " SET " + col(Hdr::rentamt) + " = ?1, " +
                     col(Hdr::saleamt) + " = ?2, " + col(Hdr::itemtotal) + " = ?3, " +
                     col(Hdr::itemdscnts) + " = ?4, " + col(Hdr::subtotal) + " = ?5, " +
                     col(Hdr::weight) + " = ?6, " + col(Hdr::ordtot) + " = ?7, " +
                     col(Hdr::balance) + " = ?7 WHERE recno = 1");
+        RawLocks locks(root / "raw.lck");
+        constexpr off_t kHeaderLock = off_t(1) << 32;
+        constexpr off_t kLinesLocks = off_t(2) << 32;
+        // A header write, locked around it when the program's locks are paid.
+        const auto writeHeader = [&](rawsql::RawStatement& write) {
+            if (promises.recordLocks) {
+                locks.set(kHeaderLock + 1, F_WRLCK);
+            }
+            write.step();
+            write.reset();
+            if (promises.recordLocks) {
+                locks.set(kHeaderLock + 1, F_UNLCK);
+            }
+        };
         double percent = 0;
         for (auto _ : state) {
             percent = percent == 10 ? 20 : 10;
             sqlite3_bind_double(setHeader.get(), 1, percent);
-            setHeader.step();
-            setHeader.reset();
-            clearOverride.step();
-            clearOverride.reset();
+            writeHeader(setHeader);
+            writeHeader(clearOverride);
 
             readHeader.step();
             const double orderPercent = sqlite3_column_double(readHeader.get(), 0);
@@ -156,6 +213,9 @@ void RawUpdates(benchmark::State& state) {
                 if (listPrice == 0) {
                     continue;
                 }
+                if (promises.recordLocks) {
+                    locks.set(kLinesLocks + n, F_WRLCK);
+                }
                 sqlite3_bind_int(writeLine.get(), 1, n);
                 sqlite3_bind_double(writeLine.get(), 2, orderPercent);
                 sqlite3_bind_double(writeLine.get(), 3,
@@ -164,12 +224,27 @@ void RawUpdates(benchmark::State& state) {
                 writeLine.reset();
             }
             rawsql::exec(db, "COMMIT");
+            if (promises.recordLocks) {
+                locks.set(kLinesLocks + 1, F_UNLCK, data::TmpItems::kLines);
+            }
 
             double rent = 0;
             double sale = 0;
             double discounts = 0;
             double weight = 0;
-            while (readCharges.step()) {
+            int charged = 0;
+            const auto nextCharge = [&] {
+                if (!promises.chargesByRecord) {
+                    return readCharges.step();
+                }
+                readCharges.reset();
+                if (++charged > data::TmpItems::kLines) {
+                    return false;
+                }
+                sqlite3_bind_int(readCharges.get(), 1, charged);
+                return readCharges.step();
+            };
+            while (nextCharge()) {
                 const double ext = sqlite3_column_double(readCharges.get(), 1);
                 const double whole = sqlite3_column_double(readCharges.get(), 0) *
                                      sqlite3_column_double(readCharges.get(), 2) *
@@ -185,14 +260,31 @@ void RawUpdates(benchmark::State& state) {
             for (int i = 0; i < 7; ++i) {
                 sqlite3_bind_double(writeCharges.get(), i + 1, values[i]);
             }
-            writeCharges.step();
-            writeCharges.reset();
+            writeHeader(writeCharges);
         }
         sqlite3_close(db);
     }
     std::filesystem::remove_all(root);
 }
+void RawUpdates(benchmark::State& state) {
+    rawUpdates(state, {});
+}
 BENCHMARK(RawUpdates)->Unit(benchmark::kMillisecond);
+
+void RawUpdatesWithChargesByRecord(benchmark::State& state) {
+    rawUpdates(state, {.chargesByRecord = true});
+}
+BENCHMARK(RawUpdatesWithChargesByRecord)->Unit(benchmark::kMillisecond);
+
+void RawUpdatesWithRecordLocks(benchmark::State& state) {
+    rawUpdates(state, {.recordLocks = true});
+}
+BENCHMARK(RawUpdatesWithRecordLocks)->Unit(benchmark::kMillisecond);
+
+void RawUpdatesWithChargesByRecordAndRecordLocks(benchmark::State& state) {
+    rawUpdates(state, {.chargesByRecord = true, .recordLocks = true});
+}
+BENCHMARK(RawUpdatesWithChargesByRecordAndRecordLocks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::orders

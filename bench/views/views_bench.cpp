@@ -18,12 +18,17 @@
 // screens of its line grid, all closed again. The yardstick finds the order by its key, empties
 // its line table and copies every field of the lines in one transaction, and reads the same
 // screens.
+// ...RowByRow and ...WithFittedValues: the same yardsticks copying the lines row by row, one
+// SELECT step and one INSERT per line, the values bound as read or first made the values the
+// program holds and fitted to their fields (see RawFillKind): what the view's promise that
+// every value is typed and fitted on every write costs beside the copy kept inside SQLite.
 // HeldNextOnlyRmas: ten presses of the held orders' Next with "Only RMAs", one held order in
 // about a hundred an RMA: each press seeks on from the order the last found and reads on past
 // the others. The yardstick reads the same rows through a partial index.
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
+#include "engine/field_values.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
 #include "platform/scripted_dialogs.h"
@@ -41,6 +46,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -399,36 +405,127 @@ void EngineOpenOrderSteps(benchmark::State& state) {
 }
 BENCHMARK(EngineOpenOrderSteps)->Unit(benchmark::kMillisecond);
 
-// The raw yardstick of one shown order: VuItems emptied and filled with every field of the
-// order's lines, in one transaction.
+// How a raw yardstick fills a view table with every field of an order's lines, in one
+// transaction after emptying it:
+// InSql: one INSERT ... SELECT, the values never leaving SQLite.
+// RowByRow: each line read by a SELECT and written by an INSERT of its own, the values bound
+// as read: what any program pays that sees every row it writes.
+// Fitted: as RowByRow, each column made the value the program holds (full-width text, a
+// number, a day number as a date) and fitted to the view table's field of that name (text cut
+// or padded to its width, numbers rounded and checked) before it is bound: the yardstick that
+// pays the promise that every value is typed and fitted to its field on every write.
+enum class RawFillKind { InSql, RowByRow, Fitted };
+
+// A column of a raw row as the program holds a value of field `f`.
+engine::Value columnValue(sqlite3_stmt* s, int c, const engine::FieldDef& f) {
+    const bool null = sqlite3_column_type(s, c) == SQLITE_NULL;
+    const auto text = [&] {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+        return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+    };
+    switch (f.type) {
+    case engine::FieldType::Numeric:
+    case engine::FieldType::Currency:
+        return sqlite3_column_double(s, c);
+    case engine::FieldType::Integer:
+        return static_cast<std::int64_t>(sqlite3_column_int64(s, c));
+    case engine::FieldType::Date:
+        return null ? engine::Date() : engine::Date::fromDayNumber(sqlite3_column_int64(s, c));
+    case engine::FieldType::DateTime:
+        return null ? engine::DateTime() : engine::DateTime::fromStamp14(text());
+    case engine::FieldType::Logical:
+        return sqlite3_column_int(s, c) != 0;
+    case engine::FieldType::Binary:
+        return engine::Value::Bytes{text()};
+    default:
+        return null ? engine::emptyValue(f) : engine::Value(text());
+    }
+}
+
 struct RawViewFill {
-    explicit RawViewFill(sqlite3* db)
-        : begin(db, "BEGIN"), commit(db, "COMMIT"), clear(db, "DELETE FROM vu"),
-          fill(db, copyLinesInto("vu").c_str()) {}
+    RawViewFill(sqlite3* db, RawFillKind kind = RawFillKind::InSql, const std::string& table = "vu",
+                const engine::TableDef& into = data::VuItems::definition())
+        : kind(kind), begin(db, "BEGIN"), commit(db, "COMMIT"),
+          clear(db, ("DELETE FROM " + table).c_str()), fill(db, copyLinesInto(table).c_str()),
+          read(db, ("SELECT " + viewColumns() +
+                    " FROM item WHERE k_ordln >= ?1 AND k_ordln < ?1 || '~' AND del = 0 ORDER "
+                    "BY k_ordln, recno")
+                       .c_str()),
+          insert(db, insertInto(table).c_str()), name(into.name) {
+        for (const engine::FieldDef& line : Ln::definition().fields) {
+            const auto same = std::find_if(into.fields.begin(), into.fields.end(),
+                                           [&](const engine::FieldDef& f) {
+                                               return f.name == line.name;
+                                           });
+            if (same == into.fields.end()) {
+                throw std::runtime_error("the view table lacks a field of the lines");
+            }
+            lineFields.push_back(line);
+            viewFields.push_back(*same);
+        }
+        fitted.resize(viewFields.size());
+    }
+    static std::string insertInto(const std::string& table) {
+        std::string sql = "INSERT INTO " + table + " (" + viewColumns() + ") VALUES (";
+        for (std::size_t i = 0; i < Ln::definition().fields.size(); ++i) {
+            sql += (i ? ", ?" : "?") + std::to_string(i + 1);
+        }
+        return sql + ")";
+    }
     void operator()(const std::string& number) {
         run(begin);
         run(clear);
-        sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        run(fill);
+        if (kind == RawFillKind::InSql) {
+            sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+            run(fill);
+        } else {
+            copyRowByRow(number);
+        }
         run(commit);
+    }
+    void copyRowByRow(const std::string& number) {
+        sqlite3_bind_text(read.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+        std::int64_t recno = 0;
+        while (sqlite3_step(read.stmt) == SQLITE_ROW) {
+            ++recno;
+            for (std::size_t i = 0; i < viewFields.size(); ++i) {
+                const int c = static_cast<int>(i);
+                if (kind == RawFillKind::RowByRow) {
+                    sqlite3_bind_value(insert.stmt, c + 1, sqlite3_column_value(read.stmt, c));
+                    continue;
+                }
+                engine::fitValue(viewFields[i], columnValue(read.stmt, c, lineFields[i]), name,
+                                 recno, fitted[i]);
+                bindValue(insert.stmt, c + 1, fitted[i]);
+            }
+            run(insert);
+        }
+        sqlite3_reset(read.stmt);
     }
     static void run(Statement& s) {
         check(sqlite3_step(s.stmt), s.db);
         sqlite3_reset(s.stmt);
     }
+    RawFillKind kind;
     Statement begin;
     Statement commit;
     Statement clear;
     Statement fill;
+    Statement read;
+    Statement insert;
+    std::string name;
+    std::vector<engine::FieldDef> lineFields;
+    std::vector<engine::FieldDef> viewFields;
+    std::vector<engine::Value> fitted;
 };
 
-void RawOpenOrderSteps(benchmark::State& state) {
+void rawOpenOrderSteps(benchmark::State& state, RawFillKind kind) {
     Installation& at = installation();
     Statement first(at.raw, "SELECT recno, ordernumbr, status FROM ord WHERE cleared >= ' PLACED' "
                             "ORDER BY cleared, recno LIMIT 1");
     Statement next(at.raw, "SELECT recno, ordernumbr, status FROM ord WHERE (cleared, recno) > "
                            "(?1, ?2) ORDER BY cleared, recno LIMIT 1");
-    RawViewFill fill(at.raw);
+    RawViewFill fill(at.raw, kind);
     for (auto _ : state) {
         check(sqlite3_step(first.stmt), at.raw);
         std::int64_t recno = sqlite3_column_int64(first.stmt, 0);
@@ -450,7 +547,14 @@ void RawOpenOrderSteps(benchmark::State& state) {
         benchmark::DoNotOptimize(recno);
     }
 }
+void RawOpenOrderSteps(benchmark::State& state) {
+    rawOpenOrderSteps(state, RawFillKind::InSql);
+}
 BENCHMARK(RawOpenOrderSteps)->Unit(benchmark::kMillisecond);
+void RawOpenOrderStepsWithFittedValues(benchmark::State& state) {
+    rawOpenOrderSteps(state, RawFillKind::Fitted);
+}
+BENCHMARK(RawOpenOrderStepsWithFittedValues)->Unit(benchmark::kMillisecond);
 
 void EngineView500Lines(benchmark::State& state) {
     Installation& at = installation();
@@ -472,9 +576,20 @@ void EngineView500Lines(benchmark::State& state) {
 }
 BENCHMARK(EngineView500Lines)->Unit(benchmark::kMillisecond);
 
-void RawView500Lines(benchmark::State& state) {
+// The two screens of a raw view table's lines.
+void readRawScreens(Statement& screens) {
+    sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
+    while (sqlite3_step(screens.stmt) == SQLITE_ROW) {
+        for (int column = 0; column < 7; ++column) {
+            benchmark::DoNotOptimize(sqlite3_column_text(screens.stmt, column));
+        }
+    }
+    sqlite3_reset(screens.stmt);
+}
+
+void rawView500Lines(benchmark::State& state, RawFillKind kind) {
     Installation& at = installation();
-    RawViewFill fill(at.raw);
+    RawViewFill fill(at.raw, kind);
     Statement screens(at.raw, "SELECT ordernumbr, linenumbr, partnumbr, partdesc, orderqnty, "
                               "price1, priceext FROM vu ORDER BY recno LIMIT ?1");
     const std::string number = digits(kBigOrder, 7);
@@ -486,16 +601,21 @@ void RawView500Lines(benchmark::State& state) {
     }
     for (auto _ : state) {
         fill(number);
-        sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
-        while (sqlite3_step(screens.stmt) == SQLITE_ROW) {
-            for (int column = 0; column < 7; ++column) {
-                benchmark::DoNotOptimize(sqlite3_column_text(screens.stmt, column));
-            }
-        }
-        sqlite3_reset(screens.stmt);
+        readRawScreens(screens);
     }
 }
+void RawView500Lines(benchmark::State& state) {
+    rawView500Lines(state, RawFillKind::InSql);
+}
 BENCHMARK(RawView500Lines)->Unit(benchmark::kMillisecond);
+void RawView500LinesRowByRow(benchmark::State& state) {
+    rawView500Lines(state, RawFillKind::RowByRow);
+}
+BENCHMARK(RawView500LinesRowByRow)->Unit(benchmark::kMillisecond);
+void RawView500LinesWithFittedValues(benchmark::State& state) {
+    rawView500Lines(state, RawFillKind::Fitted);
+}
+BENCHMARK(RawView500LinesWithFittedValues)->Unit(benchmark::kMillisecond);
 
 const std::vector<ui::TableColumn> kLineColumns = {{std::string(Ln::ordernumbr), "Order #"},
                                                    {std::string(Ln::linenumbr), "Ln#"},
@@ -517,7 +637,7 @@ void EngineFromAvailability(benchmark::State& state) {
 }
 BENCHMARK(EngineFromAvailability)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
 
-void RawFromAvailability(benchmark::State& state) {
+void rawFromAvailability(benchmark::State& state, RawFillKind kind) {
     Installation& at = installation();
     const int recno = orderOfLines(state.range(0));
     const std::string number = digits(recno, 7);
@@ -526,13 +646,11 @@ void RawFromAvailability(benchmark::State& state) {
     // VuItemsP: OrdItem's fields, no tags; kept from one opening to the next, as the view
     // keeps a VuItemsP of the same fields, and emptied and filled in one transaction.
     engine::TableDef pvtLines = Ln::definition();
+    pvtLines.name = "VuItemsP";
     pvtLines.tags.clear();
     exec(at.raw, "DROP TABLE IF EXISTS vup");
     exec(at.raw, rawTable("vup", pvtLines));
-    Statement begin(at.raw, "BEGIN");
-    Statement commit(at.raw, "COMMIT");
-    Statement clear(at.raw, "DELETE FROM vup");
-    Statement fill(at.raw, copyLinesInto("vup").c_str());
+    RawViewFill fill(at.raw, kind, "vup", pvtLines);
     Statement screens(at.raw, "SELECT ordernumbr, linenumbr, partnumbr, partdesc, orderqnty, "
                               "price1, priceext FROM vup ORDER BY recno LIMIT ?1");
     for (auto _ : state) {
@@ -540,21 +658,18 @@ void RawFromAvailability(benchmark::State& state) {
         check(sqlite3_step(find.stmt), at.raw);
         benchmark::DoNotOptimize(sqlite3_column_text(find.stmt, 0));
         sqlite3_reset(find.stmt);
-        RawViewFill::run(begin);
-        RawViewFill::run(clear);
-        sqlite3_bind_text(fill.stmt, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        RawViewFill::run(fill);
-        RawViewFill::run(commit);
-        sqlite3_bind_int(screens.stmt, 1, 2 * kScreenRows);
-        while (sqlite3_step(screens.stmt) == SQLITE_ROW) {
-            for (int column = 0; column < 7; ++column) {
-                benchmark::DoNotOptimize(sqlite3_column_text(screens.stmt, column));
-            }
-        }
-        sqlite3_reset(screens.stmt);
+        fill(number);
+        readRawScreens(screens);
     }
 }
+void RawFromAvailability(benchmark::State& state) {
+    rawFromAvailability(state, RawFillKind::InSql);
+}
 BENCHMARK(RawFromAvailability)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
+void RawFromAvailabilityWithFittedValues(benchmark::State& state) {
+    rawFromAvailability(state, RawFillKind::Fitted);
+}
+BENCHMARK(RawFromAvailabilityWithFittedValues)->Arg(500)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // Held orders, "Only RMAs": ten presses of Next from the first held order, each stepping on in
 // tag held from the order the last one found.

@@ -209,20 +209,22 @@ void OrdVuFrmController::fillLines() {
         const std::string number(engine::trim(o.text(Ord::ordernumbr)));
         items.setOrder("ordln");
         if (items.seek(engine::Value(number))) {
-            // Each line's values go into one set of the lines' field names, made once.
-            engine::RecordValues line;
-            line.reserve(items.fields().size());
-            for (const engine::FieldDef& field : items.fields()) {
-                line.emplace_back(field.name, engine::Value());
-            }
-            for (; !items.eof() && engine::trim(items.text(Ln::ordernumbr)) == number;
-                 items.skip()) {
-                if (!items.isDeleted()) {
-                    for (std::size_t i = 0; i < line.size(); ++i) {
-                        line[i].second = items.value(i);
+            // A line is taken whole in one read of the work area and its order number looked
+            // at in what was taken, not field by field.
+            // field() throws FieldMissing for lines without an order number, as reading it did.
+            const std::size_t numberAt = *items.fieldIndex(items.field(Ln::ordernumbr).name);
+            for (; !items.eof(); items.skip()) {
+                if (items.isDeleted()) {
+                    if (engine::trim(items.value(numberAt).text()) != number) {
+                        break;
                     }
-                    view.append(line);
+                    continue;
                 }
+                const engine::RecordValues line = items.scatter();
+                if (engine::trim(line[numberAt].second.text()) != number) {
+                    break;
+                }
+                view.append(line);
             }
         }
     }

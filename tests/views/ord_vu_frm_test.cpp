@@ -92,6 +92,35 @@ TEST_F(OrdVuFrmTest, LinesOfTheShownOrderFillVuItemsAgainAtEveryStep) {
     EXPECT_EQ("1 PLATE; ", shownLines(unplaced));
 }
 
+// Deleted lines are never shown, whether the lines' work area hides deleted records or not:
+// one inside the order, one at its end and the next order's first line, deleted.
+TEST_F(OrdVuFrmTest, DeletedLinesAreLeftOutAndTheNextOrdersLinesStayOut) {
+    saveOrder("0000101", {},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "CHAIR"}},
+               {{std::string(Ln::linenumbr), 2}, {std::string(Ln::partnumbr), "TENT"}},
+               {{std::string(Ln::linenumbr), 3}, {std::string(Ln::partnumbr), "TABLE"}},
+               {{std::string(Ln::linenumbr), 4}, {std::string(Ln::partnumbr), "LINEN"}}});
+    saveOrder("0000102", {},
+              {{{std::string(Ln::linenumbr), 1}, {std::string(Ln::partnumbr), "PLATE"}},
+               {{std::string(Ln::linenumbr), 2}, {std::string(Ln::partnumbr), "CUP"}}});
+    {
+        engine::OpenTable items(company, Ln::kTable);
+        for (const std::int64_t recno : {2, 4, 5}) {
+            items.go(recno);
+            items.deleteRecord();
+        }
+    }
+    for (const bool showDeleted : {false, true}) {
+        SCOPED_TRACE(showDeleted ? "deleted records shown" : "deleted records hidden");
+        table("orditem").setShowDeleted(showDeleted);
+        showOn("0000101", "ordernumbr");
+        OrdVuFrmController form(*g, view);
+        EXPECT_EQ("1 CHAIR; 3 TABLE; ", shownLines(form));
+        form.next();
+        EXPECT_EQ("2 CUP; ", shownLines(form));
+    }
+}
+
 TEST_F(OrdVuFrmTest, PriorAndNextStopWhereTheTagSays) {
     addStepOrders();
     const struct {
