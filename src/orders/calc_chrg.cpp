@@ -57,6 +57,26 @@ ChargeOrder readHeader(const engine::OpenTable& t) {
     return o;
 }
 
+// One working line's fields that the charges use.
+ChargeLine readLine(const engine::OpenTable& t, bool hasSkipWaiver) {
+    ChargeLine line;
+    line.price1 = t.number(Line::price1);
+    line.priceext = t.number(Line::priceext);
+    line.shipqnty = t.number(Line::shipqnty);
+    line.timeqty = t.number(Line::timeqty);
+    line.discount = t.number(Line::discount);
+    line.subcount = t.number(Line::subcount);
+    line.setuphrs = t.number(Line::setuphrs);
+    line.weight = t.number(Line::weight);
+    line.itemcost = t.number(Line::itemcost);
+    line.source = t.text(Line::source);
+    line.salescat = t.text(Line::salescat);
+    line.taxstatus = t.text(Line::taxstatus);
+    line.partnumbr = t.text(Line::partnumbr);
+    line.skipwaiver = hasSkipWaiver && t.logical(Line::skipwaiver);
+    return line;
+}
+
 // Every working line in record order; the current line is put back afterwards.
 std::vector<ChargeLine> readLines(engine::OpenTable& t) {
     const bool hasSkipWaiver = t.fieldIndex(Line::skipwaiver).has_value();
@@ -67,25 +87,31 @@ std::vector<ChargeLine> readLines(engine::OpenTable& t) {
     const std::int64_t count = t.recordCount();
     std::vector<ChargeLine> lines;
     lines.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t n = 1; n <= count; ++n) {
-        t.go(n);
-        ChargeLine line;
-        line.price1 = t.number(Line::price1);
-        line.priceext = t.number(Line::priceext);
-        line.shipqnty = t.number(Line::shipqnty);
-        line.timeqty = t.number(Line::timeqty);
-        line.discount = t.number(Line::discount);
-        line.subcount = t.number(Line::subcount);
-        line.setuphrs = t.number(Line::setuphrs);
-        line.weight = t.number(Line::weight);
-        line.itemcost = t.number(Line::itemcost);
-        line.source = t.text(Line::source);
-        line.salescat = t.text(Line::salescat);
-        line.taxstatus = t.text(Line::taxstatus);
-        line.partnumbr = t.text(Line::partnumbr);
-        line.skipwaiver = hasSkipWaiver && t.logical(Line::skipwaiver);
-        lines.push_back(std::move(line));
+    // Every record by its number, deleted or filtered out, is a walk in record order with
+    // every record shown, which reads the lines in runs rather than one by one. The order,
+    // filter and deleted setting come back afterwards.
+    const std::string order = t.order();
+    const auto filter = t.filter();
+    const bool showDeleted = t.showsDeleted();
+    const auto putBack = [&] {
+        t.setShowDeleted(showDeleted);
+        if (filter) {
+            t.setFilter(filter);
+        }
+        t.setOrder(order);
+    };
+    t.setOrder({});
+    t.clearFilter();
+    t.setShowDeleted(true);
+    try {
+        for (t.goTop(); !t.eof(); t.skip()) {
+            lines.push_back(readLine(t, hasSkipWaiver));
+        }
+    } catch (...) {
+        putBack();
+        throw;
     }
+    putBack();
     if (saved >= 1 && saved <= count) {
         t.go(saved);
     } else {

@@ -79,6 +79,36 @@ TEST_F(CalcChrgTest, KeepsTheCallersSelectionAndTheCurrentLine) {
     EXPECT_EQ(3, table("tmpitems").recno());
 }
 
+// Every working line counts, whatever the items window hides: a line outside the filter, a
+// deleted line while deleted lines are hidden. The order, filter and deleted setting the
+// caller had, and its line, are as before.
+TEST_F(CalcChrgTest, CountsEveryLineWhateverTheLinesWorkAreaShows) {
+    setLine(1, 100, 1, "SALE");
+    setLine(2, 10, 1, "SALE");
+    setLine(4, 1, 1, "SALE");
+    auto& items = table("tmpitems");
+    items.go(2);
+    items.deleteRecord();
+    items.setOrder("linenumbr");
+    items.setShowDeleted(false);
+    items.setFilter([](const engine::OpenTable& t) { return t.number(data::OrdItem::price1) != 1; });
+    items.go(4);
+
+    CalcChrg(*g);
+    EXPECT_EQ("111.00", money(table("tmporder").number(data::Order::itemtotal)));
+    EXPECT_EQ(4, items.recno());
+    EXPECT_EQ("linenumbr", items.order());
+    EXPECT_FALSE(items.showsDeleted());
+    items.goTop();
+    std::vector<std::int64_t> shown;
+    for (; !items.eof(); items.skip()) {
+        if (items.recno() <= 4) {
+            shown.push_back(items.recno());
+        }
+    }
+    EXPECT_EQ((std::vector<std::int64_t>{1, 3}), shown);
+}
+
 TEST_F(CalcChrgTest, ShowsItsWorkingWhenAskedAndKeepsOnlyTheLast) {
     setLine(1, 20, 1, "SALE");
     g->showcalc = true;
