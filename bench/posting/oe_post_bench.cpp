@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -136,12 +137,54 @@ void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// Record locks kept as the engine keeps them: a byte per record of a lock file, locked with an
+// open-file-description lock that only another open of the file conflicts with.
+struct RecordLocks {
+    static constexpr off_t kBase = off_t{1} << 32; // the first table's bytes
+    int fd = -1;
+    explicit RecordLocks(const std::string& path) {
+        if (!path.empty())
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    }
+    ~RecordLocks() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    RecordLocks(const RecordLocks&) = delete;
+    RecordLocks& operator=(const RecordLocks&) = delete;
+    bool set(short type, std::int64_t first, std::int64_t count) const {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kBase + first;
+        lock.l_len = count;
+        return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    }
+    bool lock(std::int64_t recno) const { return set(F_WRLCK, recno, 1); }
+    // The records 1 to `count`, let go as one run.
+    void releaseAll(std::int64_t count) const {
+        if (fd >= 0)
+            set(F_UNLCK, 1, count);
+    }
+};
+
 // The same changes in raw SQLite, on the program's own line and item tables copied in whole
 // (every field a column, every tag's key a column with its index, the same values): the lines
 // read by the order's key, each line's booking looked for on each day from the out to the in
 // date (none is left), its item's five posted fields updated by its key; one row each in the
 // customer, receivable, invoice, recap and cash tables, and the ledger rows.
-void BM_RawSqliteSameRowChanges(benchmark::State& state) {
+// What a raw posting may pay besides the row work, each as the engine pays it (see the
+// benchmarks below BM_RawSqliteSameRowChanges).
+struct RawExtras {
+    // A lock of its own on each item record written, taken before the write and let go as one
+    // run once the step is committed: an open-file-description lock on a byte of a lock file.
+    bool recordLocks = false;
+    // Each item found by its key first, read with the fields the posting looks at, and then
+    // written by its record number, as a work area moves onto a record and writes it.
+    bool itemReadBeforeWrite = false;
+};
+
+void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
     namespace raw = availability::bench;
     namespace L = data::OrdItem;
     namespace V = data::Invt;
@@ -167,6 +210,7 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
             raw::copyTable(db, lines);
             raw::copyTable(db, invt);
         }
+        RecordLocks locks(extras.recordLocks ? file.string() + ".lck" : std::string());
         state.ResumeTiming();
         exec(db, "BEGIN IMMEDIATE");
         {
@@ -186,20 +230,46 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
                      " = " + raw::identifier(V::ptd_qty) + " + ?2, " +
                      raw::identifier(V::ytd_qty) + " = " + raw::identifier(V::ytd_qty) +
                      " + ?2, " + raw::identifier(V::last_sale) + " = ?3 WHERE " +
-                     raw::keyColumn("itemnum") + " = ?1")
+                     (extras.itemReadBeforeWrite ? std::string("recno")
+                                                 : raw::keyColumn("itemnum")) +
+                     " = ?1")
                         .c_str());
+            std::unique_ptr<raw::Statement> find;
+            if (extras.itemReadBeforeWrite)
+                find = std::make_unique<raw::Statement>(
+                    db, ("SELECT recno, " + raw::identifier(V::salescat) + ", " +
+                         raw::identifier(V::nodeplete) + ", " + raw::identifier(V::desc) + ", " +
+                         raw::identifier(month) + ", " + raw::identifier(V::ptd_qty) + ", " +
+                         raw::identifier(V::ytd_qty) + ", " + raw::identifier(V::committed) +
+                         " FROM " + raw::identifier(V::kTable) + " WHERE " +
+                         raw::keyColumn("itemnum") + " = ?1 AND del = 0 ORDER BY " +
+                         raw::keyColumn("itemnum") + ", recno LIMIT 1")
+                            .c_str());
             int updated = 0;
             while (read.step()) {
                 const std::string part(
                     reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0)));
                 const double qty = sqlite3_column_double(read.get(), 1);
+                std::int64_t recno = 0;
+                if (find) {
+                    find->text(1, part);
+                    if (find->step())
+                        recno = sqlite3_column_int64(find->get(), 0);
+                    find->reset();
+                }
+                if (locks.fd >= 0 && !locks.lock(recno ? recno : updated + 1))
+                    state.SkipWithError("record lock refused");
                 for (int day = 20261210; day <= 20261212; ++day) {
                     booked.integer(1, day).text(2, part);
                     while (booked.step()) {
                     }
                     booked.reset();
                 }
-                update.text(1, part).number(2, qty).integer(3, saleDay.dayNumber()).run();
+                if (find)
+                    update.integer(1, recno);
+                else
+                    update.text(1, part);
+                update.number(2, qty).integer(3, saleDay.dayNumber()).run();
                 updated += sqlite3_changes(db);
             }
             if (updated != kLines)
@@ -214,13 +284,37 @@ void BM_RawSqliteSameRowChanges(benchmark::State& state) {
              "('IvcRecap', '0004711', -6170), ('CashTrns', '0004711', 6170),"
              "('Ledger', '0004711', -6170), ('Ledger', '0004711', 6170);");
         exec(db, "COMMIT");
+        locks.releaseAll(kLines);
         state.PauseTiming();
         sqlite3_close(db);
         state.ResumeTiming();
     }
     std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + ".lck");
+}
+
+void BM_RawSqliteSameRowChanges(benchmark::State& state) {
+    rawSameRowChanges(state, {});
 }
 BENCHMARK(BM_RawSqliteSameRowChanges)->Unit(benchmark::kMillisecond);
+
+// The yardstick with each item record locked for the program as the engine locks it.
+void BM_OEPostRawWithRecordLocks(benchmark::State& state) {
+    rawSameRowChanges(state, {.recordLocks = true});
+}
+BENCHMARK(BM_OEPostRawWithRecordLocks)->Unit(benchmark::kMillisecond);
+
+// The yardstick with each item looked up and read before it is written by its record number.
+void BM_OEPostRawWithItemReadBeforeWrite(benchmark::State& state) {
+    rawSameRowChanges(state, {.itemReadBeforeWrite = true});
+}
+BENCHMARK(BM_OEPostRawWithItemReadBeforeWrite)->Unit(benchmark::kMillisecond);
+
+// Both.
+void BM_OEPostRawWithRecordLocksAndItemReads(benchmark::State& state) {
+    rawSameRowChanges(state, {.recordLocks = true, .itemReadBeforeWrite = true});
+}
+BENCHMARK(BM_OEPostRawWithRecordLocksAndItemReads)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
