@@ -37,7 +37,8 @@ std::string item(int n) {
 
 class Workstation {
 public:
-    Workstation()
+    // `orders`: the invoice 0004711 and, with 2, a second one of the same 500 items, 0004712.
+    explicit Workstation(int orders = 1)
         : m_root(std::filesystem::temp_directory_path() /
                  ("zentu-post-bench-" + std::to_string(getpid()))) {
         namespace fs = std::filesystem;
@@ -76,17 +77,22 @@ public:
             ->append({{std::string(data::AcctInfo::acctnum), "000101"},
                       {std::string(data::AcctInfo::typeabbr), "CB"}});
         namespace O = data::Order;
-        areas.find(O::kTable)->append(
-            {{std::string(O::ordernumbr), "0004711"},
-             {std::string(O::custnumbr), "000101"},
-             {std::string(O::status), "IN"},
-             {std::string(O::typepay), "CASH"},
-             {std::string(O::toshipdt), engine::Date::fromYmd(2026, 12, 10)},
-             {std::string(O::instoredt), engine::Date::fromYmd(2026, 12, 12)},
-             {std::string(O::itemtotal), 12.34 * kLines},
-             {std::string(O::subtotal), 12.34 * kLines},
-             {std::string(O::ordtot), 12.34 * kLines},
-             {std::string(O::payment), 12.34 * kLines}});
+        const auto order = [&](const char* number) {
+            areas.find(O::kTable)->append(
+                {{std::string(O::ordernumbr), number},
+                 {std::string(O::custnumbr), "000101"},
+                 {std::string(O::status), "IN"},
+                 {std::string(O::typepay), "CASH"},
+                 {std::string(O::toshipdt), engine::Date::fromYmd(2026, 12, 10)},
+                 {std::string(O::instoredt), engine::Date::fromYmd(2026, 12, 12)},
+                 {std::string(O::itemtotal), 12.34 * kLines},
+                 {std::string(O::subtotal), 12.34 * kLines},
+                 {std::string(O::ordtot), 12.34 * kLines},
+                 {std::string(O::payment), 12.34 * kLines}});
+        };
+        order("0004711");
+        if (orders > 1)
+            order("0004712");
         auto& lines = *areas.find(data::OrdItem::kTable);
         auto& invt = *areas.find(data::Invt::kTable);
         engine::StoreTransaction writes(*data);
@@ -102,6 +108,16 @@ public:
             invt.append({{std::string(data::Invt::part_numbr), item(n)},
                          {std::string(data::Invt::salescat), "RENT"},
                          {std::string(data::Invt::on_hand), 10.0}});
+        }
+        for (int n = 1; orders > 1 && n <= kLines; ++n) {
+            namespace L = data::OrdItem;
+            lines.append({{std::string(L::ordernumbr), "0004712"},
+                          {std::string(L::linenumbr), n},
+                          {std::string(L::partnumbr), item(n)},
+                          {std::string(L::salescat), "RENT"},
+                          {std::string(L::orderqnty), 2.0},
+                          {std::string(L::shipqnty), 2.0},
+                          {std::string(L::priceext), 12.34}});
         }
         writes.commit();
         areas.use(temp, data::TmpOrder::kTable, UseMode::Exclusive)
@@ -132,6 +148,28 @@ void BM_OEPostInvoiceOf500RentedLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OEPostInvoiceOf500RentedLines)->Unit(benchmark::kMillisecond);
+
+// The same posting as the second of a session: the first invoice posted beforehand on the same
+// stores, so that the tables, their statements and the stock log are there, as after any
+// posting the workstation made since it started.
+void BM_OEPostSecondInvoiceOfTheSession(benchmark::State& state) {
+    std::unique_ptr<Workstation> ws;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ws.reset();
+        ws = std::make_unique<Workstation>(2);
+        if (posting::OEPost(*ws->g, "INVOICE") != posting::PostOutcome::Posted)
+            state.SkipWithError("first not posted");
+        auto& header = *ws->g->workAreas().find(data::TmpOrder::kTable);
+        header.go(1);
+        header.replace(data::Order::ordernumbr, Value("0004712"));
+        header.update();
+        state.ResumeTiming();
+        if (posting::OEPost(*ws->g, "INVOICE") != posting::PostOutcome::Posted)
+            state.SkipWithError(("not posted: " + ws->dialogs.transcript()).c_str());
+    }
+}
+BENCHMARK(BM_OEPostSecondInvoiceOfTheSession)->Unit(benchmark::kMillisecond);
 
 void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -182,6 +220,9 @@ struct RawExtras {
     // Each item found by its key first, read with the fields the posting looks at, and then
     // written by its record number, as a work area moves onto a record and writes it.
     bool itemReadBeforeWrite = false;
+    // The working order's header, in the workstation's own file, given the three fields an
+    // invoice takes in a synced commit of its own once the step is kept.
+    bool headerCommit = false;
 };
 
 void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
@@ -190,6 +231,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
     namespace V = data::Invt;
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("zentu-post-raw-" + std::to_string(getpid()) + ".db");
+    const std::filesystem::path workFile = file.string() + ".work";
     const auto saleDay = engine::Date::fromYmd(2026, 12, 20);
     const std::string month = V::month(saleDay.month());
     for (auto _ : state) {
@@ -203,12 +245,22 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
                  "CREATE TABLE booked (day INTEGER, part TEXT, ord TEXT, qty REAL, "
                  "PRIMARY KEY (day, part, ord));"
                  "INSERT INTO acct VALUES ('000101', 0, 0, 0);");
+        sqlite3* work = nullptr;
+        if (extras.headerCommit) {
+            std::filesystem::remove(workFile);
+            sqlite3_open(workFile.c_str(), &work);
+            exec(work, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
+        }
         {
             Workstation ws;
             engine::OpenTable lines(ws.data, L::kTable);
             engine::OpenTable invt(ws.data, V::kTable);
             raw::copyTable(db, lines);
             raw::copyTable(db, invt);
+            if (work) {
+                engine::OpenTable header(ws.temp, data::TmpOrder::kTable);
+                raw::copyTable(work, header);
+            }
         }
         RecordLocks locks(extras.recordLocks ? file.string() + ".lck" : std::string());
         state.ResumeTiming();
@@ -285,11 +337,27 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
              "('Ledger', '0004711', -6170), ('Ledger', '0004711', 6170);");
         exec(db, "COMMIT");
         locks.releaseAll(kLines);
+        if (work) {
+            namespace O = data::Order;
+            exec(work, "BEGIN IMMEDIATE");
+            raw::Statement header(
+                work, ("UPDATE " + raw::identifier(data::TmpOrder::kTable) + " SET " +
+                       raw::identifier(O::status) + " = 'POSTED', " +
+                       raw::identifier(O::shippeddt) + " = ?1, " + raw::identifier(O::invoicedt) +
+                       " = ?1 WHERE recno = 1")
+                          .c_str());
+            header.integer(1, saleDay.dayNumber()).run();
+            if (sqlite3_changes(work) != 1)
+                state.SkipWithError("header not written");
+            exec(work, "COMMIT");
+        }
         state.PauseTiming();
         sqlite3_close(db);
+        sqlite3_close(work);
         state.ResumeTiming();
     }
     std::filesystem::remove(file);
+    std::filesystem::remove(workFile);
     std::filesystem::remove(file.string() + ".lck");
 }
 
@@ -315,6 +383,19 @@ void BM_OEPostRawWithRecordLocksAndItemReads(benchmark::State& state) {
     rawSameRowChanges(state, {.recordLocks = true, .itemReadBeforeWrite = true});
 }
 BENCHMARK(BM_OEPostRawWithRecordLocksAndItemReads)->Unit(benchmark::kMillisecond);
+
+// The yardstick with the working header's own synced commit after the step.
+void BM_OEPostRawWithHeaderCommit(benchmark::State& state) {
+    rawSameRowChanges(state, {.headerCommit = true});
+}
+BENCHMARK(BM_OEPostRawWithHeaderCommit)->Unit(benchmark::kMillisecond);
+
+// All three.
+void BM_OEPostRawWithLocksItemReadsAndHeaderCommit(benchmark::State& state) {
+    rawSameRowChanges(state,
+                      {.recordLocks = true, .itemReadBeforeWrite = true, .headerCommit = true});
+}
+BENCHMARK(BM_OEPostRawWithLocksItemReadsAndHeaderCommit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
