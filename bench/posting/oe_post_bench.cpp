@@ -150,14 +150,18 @@ void BM_OEPostInvoiceOf500RentedLines(benchmark::State& state) {
 BENCHMARK(BM_OEPostInvoiceOf500RentedLines)->Unit(benchmark::kMillisecond);
 
 // The same posting as the second of a session: the first invoice posted beforehand on the same
-// stores, so that the tables, their statements and the stock log are there, as after any
-// posting the workstation made since it started.
+// stores, so that the tables, their statements and the stock log are there, as for every
+// posting but the first the workstation makes after it starts.
 void BM_OEPostSecondInvoiceOfTheSession(benchmark::State& state) {
     std::unique_ptr<Workstation> ws;
     for (auto _ : state) {
         state.PauseTiming();
         ws.reset();
         ws = std::make_unique<Workstation>(2);
+        // Made before the first posting rather than in its step, as it was long ago: a table
+        // made in the step changes the file's layout, after which SQLite prepares each of the
+        // store's statements again at its next use.
+        ws->data->createTable(data::CommitWatch::definition());
         if (posting::OEPost(*ws->g, "INVOICE") != posting::PostOutcome::Posted)
             state.SkipWithError("first not posted");
         auto& header = *ws->g->workAreas().find(data::TmpOrder::kTable);
