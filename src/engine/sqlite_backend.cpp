@@ -490,6 +490,10 @@ private:
     std::vector<SqliteBackend*> m_joined; // the stores attached to this one's transaction
     Statement m_begin, m_commit, m_rollback, m_version;
     std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> m_tables;
+    // While this store takes part in another store's step: its tables as its own connection
+    // reaches them, kept with their prepared statements for when the step ends. The step may
+    // change a table's layout, so each is checked once against the catalog when used again.
+    std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> m_ownTables;
 };
 
 class SqliteTable final : public TableStorage {
@@ -508,6 +512,9 @@ public:
     bool laidOutAs(const TableDef& def) const {
         return def.fields == m_def.fields && def.tags == m_def.tags;
     }
+    // Set when the table comes back from before a step of another store, which may have
+    // changed its layout meanwhile: its next use checks it (see SqliteBackend::table).
+    bool unchecked = false;
 
     std::int64_t recordCount() override {
         if (!m_count.prepared())
@@ -910,6 +917,7 @@ SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file
 SqliteBackend::~SqliteBackend() {
     assert(m_db == m_own && m_joined.empty());
     m_tables.clear();
+    m_ownTables.clear();
     m_begin = {};
     m_commit = {};
     m_rollback = {};
@@ -969,7 +977,17 @@ void SqliteBackend::beginJoined(const std::vector<StoreBackend*>& others) {
 }
 
 void SqliteBackend::routeThrough(sqlite3* db, const std::string& schema) {
-    m_tables.clear();
+    if (db != m_own) {
+        // Joining another store's step: the statements of the own connection stay valid (it
+        // is neither attached to nor detached from anything), so they are kept for its end.
+        m_ownTables = std::move(m_tables);
+        m_tables.clear();
+    } else {
+        m_tables = std::move(m_ownTables);
+        m_ownTables.clear();
+        for (auto& [id, table] : m_tables)
+            table->unchecked = true;
+    }
     m_db = db;
     m_schema = schema;
     m_version = Statement(m_db, "SELECT version FROM " + qualified("_meta"));
@@ -1316,6 +1334,14 @@ void SqliteBackend::setReindexed(std::int64_t id, DateTime when) {
 
 TableStorage& SqliteBackend::table(std::int64_t id, const TableDef& def) {
     auto it = m_tables.find(id);
+    if (it != m_tables.end() && it->second->unchecked) {
+        if (it->second->laidOutAs(def)) {
+            it->second->unchecked = false;
+        } else {
+            m_tables.erase(it);
+            it = m_tables.end();
+        }
+    }
     if (it == m_tables.end())
         it = m_tables
                  .emplace(id, std::make_unique<SqliteTable>(

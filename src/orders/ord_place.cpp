@@ -402,6 +402,11 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
                engine::DateTime out, engine::DateTime in) {
     const engine::DateTime now = g.clock().now();
     bool transferLost = false;
+    // Where the saver, the moment and the customer stand in a working line as scatter() gives
+    // it (in field order).
+    const std::optional<std::size_t> lastuserAt = lines.fieldIndex(Line::lastuser);
+    const std::optional<std::size_t> lastentryAt = lines.fieldIndex(Line::lastentry);
+    const std::optional<std::size_t> custnumbrAt = lines.fieldIndex(Line::custnumbr);
     for (int n = 1; n <= d::TmpItems::kLines; ++n) {
         lines.go(n);
         const std::string key = savedLineKey(plan.number, n);
@@ -422,15 +427,12 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
             // The saved line carries the saver, the moment and the customer that the working
             // line is given below, in the same write as its other changes.
             engine::RecordValues line = lines.scatter();
-            for (auto& [field, value] : line) {
-                if (engine::sameInAnyCase(field, Line::lastuser)) {
-                    value = Value(g.gvUserCd);
-                } else if (engine::sameInAnyCase(field, Line::lastentry)) {
-                    value = Value(now);
-                } else if (engine::sameInAnyCase(field, Line::custnumbr)) {
-                    value = Value(plan.lineCustomer);
-                }
-            }
+            if (lastuserAt)
+                line[*lastuserAt].second = Value(g.gvUserCd);
+            if (lastentryAt)
+                line[*lastentryAt].second = Value(now);
+            if (custnumbrAt)
+                line[*custnumbrAt].second = Value(plan.lineCustomer);
             const bool found = saved.seek(Value(key), engine::SeekMode::Exact);
             if (found) {
                 saved.gather(line);

@@ -226,6 +226,49 @@ TEST_F(StepTransactionTest, ATableMadeInsideTheStepInAnotherFolderGoesWithIt) {
     }
 }
 
+TEST_F(StepTransactionTest, ATableReshapedInsideTheStepIsReadAndWrittenInItsNewShapeAfter) {
+    // The bookings are read and written before the step, so that their store has its own
+    // statements for them when it joins; the step gives them a tag (a key column more), and
+    // what follows reads, seeks and writes them in that shape, or in the old one when the step
+    // is rolled back.
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "committed" : "rolled back");
+        startAgain();
+        auto data = Store::open(dataFolder());
+        auto inventory = Store::open(inventoryFolder());
+        {
+            OpenTable detail(inventory, "AvailDtl");
+            detail.append({{"ordernumbr", "0000009"}, {"qty", 9.0}});
+            detail.go(1);
+            EXPECT_EQ("0000009", detail.text("ordernumbr"));
+        }
+        {
+            StepTransaction step({data.get(), inventory.get()});
+            inventory->addTag("AvailDtl", {"ordernum", "ordernumbr", ""});
+            OpenTable order(data, "Order");
+            order.replace("status", "PLACED");
+            if (kept)
+                step.commit();
+        }
+        OpenTable detail(inventory, "AvailDtl");
+        detail.append({{"ordernumbr", "0000001"}, {"qty", 4.0}});
+        detail.go(1);
+        detail.replace("qty", 8.0);
+        detail.update();
+        EXPECT_EQ(kept, detail.hasTag("ordernum"));
+        if (kept) {
+            detail.setOrder("ordernum");
+            ASSERT_TRUE(detail.seek(Value("0000001")));
+            EXPECT_EQ(2, detail.recno());
+            detail.skip();
+            EXPECT_EQ(1, detail.recno());
+        }
+        EXPECT_EQ(std::string(kept ? "order: 1 0000001 PLACED;" : "order: 1 0000001 QUOTE;") +
+                      " | bookings: 1 0000009 8; 2 0000001 4;",
+                  contents());
+    }
+}
+
 TEST_F(StepTransactionTest, AStoreThatCannotJoinFailsTheStepBeforeAnyWrite) {
     auto data = Store::open(dataFolder());
     auto inventory = Store::open(inventoryFolder());
