@@ -222,9 +222,10 @@ void LnItmInit(shell::Globals& g, const WorkingOrderServices& services) {
         if (remakeTag) {
             tmpItems.store().dropAllTags(tmpItems.tableName());
         }
-        tmpItems.zap();
         {
+            // Emptied and filled in one commit: a failed fill leaves the lines as they were.
             engine::StoreTransaction writes(tmpItems.store());
+            tmpItems.zap();
             for (int n = 1; n <= lines; ++n) {
                 tmpItems.append({{std::string(Line::linenumbr), engine::Value(n)}});
             }
