@@ -12,7 +12,11 @@
 #include "entry/customer_search.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
+#include "engine/text.h"
 #include "ui/table_model.h"
+
+#include <QString>
+#include <QVariant>
 
 #include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
@@ -194,6 +198,66 @@ void RawFirstScreen(benchmark::State& state) {
     sqlite3_finalize(screen);
 }
 BENCHMARK(RawFirstScreen)->Unit(benchmark::kMillisecond);
+
+// The yardstick and the places of the rows above the screen: the grid opens on the record found
+// with the record numbers of the 32 rows above it and one more (whether more lie above), deleted
+// records passed over, so that the user scrolls up from it and its rows keep their places. With
+// cells, each cell is also made the text the grid shows (trimmed, as a QVariant), as a grid
+// model must.
+void rawFirstScreenAndPlacesAbove(benchmark::State& state, bool cells) {
+    Installation& at = installation();
+    sqlite3_stmt* screen = nullptr;
+    check(sqlite3_prepare_v2(at.raw,
+                             "SELECT company, addr1, city, lastname, firstname, phone, acctnum, "
+                             "state, zip FROM AcctInfo WHERE k_cbco >= ?1 AND del = 0 ORDER BY "
+                             "k_cbco, recno LIMIT 20",
+                             -1, &screen, nullptr),
+          at.raw);
+    sqlite3_stmt* above = nullptr;
+    check(sqlite3_prepare_v2(at.raw,
+                             "SELECT recno, del, k_cbco FROM AcctInfo WHERE k_cbco < ?1 AND del = 0 "
+                             "ORDER BY k_cbco DESC, recno DESC LIMIT 33",
+                             -1, &above, nullptr),
+          at.raw);
+    int n = 0;
+    for (auto _ : state) {
+        const std::string key = prefix(n++);
+        sqlite3_bind_text(screen, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<QVariant> shown;
+        while (sqlite3_step(screen) == SQLITE_ROW) {
+            for (int column = 0; column < 9; ++column) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(screen, column));
+                if (!cells) {
+                    benchmark::DoNotOptimize(text);
+                    continue;
+                }
+                std::string_view view(text ? text : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(screen, column)));
+                view = engine::trimRight(view);
+                shown.emplace_back(QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())));
+            }
+        }
+        benchmark::DoNotOptimize(shown.data());
+        sqlite3_reset(screen);
+        sqlite3_bind_text(above, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(above) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(above, 0));
+        }
+        sqlite3_reset(above);
+    }
+    sqlite3_finalize(above);
+    sqlite3_finalize(screen);
+}
+
+void RawFirstScreenWithPlacesAbove(benchmark::State& state) {
+    rawFirstScreenAndPlacesAbove(state, false);
+}
+BENCHMARK(RawFirstScreenWithPlacesAbove)->Unit(benchmark::kMillisecond);
+
+void RawFirstScreenWithPlacesAboveAndCells(benchmark::State& state) {
+    rawFirstScreenAndPlacesAbove(state, true);
+}
+BENCHMARK(RawFirstScreenWithPlacesAboveAndCells)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::entry
