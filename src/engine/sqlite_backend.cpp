@@ -743,6 +743,12 @@ private:
             row.unread.assign(n, 1);
             const char* const marks = fields->data();
             for (std::size_t i = 0;; ++i) {
+                // Past the unwanted fields eight marks at a time.
+                for (std::uint64_t eight = 0; i + 8 <= n; i += 8) {
+                    std::memcpy(&eight, marks + i, 8);
+                    if (eight != 0)
+                        break;
+                }
                 while (i < n && !marks[i])
                     ++i;
                 if (i == n)
