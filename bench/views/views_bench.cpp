@@ -30,6 +30,7 @@
 #include "data/orders.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
+#include "engine/text.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
 #include "ui/table_model.h"
@@ -44,6 +45,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
+
+#include <QString>
+#include <QVariant>
 
 #include <cstdio>
 #include <filesystem>
@@ -411,6 +415,61 @@ void RawCustomerOrders(benchmark::State& state) {
     }
 }
 BENCHMARK(RawCustomerOrders);
+
+// The yardstick and what the grid over the customer's range pays besides: the places of the rows
+// past each end of the range read as the grid probes them (four rows, their record numbers and
+// deleted marks, deleted records passed over), and each cell made the text the grid shows
+// (trimmed, as a QVariant).
+void RawCustomerOrdersWithRangeEndsAndCells(benchmark::State& state) {
+    Installation& at = installation();
+    at.copyProgramTables();
+    Statement list(at.raw, "SELECT ordernumbr, ponumbr, orderdt, status, toshipdt, invoicedt, "
+                           "shipco, k_acctdt FROM \"Order\" WHERE k_acctdt >= ?1 AND k_acctdt < "
+                           "?1 || '~' AND del = 0 ORDER BY k_acctdt DESC, recno");
+    Statement above(at.raw, "SELECT recno, del FROM \"Order\" WHERE k_acctdt > ?1 AND del = 0 "
+                            "ORDER BY k_acctdt, recno DESC LIMIT 4");
+    Statement below(at.raw, "SELECT recno, del FROM \"Order\" WHERE k_acctdt < ?1 AND del = 0 "
+                            "ORDER BY k_acctdt DESC, recno LIMIT 4");
+    std::string customer = digits(1234, 6);
+    customer.resize(at.order().field(Ord::custnumbr).width, ' ');
+    const auto places = [](Statement& s, const std::string& key) {
+        sqlite3_bind_text(s.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(s.stmt, 0));
+        }
+        sqlite3_reset(s.stmt);
+    };
+    for (auto _ : state) {
+        sqlite3_bind_text(list.stmt, 1, customer.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<QVariant> cells;
+        std::string first;
+        std::string last;
+        int n = 0;
+        for (; n < 2 * kScreenRows && sqlite3_step(list.stmt) == SQLITE_ROW; ++n) {
+            for (int column = 0; column < 7; ++column) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, column));
+                std::string_view view(text ? text : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(list.stmt, column)));
+                view = engine::trimRight(view);
+                cells.emplace_back(QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())));
+            }
+            last = reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 7));
+            if (n == 0) {
+                first = last;
+            }
+        }
+        sqlite3_reset(list.stmt);
+        benchmark::DoNotOptimize(cells.data());
+        places(above, first);
+        places(below, last);
+        if (n != 20) {
+            state.SkipWithError("the customer has other than 20 orders");
+            return;
+        }
+    }
+}
+BENCHMARK(RawCustomerOrdersWithRangeEndsAndCells);
 
 void EngineOpenOrderSteps(benchmark::State& state) {
     Installation& at = installation();
