@@ -1,7 +1,7 @@
 // The customer search over 100,000 customers beside the same rows read with raw SQLite prepared
-// statements on a table of the same shape (a column per field shown, the company key column
-// with an index on key and record number). Each "Raw" benchmark is the yardstick of the
-// "Engine" one of the same name.
+// statements on a copy of the engine's customer table (every field a column at its full width,
+// the record number and deleted mark, each tag's key a column with its index). Each "Raw"
+// benchmark is the yardstick of the "Engine" one of the same name.
 //
 // CompanySearch: AcctPk's company search, a seek in tag CBCo for a prefix of a company name.
 // FirstScreen: the same search and the result list's first screen: the grid model made over the
@@ -12,8 +12,13 @@
 #include "entry/customer_search.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
+#include "engine/text.h"
 #include "ui/table_model.h"
 
+#include <QString>
+#include <QVariant>
+
+#include "../availability/raw_tables.h"
 #include "../raw_sqlite.h"
 #include "../sample_names.h"
 #include <benchmark/benchmark.h>
@@ -70,17 +75,7 @@ struct Installation {
         auto& customers = g->workAreas().use(store, Cust::kTable);
         check(sqlite3_open((root / "raw.db").c_str(), &raw), raw);
         exec(raw, rawsql::kStoreSettings);
-        exec(raw, "CREATE TABLE acctinfo (recno INTEGER PRIMARY KEY, acctnum TEXT, company TEXT, "
-                  "addr1 TEXT, city TEXT, lastname TEXT, firstname TEXT, phone TEXT, state TEXT, "
-                  "zip TEXT, cbco TEXT)");
-        exec(raw, "CREATE INDEX acctinfo_cbco ON acctinfo (cbco, recno)");
-
         engine::StoreTransaction writes(*store);
-        exec(raw, "BEGIN");
-        sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(raw, "INSERT INTO acctinfo VALUES (?,?,?,?,?,?,?,?,?,?,?)", -1,
-                                 &insert, nullptr),
-              raw);
         for (int n = 1; n <= kCustomers; ++n) {
             const std::string company = n == 1 ? std::string() : companyName(n);
             const std::string number = n == 1 ? std::string() : account(n - 1);
@@ -97,18 +92,11 @@ struct Installation {
                               {std::string(Cust::phone), phone},
                               {std::string(Cust::state), "KS"},
                               {std::string(Cust::zip), "66011"}});
-            const std::string values[] = {number, company, street, "FENNWICK", last,
-                                          "ANA",  phone,   "KS",   "66011",    company};
-            sqlite3_bind_int64(insert, 1, n);
-            for (int i = 0; i < 10; ++i) {
-                sqlite3_bind_text(insert, i + 2, values[i].c_str(), -1, SQLITE_TRANSIENT);
-            }
-            check(sqlite3_step(insert), raw);
-            sqlite3_reset(insert);
         }
-        sqlite3_finalize(insert);
-        exec(raw, "COMMIT");
         writes.commit();
+        // Copied through a work area of its own, so that the search's keeps what it has read.
+        engine::OpenTable copied(store, Cust::kTable);
+        availability::bench::copyTable(raw, copied);
     }
 
     ~Installation() {
@@ -144,8 +132,8 @@ void RawCompanySearch(benchmark::State& state) {
     Installation& at = installation();
     sqlite3_stmt* seek = nullptr;
     check(sqlite3_prepare_v2(at.raw,
-                             "SELECT recno FROM acctinfo WHERE cbco >= ?1 ORDER BY cbco, recno "
-                             "LIMIT 1",
+                             "SELECT recno FROM AcctInfo WHERE k_cbco >= ?1 AND del = 0 ORDER "
+                             "BY k_cbco, recno LIMIT 1",
                              -1, &seek, nullptr),
           at.raw);
     int n = 0;
@@ -192,8 +180,8 @@ void RawFirstScreen(benchmark::State& state) {
     sqlite3_stmt* screen = nullptr;
     check(sqlite3_prepare_v2(at.raw,
                              "SELECT company, addr1, city, lastname, firstname, phone, acctnum, "
-                             "state, zip FROM acctinfo WHERE cbco >= ?1 ORDER BY cbco, recno "
-                             "LIMIT 20",
+                             "state, zip FROM AcctInfo WHERE k_cbco >= ?1 AND del = 0 ORDER BY "
+                             "k_cbco, recno LIMIT 20",
                              -1, &screen, nullptr),
           at.raw);
     int n = 0;
@@ -210,6 +198,66 @@ void RawFirstScreen(benchmark::State& state) {
     sqlite3_finalize(screen);
 }
 BENCHMARK(RawFirstScreen)->Unit(benchmark::kMillisecond);
+
+// The yardstick and the places of the rows above the screen: the grid opens on the record found
+// with the record numbers of the 32 rows above it and one more (whether more lie above), deleted
+// records passed over, so that the user scrolls up from it and its rows keep their places. With
+// cells, each cell is also made the text the grid shows (trimmed, as a QVariant), as a grid
+// model must.
+void rawFirstScreenAndPlacesAbove(benchmark::State& state, bool cells) {
+    Installation& at = installation();
+    sqlite3_stmt* screen = nullptr;
+    check(sqlite3_prepare_v2(at.raw,
+                             "SELECT company, addr1, city, lastname, firstname, phone, acctnum, "
+                             "state, zip FROM AcctInfo WHERE k_cbco >= ?1 AND del = 0 ORDER BY "
+                             "k_cbco, recno LIMIT 20",
+                             -1, &screen, nullptr),
+          at.raw);
+    sqlite3_stmt* above = nullptr;
+    check(sqlite3_prepare_v2(at.raw,
+                             "SELECT recno, del, k_cbco FROM AcctInfo WHERE k_cbco < ?1 AND del = 0 "
+                             "ORDER BY k_cbco DESC, recno DESC LIMIT 33",
+                             -1, &above, nullptr),
+          at.raw);
+    int n = 0;
+    for (auto _ : state) {
+        const std::string key = prefix(n++);
+        sqlite3_bind_text(screen, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<QVariant> shown;
+        while (sqlite3_step(screen) == SQLITE_ROW) {
+            for (int column = 0; column < 9; ++column) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(screen, column));
+                if (!cells) {
+                    benchmark::DoNotOptimize(text);
+                    continue;
+                }
+                std::string_view view(text ? text : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(screen, column)));
+                view = engine::trimRight(view);
+                shown.emplace_back(QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())));
+            }
+        }
+        benchmark::DoNotOptimize(shown.data());
+        sqlite3_reset(screen);
+        sqlite3_bind_text(above, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(above) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(above, 0));
+        }
+        sqlite3_reset(above);
+    }
+    sqlite3_finalize(above);
+    sqlite3_finalize(screen);
+}
+
+void RawFirstScreenWithPlacesAbove(benchmark::State& state) {
+    rawFirstScreenAndPlacesAbove(state, false);
+}
+BENCHMARK(RawFirstScreenWithPlacesAbove)->Unit(benchmark::kMillisecond);
+
+void RawFirstScreenWithPlacesAboveAndCells(benchmark::State& state) {
+    rawFirstScreenAndPlacesAbove(state, true);
+}
+BENCHMARK(RawFirstScreenWithPlacesAboveAndCells)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::entry

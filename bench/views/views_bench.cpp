@@ -6,7 +6,9 @@
 // DeliveryDateList: OrdPkLst over tag dtoutl1 (cancelled orders left out): the list's record
 // numbers, its first screen of 20 rows of eight columns and the next screen (a page down).
 // CustomerOrders: GetCusOr's list of one customer's 20 orders in tag acctdt, two screens of seven
-// columns as the grid reads them.
+// columns as the grid reads them. Its yardstick reads a copy of the engine's Order table (every
+// field a column at its full width, the record number and deleted mark, each tag's key a column
+// with its index), deleted records passed over.
 // OpenOrderSteps: the first uncleared PLACED order in tag cleared, the Order View Form on it and
 // 100 NEXT steps, each filling VuItems with the order's lines again.
 // View500Lines: the Order View Form on the order of 500 lines: VuItems filled and two screens of
@@ -24,13 +26,16 @@
 // every value is typed and fitted on every write costs beside the copy kept inside SQLite.
 // HeldNextOnlyRmas: ten presses of the held orders' Next with "Only RMAs", one held order in
 // about a hundred an RMA: each press seeks on from the order the last found and reads on past
-// the others. The yardstick reads the same rows through a partial index.
+// the others, and the order found is remembered in MiscData, one synced commit each, as is the
+// option. The yardstick reads the same rows of the copy of Order by its held key column and
+// writes the same fields of a copy of MiscData, one commit each.
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
 #include "engine/field_values.h"
 #include "engine/open_table.h"
 #include "engine/store.h"
+#include "engine/text.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/globals.h"
 #include "ui/table_model.h"
@@ -45,6 +50,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
+
+#include <QString>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstdio>
@@ -294,6 +302,22 @@ struct Installation {
     }
 
     engine::OpenTable& order() { return g->workAreas().required(Ord::kTable); }
+
+    // Order and MiscData as the engine holds them, copied into the raw file once, for the
+    // yardsticks that read and write the program's own rows. Order is read through a work area
+    // of its own, so that the engine's keeps what it has read.
+    void copyProgramTables() {
+        if (programTablesCopied) {
+            return;
+        }
+        engine::OpenTable copied(store, Ord::kTable);
+        availability::bench::copyTable(raw, copied);
+        auto& misc = g->workAreas().required(data::MiscData::kTable);
+        availability::bench::copyTable(raw, misc);
+        misc.goTop();
+        programTablesCopied = true;
+    }
+    bool programTablesCopied = false;
 };
 
 Installation& installation() {
@@ -374,21 +398,84 @@ BENCHMARK(EngineCustomerOrders);
 
 void RawCustomerOrders(benchmark::State& state) {
     Installation& at = installation();
+    at.copyProgramTables();
     Statement list(at.raw, "SELECT ordernumbr, ponumbr, orderdt, status, toshipdt, invoicedt, "
-                           "shipco FROM ord WHERE acctdt >= ?1 AND acctdt < ?1 || '~' ORDER BY "
-                           "acctdt DESC, recno");
-    const std::string customer = digits(1234, 6);
+                           "shipco FROM \"Order\" WHERE k_acctdt >= ?1 AND k_acctdt < ?1 || '~' "
+                           "AND del = 0 ORDER BY k_acctdt DESC, recno");
+    // The key begins with the whole customer number field, as the list's does.
+    std::string customer = digits(1234, 6);
+    customer.resize(at.order().field(Ord::custnumbr).width, ' ');
     for (auto _ : state) {
         sqlite3_bind_text(list.stmt, 1, customer.c_str(), -1, SQLITE_TRANSIENT);
-        for (int n = 0; n < 2 * kScreenRows && sqlite3_step(list.stmt) == SQLITE_ROW; ++n) {
+        int n = 0;
+        for (; n < 2 * kScreenRows && sqlite3_step(list.stmt) == SQLITE_ROW; ++n) {
             for (int column = 0; column < 7; ++column) {
                 benchmark::DoNotOptimize(sqlite3_column_text(list.stmt, column));
             }
         }
         sqlite3_reset(list.stmt);
+        if (n != 20) {
+            state.SkipWithError("the customer has other than 20 orders");
+            return;
+        }
     }
 }
 BENCHMARK(RawCustomerOrders);
+
+// The yardstick and what the grid over the customer's range pays besides: the places of the rows
+// past each end of the range read as the grid probes them (four rows, their record numbers and
+// deleted marks, deleted records passed over), and each cell made the text the grid shows
+// (trimmed, as a QVariant).
+void RawCustomerOrdersWithRangeEndsAndCells(benchmark::State& state) {
+    Installation& at = installation();
+    at.copyProgramTables();
+    Statement list(at.raw, "SELECT ordernumbr, ponumbr, orderdt, status, toshipdt, invoicedt, "
+                           "shipco, k_acctdt FROM \"Order\" WHERE k_acctdt >= ?1 AND k_acctdt < "
+                           "?1 || '~' AND del = 0 ORDER BY k_acctdt DESC, recno");
+    Statement above(at.raw, "SELECT recno, del FROM \"Order\" WHERE k_acctdt > ?1 AND del = 0 "
+                            "ORDER BY k_acctdt, recno DESC LIMIT 4");
+    Statement below(at.raw, "SELECT recno, del FROM \"Order\" WHERE k_acctdt < ?1 AND del = 0 "
+                            "ORDER BY k_acctdt DESC, recno LIMIT 4");
+    std::string customer = digits(1234, 6);
+    customer.resize(at.order().field(Ord::custnumbr).width, ' ');
+    const auto places = [](Statement& s, const std::string& key) {
+        sqlite3_bind_text(s.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(s.stmt, 0));
+        }
+        sqlite3_reset(s.stmt);
+    };
+    for (auto _ : state) {
+        sqlite3_bind_text(list.stmt, 1, customer.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<QVariant> cells;
+        std::string first;
+        std::string last;
+        int n = 0;
+        for (; n < 2 * kScreenRows && sqlite3_step(list.stmt) == SQLITE_ROW; ++n) {
+            for (int column = 0; column < 7; ++column) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, column));
+                std::string_view view(text ? text : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(list.stmt, column)));
+                view = engine::trimRight(view);
+                cells.emplace_back(QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())));
+            }
+            last = reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 7));
+            if (n == 0) {
+                first = last;
+            }
+        }
+        sqlite3_reset(list.stmt);
+        benchmark::DoNotOptimize(cells.data());
+        places(above, first);
+        places(below, last);
+        if (n != 20) {
+            state.SkipWithError("the customer has other than 20 orders");
+            return;
+        }
+    }
+}
+BENCHMARK(RawCustomerOrdersWithRangeEndsAndCells);
 
 void EngineOpenOrderSteps(benchmark::State& state) {
     Installation& at = installation();
@@ -696,17 +783,37 @@ BENCHMARK(EngineHeldNextOnlyRmas)->Unit(benchmark::kMillisecond);
 
 void RawHeldNextOnlyRmas(benchmark::State& state) {
     Installation& at = installation();
-    Statement next(at.raw, "SELECT ordernumbr, ponumbr FROM ord WHERE upper(cleared) <> 'Y' AND "
-                           "upper(status) = 'PLACED' AND (cleared, status, ordernumbr) > "
-                           "(' ', 'PLACED', ?1) ORDER BY cleared, status, ordernumbr, recno");
+    at.copyProgramTables();
+    Statement next(at.raw, "SELECT ordernumbr, ponumbr, del FROM \"Order\" WHERE k_held > ?1 "
+                           "ORDER BY k_held, recno");
+    Statement begin(at.raw, "BEGIN IMMEDIATE");
+    Statement commit(at.raw, "COMMIT");
+    Statement option(at.raw, "UPDATE MiscData SET heldop = ?1 WHERE recno = 1");
+    Statement remember(at.raw, "UPDATE MiscData SET heldordnum = ?1 WHERE recno = 1");
+    const auto& order = at.order();
+    const auto padded = [&order](std::string text, std::string_view field) {
+        text.resize(std::max(text.size(), static_cast<std::size_t>(order.field(field).width)), ' ');
+        return text;
+    };
+    // Each write its own synced commit, as the work area's update() makes it.
+    const auto write = [&](Statement& s, const std::string& value) {
+        RawViewFill::run(begin);
+        sqlite3_bind_text(s.stmt, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+        RawViewFill::run(s);
+        RawViewFill::run(commit);
+    };
+    const std::string heldKey = padded("", Ord::cleared) + padded("PLACED", Ord::status);
     for (auto _ : state) {
+        write(option, "O");
         std::string from;
+        write(remember, "       ");
         for (int press = 0; press < 10; ++press) {
-            sqlite3_bind_text(next.stmt, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+            const std::string key = heldKey + padded(from, Ord::ordernumbr);
+            sqlite3_bind_text(next.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             bool found = false;
             while (!found && sqlite3_step(next.stmt) == SQLITE_ROW) {
                 const auto* po = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 1));
-                found = isRma(po ? po : "");
+                found = sqlite3_column_int(next.stmt, 2) == 0 && isRma(po ? po : "");
                 if (found) {
                     from = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 0));
                 }
@@ -716,6 +823,7 @@ void RawHeldNextOnlyRmas(benchmark::State& state) {
                 state.SkipWithError("no RMA found");
                 return;
             }
+            write(remember, from);
         }
     }
 }

@@ -1106,8 +1106,28 @@ bool OpenTable::goToRecordOf(const OpenTable& other) {
                              : o.rowReadAt.count() >= 0 && aheadClock().fresh(o.rowReadAt);
     if (!current)
         return false;
-    // Copied into the storage of a row no longer kept, as go() reads into it.
-    m.spare = o.row;
+    // Copied into the storage of a row no longer kept, as go() reads into it. A work area that
+    // reads a few fields of its rows (a grid's reader) takes those and the keys; the others stay
+    // unread, read with the record when first asked for, as after a read ahead.
+    const std::vector<char>* fields = m.filter ? nullptr : m.fieldsToReadAhead();
+    if (!fields || fields == &m.noFields) {
+        m.spare = o.row;
+    } else {
+        StoredRow& to = m.spare;
+        const StoredRow& from = o.row;
+        to.recno = from.recno;
+        to.deleted = from.deleted;
+        to.keys = from.keys;
+        to.unreadKeys = from.unreadKeys;
+        const std::size_t n = from.values.size();
+        to.values.resize(n);
+        to.unread.assign(n, 1);
+        for (std::size_t i = 0; i < n; ++i)
+            if ((*fields)[i] && (from.unread.empty() || !from.unread[i])) {
+                to.values[i] = from.values[i];
+                to.unread[i] = 0;
+            }
+    }
     m.dropAhead();
     m.place(std::move(m.spare));
     m.rowTransaction = o.rowTransaction;
@@ -1246,6 +1266,10 @@ Value OpenTable::value(std::string_view field) const {
 }
 
 Value OpenTable::value(std::size_t index) const {
+    return valueAt(index);
+}
+
+const Value& OpenTable::valueAt(std::size_t index) const {
     Impl& m = *m_impl;
     m.sync();
     if (index >= m.row.values.size())

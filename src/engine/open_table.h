@@ -132,6 +132,9 @@ public:
     // Reading the current record (pending changes included). Throws FieldMissing.
     Value value(std::string_view field) const;
     Value value(std::size_t index) const;
+    // The same value without a copy, good until the work area moves, changes or closes: what
+    // a grid turns into the text it shows.
+    const Value& valueAt(std::size_t index) const;
     std::string text(std::string_view field) const; // character: full width; memo: as stored
     double number(std::string_view field) const;
     std::int64_t integer(std::string_view field) const;

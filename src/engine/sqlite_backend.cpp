@@ -739,16 +739,30 @@ private:
         row.deleted = s.columnInt(1) != 0;
         const std::size_t n = m_def.fields.size();
         row.values.resize(n);
-        row.unread.clear();
-        if (fields)
-            row.unread.assign(n, 0);
-        // A narrow read holds the wanted fields only, in field order, then the key read.
+        // A narrow read holds the wanted fields only, in field order, then the key read: of a
+        // wide table a few, every field marked unread at once and the wanted ones read.
         int column = 2;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (fields && !(*fields)[i])
-                row.unread[i] = 1;
-            else
+        if (!fields) {
+            row.unread.clear();
+            for (std::size_t i = 0; i < n; ++i)
                 readField(s, column++, m_def.fields[i], row.values[i]);
+        } else {
+            row.unread.assign(n, 1);
+            const char* const marks = fields->data();
+            for (std::size_t i = 0;; ++i) {
+                // Past the unwanted fields eight marks at a time.
+                for (std::uint64_t eight = 0; i + 8 <= n; i += 8) {
+                    std::memcpy(&eight, marks + i, 8);
+                    if (eight != 0)
+                        break;
+                }
+                while (i < n && !marks[i])
+                    ++i;
+                if (i == n)
+                    break;
+                readField(s, column++, m_def.fields[i], row.values[i]);
+                row.unread[i] = 0;
+            }
         }
         row.keys.resize(m_def.tags.size());
         row.unreadKeys.clear();

@@ -21,10 +21,34 @@ constexpr int kBatch = 32;
 // Rows a new model reads from the record it opens at: a screen of the program's lists. A
 // taller grid asks for more as it lays out.
 constexpr int kFirstRows = 20;
+// Rows a read beyond the window of a key range asks for first: the range often ends there (a
+// customer's orders), and nothing past its end is shown. A longer range is read on in batches
+// that double.
+constexpr int kRangeProbe = 4;
 
 bool isNumber(engine::FieldType type) {
     return type == engine::FieldType::Numeric || type == engine::FieldType::Integer ||
            type == engine::FieldType::Currency;
+}
+
+// MM/DD/YYYY into `text` (of 32 bytes), its length; the digits put in by hand: a grid writes one
+// for each row it reads, and a formatted print costs more than the rest of the cell.
+std::size_t writeDate(char (&text)[32], int month, int day, int year) {
+    if (month < 0 || month > 99 || day < 0 || day > 99 || year < 0 || year > 9999) {
+        const int size = std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+        return std::min(static_cast<std::size_t>(std::max(size, 0)), sizeof text - 1);
+    }
+    const auto two = [](char* at, int n) {
+        at[0] = static_cast<char>('0' + n / 10);
+        at[1] = static_cast<char>('0' + n % 10);
+    };
+    two(text, month);
+    text[2] = '/';
+    two(text + 3, day);
+    text[5] = '/';
+    two(text + 6, year / 100);
+    two(text + 8, year % 100);
+    return 10;
 }
 
 } // namespace
@@ -153,8 +177,10 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool field
     if (!onEdge)
         goTo(forward ? m_recnos.back() : m_recnos.front());
     // The rows wanted and the one past them, in one read of the file; only their places when
-    // their fields are left to be read as they are shown (a filter reads what it reads).
-    m_reader->readAheadRows(count + 1);
+    // their fields are left to be read as they are shown (a filter reads what it reads). Beyond
+    // a window of a key range, a few first.
+    const bool probe = !m_keyPrefix.empty() && !onEdge;
+    m_reader->readAheadRows(probe ? std::min(count + 1, kRangeProbe) : count + 1);
     fields = fields || static_cast<bool>(m_reader->filter());
     const std::vector<char> shownFields =
         fields ? std::vector<char>() : m_reader->forgetFieldsRead();
@@ -345,7 +371,7 @@ TableModel::ShownRow TableModel::read(const engine::OpenTable& table) const {
     ShownRow shownRow;
     shownRow.texts.reserve(static_cast<int>(m_fields.size()));
     for (std::size_t i = 0; i < m_fields.size(); ++i)
-        shownRow.texts.push_back(shown(table.value(m_fieldIndexes[i]), m_fields[i]));
+        shownRow.texts.push_back(shown(table.valueAt(m_fieldIndexes[i]), m_fields[i]));
     if (m_background)
         shownRow.background = m_background(table);
     return shownRow;
@@ -381,10 +407,14 @@ const TableModel::ShownRow& TableModel::row(int row) const {
 QString TableModel::shown(const engine::Value& value, const engine::FieldDef& field) const {
     switch (field.type) {
     case engine::FieldType::Character:
-        return QString::fromStdString(std::string(engine::trimRight(value.text())));
     case engine::FieldType::Memo: {
-        const std::string text = value.text();
-        return QString::fromStdString(text.substr(0, text.find_first_of("\r\n")));
+        // Made from the text the value holds, without a copy of it.
+        const std::string copy = value.isText() ? std::string() : value.text();
+        std::string_view text = value.isText() ? std::string_view(value.bytes()) : copy;
+        text = field.type == engine::FieldType::Character
+                   ? engine::trimRight(text)
+                   : text.substr(0, text.find_first_of("\r\n"));
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     case engine::FieldType::Numeric:
     case engine::FieldType::Currency:
@@ -397,8 +427,8 @@ QString TableModel::shown(const engine::Value& value, const engine::FieldDef& fi
         if (date.isEmpty())
             return {};
         char text[32];
-        std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.month(), date.day(), date.year());
-        return QString::fromLatin1(text);
+        const std::size_t size = writeDate(text, date.month(), date.day(), date.year());
+        return QString::fromLatin1(text, static_cast<qsizetype>(size));
     }
     case engine::FieldType::DateTime: {
         const engine::DateTime stamp = value.dateTime();
