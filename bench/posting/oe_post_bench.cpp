@@ -96,28 +96,24 @@ public:
         auto& lines = *areas.find(data::OrdItem::kTable);
         auto& invt = *areas.find(data::Invt::kTable);
         engine::StoreTransaction writes(*data);
-        for (int n = 1; n <= kLines; ++n) {
+        const auto line = [&lines](const char* order, int n) {
             namespace L = data::OrdItem;
-            lines.append({{std::string(L::ordernumbr), "0004711"},
+            lines.append({{std::string(L::ordernumbr), order},
                           {std::string(L::linenumbr), n},
                           {std::string(L::partnumbr), item(n)},
                           {std::string(L::salescat), "RENT"},
                           {std::string(L::orderqnty), 2.0},
                           {std::string(L::shipqnty), 2.0},
                           {std::string(L::priceext), 12.34}});
+        };
+        for (int n = 1; n <= kLines; ++n) {
+            line("0004711", n);
             invt.append({{std::string(data::Invt::part_numbr), item(n)},
                          {std::string(data::Invt::salescat), "RENT"},
                          {std::string(data::Invt::on_hand), 10.0}});
         }
         for (int n = 1; orders > 1 && n <= kLines; ++n) {
-            namespace L = data::OrdItem;
-            lines.append({{std::string(L::ordernumbr), "0004712"},
-                          {std::string(L::linenumbr), n},
-                          {std::string(L::partnumbr), item(n)},
-                          {std::string(L::salescat), "RENT"},
-                          {std::string(L::orderqnty), 2.0},
-                          {std::string(L::shipqnty), 2.0},
-                          {std::string(L::priceext), 12.34}});
+            line("0004712", n);
         }
         writes.commit();
         areas.use(temp, data::TmpOrder::kTable, UseMode::Exclusive)
