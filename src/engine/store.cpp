@@ -435,6 +435,16 @@ void Store::createTable(const TableDef& def) {
     m_impl->refreshCatalog();
 }
 
+bool Store::keepOrCreateTable(const TableDef& def) {
+    if (const auto table = m_impl->find(def.name)) {
+        if (table->def.fields == def.fields && table->def.tags == def.tags)
+            return true;
+        eraseTable(def.name);
+    }
+    createTable(def);
+    return false;
+}
+
 void Store::eraseTable(std::string_view name) {
     const auto table = m_impl->require(name, "erase table");
     ExclusiveUse use(*m_impl, *table, "erase table");

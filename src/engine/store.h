@@ -48,6 +48,11 @@ public:
     // Creates an empty table. Throws GeneralFailure when it exists or a field or tag is
     // malformed (the tag's expressions are parsed and bound here).
     void createTable(const TableDef& def);
+    // A table laid out as `def` (the same fields and tags): one of that name and layout is kept
+    // as it stands, records and all (true); one of another layout is erased and `def` made
+    // empty in its place, as is a missing one (false). For work tables made afresh for each
+    // use, where a change of the file's structure costs more than the records they held.
+    bool keepOrCreateTable(const TableDef& def);
 
     // The operations below change a table as a whole. Each takes exclusive use of the table
     // for its duration and throws TableInUse (changing nothing) when another program has the

@@ -46,24 +46,13 @@ void compactAddress(OpenTable& row, std::string_view line1, std::string_view lin
     }
 }
 
-// An empty copy table of `def`'s shape in `temp`, open for exclusive use under its name. One
-// left by an earlier copy with the same fields and tags is emptied: a change of the folder's
-// structure costs far more than the rows it held. Any other is erased and made anew.
+// An empty copy table of `def`'s shape in `temp`, open for exclusive use under its name; one
+// left by an earlier copy in that shape is emptied.
 OpenTable& freshCopy(engine::WorkAreas& areas, const std::shared_ptr<engine::Store>& temp,
                      const engine::TableDef& def, engine::Buffering buffering) {
-    bool reused = false;
-    if (temp->hasTable(def.name)) {
-        const engine::TableDef kept = temp->definition(def.name);
-        reused = kept.fields == def.fields && kept.tags == def.tags;
-        if (!reused) {
-            temp->eraseTable(def.name);
-        }
-    }
-    if (!reused) {
-        temp->createTable(def);
-    }
+    const bool kept = temp->keepOrCreateTable(def);
     OpenTable& copy = areas.use(temp, def.name, engine::UseMode::Exclusive, buffering);
-    if (reused) {
+    if (kept) {
         copy.zap();
     }
     return copy;

@@ -21,22 +21,13 @@ OrdVuPvtTables::OrdVuPvtTables(shell::Globals& g, std::string_view ordernumbr) {
             m_areas.use(data, Ord::kTable, UseMode::Shared, Buffering::None, "order");
         m_areas.use(data, data::OrdItem::kTable, UseMode::Shared, Buffering::None, "orditem")
             .setOrder("ordln");
-        // Made anew at every opening, so that it has exactly OrdItem's fields as they are now.
-        // No tags: the lines are read in the order they are copied, and a tag would cost every
-        // copied line its keys. A table left with exactly those fields and no tags is kept:
-        // the fill empties it, and a change of the folder's structure costs more than its rows.
+        // Exactly OrdItem's fields as they are now, and no tags: the lines are read in the
+        // order they are copied, and a tag would cost every copied line its keys. One left in
+        // that shape by an earlier opening is kept; the fill empties it.
         engine::TableDef lines = data->definition(data::OrdItem::kTable);
         lines.name = std::string(kVuItemsP);
         lines.tags.clear();
-        const bool kept = temp->hasTable(kVuItemsP) &&
-                          temp->definition(kVuItemsP).fields == lines.fields &&
-                          temp->definition(kVuItemsP).tags.empty();
-        if (!kept) {
-            if (temp->hasTable(kVuItemsP)) {
-                temp->eraseTable(kVuItemsP);
-            }
-            temp->createTable(lines);
-        }
+        temp->keepOrCreateTable(lines);
         m_areas.use(temp, kVuItemsP, UseMode::Exclusive, Buffering::None, "vuitemsp");
         if (data->hasTable(data::IvcMas::kTable)) {
             m_areas.use(data, data::IvcMas::kTable, UseMode::Shared, Buffering::None, "ivcmas");

@@ -179,6 +179,26 @@ TEST_F(StoreTest, CopiesTakeTheRecordsOrOnlyTheStructure) {
     EXPECT_EQ(empty.recordCount(), 0);
 }
 
+// A work table kept when its layout is the one asked for, records and all; made anew, empty,
+// when a field or a tag differs or it is missing.
+TEST_F(StoreTest, AWorkTableIsKeptOnlyInTheLayoutAskedFor) {
+    EXPECT_FALSE(m_store->keepOrCreateTable(invt("Work")));
+    fillInvt(m_store, "Work");
+    EXPECT_TRUE(m_store->keepOrCreateTable(invt("work")));
+    EXPECT_EQ(OpenTable(m_store, "work").recordCount(), 2);
+
+    TableDef otherTags = invt("Work");
+    otherTags.tags.pop_back();
+    TableDef wider = invt("Work");
+    wider.fields[1].width = 9;
+    for (const TableDef& other : {otherTags, wider}) {
+        fillInvt(m_store, "Work");
+        EXPECT_FALSE(m_store->keepOrCreateTable(other));
+        EXPECT_EQ(describe(m_store->definition("work")), describe(other));
+        EXPECT_EQ(OpenTable(m_store, "work").recordCount(), 0);
+    }
+}
+
 TEST_F(StoreTest, AppendFromMatchesFieldsByName) {
     m_store->createTable(invt("Invt"));
     fillInvt(m_store, "Invt");
