@@ -225,6 +225,33 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// Visits every record by its number, 1 to recordCount(), deleted or outside the filter, as a
+// go() to each would, but reads them in runs (a walk in record order with every record shown).
+// The work area's order, filter and deleted setting come back afterwards, also when `visit`
+// throws; the pointer is left at the end.
+template <class Visit> void visitEveryRecord(OpenTable& table, Visit&& visit) {
+    const std::string order = table.order();
+    const auto filter = table.filter();
+    const bool showDeleted = table.showsDeleted();
+    const auto putBack = [&] {
+        table.setShowDeleted(showDeleted);
+        if (filter)
+            table.setFilter(filter);
+        table.setOrder(order);
+    };
+    table.setOrder({});
+    table.clearFilter();
+    table.setShowDeleted(true);
+    try {
+        for (table.goTop(); !table.eof(); table.skip())
+            visit(table);
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    putBack();
+}
+
 // A scan that reads a few fields of work areas that have read whole records before (a copy of
 // every field makes a work area read whole rows from then on): while it lasts each work area
 // reads ahead only the fields read in it, and afterwards the fields it read before as well.

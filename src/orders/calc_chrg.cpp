@@ -87,31 +87,9 @@ std::vector<ChargeLine> readLines(engine::OpenTable& t) {
     const std::int64_t count = t.recordCount();
     std::vector<ChargeLine> lines;
     lines.reserve(static_cast<std::size_t>(count));
-    // Every record by its number, deleted or filtered out, is a walk in record order with
-    // every record shown, which reads the lines in runs rather than one by one. The order,
-    // filter and deleted setting come back afterwards.
-    const std::string order = t.order();
-    const auto filter = t.filter();
-    const bool showDeleted = t.showsDeleted();
-    const auto putBack = [&] {
-        t.setShowDeleted(showDeleted);
-        if (filter) {
-            t.setFilter(filter);
-        }
-        t.setOrder(order);
-    };
-    t.setOrder({});
-    t.clearFilter();
-    t.setShowDeleted(true);
-    try {
-        for (t.goTop(); !t.eof(); t.skip()) {
-            lines.push_back(readLine(t, hasSkipWaiver));
-        }
-    } catch (...) {
-        putBack();
-        throw;
-    }
-    putBack();
+    engine::visitEveryRecord(t, [&](const engine::OpenTable& line) {
+        lines.push_back(readLine(line, hasSkipWaiver));
+    });
     if (saved >= 1 && saved <= count) {
         t.go(saved);
     } else {

@@ -85,5 +85,31 @@ TEST_F(RecordNumbersTest, LeaveTheRecordAndItsPendingChangeWhereTheyWere) {
     EXPECT_EQ(m_table->text("desc"), "changed" + std::string(23, ' '));
 }
 
+// Every record by its number, whatever the work area's tag (one with a filter of its own),
+// filter and deleted setting; those come back after the walk, also after a visit that throws.
+TEST_F(RecordNumbersTest, EveryRecordIsVisitedByItsNumberAndTheWorkAreaComesBack) {
+    std::vector<std::int64_t> every(kItems);
+    for (int n = 1; n <= kItems; ++n)
+        every[static_cast<std::size_t>(n - 1)] = n;
+    m_table->setOrder("cheap");
+    m_table->setShowDeleted(false);
+    m_table->setFilter([](const OpenTable& t) { return t.number("price") >= 2; });
+    const std::vector<std::int64_t> shown = walked();
+
+    std::vector<std::int64_t> visited;
+    visitEveryRecord(*m_table, [&](OpenTable& t) { visited.push_back(t.recno()); });
+    EXPECT_EQ(visited, every);
+    EXPECT_THROW(visitEveryRecord(*m_table,
+                                  [](OpenTable& t) {
+                                      if (t.recno() == 500)
+                                          throw GeneralFailure("stop", "invt", 500, {}, "visit");
+                                  }),
+                 GeneralFailure);
+
+    EXPECT_EQ(m_table->order(), "cheap");
+    EXPECT_FALSE(m_table->showsDeleted());
+    EXPECT_EQ(walked(), shown);
+}
+
 } // namespace
 } // namespace zentu::engine
