@@ -239,8 +239,10 @@ void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_vi
     };
     std::string lastReported; // the item whose unit conflict was told last in this call
 
-    // 5. Every line that books, in as few parts as the questions allow.
+    // 5. Every line that books, in as few parts as the questions allow. Each line is read for
+    // the fields the booking looks at only.
     const availability::StoreOvbOpener storeOvb = step.storeOvb();
+    engine::NarrowReads narrow{&line};
     int rentalLines = 0;
     const std::int64_t count = line.recordCount();
     for (std::int64_t n = 1; n <= count; ++n) {
