@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -98,8 +99,15 @@ struct RawLocation {
     }
     ~RawLocation() { sqlite3_close(db); }
 
-    // Books (or releases) `qty` 3 of items 1 to `lines` under `order` on `days` days from `first`.
-    void moveOrder(bool book, int lines, engine::Date first, int days, const std::string& order) {
+    // The tables of the rows moveOrder changes, for a yardstick that pays what the program pays
+    // for each changed row (a record lock).
+    enum class Changed { Day, Detail };
+
+    // Books (or releases) `qty` 3 of items 1 to `lines` under `order` on `days` days from `first`,
+    // in a transaction of its own unless the caller holds one (the rows then join it);
+    // `changing`, when given, is told of each row about to be changed.
+    void moveOrder(bool book, int lines, engine::Date first, int days, const std::string& order,
+                   const std::function<void(Changed, sqlite3_int64)>& changing = {}) {
         Statement findDetail(db, "SELECT recno, orderqty FROM availdtl WHERE k1 = ?1 AND del = 0 "
                                  "ORDER BY k1, recno LIMIT 1");
         Statement changeDetail(db, "UPDATE availdtl SET orderqty = ?2 WHERE recno = ?1");
@@ -115,7 +123,9 @@ struct RawLocation {
                              "VALUES (?1, ?2, 100, ?3, ?4, 0, 0, 0, ?5, ?6)");
         const std::string wsid = padded("WS1", 10);
         const double qty = 3;
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+        const bool own = sqlite3_get_autocommit(db) != 0;
+        if (own)
+            check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
         for (int line = 1; line <= lines; ++line) {
             const std::string item = padded(itemNumber(line), 15);
             engine::Date day = first;
@@ -127,6 +137,8 @@ struct RawLocation {
                     const sqlite3_int64 recno = findDetail.columnInteger(0);
                     const double held = findDetail.columnNumber(1);
                     findDetail.reset();
+                    if (changing)
+                        changing(Changed::Detail, recno);
                     changeDetail.integer(1, recno).number(2, book ? held + qty : held - qty);
                     changeDetail.step();
                     changeDetail.reset();
@@ -148,6 +160,8 @@ struct RawLocation {
                     const double ordered = findDay.columnNumber(1);
                     const double available = findDay.columnNumber(2);
                     findDay.reset();
+                    if (changing)
+                        changing(Changed::Day, recno);
                     changeDay.integer(1, recno);
                     changeDay.number(2, book ? ordered + qty : ordered - qty);
                     changeDay.number(3, book ? available - qty : available + qty);
@@ -162,7 +176,8 @@ struct RawLocation {
                 }
             }
         }
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+        if (own)
+            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     }
 
     sqlite3* db = nullptr;

@@ -2,7 +2,8 @@
 // three days), moving the order a week later: every line released over its old days and
 // booked over its new ones, with the overbooking check and the charges, beside the same row
 // work made with raw SQLite prepared statements on tables of the same shape. RawMove is the
-// yardstick of UseTheseDates.
+// yardstick of UseTheseDates; RawMoveWith... pay besides what the program pays beyond the row
+// work (see Promises), to show what each costs.
 #include "../availability/bench_location.h"
 #include "../availability/raw_location.h"
 #include "../availability/raw_tables.h"
@@ -17,6 +18,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zentu::entry {
 namespace {
@@ -100,12 +107,63 @@ void UseTheseDates(benchmark::State& state) {
 }
 BENCHMARK(UseTheseDates)->Unit(benchmark::kMillisecond);
 
+// What a yardstick may pay besides its row work, as the program does.
+struct Promises {
+    // Each row changed in place (a line's dates, a day's or a booking's figures, the header)
+    // locked against other workstations by an open-file-description lock on a byte of a lock
+    // file, taken before the write and held until the move's step ends, when each table's
+    // locks are let go as one run; the header's writes after the step locked around each.
+    bool recordLocks = false;
+    // The working lines and header in a file of their own, the workstation's, and the step's
+    // commit one across both files, as the program's step spans its data and temp stores.
+    bool stepAcrossFiles = false;
+};
+
+// One-byte open-file-description locks on a lock file, a run of bytes per table, as the
+// program's record locks.
+class RawLocks {
+public:
+    enum Table { Lines = 1, Header, Days, Details };
+
+    explicit RawLocks(const std::filesystem::path& path)
+        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (m_fd < 0) {
+            throw std::runtime_error("the lock file cannot be opened");
+        }
+    }
+    ~RawLocks() { ::close(m_fd); }
+    RawLocks(const RawLocks&) = delete;
+    RawLocks& operator=(const RawLocks&) = delete;
+
+    void lock(Table table, sqlite3_int64 recno) { set(table, F_WRLCK, recno, 1); }
+    void unlock(Table table, sqlite3_int64 recno) { set(table, F_UNLCK, recno, 1); }
+    // Every record of the table, as one run.
+    void unlockAll(Table table) { set(table, F_UNLCK, 1, kPerTable - 1); }
+
+private:
+    static constexpr off_t kPerTable = off_t{1} << 32;
+
+    void set(Table table, short type, sqlite3_int64 first, off_t length) {
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kPerTable * table + first;
+        lock.l_len = length;
+        if (::fcntl(m_fd, F_OFD_SETLK, &lock) == -1) {
+            throw std::runtime_error("a record lock failed");
+        }
+    }
+
+    int m_fd;
+};
+
 // The same row work by raw SQLite prepared statements: the availability rows of the move on
 // tables of the same shape, and on copies of the program's own items, working header and lines
 // what the procedure reads and writes besides: each line read as it is released and booked, its
 // dates written, its item and its days' availability read for the overbooking check, the header's
 // dates written, and every line read for the charges and the header's totals written.
-void RawMove(benchmark::State& state) {
+// RawMoveWith... pay besides what the program pays beyond the row work (see Promises).
+void rawMove(benchmark::State& state, Promises promises) {
     namespace Line = data::OrdItem;
     namespace Hdr = data::Order;
     using availability::bench::identifier;
@@ -127,8 +185,46 @@ void RawMove(benchmark::State& state) {
         {
             availability::bench::RawLocation location(root);
             sqlite3* db = location.db;
-            availability::bench::copyTable(db, items);
-            availability::bench::copyTable(db, order);
+            std::optional<RawLocks> locks;
+            if (promises.recordLocks) {
+                locks.emplace(root / "raw.lck");
+            }
+            using Changed = availability::bench::RawLocation::Changed;
+            std::function<void(Changed, sqlite3_int64)> changing;
+            if (locks) {
+                changing = [&](Changed table, sqlite3_int64 recno) {
+                    locks->lock(table == Changed::Day ? RawLocks::Days : RawLocks::Details, recno);
+                };
+            }
+            // A header write: inside the step its lock is kept until the step ends, after it
+            // the write is locked around.
+            const auto lockHeader = [&] {
+                if (locks) {
+                    locks->lock(RawLocks::Header, 1);
+                }
+            };
+            const auto unlockHeader = [&] {
+                if (locks) {
+                    locks->unlock(RawLocks::Header, 1);
+                }
+            };
+            if (promises.stepAcrossFiles) {
+                // The working lines and header in the workstation's file, as the program keeps
+                // them in its temp folder, attached for the step.
+                const std::string work = (root / "work.db").string();
+                sqlite3* workDb = nullptr;
+                rawsql::check(sqlite3_open(work.c_str(), &workDb), workDb);
+                rawsql::exec(workDb, rawsql::kStoreSettings);
+                availability::bench::copyTable(workDb, items);
+                availability::bench::copyTable(workDb, order);
+                sqlite3_close(workDb);
+                rawsql::exec(db, ("ATTACH DATABASE '" + work + "' AS work").c_str());
+                rawsql::exec(db,
+                             "PRAGMA work.journal_mode = DELETE; PRAGMA work.synchronous = FULL");
+            } else {
+                availability::bench::copyTable(db, items);
+                availability::bench::copyTable(db, order);
+            }
             availability::bench::copyTable(db, invt);
             location.moveOrder(true, kLines, kOut, kDays, "       ");
             const std::string readLineSql =
@@ -186,19 +282,25 @@ void RawMove(benchmark::State& state) {
             const std::string inStamp = engine::DateTime(laterIn, 0).stamp14();
             state.ResumeTiming();
 
+            // The move is one step, as the program's: one commit for the release, the dates and
+            // the booking.
+            rawsql::exec(db, "BEGIN");
             readHeader.step();
             benchmark::DoNotOptimize(readHeader.columnText(2));
             readHeader.reset();
             readEveryLine();
-            location.moveOrder(false, kLines, kOut, kDays, "       ");
+            location.moveOrder(false, kLines, kOut, kDays, "       ", changing);
+            lockHeader();
             writeHeaderDates.integer(1, kLater.dayNumber()).integer(2, laterIn.dayNumber()).run();
-            rawsql::exec(db, "BEGIN");
             for (int n = 1; n <= data::TmpItems::kLines; ++n) {
                 readLine.integer(1, n).step();
                 const std::string item = readLine.columnText(0);
                 readLine.reset();
                 if (n > kLines) {
                     continue;
+                }
+                if (locks) {
+                    locks->lock(RawLocks::Lines, n);
                 }
                 writeDates.integer(1, n).text(2, outStamp).text(3, inStamp).run();
                 findItem.text(1, padded(item, 15)).step();
@@ -214,8 +316,14 @@ void RawMove(benchmark::State& state) {
                 }
                 benchmark::DoNotOptimize(lowest);
             }
+            location.moveOrder(true, kLines, kLater, kDays, "       ", changing);
             rawsql::exec(db, "COMMIT");
-            location.moveOrder(true, kLines, kLater, kDays, "       ");
+            if (locks) {
+                for (const auto table :
+                     {RawLocks::Lines, RawLocks::Header, RawLocks::Days, RawLocks::Details}) {
+                    locks->unlockAll(table);
+                }
+            }
             double rent = 0;
             double sale = 0;
             double weight = 0;
@@ -225,8 +333,12 @@ void RawMove(benchmark::State& state) {
                 (readCharges.columnText(10).starts_with("RENT") ? rent : sale) += ext;
             }
             readCharges.reset();
+            lockHeader();
             writeTotals.number(1, rent).number(2, sale).number(3, rent + sale).number(4, weight).run();
+            unlockHeader();
+            lockHeader();
             writeHeaderDates.integer(1, kLater.dayNumber()).integer(2, laterIn.dayNumber()).run();
+            unlockHeader();
             state.PauseTiming();
         }
         std::filesystem::remove_all(root);
@@ -234,7 +346,25 @@ void RawMove(benchmark::State& state) {
     }
     std::filesystem::remove_all(engineRoot);
 }
+void RawMove(benchmark::State& state) {
+    rawMove(state, {});
+}
 BENCHMARK(RawMove)->Unit(benchmark::kMillisecond);
+
+void RawMoveWithRecordLocks(benchmark::State& state) {
+    rawMove(state, {.recordLocks = true});
+}
+BENCHMARK(RawMoveWithRecordLocks)->Unit(benchmark::kMillisecond);
+
+void RawMoveWithStepAcrossFiles(benchmark::State& state) {
+    rawMove(state, {.stepAcrossFiles = true});
+}
+BENCHMARK(RawMoveWithStepAcrossFiles)->Unit(benchmark::kMillisecond);
+
+void RawMoveWithRecordLocksAndStepAcrossFiles(benchmark::State& state) {
+    rawMove(state, {.recordLocks = true, .stepAcrossFiles = true});
+}
+BENCHMARK(RawMoveWithRecordLocksAndStepAcrossFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::entry
