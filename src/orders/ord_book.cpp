@@ -320,7 +320,11 @@ void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_vi
                 }
                 step.chargesDue();
             }
-            line.go(n);
+            // Back on the line unless the work area is on it still (it reads what was written
+            // to the line meanwhile as it is read).
+            if (line.recno() != n) {
+                line.go(n);
+            }
             // (e)
             if (unitTest && availability::IdTimeBooked(
                                 g, {item, unitId, startMoment, endMoment, ordernumbr, n})) {
