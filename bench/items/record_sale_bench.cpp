@@ -4,7 +4,8 @@
 //
 // RawRecordSaleRowWork is its yardstick: the rows a program written by hand would read and
 // write for the same result, each step one commit (see it below), in tables of the engine's
-// width with an index per tag, with SQLite itself.
+// width with an index per tag, with SQLite itself. The RawRecordSaleRowWorkWith... yardsticks
+// pay besides one promise of the engine each (see Promises), WithPromises every one of them.
 #include "../../tests/support/demo_startup.h"
 
 #include "data/company.h"
@@ -15,6 +16,8 @@
 #include "data/orders.h"
 #include "data/posting.h"
 #include "data/shipped_layouts.h"
+#include "engine/field_values.h"
+#include "engine/locks.h"
 #include "engine/text.h"
 #include "items/kyt_itm_fm.h"
 #include "items/payment_services.h"
@@ -36,6 +39,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -176,7 +180,24 @@ BENCHMARK(BM_RecordSaleOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(5)
 // The tables of a sale kept with SQLite itself: the data folder's file with the temp folder's
 // attached, so that a step writing both commits once across the two, as the engine's steps do.
 // Each table has the engine table's width (a column per field, a key column per tag with its
-// index); each row written is a whole row.
+// index); each row written is a whole row of the engine's shape: every field its type's value,
+// character fields at full width.
+//
+// Promises are what the engine pays on top of that row work, each asked for alone:
+// - fitting: every value written is fitted to its field by the engine's own code (cut or padded
+//   to the width, numbers rounded and checked), as each write of the engine does;
+// - recordLocks: every record written is locked (an open-file-description lock on the file's
+//   lock file, with the program's table of holders, by the engine's own lock code) and stays
+//   locked until its step ends, when the step's records are let go;
+// - everyCommit: as many synced commits as the engine's sale makes (28), the program's writes
+//   of one record outside the steps below each committed on its own: 20 more in the temp
+//   folder's file and 2 more in the data file.
+struct Promises {
+    bool fitting = false;
+    bool recordLocks = false;
+    bool everyCommit = false;
+};
+
 class RawSale {
 public:
     struct Source {
@@ -184,13 +205,20 @@ public:
         engine::TableDef def;
     };
 
-    RawSale(const std::filesystem::path& root, const std::vector<Source>& tables) {
+    RawSale(const std::filesystem::path& root, const std::vector<Source>& tables,
+            Promises promises = {})
+        : m_promises(promises) {
         rawsql::check(sqlite3_open((root / "data.db").c_str(), &m_db), m_db);
         rawsql::exec(m_db, rawsql::kStoreSettings);
         rawsql::exec(m_db, "ATTACH '" + (root / "temp.db").string() + "' AS work");
         rawsql::exec(m_db, "PRAGMA work.journal_mode = DELETE; PRAGMA work.synchronous = FULL");
+        if (m_promises.recordLocks) {
+            m_locks[0] = std::make_unique<engine::LockFile>(root / "data.lck");
+            m_locks[1] = std::make_unique<engine::LockFile>(root / "temp.lck");
+        }
         for (const Source& source : tables) {
-            const std::string schema = std::string(source.schema) == "temp" ? "work" : "main";
+            const bool temp = std::string(source.schema) == "temp";
+            const std::string schema = temp ? "work" : "main";
             const std::string name = "t" + std::to_string(m_tables.size());
             std::string columns, places;
             int p = 1;
@@ -212,7 +240,13 @@ public:
                                        std::to_string(k) + ", recno)");
             }
             Table table;
-            table.columns = static_cast<int>(source.def.fields.size());
+            table.def = source.def;
+            table.lockFile = temp ? 1 : 0;
+            for (const engine::FieldDef& field : table.def.fields) {
+                table.given.push_back(sampleOf(field));
+                table.fitted.push_back(
+                    engine::fieldValue(field, table.given.back(), table.def.name, 1));
+            }
             table.keys = keys;
             table.write = std::make_unique<rawsql::RawStatement>(
                 m_db, "INSERT OR REPLACE INTO " + schema + "." + name + " (recno" + columns +
@@ -234,19 +268,32 @@ public:
     }
 
     void begin() { rawsql::exec(m_db, "BEGIN"); }
-    void commit() { rawsql::exec(m_db, "COMMIT"); }
+    void commit() {
+        rawsql::exec(m_db, "COMMIT");
+        // The step's records are let go once it has ended, a run of neighbouring ones at a time.
+        for (auto& [place, recnos] : m_lockedInStep)
+            m_locks[place.first]->unlockRecords(place.second, std::move(recnos), this);
+        m_lockedInStep.clear();
+    }
 
     // Whole rows 1 to `rows` of table `t` written (made or replaced), keys by row.
     void write(std::size_t t, int rows) {
-        const Table& table = m_tables[t];
+        Table& table = m_tables[t];
         sqlite3_stmt* s = table.write->get();
+        const int columns = static_cast<int>(table.def.fields.size());
         for (int row = 1; row <= rows; ++row) {
+            if (m_promises.recordLocks)
+                lock(table, t, row);
+            if (m_promises.fitting)
+                for (std::size_t c = 0; c < table.fitted.size(); ++c)
+                    engine::fitValue(table.def.fields[c], table.given[c], table.def.name, row,
+                                     table.fitted[c]);
             const std::string key = keyOf(row);
             sqlite3_bind_int(s, 1, row);
-            for (int c = 0; c < table.columns; ++c)
-                sqlite3_bind_text(s, c + 2, "PLATEPAPER", -1, SQLITE_STATIC);
+            for (int c = 0; c < columns; ++c)
+                bind(s, c + 2, table.fitted[static_cast<std::size_t>(c)]);
             for (int k = 0; k < table.keys; ++k)
-                sqlite3_bind_text(s, table.columns + 2 + k, key.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, columns + 2 + k, key.c_str(), -1, SQLITE_TRANSIENT);
             table.write->step();
             table.write->reset();
         }
@@ -280,21 +327,81 @@ public:
     }
 
 private:
+    struct Table {
+        engine::TableDef def;
+        std::vector<engine::Value> given;  // the value each field is given
+        std::vector<engine::Value> fitted; // as the field keeps it
+        std::unique_ptr<rawsql::RawStatement> write;
+        std::unique_ptr<rawsql::RawStatement> read;
+        std::unique_ptr<rawsql::RawStatement> clear;
+        std::unique_ptr<rawsql::RawStatement> find;
+        int keys = 0;
+        int lockFile = 0;
+    };
+
     static std::string keyOf(int row) {
         char key[16];
         std::snprintf(key, sizeof key, "0001234%4d", row);
         return key;
     }
-    struct Table {
-        std::unique_ptr<rawsql::RawStatement> write;
-        std::unique_ptr<rawsql::RawStatement> read;
-        std::unique_ptr<rawsql::RawStatement> clear;
-        std::unique_ptr<rawsql::RawStatement> find;
-        int columns = 0;
-        int keys = 0;
-    };
+    // A line's value for a field of each type.
+    static engine::Value sampleOf(const engine::FieldDef& field) {
+        switch (field.type) {
+        case engine::FieldType::Character:
+            return Value(std::string("PLATEPAPER"));
+        case engine::FieldType::Memo:
+            return Value(std::string("Paper plates pack of 50"));
+        case engine::FieldType::Numeric:
+        case engine::FieldType::Currency:
+            return Value(6.0);
+        case engine::FieldType::Integer:
+            return Value(std::int64_t{1});
+        case engine::FieldType::Date:
+            return Value(engine::Date::fromYmd(2026, 12, 28));
+        case engine::FieldType::DateTime:
+            return Value(engine::DateTime::fromStamp14("20261228120000"));
+        case engine::FieldType::Logical:
+            return Value(true);
+        case engine::FieldType::Binary:
+            return Value(Value::Bytes{});
+        }
+        return {};
+    }
+    // As the engine binds a value it keeps: text in place, dates as day numbers.
+    static void bind(sqlite3_stmt* s, int i, const engine::Value& v) {
+        if (const auto* text = std::get_if<std::string>(&v.storage()))
+            sqlite3_bind_text(s, i, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        else if (v.isNumber())
+            sqlite3_bind_double(s, i, v.number());
+        else if (v.isInteger())
+            sqlite3_bind_int64(s, i, v.integer());
+        else if (v.isLogical())
+            sqlite3_bind_int(s, i, v.logical() ? 1 : 0);
+        else if (v.isDate() && !v.date().isEmpty())
+            sqlite3_bind_int64(s, i, v.date().dayNumber());
+        else if (v.isDateTime() && !v.dateTime().isEmpty()) {
+            const std::string stamp = v.dateTime().stamp14();
+            sqlite3_bind_text(s, i, stamp.c_str(), static_cast<int>(stamp.size()),
+                              SQLITE_TRANSIENT);
+        } else
+            sqlite3_bind_null(s, i);
+    }
+    // The record's lock, taken at its first write in the step and kept until the step ends.
+    void lock(const Table& table, std::size_t t, int row) {
+        engine::LockFile& locks = *m_locks[static_cast<std::size_t>(table.lockFile)];
+        const auto id = static_cast<std::int64_t>(t);
+        if (locks.holdsRecord(id, row, this))
+            return;
+        if (!locks.lockRecord(id, row, this))
+            throw std::runtime_error("the record lock was refused");
+        m_lockedInStep[{static_cast<std::size_t>(table.lockFile), id}].push_back(row);
+    }
+
+    Promises m_promises;
     sqlite3* m_db = nullptr;
     std::vector<Table> m_tables;
+    std::unique_ptr<engine::LockFile> m_locks[2]; // of the data file and the temp file
+    std::map<std::pair<std::size_t, std::int64_t>, std::vector<std::int64_t>> m_lockedInStep;
 };
 
 // What a program written by hand for the same result does, step by step, each step one commit
@@ -305,7 +412,7 @@ private:
 // each line's item and the posting's rows (as many as the engine's posting writes); the print
 // copy reads the lines and writes its 500 lines and the print settings; the clearing writes a
 // blank working header and empties and makes the 500 blank working lines.
-void BM_RawRecordSaleRowWork(benchmark::State& state) {
+void rawRecordSale(benchmark::State& state, Promises promises) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("zentu-sale-raw-" + std::to_string(getpid()));
     std::filesystem::create_directories(root);
@@ -327,21 +434,23 @@ void BM_RawRecordSaleRowWork(benchmark::State& state) {
             PrintLines,
             MiscData
         };
-        RawSale sale(root, {{"main", d::Order::definition()},
-                            {"main", d::OrdItem::definition()},
-                            {"main", d::Invt::definition()},
-                            {"main", d::AcctInfo::definition()},
-                            {"main", d::IvcMas::definition()},
-                            {"main", d::IvcRecap::definition()},
-                            {"main", d::ARTrns::definition()},
-                            {"main", d::ARRecap::definition()},
-                            {"main", d::CashTrns::definition()},
-                            {"main", d::Ledger::definition()},
-                            {"main", d::ChngLog::definition()},
-                            {"temp", d::TmpOrder::definition()},
-                            {"temp", d::TmpItems::definition()},
-                            {"temp", d::OrdItem::definition()},
-                            {"temp", d::MiscData::definition()}});
+        RawSale sale(root,
+                     {{"main", d::Order::definition()},
+                      {"main", d::OrdItem::definition()},
+                      {"main", d::Invt::definition()},
+                      {"main", d::AcctInfo::definition()},
+                      {"main", d::IvcMas::definition()},
+                      {"main", d::IvcRecap::definition()},
+                      {"main", d::ARTrns::definition()},
+                      {"main", d::ARRecap::definition()},
+                      {"main", d::CashTrns::definition()},
+                      {"main", d::Ledger::definition()},
+                      {"main", d::ChngLog::definition()},
+                      {"temp", d::TmpOrder::definition()},
+                      {"temp", d::TmpItems::definition()},
+                      {"temp", d::OrdItem::definition()},
+                      {"temp", d::MiscData::definition()}},
+                     promises);
         constexpr int kLines = d::TmpItems::kLines;
         sale.begin();
         sale.write(TmpOrder, 1);
@@ -390,11 +499,45 @@ void BM_RawRecordSaleRowWork(benchmark::State& state) {
             sale.clear(TmpItems);
             sale.write(TmpItems, kLines);
             sale.commit();
+            if (promises.everyCommit) {
+                for (const auto& [table, commits] : {std::pair{TmpOrder, 20}, {Order, 2}}) {
+                    for (int n = 0; n < commits; ++n) {
+                        sale.begin();
+                        sale.write(table, 1);
+                        sale.commit();
+                    }
+                }
+            }
         }
     }
     std::filesystem::remove_all(root);
 }
+
+void BM_RawRecordSaleRowWork(benchmark::State& state) {
+    rawRecordSale(state, {});
+}
 BENCHMARK(BM_RawRecordSaleRowWork)->Unit(benchmark::kMillisecond);
+
+void BM_RawRecordSaleRowWorkWithFitting(benchmark::State& state) {
+    rawRecordSale(state, {.fitting = true});
+}
+BENCHMARK(BM_RawRecordSaleRowWorkWithFitting)->Unit(benchmark::kMillisecond);
+
+void BM_RawRecordSaleRowWorkWithRecordLocks(benchmark::State& state) {
+    rawRecordSale(state, {.recordLocks = true});
+}
+BENCHMARK(BM_RawRecordSaleRowWorkWithRecordLocks)->Unit(benchmark::kMillisecond);
+
+void BM_RawRecordSaleRowWorkWithEveryCommit(benchmark::State& state) {
+    rawRecordSale(state, {.everyCommit = true});
+}
+BENCHMARK(BM_RawRecordSaleRowWorkWithEveryCommit)->Unit(benchmark::kMillisecond);
+
+// Every promise above at once: the yardstick of the engine's whole cost.
+void BM_RawRecordSaleRowWorkWithPromises(benchmark::State& state) {
+    rawRecordSale(state, {.fitting = true, .recordLocks = true, .everyCommit = true});
+}
+BENCHMARK(BM_RawRecordSaleRowWorkWithPromises)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

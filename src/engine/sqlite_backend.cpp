@@ -41,12 +41,15 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-[[noreturn]] void fail(sqlite3* db, int rc, const std::string& operation) {
-    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+[[noreturn]] void fail(int rc, const std::string& message, const std::string& operation) {
     const int primary = rc & 0xFF;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw TableInUse("File is in use by another: " + message, {}, 0, {}, operation);
     throw GeneralFailure("Table engine failure: " + message, {}, 0, {}, operation);
+}
+
+[[noreturn]] void fail(sqlite3* db, int rc, const std::string& operation) {
+    fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), operation);
 }
 
 std::string sqlName(const std::string& identifier) {
@@ -394,24 +397,8 @@ public:
         fail(m_db, rc, "begin");
     }
     void beginJoined(const std::vector<StoreBackend*>& others) override;
-    void commit() override {
-        assert(m_db == m_own);
-        const int rc = sqlite3_step(m_commit.get());
-        sqlite3_reset(m_commit.get());
-        if (rc != SQLITE_DONE) {
-            rollback();
-            fail(m_db, rc, "commit");
-        }
-        endJoin();
-    }
-    void rollback() override {
-        assert(m_db == m_own);
-        if (!sqlite3_get_autocommit(m_db)) {
-            sqlite3_step(m_rollback.get());
-            sqlite3_reset(m_rollback.get());
-        }
-        endJoin();
-    }
+    void commit() override;
+    void rollback() override;
 
     std::vector<CatalogEntry> readCatalog() override;
     std::int64_t catalogVersion() override {
@@ -434,8 +421,14 @@ private:
     std::string qualified(const std::string& name) const {
         return sqlName(m_schema) + "." + sqlName(name);
     }
-    // Reads and writes go through `db`, where this store's file is `schema`.
-    void routeThrough(sqlite3* db, const std::string& schema);
+    struct JoinedConnection;
+    struct Parked;
+    // The connection kept for steps over this file and `others`, found or made.
+    JoinedConnection& joinedConnection(const std::vector<SqliteBackend*>& others);
+    // Reads and writes go through `step`, where this store's file is `schema`, with the
+    // tables parked there; routeBack parks them there again and returns to the own connection.
+    void routeThrough(JoinedConnection& step, std::size_t slot, const std::string& schema);
+    void routeBack(JoinedConnection& step, std::size_t slot);
     void endJoin() noexcept;
     std::string journalMode(const std::string& schema);
 
@@ -483,17 +476,22 @@ private:
 
     std::string m_file;
     sqlite3* m_own = nullptr; // this store's own connection
-    // The connection in use: the own one, or while this store takes part in another store's
-    // joined transaction, that store's, where this file is attached as m_schema.
+    // The connection in use: the own one, or during a step over several files the step's
+    // connection (this store's or another's, see beginJoined), where this file is m_schema.
     sqlite3* m_db = nullptr;
     std::string m_schema = "main";
-    std::vector<SqliteBackend*> m_joined; // the stores attached to this one's transaction
+    std::vector<SqliteBackend*> m_joined; // the other stores of this one's step
+    JoinedConnection* m_step = nullptr;   // the connection of this one's step over several files
+    // The connections of this store's steps over several files, one per set of files joined,
+    // the last used last.
+    std::vector<std::unique_ptr<JoinedConnection>> m_joinedConnections;
     Statement m_begin, m_commit, m_rollback, m_version;
     std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> m_tables;
-    // While this store takes part in another store's step: its tables as its own connection
+    // During a step over several files: its tables and catalog read as its own connection
     // reaches them, kept with their prepared statements for when the step ends. The step may
     // change a table's layout, so each is checked once against the catalog when used again.
     std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> m_ownTables;
+    Statement m_ownVersion;
 };
 
 class SqliteTable final : public TableStorage {
@@ -865,6 +863,40 @@ private:
         m_lastNarrowNav = nullptr;
 };
 
+struct SqliteBackend::Parked {
+    std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> tables;
+    Statement version;
+};
+
+struct SqliteBackend::JoinedConnection {
+    sqlite3* db = nullptr;
+    std::vector<std::string> files; // the other files, attached as joined1, joined2, ...
+    // This file and the others as they were when attached: a file made anew in the same place
+    // since is another file, which this connection does not reach.
+    std::vector<std::pair<dev_t, ino_t>> identities;
+    Statement begin, commit, rollback;
+    std::vector<Statement> journalModes; // of main, joined1, joined2, ...
+    // [0] the tables of this store, [i] those of the store of files[i - 1], as reached here.
+    std::vector<Parked> parked;
+
+    ~JoinedConnection() {
+        parked.clear();
+        begin = {};
+        commit = {};
+        rollback = {};
+        journalModes.clear();
+        sqlite3_close_v2(db);
+    }
+
+    static std::string schema(std::size_t slot) {
+        return slot == 0 ? std::string("main") : "joined" + std::to_string(slot);
+    }
+    std::string journalMode(std::size_t slot) {
+        ResetOnExit r(journalModes[slot]);
+        return journalModes[slot].step() ? journalModes[slot].columnText(0) : std::string();
+    }
+};
+
 SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file) {
     const int flags =
         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
@@ -929,9 +961,11 @@ SqliteBackend::SqliteBackend(const std::string& file, bool create) : m_file(file
 }
 
 SqliteBackend::~SqliteBackend() {
-    assert(m_db == m_own && m_joined.empty());
+    assert(m_db == m_own && m_joined.empty() && !m_step);
+    m_joinedConnections.clear();
     m_tables.clear();
     m_ownTables.clear();
+    m_ownVersion = {};
     m_begin = {};
     m_commit = {};
     m_rollback = {};
@@ -939,89 +973,216 @@ SqliteBackend::~SqliteBackend() {
     sqlite3_close(m_db);
 }
 
-// HOW A STEP OVER SEVERAL FILES STAYS WHOLE. The other stores' files are attached to this
-// store's connection and the step is one transaction of that connection: BEGIN IMMEDIATE takes
-// every file's write lock before anything is written (or fails, writing nothing), and COMMIT
-// writes a super-journal that names every file's rollback journal before it commits any file.
-// A program killed or a machine losing power part way leaves the super-journal behind; the
-// next program to open any of the files finds its hot journal, sees the super-journal still
-// there and rolls the file back, so every file is as before or every file is as after. That
-// holds only when no file is in WAL mode, so a file still in WAL is refused.
+// HOW A STEP OVER SEVERAL FILES STAYS WHOLE. The step runs on one connection of this store's
+// file with the other stores' files attached, as one transaction of that connection: BEGIN
+// IMMEDIATE takes every file's write lock before anything is written (or fails, writing
+// nothing), and COMMIT writes a super-journal that names every file's rollback journal before
+// it commits any file. A program killed or a machine losing power part way leaves the
+// super-journal behind; the next program to open any of the files finds its hot journal, sees
+// the super-journal still there and rolls the file back, so every file is as before or every
+// file is as after. That holds only when no file is in WAL mode, so a file in WAL is refused.
+//
+// The connection is not the store's own: SQLite expires every prepared statement of a
+// connection when a file is detached from it, so a connection that attached and detached the
+// files for each step would prepare all its statements again after each one. Nor may the own
+// connection keep them attached: its BEGIN IMMEDIATE would then take every attached file's
+// write lock for a step of its own file alone and hold up the other workstations. So each set
+// of files joined gets a connection of its own that keeps them attached between steps, and
+// every store of the step keeps its tables, with their statements, parked there for the next.
+// Between steps that connection holds no lock of any file.
+namespace {
+
+bool identify(const std::string& file, std::pair<dev_t, ino_t>& identity) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return false;
+    identity = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// Connections kept per store for steps over several files: a store joins few sets of files.
+constexpr std::size_t kJoinedConnectionsKept = 4;
+
+} // namespace
+
+SqliteBackend::JoinedConnection&
+SqliteBackend::joinedConnection(const std::vector<SqliteBackend*>& others) {
+    std::vector<std::pair<dev_t, ino_t>> identities(others.size() + 1);
+    identify(m_file, identities[0]);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        // SQLite would make a missing file anew, empty.
+        if (!identify(others[i]->m_file, identities[i + 1]))
+            throw StoreUnavailable("The data file does not exist", {}, 0, {},
+                                   "join " + others[i]->m_file);
+    }
+    for (auto it = m_joinedConnections.begin(); it != m_joinedConnections.end(); ++it) {
+        JoinedConnection& c = **it;
+        if (c.files.size() != others.size() ||
+            !std::equal(
+                others.begin(), others.end(), c.files.begin(),
+                [](const SqliteBackend* o, const std::string& f) { return o->m_file == f; }))
+            continue;
+        if (c.identities != identities) {
+            m_joinedConnections.erase(it);
+            break;
+        }
+        std::rotate(it, it + 1, m_joinedConnections.end());
+        return *m_joinedConnections.back();
+    }
+    auto c = std::make_unique<JoinedConnection>();
+    const int rc = sqlite3_open_v2(m_file.c_str(), &c->db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        fail(c->db, rc, "join");
+    sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(c->db, 1);
+    exec(c->db, "PRAGMA synchronous = FULL");
+    exec(c->db, "PRAGMA foreign_keys = OFF");
+    exec(c->db, "PRAGMA cache_size = -65536");
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        Statement attach(c->db,
+                         "ATTACH DATABASE ?1 AS " + sqlName(JoinedConnection::schema(i + 1)));
+        attach.bindText(1, others[i]->m_file);
+        attach.run();
+        c->files.push_back(others[i]->m_file);
+    }
+    c->identities = identities;
+    // Prepared once the files are attached: BEGIN IMMEDIATE prepared before would lock the
+    // main file alone.
+    c->begin = Statement(c->db, "BEGIN IMMEDIATE");
+    c->commit = Statement(c->db, "COMMIT");
+    c->rollback = Statement(c->db, "ROLLBACK");
+    for (std::size_t slot = 0; slot <= others.size(); ++slot)
+        c->journalModes.emplace_back(c->db, "PRAGMA " + sqlName(JoinedConnection::schema(slot)) +
+                                                ".journal_mode");
+    c->parked.resize(others.size() + 1);
+    if (m_joinedConnections.size() >= kJoinedConnectionsKept)
+        m_joinedConnections.erase(m_joinedConnections.begin());
+    m_joinedConnections.push_back(std::move(c));
+    return *m_joinedConnections.back();
+}
+
 void SqliteBackend::beginJoined(const std::vector<StoreBackend*>& others) {
-    assert(m_db == m_own && m_joined.empty());
+    assert(m_db == m_own && m_joined.empty() && !m_step);
+    std::vector<SqliteBackend*> stores;
+    for (StoreBackend* other : others)
+        stores.push_back(static_cast<SqliteBackend*>(other));
+    // The step's connection, given up after a failure other than a file in use.
+    JoinedConnection* connection = nullptr;
+    const auto giveUp = [&] {
+        const auto it = std::find_if(m_joinedConnections.begin(), m_joinedConnections.end(),
+                                     [&](const auto& c) { return c.get() == connection; });
+        if (it != m_joinedConnections.end())
+            m_joinedConnections.erase(it);
+    };
     try {
         if (journalMode("main") == "wal")
             throw StoreUnavailable("The data file is still in use in WAL mode", {}, 0, {},
                                    "join " + m_file);
-        for (StoreBackend* other : others) {
-            auto* joined = static_cast<SqliteBackend*>(other);
-            // ATTACH would make a missing file anew, empty.
-            if (!std::filesystem::exists(joined->m_file))
-                throw StoreUnavailable("The data file does not exist", {}, 0, {},
-                                       "join " + joined->m_file);
-            const std::string schema = "joined" + std::to_string(m_joined.size() + 1);
-            Statement attach(m_own, "ATTACH DATABASE ?1 AS " + sqlName(schema));
-            attach.bindText(1, joined->m_file);
-            attach.run();
-            m_joined.push_back(joined);
-            joined->routeThrough(m_own, schema);
-            if (journalMode(schema) == "wal")
-                throw StoreUnavailable("The data file is still in use in WAL mode", {}, 0, {},
-                                       "join " + joined->m_file);
-            // A file that cannot be written would refuse only the step's first write to it.
-            if (sqlite3_db_readonly(m_own, schema.c_str()) == 1)
-                throw StoreUnavailable("File access denied: the data file is read-only", {}, 0, {},
-                                       "join " + joined->m_file);
+        JoinedConnection& c = joinedConnection(stores);
+        connection = &c;
+        m_step = &c;
+        routeThrough(c, 0, "main");
+        for (std::size_t i = 0; i < stores.size(); ++i) {
+            m_joined.push_back(stores[i]);
+            stores[i]->routeThrough(c, i + 1, JoinedConnection::schema(i + 1));
         }
-        // Takes the write lock of every file, attached ones included, or fails (a file locked
-        // past the bounded wait) before anything is written. Prepared now, not beforehand: a
-        // statement prepared before the files were attached would lock the main file alone.
-        exec(m_own, "BEGIN IMMEDIATE");
+        const auto refuseWal = [&] {
+            for (std::size_t slot = 0; slot < c.journalModes.size(); ++slot)
+                if (c.journalMode(slot) == "wal")
+                    throw StoreUnavailable("The data file is still in use in WAL mode", {}, 0, {},
+                                           "join " + (slot == 0 ? m_file : c.files[slot - 1]));
+        };
+        refuseWal();
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            // A file that cannot be written would refuse only the step's first write to it.
+            if (sqlite3_db_readonly(c.db, JoinedConnection::schema(i + 1).c_str()) == 1 ||
+                ::access(c.files[i].c_str(), W_OK) != 0)
+                throw StoreUnavailable("File access denied: the data file is read-only", {}, 0, {},
+                                       "join " + c.files[i]);
+        }
+        // Takes the write lock of every file or fails (a file locked past the bounded wait)
+        // before anything is written.
+        c.begin.run();
+        // Under the locks no other program can turn a file to WAL: asked again, the answer
+        // holds for the whole step.
+        refuseWal();
     } catch (const TableInUse&) {
         rollback();
         throw;
     } catch (const StoreUnavailable&) {
         rollback();
+        giveUp();
         throw;
     } catch (const EngineError& e) {
         rollback();
+        giveUp();
         throw StoreUnavailable("The data file cannot take part in the step: " + e.message(), {}, 0,
                                {}, "join");
     }
 }
 
-void SqliteBackend::routeThrough(sqlite3* db, const std::string& schema) {
-    if (db != m_own) {
-        // Joining another store's step: the statements of the own connection stay valid (it
-        // is neither attached to nor detached from anything), so they are kept for its end.
-        m_ownTables = std::move(m_tables);
-        m_tables.clear();
-    } else {
-        m_tables = std::move(m_ownTables);
-        m_ownTables.clear();
-        for (auto& [id, table] : m_tables)
-            table->unchecked = true;
+void SqliteBackend::commit() {
+    Statement& commit = m_step ? m_step->commit : m_commit;
+    assert(m_db == (m_step ? m_step->db : m_own));
+    const int rc = sqlite3_step(commit.get());
+    sqlite3_reset(commit.get());
+    if (rc != SQLITE_DONE) {
+        const std::string message = sqlite3_errmsg(m_db);
+        rollback();
+        fail(rc, message, "commit");
     }
-    m_db = db;
+    endJoin();
+}
+
+void SqliteBackend::rollback() {
+    sqlite3* db = m_step ? m_step->db : m_own;
+    Statement& rollback = m_step ? m_step->rollback : m_rollback;
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_step(rollback.get());
+        sqlite3_reset(rollback.get());
+    }
+    endJoin();
+}
+
+void SqliteBackend::routeThrough(JoinedConnection& step, std::size_t slot,
+                                 const std::string& schema) {
+    Parked& parked = step.parked[slot];
+    m_ownTables = std::move(m_tables);
+    m_tables = std::move(parked.tables);
+    parked.tables.clear();
+    for (auto& [id, table] : m_tables)
+        table->unchecked = true;
+    m_ownVersion = std::move(m_version);
+    m_db = step.db;
     m_schema = schema;
-    m_version = Statement(m_db, "SELECT version FROM " + qualified("_meta"));
+    m_version = parked.version.prepared()
+                    ? std::move(parked.version)
+                    : Statement(m_db, "SELECT version FROM " + qualified("_meta"));
+}
+
+void SqliteBackend::routeBack(JoinedConnection& step, std::size_t slot) {
+    Parked& parked = step.parked[slot];
+    parked.tables = std::move(m_tables);
+    parked.version = std::move(m_version);
+    m_tables = std::move(m_ownTables);
+    m_ownTables.clear();
+    for (auto& [id, table] : m_tables)
+        table->unchecked = true;
+    m_version = std::move(m_ownVersion);
+    m_db = m_own;
+    m_schema = "main";
 }
 
 void SqliteBackend::endJoin() noexcept {
-    if (m_joined.empty())
+    if (!m_step)
         return;
-    for (SqliteBackend* joined : m_joined) {
-        const std::string schema = joined->m_schema;
-        try {
-            joined->routeThrough(joined->m_own, "main");
-        } catch (const EngineError&) {
-            // Its own connection is open and its catalog there; a prepare fails only out of
-            // memory, and the store then reports it at its next read.
-        }
-        const std::string detach = "DETACH DATABASE " + sqlName(schema);
-        sqlite3_exec(m_own, detach.c_str(), nullptr, nullptr, nullptr);
-    }
+    for (std::size_t i = 0; i < m_joined.size(); ++i)
+        m_joined[i]->routeBack(*m_step, i + 1);
     m_joined.clear();
+    if (m_db != m_own)
+        routeBack(*m_step, 0);
+    m_step = nullptr;
 }
 
 std::string SqliteBackend::journalMode(const std::string& schema) {
@@ -1521,9 +1682,8 @@ void stop(void*) {}
 // possible before SQLite starts: a process that started it already keeps its own.
 void stopCountingAllocations() {
     static const bool once = [] {
-        static const sqlite3_mem_methods methods{reuse::allocate, reuse::release,
-                                                 reuse::reallocate, reuse::sizeOf,
-                                                 reuse::roundUp,  reuse::start,
+        static const sqlite3_mem_methods methods{reuse::allocate, reuse::release, reuse::reallocate,
+                                                 reuse::sizeOf,   reuse::roundUp, reuse::start,
                                                  reuse::stop,     nullptr};
         sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);

@@ -407,6 +407,25 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
     const std::optional<std::size_t> lastuserAt = lines.fieldIndex(Line::lastuser);
     const std::optional<std::size_t> lastentryAt = lines.fieldIndex(Line::lastentry);
     const std::optional<std::size_t> custnumbrAt = lines.fieldIndex(Line::custnumbr);
+    // The working line's saved sides, each taken from the field beside it; a saved line's also
+    // carry the saver, the moment and the customer. Named once for every line, so that each
+    // write finds its fields by the names it found them by before.
+    constexpr std::pair<std::string_view, std::string_view> kSides[] = {
+        {Line::origpartno, Line::partnumbr}, {Line::lastpartno, Line::partnumbr},
+        {Line::origoq, Line::orderqnty},     {Line::lastoq, Line::orderqnty},
+        {Line::origsq, Line::shipqnty},      {Line::lastsq, Line::shipqnty},
+        {Line::origdedi, Line::dedicated},   {Line::lastdedi, Line::dedicated},
+        {Line::origoutdt, Line::outdt},      {Line::lastoutdt, Line::outdt},
+        {Line::origindt, Line::indt},        {Line::lastindt, Line::indt},
+        {Line::origsubc, Line::subcount},    {Line::lastsubc, Line::subcount},
+        {Line::origsubv, Line::subvendnum},  {Line::lastsubv, Line::subvendnum}};
+    engine::RecordValues blankSides;
+    for (const auto& [side, from] : kSides)
+        blankSides.emplace_back(std::string(side), Value());
+    engine::RecordValues savedSides = blankSides;
+    savedSides.emplace_back(std::string(Line::lastuser), Value(g.gvUserCd));
+    savedSides.emplace_back(std::string(Line::lastentry), Value(now));
+    savedSides.emplace_back(std::string(Line::custnumbr), Value(plan.lineCustomer));
     for (int n = 1; n <= d::TmpItems::kLines; ++n) {
         lines.go(n);
         const std::string key = savedLineKey(plan.number, n);
@@ -454,27 +473,9 @@ bool saveLines(shell::Globals& g, OpenTable& lines, OpenTable& saved, const Save
         saved.unlock();
         // The working line's saved sides, with the saver, moment and customer of a line that
         // was saved: one write.
-        engine::RecordValues sides = {{std::string(Line::origpartno), lines.value(Line::partnumbr)},
-                                      {std::string(Line::lastpartno), lines.value(Line::partnumbr)},
-                                      {std::string(Line::origoq), lines.value(Line::orderqnty)},
-                                      {std::string(Line::lastoq), lines.value(Line::orderqnty)},
-                                      {std::string(Line::origsq), lines.value(Line::shipqnty)},
-                                      {std::string(Line::lastsq), lines.value(Line::shipqnty)},
-                                      {std::string(Line::origdedi), lines.value(Line::dedicated)},
-                                      {std::string(Line::lastdedi), lines.value(Line::dedicated)},
-                                      {std::string(Line::origoutdt), lines.value(Line::outdt)},
-                                      {std::string(Line::lastoutdt), lines.value(Line::outdt)},
-                                      {std::string(Line::origindt), lines.value(Line::indt)},
-                                      {std::string(Line::lastindt), lines.value(Line::indt)},
-                                      {std::string(Line::origsubc), lines.value(Line::subcount)},
-                                      {std::string(Line::lastsubc), lines.value(Line::subcount)},
-                                      {std::string(Line::origsubv), lines.value(Line::subvendnum)},
-                                      {std::string(Line::lastsubv), lines.value(Line::subvendnum)}};
-        if (!item.empty()) {
-            sides.emplace_back(std::string(Line::lastuser), Value(g.gvUserCd));
-            sides.emplace_back(std::string(Line::lastentry), Value(now));
-            sides.emplace_back(std::string(Line::custnumbr), Value(plan.lineCustomer));
-        }
+        engine::RecordValues& sides = item.empty() ? blankSides : savedSides;
+        for (std::size_t k = 0; k < std::size(kSides); ++k)
+            sides[k].second = lines.value(kSides[k].second);
         lines.gather(sides);
         lines.update();
     }

@@ -299,6 +299,29 @@ TEST_F(StepTransactionTest, AStoreThatCannotJoinFailsTheStepBeforeAnyWrite) {
     EXPECT_EQ(kAfter, contents());
 }
 
+TEST_F(StepTransactionTest, AFileMadeAnewBetweenStepsIsTheOneTheNextStepWrites) {
+    // The data store stays open throughout; the inventory's file is put back from a copy (a
+    // new file in the same place) while no one uses it, and the next step books into that one.
+    auto data = Store::open(dataFolder());
+    const auto book = [&](double qty) {
+        auto inventory = Store::open(inventoryFolder());
+        StepTransaction step({data.get(), inventory.get()});
+        OpenTable order(data, "Order");
+        order.replace("status", "PLACED");
+        OpenTable detail(inventory, "AvailDtl");
+        detail.appendBlank();
+        detail.replace({{"ordernumbr", "0000001"}, {"qty", qty}});
+        step.commit();
+    };
+    book(4.0);
+    const auto file = inventoryFolder() / "zentu.db";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::copy_file(m_backup.path() / "inventory" / "zentu.db", file.string() + ".new");
+    std::filesystem::rename(file.string() + ".new", file);
+    book(2.0);
+    EXPECT_EQ("order: 1 0000001 PLACED; | bookings: 1 0000001 2;", contents());
+}
+
 TEST_F(StepTransactionTest, AStoreLockedByAnotherProgramFailsTheStepAfterTheBoundedWait) {
     const auto folder = inventoryFolder();
     ChildProcess child([&](ParentChannel& parent) {
@@ -317,6 +340,43 @@ TEST_F(StepTransactionTest, AStoreLockedByAnotherProgramFailsTheStepAfterTheBoun
     }
     child.kill();
     EXPECT_EQ(kBefore, contents());
+}
+
+TEST_F(StepTransactionTest, AfterAStepOverBothFilesAStepOfOneLeavesTheOtherToOtherPrograms) {
+    // Another workstation books while this program, which placed over both files before, is in
+    // a step of the data file alone.
+    const auto folder = inventoryFolder();
+    ChildProcess child([&](ParentChannel& parent) {
+        parent.receive();
+        auto inventory = Store::open(folder);
+        StoreTransaction booking(*inventory);
+        OpenTable detail(inventory, "AvailDtl");
+        detail.appendBlank();
+        detail.replace({{"ordernumbr", "0000002"}, {"qty", 1.0}});
+        booking.commit();
+        parent.send('1');
+    });
+    {
+        auto data = Store::open(dataFolder());
+        auto inventory = Store::open(inventoryFolder());
+        {
+            StepTransaction step({data.get(), inventory.get()});
+            OpenTable order(data, "Order");
+            OpenTable detail(inventory, "AvailDtl");
+            place(order, detail);
+            step.commit();
+        }
+        StoreTransaction alone(*data);
+        OpenTable order(data, "Order");
+        order.replace("status", "HELD");
+        child.send('1');
+        EXPECT_EQ('1', child.receive());
+        alone.commit();
+    }
+    EXPECT_EQ(0, child.wait());
+    EXPECT_EQ("order: 1 0000001 HELD; 2 0000002 QUOTE; | bookings: 1 0000001 4; 2 0000001 2; 3 "
+              "0000002 1;",
+              contents());
 }
 
 // ---- killed part way -------------------------------------------------------------------------
