@@ -721,8 +721,12 @@ struct OpenTable::Impl final : WorkAreaLink {
         }
 
         const bool held = locks().holdsRecord(table->id, row.recno, holder());
+        // A table this program has to itself is open in no other program, so none can hold
+        // the record: the lock of this one write would guard nothing.
+        const bool lockForWrite = !held && !locks().usedExclusively(table->id);
         if (!held) {
-            if (!locks().lockRecord(table->id, row.recno, holder(), kWriteLockWait))
+            if (lockForWrite &&
+                !locks().lockRecord(table->id, row.recno, holder(), kWriteLockWait))
                 throw RecordInUse("Record is in use by another", name(), row.recno, {}, operation);
             refreshLockedRow();
         }
@@ -752,11 +756,11 @@ struct OpenTable::Impl final : WorkAreaLink {
             for (const int index : fieldList)
                 putBackOriginal(static_cast<std::size_t>(index));
             row.deleted = deletedBefore;
-            if (!held)
+            if (lockForWrite)
                 locks().unlockRecord(table->id, row.recno, holder());
             throw;
         }
-        if (!held)
+        if (lockForWrite)
             locks().unlockRecord(table->id, row.recno, holder());
     }
 
