@@ -70,6 +70,11 @@ struct Level {
     std::string detailPrefix;   // in front of the detail key: the store code of company rows
     bool carriesSubrent = true; // the transfer files keep no subrent
     bool capped = true;         // day rows never show more free units than the item owns
+    // For tables kept by a step that releases many lines of one order (a posting): the order
+    // looked for in the detail table, and whether it holds none of its rows there. Good while
+    // the step lasts and nothing is booked with the tables (a booking forgets it).
+    std::string orderLookedFor;
+    bool orderWithoutRows = false;
 };
 
 // The order header as new company-wide detail rows remember it.
