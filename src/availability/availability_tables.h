@@ -46,8 +46,11 @@ struct ItemOnHand {
     double onHand = 0;
     std::string desc;
     bool ovbAck = false;   // a store overbooking asks the employee to acknowledge it
-    std::string tablePath; // the inventory table searched, for the messages
+    std::string tablePath; // lookUpItem: the inventory table searched, for the messages
 };
+
+// The path of an item table as the messages name it (empty for none).
+std::string itemTablePath(const engine::OpenTable* items);
 
 // Looks the item up in `items` (tag itemnum) and puts its tag and record back. A null table
 // or a missing item gives found false.
@@ -91,12 +94,9 @@ struct BookingTables {
     ItemOnHand companyItem;
     std::string storeCd; // this location's store code, written into new detail rows
     OrderHeader header;
-    // Where the items are looked up (null: the folder has no item table), and the tables'
-    // paths the messages show.
+    // Where the items are looked up (null: the folder has no item table).
     engine::OpenTable* localItems = nullptr;
     engine::OpenTable* companyItems = nullptr;
-    std::string localItemsPath;
-    std::string companyItemsPath;
 };
 
 // Opens (and, for transfer files, makes) every table a booking needs, by the program's globals,

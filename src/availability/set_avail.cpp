@@ -257,7 +257,7 @@ private:
             const ItemOnHand& owner = itemOf(level);
             const double owned = owner.found ? owner.onHand : 0;
             if (!owner.found && day >= m_g.clock().today())
-                tellMissingItem(level, day, owner);
+                tellMissingItem(level, day);
             engine::RecordValues row = {{std::string(AV::date), day},
                                         {std::string(AV::partnumbr), m_item},
                                         {std::string(AV::owned), owned},
@@ -296,7 +296,7 @@ private:
         }
     }
 
-    void tellMissingItem(const Level& level, Date day, const ItemOnHand& owner) {
+    void tellMissingItem(const Level& level, Date day) {
         const std::string dayText = platform::formatDate(day);
         const std::string item = trimmed(m_move.item);
         std::string lead = "Setting Avail: on ";
@@ -311,7 +311,11 @@ private:
         if (m_move.showMessages) {
             messages.push_back({"Owned being set to zero.",
                                 {lead + dayText, part + item + where,
-                                 "Local Inventory File is: " + owner.tablePath, kSupportRequest},
+                                 "Local Inventory File is: " +
+                                     itemTablePath(level.kind == Level::Kind::Company
+                                                       ? m_tables.companyItems
+                                                       : m_tables.localItems),
+                                 kSupportRequest},
                                 platform::Buttons::Ok});
         } else {
             errorLines.push_back(lead + dayText + " Part(" + item + where +
