@@ -93,8 +93,14 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                       {std::string(d::CommitWatch::msg), Value(msg)}});
     };
 
-    // The rented lines' releases share the booking tables, opened once.
+    // The rented lines' releases share the booking tables, opened once, and the order's
+    // window, read at the first of them (the order is not written while its lines post).
     std::optional<availability::BookingTables> bookingTables;
+    struct RentalOfOrder {
+        Value out, in;
+        bool longTerm = false, transfer = false;
+    };
+    std::optional<RentalOfOrder> rental;
     invt.setOrder("itemnum");
     lines.setOrder("ordln");
     const FieldAt lineOrder(lines, L::ordernumbr), linePart(lines, L::partnumbr),
@@ -124,9 +130,11 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
             invt.seek(Value(item), engine::SeekMode::Exact)) {
             const bool rentalItem = rentCategory(heldText(itemCategory.of(invt)));
             const bool nodeplete = itemNoDeplete.logical(invt);
-            const std::vector<std::string> notRental = {
-                item + "is marked for RENT ",
-                "but is a NON-RENT item or program is not in RENT mode."};
+            const auto notRental = [&] {
+                return std::vector<std::string>{
+                    item + "is marked for RENT ",
+                    "but is a NON-RENT item or program is not in RENT mode."};
+            };
             // A line booked as a rental is released as one in RENT mode, whatever its item
             // has become since.
             if (rentedLine) {
@@ -134,20 +142,25 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                     availability::ReservationMove release;
                     release.item = part;
                     release.order = invoice;
-                    release.oldOut = order.value(d::Order::toshipdt);
-                    release.oldIn = order.value(d::Order::instoredt);
+                    if (!rental)
+                        rental = RentalOfOrder{order.value(d::Order::toshipdt),
+                                               order.value(d::Order::instoredt),
+                                               order.logical(d::Order::longterm),
+                                               order.logical(d::Order::transfer)};
+                    release.oldOut = rental->out;
+                    release.oldIn = rental->in;
                     release.oldQty = orderqnty;
-                    release.longTerm = order.logical(d::Order::longterm);
+                    release.longTerm = rental->longTerm;
                     std::vector<platform::MessageBox> held;
                     release.heldMessages = &held;
                     release.keptTables = &bookingTables;
-                    g.gvTransfer = order.logical(d::Order::transfer);
+                    g.gvTransfer = rental->transfer;
                     availability::SetAvail(g, release);
                     g.gvTransfer = false;
                     out.notices.insert(out.notices.end(), held.begin(), held.end());
                 } else {
                     out.notices.push_back(
-                        box("Reservation status of item has not been altered.", notRental));
+                        box("Reservation status of item has not been altered.", notRental()));
                 }
             }
             if (orderqnty > kLargeQuantity && !rentedLine)
@@ -203,7 +216,7 @@ InventoryPosting PostInvt(shell::Globals& g, const std::string& invoice, engine:
                 out.notices.push_back(platform::WaitNote{reset, {}, false, true});
             if (rentedLine && !rentMode)
                 out.notices.push_back(
-                    box("Posting change to inventory has been skipped.", notRental));
+                    box("Posting change to inventory has been skipped.", notRental()));
             if (!rentedLine) {
                 if (!nodeplete && rentalItem) {
                     out.notices.push_back(platform::WaitNote{
