@@ -1282,6 +1282,16 @@ const Value& OpenTable::valueAt(std::size_t index) const {
     return m.fieldOfRow(index);
 }
 
+bool OpenTable::leavesUnread(const std::vector<std::size_t>& fields) const {
+    Impl& m = *m_impl;
+    m.sync();
+    if (!m.onRecord || m.modified || m.row.unread.empty())
+        return false;
+    return std::all_of(fields.begin(), fields.end(), [&](std::size_t i) {
+        return i < m.row.unread.size() && m.row.unread[i];
+    });
+}
+
 std::string OpenTable::text(std::string_view field) const {
     return m_impl->current(field).text();
 }
@@ -1540,6 +1550,19 @@ NarrowReads::NarrowReads(std::initializer_list<OpenTable*> tables) {
 NarrowReads::~NarrowReads() {
     for (auto& [table, known] : m_known)
         table->relearnFieldsRead(known);
+}
+
+ReadAsOne::ReadAsOne(Store& store) : m_store(store) {
+    Store::Impl& s = store.impl();
+    if (s.transactionDepth > 0)
+        return;
+    s.backend->holdRead();
+    m_held = true;
+}
+
+ReadAsOne::~ReadAsOne() {
+    if (m_held)
+        m_store.impl().backend->releaseRead();
 }
 
 RecordLock::RecordLock(OpenTable& table) : m_table(table) {

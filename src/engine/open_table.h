@@ -142,6 +142,10 @@ public:
     DateTime dateTime(std::string_view field) const;
     bool logical(std::string_view field) const;
     bool isDeleted() const;
+    // Whether every one of these fields (by index) of the current record is still unread, with
+    // no change pending: the first read of one reads the record from the table then, so
+    // another work area on the record reads the same values of them now.
+    bool leavesUnread(const std::vector<std::size_t>& fields) const;
     RecordValues scatter() const;
 
     // Writing. Each throws GeneralFailure at eof or for a read-only table, NumericOverflow
@@ -266,6 +270,23 @@ public:
 
 private:
     std::vector<std::pair<OpenTable*, std::vector<char>>> m_known;
+};
+
+// A burst of reads of `store` outside a transaction (a grid reading a screen and the places
+// around it) made as one read of its file: while it lasts the file's read lock is held, so that
+// the reads neither take it each nor ask each whether the file changed, and they see the file
+// as it stood when the burst began. Nothing may be written meanwhile: another program's write
+// waits for its end. Inside a transaction, or nested in another, it does nothing.
+class ReadAsOne {
+public:
+    explicit ReadAsOne(Store& store);
+    ~ReadAsOne();
+    ReadAsOne(const ReadAsOne&) = delete;
+    ReadAsOne& operator=(const ReadAsOne&) = delete;
+
+private:
+    Store& m_store;
+    bool m_held = false;
 };
 
 // The current record's lock held for a procedure that reads several fields and then writes

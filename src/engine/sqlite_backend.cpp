@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <regex>
 #include <unordered_map>
 #include <utility>
@@ -402,8 +403,36 @@ public:
 
     std::vector<CatalogEntry> readCatalog() override;
     std::int64_t catalogVersion() override {
+        // Held, the version stands for the whole hold; inside a transaction this program may
+        // change the catalog itself, so it is read again there.
+        if (m_readHolds > 0 && m_heldVersion && sqlite3_get_autocommit(m_db))
+            return *m_heldVersion;
+        m_heldVersion.reset();
         ResetOnExit r(m_version);
         return m_version.step() ? m_version.columnInt(0) : 0;
+    }
+    // The version's statement is left on its row until the release: while a statement stands
+    // on a row the connection keeps its read lock.
+    void holdRead() override {
+        if (m_readHolds++ > 0 || !sqlite3_get_autocommit(m_db))
+            return;
+        try {
+            if (m_version.step())
+                m_heldVersion = m_version.columnInt(0);
+            else
+                sqlite3_reset(m_version.get());
+        } catch (...) {
+            sqlite3_reset(m_version.get());
+            --m_readHolds;
+            throw;
+        }
+    }
+    void releaseRead() override {
+        if (m_readHolds == 0 || --m_readHolds > 0)
+            return;
+        if (m_heldVersion)
+            sqlite3_reset(m_version.get());
+        m_heldVersion.reset();
     }
 
     std::int64_t createTable(const TableDef& def, const std::vector<KeyType>& keyTypes,
@@ -486,6 +515,8 @@ private:
     // the last used last.
     std::vector<std::unique_ptr<JoinedConnection>> m_joinedConnections;
     Statement m_begin, m_commit, m_rollback, m_version;
+    int m_readHolds = 0;
+    std::optional<std::int64_t> m_heldVersion; // read by the hold, its statement on its row
     std::unordered_map<std::int64_t, std::unique_ptr<SqliteTable>> m_tables;
     // During a step over several files: its tables and catalog read as its own connection
     // reaches them, kept with their prepared statements for when the step ends. The step may
@@ -1153,6 +1184,10 @@ void SqliteBackend::routeThrough(JoinedConnection& step, std::size_t slot,
     parked.tables.clear();
     for (auto& [id, table] : m_tables)
         table->unchecked = true;
+    // A read held on the own connection would keep the step's commit waiting on this file.
+    if (m_heldVersion)
+        sqlite3_reset(m_version.get());
+    m_heldVersion.reset();
     m_ownVersion = std::move(m_version);
     m_db = step.db;
     m_schema = schema;
@@ -1170,6 +1205,7 @@ void SqliteBackend::routeBack(JoinedConnection& step, std::size_t slot) {
     for (auto& [id, table] : m_tables)
         table->unchecked = true;
     m_version = std::move(m_ownVersion);
+    m_heldVersion.reset();
     m_db = m_own;
     m_schema = "main";
 }

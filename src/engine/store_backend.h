@@ -128,6 +128,13 @@ public:
     virtual std::vector<CatalogEntry> readCatalog() = 0;
     // Changes whenever any program changes the catalog.
     virtual std::int64_t catalogVersion() = 0;
+    // Outside a transaction every read takes the file's read lock anew and asks whether the
+    // file changed since. From holdRead() to its releaseRead() (they nest) the lock is held
+    // once, taken by reading the catalog's version, so that the reads between, the catalog's
+    // version among them, come from one read of the file. For a burst of reads only: no write
+    // belongs between, and another program's commit waits for the release.
+    virtual void holdRead() = 0;
+    virtual void releaseRead() = 0;
 
     // Table structure. `keyTypes` gives each tag's key type, in tag order.
     virtual std::int64_t createTable(const TableDef& def, const std::vector<KeyType>& keyTypes,

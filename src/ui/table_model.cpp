@@ -58,12 +58,14 @@ TableModel::TableModel(engine::OpenTable& source, std::vector<TableColumn> colum
 
 TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
                        std::vector<TableColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_source(source),
-      m_reader(std::make_unique<engine::OpenTable>(source.storePtr(), source.tableName(),
+    : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns)),
+      m_keyPrefix(std::move(keyPrefix)) {
+    // The reader's opening (which reads the catalog's version) and the window's reads, as one.
+    const engine::ReadAsOne reading(source.store());
+    m_reader = std::make_unique<engine::OpenTable>(source.storePtr(), source.tableName(),
                                                    engine::UseMode::ReadOnly,
                                                    engine::Buffering::None, std::string(),
-                                                   engine::StartAt::Nowhere)),
-      m_columns(std::move(columns)), m_keyPrefix(std::move(keyPrefix)) {
+                                                   engine::StartAt::Nowhere);
     std::vector<char> shownFields(m_source.fields().size(), 0);
     for (const TableColumn& column : m_columns) {
         m_fields.push_back(m_source.field(column.field));
@@ -147,6 +149,7 @@ void TableModel::toLast() {
 }
 
 void TableModel::readWindow(int before, int after, bool fieldsAbove) {
+    const engine::ReadAsOne reading(m_source.store());
     m_recnos.clear();
     m_placeOfRecno.clear();
     m_rows.clear();
@@ -174,6 +177,7 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool field
     std::vector<std::int64_t> read;
     if (m_recnos.empty())
         return read;
+    const engine::ReadAsOne reading(m_source.store());
     if (!onEdge)
         goTo(forward ? m_recnos.back() : m_recnos.front());
     // The rows wanted and the one past them, in one read of the file; only their places when
@@ -208,21 +212,24 @@ std::vector<std::int64_t> TableModel::readOn(bool forward, int count, bool field
 
 void TableModel::reload() {
     beginResetModel();
-    const int held = static_cast<int>(m_recnos.size());
-    const std::optional<std::int64_t> first =
-        m_recnos.empty() ? std::nullopt : std::optional(m_recnos.front());
-    const bool fromTop = m_atTop;
-    const bool toEnd = m_atEnd;
-    followSource();
-    if (first && *first <= m_reader->recordCount())
-        m_reader->go(*first);
-    const bool fromSame = first && !fromTop && *first <= m_reader->recordCount() && visited();
-    if (!fromSame)
-        toFirst();
-    // A window that reached the order's end reaches it again, so that rows added after its
-    // last show where they sort, not only once the grid asks for more.
-    const int after = std::max(held - 1, kBatch);
-    readWindow(0, toEnd && (fromTop || fromSame) ? after + static_cast<int>(kRowsKept) : after);
+    {
+        const engine::ReadAsOne reading(m_source.store());
+        const int held = static_cast<int>(m_recnos.size());
+        const std::optional<std::int64_t> first =
+            m_recnos.empty() ? std::nullopt : std::optional(m_recnos.front());
+        const bool fromTop = m_atTop;
+        const bool toEnd = m_atEnd;
+        followSource();
+        if (first && *first <= m_reader->recordCount())
+            m_reader->go(*first);
+        const bool fromSame = first && !fromTop && *first <= m_reader->recordCount() && visited();
+        if (!fromSame)
+            toFirst();
+        // A window that reached the order's end reaches it again, so that rows added after its
+        // last show where they sort, not only once the grid asks for more.
+        const int after = std::max(held - 1, kBatch);
+        readWindow(0, toEnd && (fromTop || fromSame) ? after + static_cast<int>(kRowsKept) : after);
+    }
     endResetModel();
 }
 
@@ -305,9 +312,12 @@ void TableModel::showTop() {
 
 void TableModel::showBottom() {
     beginResetModel();
-    followSource();
-    toLast();
-    readWindow(kBatch, 0);
+    {
+        const engine::ReadAsOne reading(m_source.store());
+        followSource();
+        toLast();
+        readWindow(kBatch, 0);
+    }
     endResetModel();
 }
 
@@ -349,12 +359,15 @@ std::int64_t TableModel::recnoAt(int row) const {
 std::optional<int> TableModel::rowOf(std::int64_t recno) {
     if (const auto found = m_placeOfRecno.find(recno); found != m_placeOfRecno.end())
         return static_cast<int>(found->second - m_firstPlace);
-    if (recno < 1 || recno > m_reader->recordCount())
-        return std::nullopt;
-    followSource();
-    m_reader->go(recno);
-    if (!visited())
-        return std::nullopt;
+    {
+        const engine::ReadAsOne reading(m_source.store());
+        if (recno < 1 || recno > m_reader->recordCount())
+            return std::nullopt;
+        followSource();
+        m_reader->go(recno);
+        if (!visited())
+            return std::nullopt;
+    }
     beginResetModel();
     readWindow(kBatch, kBatch);
     endResetModel();
@@ -393,8 +406,11 @@ const TableModel::ShownRow& TableModel::row(int row) const {
         }
         return kept->second;
     }
-    // The caller's own record may hold a change not yet written.
-    const bool current = !m_source.eof() && m_source.recno() == recno;
+    // The caller's own record may hold a change not yet written. One whose shown fields the
+    // caller has not read yet would be read whole from the table to show them: the reader
+    // reads those alone.
+    const bool current = !m_source.eof() && m_source.recno() == recno &&
+                         !m_source.leavesUnread(m_fieldIndexes);
     if (!current)
         m_reader->go(recno);
     ++m_recordsRead;

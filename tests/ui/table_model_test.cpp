@@ -107,6 +107,25 @@ TEST_F(TableModelTest, RowsFollowTheTagAndShowTheFieldsAsTheUserReadsThem) {
     m_table->revert();
 }
 
+TEST_F(TableModelTest, TheCallersRecordShowsAsStoredUntilItsChangeIsPending) {
+    // Sought, not read: the grid reads the shown fields of the caller's record itself.
+    m_table->reopen(engine::UseMode::Shared, engine::Buffering::Row);
+    ASSERT_TRUE(m_table->seek(engine::Value("ITEM 12")));
+    const std::int64_t recno = m_table->recno();
+    TableModel model(*m_table, m_columns);
+    const std::optional<int> row = model.rowOf(recno);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(model.data(model.index(*row, 0)).toString().toStdString(), "P12");
+    EXPECT_EQ(model.data(model.index(*row, 2)).toString().toStdString(), "18.00");
+    m_table->replace("price", 4.0);
+    model.forgetRecord(recno);
+    EXPECT_EQ(model.data(model.index(*row, 2)).toString().toStdString(), "4.00");
+    EXPECT_EQ(m_table->recno(), recno);
+    m_table->revert();
+    model.forgetRecord(recno);
+    EXPECT_EQ(model.data(model.index(*row, 2)).toString().toStdString(), "18.00");
+}
+
 TEST_F(TableModelTest, SeekingFindsTheFirstKeyThatBeginsWithTheTextTakenLiterally) {
     TableModel model(*m_table, m_columns);
     const struct Case {
