@@ -168,7 +168,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         std::size_t size = 0;
         std::size_t index = 0;
     };
-    mutable std::array<NameSlot, 32> nameSlots{};
+    static constexpr int kNameSlotBits = 6;
+    mutable std::array<NameSlot, std::size_t{1} << kNameSlotBits> nameSlots{};
     // The key and limit of the seek at hand, read into again by the next.
     RowPosition seekFrom;
     TableStorage::SeekLimit seekUpTo;
@@ -622,6 +623,13 @@ struct OpenTable::Impl final : WorkAreaLink {
             }
             throw;
         }
+        // The rows read ahead lie beyond this record in their order, so this write alone
+        // leaves them as the table holds them, unless it moved this record in that order: a
+        // walk that writes each record it visits keeps reading in runs.
+        if (aheadWrites + 1 == table->writeCount && aheadAfter == row.recno &&
+            (aheadOrder.tag < 0 ||
+             std::find(keys.begin(), keys.end(), aheadOrder.tag) == keys.end()))
+            aheadWrites = table->writeCount;
         rowSeen = table->writeCount;
     }
 
@@ -837,7 +845,9 @@ struct OpenTable::Impl final : WorkAreaLink {
     // while the field there still has that name.
     std::optional<std::size_t> lookUpField(std::string_view name) const {
         const auto key = reinterpret_cast<std::uintptr_t>(name.data());
-        NameSlot& slot = nameSlots[(key ^ (key >> 5) ^ name.size()) % nameSlots.size()];
+        // Fibonacci hashing: the names' addresses differ mostly in their middle bits.
+        NameSlot& slot =
+            nameSlots[((key ^ name.size()) * 0x9E3779B97F4A7C15ull) >> (64 - kNameSlotBits)];
         if (slot.data == name.data() && slot.size == name.size() && slot.index < fields().size()) {
             const std::string& held = fields()[slot.index].name;
             if (held == name || sameInAnyCase(held, name))

@@ -354,6 +354,42 @@ TEST_F(ReadAheadTest, ASeekFindsTheFirstKeyNextToKeysThatBeginAlike) {
 // A work area that takes another's record instead of reading it must hold the record as the
 // table holds it: never a change still pending in the other, never a value written since by a
 // third work area, and it reads on from there as any work area does.
+// A walk that writes each record it lands on goes on reading in runs: the records further on
+// must still read as the table holds them, another work area's change among them included,
+// and a write that moves the record in the walk's order walks on from where it now stands.
+TEST_F(ReadAheadTest, AWalkWritingEachRecordSeesTheRecordsAheadAsTheTableHoldsThem) {
+    StoreTransaction step(*m_store);
+    OpenTable other(m_store, "note");
+    int visited = 0;
+    std::string wrong;
+    for (m_table->goTop(); !m_table->eof(); m_table->skip()) {
+        const auto i = static_cast<int>(m_table->recno());
+        ++visited;
+        const std::string expected = i == 302 ? std::string("998") : code(i);
+        if (wrong.empty() && (m_table->text("code") != expected || m_table->text("body") != body(i)))
+            wrong = "record " + std::to_string(i);
+        if (i == 300) {
+            other.go(302);
+            other.replace("code", Value(std::string("998")));
+        }
+        m_table->replace("amount", Value(i * 2.0));
+    }
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(visited, kNotes);
+    m_table->go(699);
+    EXPECT_EQ(m_table->number("amount"), 1398.0);
+
+    m_table->setOrder("code");
+    m_table->goTop();
+    m_table->skip();
+    ASSERT_EQ(trimRight(m_table->currentKey().text()), "100");
+    m_table->replace("code", Value(std::string("149")));
+    m_table->skip();
+    ASSERT_FALSE(m_table->eof());
+    EXPECT_EQ(trimRight(m_table->currentKey().text()), "149");
+    EXPECT_EQ(trimRight(m_table->text("code")), "149");
+}
+
 TEST_F(ReadAheadTest, AWorkAreaTakingAnothersRecordHoldsItAsTheTableDoes) {
     OpenTable source(m_store, "note", UseMode::Shared, Buffering::Row);
     source.setOrder("code");
