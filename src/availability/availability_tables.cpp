@@ -116,11 +116,11 @@ OrderHeader readHeader(shell::Globals& g) {
 
 } // namespace
 
-namespace {
-
-std::string pathOf(const OpenTable* items) {
+std::string itemTablePath(const OpenTable* items) {
     return items ? (items->store().folder() / items->tableName()).string() : std::string();
 }
+
+namespace {
 
 ItemOnHand lookUpItemAt(OpenTable* items, std::string_view item, const std::string& path) {
     ItemOnHand info;
@@ -158,7 +158,7 @@ ItemOnHand lookUpItemAt(OpenTable* items, std::string_view item, const std::stri
 } // namespace
 
 ItemOnHand lookUpItem(OpenTable* items, std::string_view item) {
-    return lookUpItemAt(items, item, pathOf(items));
+    return lookUpItemAt(items, item, itemTablePath(items));
 }
 
 BookingTables openBookingLevels(shell::Globals& g) {
@@ -166,7 +166,6 @@ BookingTables openBookingLevels(shell::Globals& g) {
     const std::string inventory = inventoryFolder(g);
 
     tables.localItems = itemTable(g, "invt", inventory, data::Invt::kTable);
-    tables.localItemsPath = pathOf(tables.localItems);
     Level local;
     local.kind = Level::Kind::Local;
     local.detail = &useArea(g, "availdtl", inventory, data::AvailDtl::kTable, "dtpartord");
@@ -187,7 +186,6 @@ BookingTables openBookingLevels(shell::Globals& g) {
         }
     } else if (g.gvMultiSite) {
         tables.companyItems = itemTable(g, "cminvt", g.shareddir, data::CmInvt::kTable);
-        tables.companyItemsPath = pathOf(tables.companyItems);
         Level company;
         company.kind = Level::Kind::Company;
         company.detail = &useArea(g, "cmavldtl", g.shareddir, data::CmAvlDtl::kTable, "stdtitmord");
@@ -206,17 +204,17 @@ BookingTables openBookingLevels(shell::Globals& g) {
 
 void lookUpItems(BookingTables& tables, std::string_view item, KnownItems* knownItems) {
     if (!knownItems) {
-        tables.localItem = lookUpItemAt(tables.localItems, item, tables.localItemsPath);
+        tables.localItem = lookUpItemAt(tables.localItems, item, {});
     } else {
         auto known = knownItems->byNumber.find(std::string(item));
         if (known == knownItems->byNumber.end())
             known = knownItems->byNumber
                         .emplace(std::string(item),
-                                 lookUpItemAt(tables.localItems, item, tables.localItemsPath))
+                                 lookUpItemAt(tables.localItems, item, {}))
                         .first;
         tables.localItem = known->second;
     }
-    tables.companyItem = lookUpItemAt(tables.companyItems, item, tables.companyItemsPath);
+    tables.companyItem = lookUpItemAt(tables.companyItems, item, {});
 }
 
 BookingTables openBookingTables(shell::Globals& g, std::string_view item, KnownItems* knownItems) {

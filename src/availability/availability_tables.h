@@ -46,8 +46,11 @@ struct ItemOnHand {
     double onHand = 0;
     std::string desc;
     bool ovbAck = false;   // a store overbooking asks the employee to acknowledge it
-    std::string tablePath; // the inventory table searched, for the messages
+    std::string tablePath; // lookUpItem: the inventory table searched, for the messages
 };
+
+// The path of an item table as the messages name it (empty for none).
+std::string itemTablePath(const engine::OpenTable* items);
 
 // Looks the item up in `items` (tag itemnum) and puts its tag and record back. A null table
 // or a missing item gives found false.
@@ -70,6 +73,11 @@ struct Level {
     std::string detailPrefix;   // in front of the detail key: the store code of company rows
     bool carriesSubrent = true; // the transfer files keep no subrent
     bool capped = true;         // day rows never show more free units than the item owns
+    // For tables kept by a step that releases many lines of one order (a posting): the order
+    // looked for in the detail table, and whether it holds none of its rows there. Good while
+    // the step lasts and nothing is booked with the tables (a booking forgets it).
+    std::string orderLookedFor;
+    bool orderWithoutRows = false;
 };
 
 // The order header as new company-wide detail rows remember it.
@@ -86,12 +94,9 @@ struct BookingTables {
     ItemOnHand companyItem;
     std::string storeCd; // this location's store code, written into new detail rows
     OrderHeader header;
-    // Where the items are looked up (null: the folder has no item table), and the tables'
-    // paths the messages show.
+    // Where the items are looked up (null: the folder has no item table).
     engine::OpenTable* localItems = nullptr;
     engine::OpenTable* companyItems = nullptr;
-    std::string localItemsPath;
-    std::string companyItemsPath;
 };
 
 // Opens (and, for transfer files, makes) every table a booking needs, by the program's globals,

@@ -27,6 +27,8 @@ namespace AD = data::AvailDtl;
 namespace CD = data::CmAvlDtl;
 
 constexpr int kMonthDays = 31;
+// The detail table's tag that leads with the order number.
+constexpr std::string_view kOrderTag = "orddtpart";
 const char* const kSupportRequest = "Please report this to the program's support.";
 
 // A side's window; nullopt when a date argument was of the wrong kind.
@@ -86,14 +88,28 @@ public:
         m_wsid = padded(g.gvWsId, 10);
     }
 
+    // False when no level can hold a row of the order to release.
+    bool mayRelease() {
+        return std::any_of(m_tables.levels.begin(), m_tables.levels.end(),
+                           [&](Level& level) { return !holdsNoRowOfOrder(level); });
+    }
+
     void release(const Window& w) {
+        std::vector<Level*> levels;
+        for (Level& level : m_tables.levels)
+            if (!holdsNoRowOfOrder(level))
+                levels.push_back(&level);
+        if (levels.empty())
+            return;
         forEachDay(w.out, w.in, [&](Date day) {
-            for (Level& level : m_tables.levels)
-                releaseDay(level, day);
+            for (Level* level : levels)
+                releaseDay(*level, day);
         });
     }
 
     void book(const Window& w) {
+        for (Level& level : m_tables.levels)
+            level.orderLookedFor.clear();
         forEachDay(w.out, w.in, [&](Date day) {
             for (Level& level : m_tables.levels) {
                 bookDay(level, day);
@@ -117,6 +133,25 @@ private:
     std::string dayKey(Date day) const { return day.ymd8() + m_item; }
     const ItemOnHand& itemOf(const Level& level) const {
         return level.kind == Level::Kind::Company ? m_tables.companyItem : m_tables.localItem;
+    }
+
+    // True when the level's detail table holds no row of the (saved) order at all, so that no
+    // day of a release finds one: one look by the order in place of one per day, for the
+    // tables a step keeps (see Level::orderLookedFor).
+    bool holdsNoRowOfOrder(Level& level) const {
+        if (m_blankOrder || m_move.keptTables == nullptr)
+            return false;
+        if (level.orderLookedFor != m_order) {
+            OpenTable& detail = *level.detail;
+            if (!detail.hasTag(kOrderTag))
+                return false;
+            const std::string bookingTag = detail.order();
+            detail.setOrder(kOrderTag);
+            level.orderWithoutRows = !detail.seek(Value(m_order), engine::SeekMode::Prefix);
+            detail.setOrder(bookingTag);
+            level.orderLookedFor = m_order;
+        }
+        return level.orderWithoutRows;
     }
 
     // The order's detail row of the day; for an unsaved order, this workstation's row.
@@ -222,7 +257,7 @@ private:
             const ItemOnHand& owner = itemOf(level);
             const double owned = owner.found ? owner.onHand : 0;
             if (!owner.found && day >= m_g.clock().today())
-                tellMissingItem(level, day, owner);
+                tellMissingItem(level, day);
             engine::RecordValues row = {{std::string(AV::date), day},
                                         {std::string(AV::partnumbr), m_item},
                                         {std::string(AV::owned), owned},
@@ -261,7 +296,7 @@ private:
         }
     }
 
-    void tellMissingItem(const Level& level, Date day, const ItemOnHand& owner) {
+    void tellMissingItem(const Level& level, Date day) {
         const std::string dayText = platform::formatDate(day);
         const std::string item = trimmed(m_move.item);
         std::string lead = "Setting Avail: on ";
@@ -276,7 +311,11 @@ private:
         if (m_move.showMessages) {
             messages.push_back({"Owned being set to zero.",
                                 {lead + dayText, part + item + where,
-                                 "Local Inventory File is: " + owner.tablePath, kSupportRequest},
+                                 "Local Inventory File is: " +
+                                     itemTablePath(level.kind == Level::Kind::Company
+                                                       ? m_tables.companyItems
+                                                       : m_tables.localItems),
+                                 kSupportRequest},
                                 platform::Buttons::Ok});
         } else {
             errorLines.push_back(lead + dayText + " Part(" + item + where +
@@ -392,9 +431,10 @@ void SetAvail(shell::Globals& g, const ReservationMove& move, const StoreOvbOpen
         if (!kept)
             kept = openBookingLevels(g);
         BookingTables& tables = *kept;
-        lookUpItems(tables, move.item, move.knownItems);
         Booking booking(g, move, tables);
-        {
+        // A release with nothing to release writes nothing and needs no item.
+        if (newSide || booking.mayRelease()) {
+            lookUpItems(tables, move.item, move.knownItems);
             BookingTransaction writes(tables);
             if (oldSide)
                 booking.release(*oldSide);
