@@ -467,6 +467,21 @@ struct OpenTable::Impl final : WorkAreaLink {
         atBof = false;
     }
 
+    // Takes record `recno` when the work area stands on the record before it, from rows read
+    // ahead in record order with every record shown, as skips read them: a procedure that goes
+    // to record after record by number reads them in runs. The run starts as a skip's does, so
+    // the first few cost what going to each alone costs.
+    bool takeNext(std::int64_t recno, StoredRow& out) {
+        if (!onRecord || row.recno != recno - 1 || recno < 2)
+            return false;
+        const RowOrder order{-1, true, false};
+        const RowPosition from{Value(), recno - 1};
+        if (nextRow(order, &from, out) && out.recno == recno)
+            return true;
+        dropAhead();
+        return false;
+    }
+
     // Takes the record last left when it is `recno` and still as the table holds it.
     bool takeLeft(std::int64_t recno, StoredRow& out) {
         if (recno < 1 || left.recno != recno || s.transactionDepth == 0 ||
@@ -1096,6 +1111,10 @@ void OpenTable::go(std::int64_t recno) {
     const bool stamped = m.s.transactionDepth == 0;
     const std::chrono::nanoseconds readAt =
         stamped ? aheadClock().now() : std::chrono::nanoseconds(-1);
+    if (m.takeNext(recno, row)) {
+        m.place(std::move(row));
+        return;
+    }
     bool taken = false;
     if (!(taken = m.takeLeft(recno, row)) &&
         (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))

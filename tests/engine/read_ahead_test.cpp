@@ -6,6 +6,7 @@
 #include "engine_test_support.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,49 @@ TEST_F(ReadAheadTest, AWalkWritingEachRecordSeesTheRecordsAheadAsTheTableHoldsTh
     ASSERT_FALSE(m_table->eof());
     EXPECT_EQ(trimRight(m_table->currentKey().text()), "149");
     EXPECT_EQ(trimRight(m_table->text("code")), "149");
+}
+
+// Going to record after record by number reads them in runs: each must still read as the table
+// holds it (deleted ones and ones outside the work area's filtered order included, another
+// work area's change ahead seen), and a skip from any of them goes on in the work area's order.
+TEST_F(ReadAheadTest, GoingToEachRecordByNumberReadsEachAsTheTableHoldsIt) {
+    for (const bool inAStep : {false, true}) {
+        SCOPED_TRACE(inAStep ? "in a step" : "outside a step");
+        std::optional<StoreTransaction> step;
+        if (inAStep)
+            step.emplace(*m_store);
+        OpenTable other(m_store, "note");
+        OpenTable walker(m_store, "note");
+        walker.setOrder("late");
+        const std::string changed = inAStep ? "997" : "998";
+        std::string wrong;
+        for (int i = 1; i <= kNotes; ++i) {
+            walker.go(i);
+            if (i == 300) {
+                other.go(302);
+                other.replace("code", Value(changed));
+            }
+            const std::string expected = i == 302 ? changed : code(i);
+            if (wrong.empty() && (walker.recno() != i || walker.text("code") != expected ||
+                                  walker.text("body") != body(i) ||
+                                  walker.isDeleted() != (i % 7 == 0)))
+                wrong = "record " + std::to_string(i);
+            if (i % 3 == 0)
+                walker.replace("amount", Value(i * 0.5));
+        }
+        EXPECT_EQ(wrong, "");
+        walker.go(400);
+        walker.go(401);
+        walker.skip();
+        OpenTable fresh(m_store, "note");
+        fresh.setOrder("late");
+        fresh.go(401);
+        fresh.skip();
+        EXPECT_EQ(walker.recno(), fresh.recno());
+        EXPECT_THROW(walker.go(kNotes + 1), GeneralFailure);
+        other.go(302);
+        other.replace("code", Value(code(302)));
+    }
 }
 
 TEST_F(ReadAheadTest, AWorkAreaTakingAnothersRecordHoldsItAsTheTableDoes) {
