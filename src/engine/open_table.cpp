@@ -168,7 +168,8 @@ struct OpenTable::Impl final : WorkAreaLink {
         std::size_t size = 0;
         std::size_t index = 0;
     };
-    mutable std::array<NameSlot, 32> nameSlots{};
+    static constexpr int kNameSlotBits = 6;
+    mutable std::array<NameSlot, std::size_t{1} << kNameSlotBits> nameSlots{};
     // The key and limit of the seek at hand, read into again by the next.
     RowPosition seekFrom;
     TableStorage::SeekLimit seekUpTo;
@@ -466,6 +467,21 @@ struct OpenTable::Impl final : WorkAreaLink {
         atBof = false;
     }
 
+    // Takes record `recno` when the work area stands on the record before it, from rows read
+    // ahead in record order with every record shown, as skips read them: a procedure that goes
+    // to record after record by number reads them in runs. The run starts as a skip's does, so
+    // the first few cost what going to each alone costs.
+    bool takeNext(std::int64_t recno, StoredRow& out) {
+        if (!onRecord || row.recno != recno - 1 || recno < 2)
+            return false;
+        const RowOrder order{-1, true, false};
+        const RowPosition from{Value(), recno - 1};
+        if (nextRow(order, &from, out) && out.recno == recno)
+            return true;
+        dropAhead();
+        return false;
+    }
+
     // Takes the record last left when it is `recno` and still as the table holds it.
     bool takeLeft(std::int64_t recno, StoredRow& out) {
         if (recno < 1 || left.recno != recno || s.transactionDepth == 0 ||
@@ -622,6 +638,13 @@ struct OpenTable::Impl final : WorkAreaLink {
             }
             throw;
         }
+        // The rows read ahead lie beyond this record in their order, so this write alone
+        // leaves them as the table holds them, unless it moved this record in that order: a
+        // walk that writes each record it visits keeps reading in runs.
+        if (aheadWrites + 1 == table->writeCount && aheadAfter == row.recno &&
+            (aheadOrder.tag < 0 ||
+             std::find(keys.begin(), keys.end(), aheadOrder.tag) == keys.end()))
+            aheadWrites = table->writeCount;
         rowSeen = table->writeCount;
     }
 
@@ -837,7 +860,9 @@ struct OpenTable::Impl final : WorkAreaLink {
     // while the field there still has that name.
     std::optional<std::size_t> lookUpField(std::string_view name) const {
         const auto key = reinterpret_cast<std::uintptr_t>(name.data());
-        NameSlot& slot = nameSlots[(key ^ (key >> 5) ^ name.size()) % nameSlots.size()];
+        // Fibonacci hashing: the names' addresses differ mostly in their middle bits.
+        NameSlot& slot =
+            nameSlots[((key ^ name.size()) * 0x9E3779B97F4A7C15ull) >> (64 - kNameSlotBits)];
         if (slot.data == name.data() && slot.size == name.size() && slot.index < fields().size()) {
             const std::string& held = fields()[slot.index].name;
             if (held == name || sameInAnyCase(held, name))
@@ -1086,6 +1111,10 @@ void OpenTable::go(std::int64_t recno) {
     const bool stamped = m.s.transactionDepth == 0;
     const std::chrono::nanoseconds readAt =
         stamped ? aheadClock().now() : std::chrono::nanoseconds(-1);
+    if (m.takeNext(recno, row)) {
+        m.place(std::move(row));
+        return;
+    }
     bool taken = false;
     if (!(taken = m.takeLeft(recno, row)) &&
         (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))

@@ -56,8 +56,11 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
     engine::StoreTransaction writes(items.store());
     // Each line is written once, its new discount or price together with its extension.
     engine::RecordValues changes;
-    for (std::int64_t n = 1; n <= last; ++n) {
-        items.go(n);
+    // Walked in record order, read in runs (every record, as going to each by number would).
+    engine::visitEveryRecord(items, [&](OpenTable&) {
+        if (items.recno() > last) {
+            return;
+        }
         std::optional<double> discount;
         if (pricing == LinePricing::OrderDiscount) {
             discount = itemDiscount(g);
@@ -67,7 +70,7 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
         }
         const double listPrice = items.number(Line::price2);
         if (listPrice == 0) {
-            continue;
+            return;
         }
         changes.clear();
         if (pricing == LinePricing::OrderPercent) {
@@ -95,7 +98,7 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
         changes.emplace_back(std::string(Line::priceext), Value(extension));
         items.gather(changes);
         items.update();
-    }
+    });
     writes.commit();
     if (items.recordCount() > 0) {
         items.go(1);

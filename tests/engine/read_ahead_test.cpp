@@ -6,6 +6,7 @@
 #include "engine_test_support.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,85 @@ TEST_F(ReadAheadTest, ASeekFindsTheFirstKeyNextToKeysThatBeginAlike) {
 // A work area that takes another's record instead of reading it must hold the record as the
 // table holds it: never a change still pending in the other, never a value written since by a
 // third work area, and it reads on from there as any work area does.
+// A walk that writes each record it lands on goes on reading in runs: the records further on
+// must still read as the table holds them, another work area's change among them included,
+// and a write that moves the record in the walk's order walks on from where it now stands.
+TEST_F(ReadAheadTest, AWalkWritingEachRecordSeesTheRecordsAheadAsTheTableHoldsThem) {
+    StoreTransaction step(*m_store);
+    OpenTable other(m_store, "note");
+    int visited = 0;
+    std::string wrong;
+    for (m_table->goTop(); !m_table->eof(); m_table->skip()) {
+        const auto i = static_cast<int>(m_table->recno());
+        ++visited;
+        const std::string expected = i == 302 ? std::string("998") : code(i);
+        if (wrong.empty() && (m_table->text("code") != expected || m_table->text("body") != body(i)))
+            wrong = "record " + std::to_string(i);
+        if (i == 300) {
+            other.go(302);
+            other.replace("code", Value(std::string("998")));
+        }
+        m_table->replace("amount", Value(i * 2.0));
+    }
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(visited, kNotes);
+    m_table->go(699);
+    EXPECT_EQ(m_table->number("amount"), 1398.0);
+
+    m_table->setOrder("code");
+    m_table->goTop();
+    m_table->skip();
+    ASSERT_EQ(trimRight(m_table->currentKey().text()), "100");
+    m_table->replace("code", Value(std::string("149")));
+    m_table->skip();
+    ASSERT_FALSE(m_table->eof());
+    EXPECT_EQ(trimRight(m_table->currentKey().text()), "149");
+    EXPECT_EQ(trimRight(m_table->text("code")), "149");
+}
+
+// Going to record after record by number reads them in runs: each must still read as the table
+// holds it (deleted ones and ones outside the work area's filtered order included, another
+// work area's change ahead seen), and a skip from any of them goes on in the work area's order.
+TEST_F(ReadAheadTest, GoingToEachRecordByNumberReadsEachAsTheTableHoldsIt) {
+    for (const bool inAStep : {false, true}) {
+        SCOPED_TRACE(inAStep ? "in a step" : "outside a step");
+        std::optional<StoreTransaction> step;
+        if (inAStep)
+            step.emplace(*m_store);
+        OpenTable other(m_store, "note");
+        OpenTable walker(m_store, "note");
+        walker.setOrder("late");
+        const std::string changed = inAStep ? "997" : "998";
+        std::string wrong;
+        for (int i = 1; i <= kNotes; ++i) {
+            walker.go(i);
+            if (i == 300) {
+                other.go(302);
+                other.replace("code", Value(changed));
+            }
+            const std::string expected = i == 302 ? changed : code(i);
+            if (wrong.empty() && (walker.recno() != i || walker.text("code") != expected ||
+                                  walker.text("body") != body(i) ||
+                                  walker.isDeleted() != (i % 7 == 0)))
+                wrong = "record " + std::to_string(i);
+            if (i % 3 == 0)
+                walker.replace("amount", Value(i * 0.5));
+        }
+        EXPECT_EQ(wrong, "");
+        walker.go(400);
+        walker.go(401);
+        walker.skip();
+        OpenTable fresh(m_store, "note");
+        fresh.setOrder("late");
+        fresh.go(401);
+        fresh.skip();
+        EXPECT_EQ(walker.recno(), fresh.recno());
+        EXPECT_THROW(walker.go(kNotes + 1), GeneralFailure);
+        other.go(302);
+        other.replace("code", Value(code(302)));
+    }
+}
+
 TEST_F(ReadAheadTest, AWorkAreaTakingAnothersRecordHoldsItAsTheTableDoes) {
     OpenTable source(m_store, "note", UseMode::Shared, Buffering::Row);
     source.setOrder("code");
