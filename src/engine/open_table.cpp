@@ -472,7 +472,7 @@ struct OpenTable::Impl final : WorkAreaLink {
     // to record after record by number reads them in runs. The run starts as a skip's does, so
     // the first few cost what going to each alone costs.
     bool takeNext(std::int64_t recno, StoredRow& out) {
-        if (!onRecord || row.recno != recno - 1 || recno < 2)
+        if (!onRecord || row.recno != recno - 1)
             return false;
         const RowOrder order{-1, true, false};
         const RowPosition from{Value(), recno - 1};
@@ -1108,13 +1108,13 @@ void OpenTable::go(std::int64_t recno) {
     // Read into the storage of a row no longer kept, as a skip does: a procedure that goes to
     // record after record of a wide table makes no new row for each.
     StoredRow& row = m.spare;
-    const bool stamped = m.s.transactionDepth == 0;
-    const std::chrono::nanoseconds readAt =
-        stamped ? aheadClock().now() : std::chrono::nanoseconds(-1);
     if (m.takeNext(recno, row)) {
         m.place(std::move(row));
         return;
     }
+    const bool stamped = m.s.transactionDepth == 0;
+    const std::chrono::nanoseconds readAt =
+        stamped ? aheadClock().now() : std::chrono::nanoseconds(-1);
     bool taken = false;
     if (!(taken = m.takeLeft(recno, row)) &&
         (recno < 1 || !m.storage().readRow(recno, row, m.fieldsToReadAhead(), m.orderSlot)))

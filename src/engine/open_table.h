@@ -229,31 +229,15 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Visits every record by its number, 1 to recordCount(), deleted or outside the filter, as a
-// go() to each would, but reads them in runs (a walk in record order with every record shown).
-// The work area's order, filter and deleted setting come back afterwards, also when `visit`
-// throws; the pointer is left at the end.
+// Visits every record by its number, 1 to recordCount(), deleted or outside the filter, going
+// to each in turn: go() reads record after record in runs. The work area's order, filter and
+// deleted setting are left as they are; the pointer is left on the last record.
 template <class Visit> void visitEveryRecord(OpenTable& table, Visit&& visit) {
-    const std::string order = table.order();
-    const auto filter = table.filter();
-    const bool showDeleted = table.showsDeleted();
-    const auto putBack = [&] {
-        table.setShowDeleted(showDeleted);
-        if (filter)
-            table.setFilter(filter);
-        table.setOrder(order);
-    };
-    table.setOrder({});
-    table.clearFilter();
-    table.setShowDeleted(true);
-    try {
-        for (table.goTop(); !table.eof(); table.skip())
-            visit(table);
-    } catch (...) {
-        putBack();
-        throw;
+    const std::int64_t count = table.recordCount();
+    for (std::int64_t n = 1; n <= count; ++n) {
+        table.go(n);
+        visit(table);
     }
-    putBack();
 }
 
 // A scan that reads a few fields of work areas that have read whole records before (a copy of

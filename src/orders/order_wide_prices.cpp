@@ -56,11 +56,8 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
     engine::StoreTransaction writes(items.store());
     // Each line is written once, its new discount or price together with its extension.
     engine::RecordValues changes;
-    // Walked in record order, read in runs (every record, as going to each by number would).
-    engine::visitEveryRecord(items, [&](OpenTable&) {
-        if (items.recno() > last) {
-            return;
-        }
+    for (std::int64_t n = 1; n <= last; ++n) {
+        items.go(n);
         std::optional<double> discount;
         if (pricing == LinePricing::OrderDiscount) {
             discount = itemDiscount(g);
@@ -70,7 +67,7 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
         }
         const double listPrice = items.number(Line::price2);
         if (listPrice == 0) {
-            return;
+            continue;
         }
         changes.clear();
         if (pricing == LinePricing::OrderPercent) {
@@ -98,7 +95,7 @@ void repriceOrderLines(shell::Globals& g, LinePricing pricing, ui::WindowRegistr
         changes.emplace_back(std::string(Line::priceext), Value(extension));
         items.gather(changes);
         items.update();
-    });
+    }
     writes.commit();
     if (items.recordCount() > 0) {
         items.go(1);

@@ -14,14 +14,6 @@ namespace {
 
 namespace Line = data::OrdItem;
 
-// The pointer back on the line it was on before a visit of every line (the first when it was
-// on none).
-void backTo(engine::OpenTable& lines, std::int64_t saved, std::int64_t count) {
-    if (count > 0) {
-        lines.go(saved >= 1 && saved <= count ? saved : 1);
-    }
-}
-
 // Visits every working line in record order and puts the pointer back where it was.
 void forEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
     const auto saved = lines.recno();
@@ -31,17 +23,15 @@ void forEachLine(engine::OpenTable& lines, const std::function<void(engine::Open
         visit(lines);
     }
     lines.update();
-    backTo(lines, saved, count);
+    if (count > 0) {
+        lines.go(saved >= 1 && saved <= count ? saved : 1);
+    }
 }
 
-// forEachLine for a visit that only reads: the lines are read in runs, each for the fields the
-// visit reads.
+// forEachLine for a visit that only reads: each line is read for the fields the visit reads.
 void readEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
     engine::NarrowReads narrow{&lines};
-    const auto saved = lines.recno();
-    const auto count = lines.recordCount();
-    engine::visitEveryRecord(lines, visit);
-    backTo(lines, saved, count);
+    forEachLine(lines, visit);
 }
 
 } // namespace
