@@ -372,6 +372,9 @@ void tellOverbooking(shell::Globals& g, const ReservationMove& move, const Windo
     const WorstDay& store = booking.storeWorst;
     const WorstDay& company = booking.companyWorst;
     const bool companyLevel = g.gvMultiSite && !g.gvTransfer;
+    // Nothing overbooked tells nothing: the message is made only when it is shown.
+    if (store.available >= 0 && (!companyLevel || company.available >= 0))
+        return;
     const std::string stock = whole(store.owned) + " owned " + whole(store.ordered) + " ordered ";
     std::vector<std::string> lines = {
         trimmed(move.item) + ": " + rtrimmed(tables.localItem.desc),
@@ -380,12 +383,9 @@ void tellOverbooking(shell::Globals& g, const ReservationMove& move, const Windo
         store.available < 0 ? stock + whole(-store.available) + " overbooked IN STORE."
                             : stock + whole(store.available) + " available IN STORE."};
     if (g.gvTransfer) {
-        if (store.available < 0)
-            tell(g, move, {"ITEM OVERBOOKED", lines});
+        tell(g, move, {"ITEM OVERBOOKED", lines});
         return;
     }
-    if (store.available >= 0 && (!companyLevel || company.available >= 0))
-        return;
     if (companyLevel) {
         lines.push_back(
             whole(company.owned) + " owned " + whole(company.ordered) + " ordered " +
