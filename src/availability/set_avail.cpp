@@ -181,7 +181,9 @@ private:
         }
         if (qty == 0 && sub == 0 && subBooked == 0)
             return;
-        if (level.carriesSubrent)
+        // The subrent figures are written only when they change.
+        const bool subrentMoves = sub != 0 || subBooked != 0;
+        if (subrentMoves)
             detail.replace({{AD::orderqty, detail.number(AD::orderqty) - qty},
                             {AD::subrent, detail.number(AD::subrent) - sub},
                             {AD::subbooked, detail.number(AD::subbooked) - subBooked}});
@@ -193,7 +195,7 @@ private:
         if (!days.seek(Value(dayKey(day)), engine::SeekMode::Exact))
             return;
         const double taken = heldPart(qty, days.number(AV::ordered));
-        if (level.carriesSubrent)
+        if (subrentMoves)
             days.replace(
                 {{AV::ordered, days.number(AV::ordered) - taken},
                  {AV::available, days.number(AV::available) + taken},
@@ -209,8 +211,11 @@ private:
 
     void bookDay(Level& level, Date day) {
         OpenTable& detail = *level.detail;
+        // The subrent figures are written only when they change.
+        const bool subrentMoves =
+            level.carriesSubrent && (m_move.newSubrent != 0 || m_move.newSubbooked != 0);
         if (findDetail(detail, detailKey(level, day))) {
-            if (level.carriesSubrent)
+            if (subrentMoves)
                 detail.replace(
                     {{AD::orderqty, detail.number(AD::orderqty) + m_move.newQty},
                      {AD::subrent, detail.number(AD::subrent) + m_move.newSubrent},
@@ -245,7 +250,7 @@ private:
 
         OpenTable& days = *level.days;
         if (days.seek(Value(dayKey(day)), engine::SeekMode::Exact)) {
-            if (level.carriesSubrent)
+            if (subrentMoves)
                 days.replace({{AV::ordered, days.number(AV::ordered) + m_move.newQty},
                               {AV::available, days.number(AV::available) - m_move.newQty},
                               {AV::subrent, days.number(AV::subrent) + m_move.newSubrent},
