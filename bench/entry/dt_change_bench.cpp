@@ -345,9 +345,6 @@ void rawMove(benchmark::State& state, Promises promises) {
             lockHeader();
             writeTotals.number(1, rent).number(2, sale).number(3, rent + sale).number(4, weight).run();
             unlockHeader();
-            lockHeader();
-            writeHeaderDates.integer(1, kLater.dayNumber()).integer(2, laterIn.dayNumber()).run();
-            unlockHeader();
             state.PauseTiming();
         }
         std::filesystem::remove_all(root);
