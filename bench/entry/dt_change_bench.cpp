@@ -160,8 +160,9 @@ private:
 // The same row work by raw SQLite prepared statements: the availability rows of the move on
 // tables of the same shape, and on copies of the program's own items, working header and lines
 // what the procedure reads and writes besides: each line read as it is released and booked, its
-// dates written, its item and its days' availability read for the overbooking check, the header's
-// dates written, and every line read for the charges and the header's totals written.
+// item read for what it owns as it is released (the cap of a released day), its dates written,
+// its item and its days' availability read for the overbooking check, the header's dates
+// written, and every line read for the charges and the header's totals written.
 // RawMoveWith... pay besides what the program pays beyond the row work (see Promises).
 void rawMove(benchmark::State& state, Promises promises) {
     namespace Line = data::OrdItem;
@@ -238,7 +239,8 @@ void rawMove(benchmark::State& state, Promises promises) {
                                          col(Line::indt) + " = ?3, " + col(Line::lastoutdt) +
                                          " = ?2, " + col(Line::lastindt) + " = ?3 WHERE recno = ?1";
             Statement writeDates(db, datesSql.c_str());
-            const std::string itemSql = "SELECT " + col(data::Invt::nodeplete) + " FROM " + stock +
+            const std::string itemSql = "SELECT " + col(data::Invt::nodeplete) + ", " +
+                                        col(data::Invt::on_hand) + " FROM " + stock +
                                         " WHERE " + keyColumn("itemnum") +
                                         " = ?1 AND del = 0 ORDER BY " + keyColumn("itemnum") +
                                         ", recno LIMIT 1";
@@ -273,8 +275,15 @@ void rawMove(benchmark::State& state, Promises promises) {
             const auto readEveryLine = [&] {
                 for (int n = 1; n <= data::TmpItems::kLines; ++n) {
                     readLine.integer(1, n).step();
+                    const std::string item = readLine.columnText(0);
                     benchmark::DoNotOptimize(readLine.columnNumber(3));
                     readLine.reset();
+                    if (n > kLines) {
+                        continue;
+                    }
+                    findItem.text(1, padded(item, 15)).step();
+                    benchmark::DoNotOptimize(findItem.columnNumber(1));
+                    findItem.reset();
                 }
             };
             const engine::Date laterIn = kLater.addDays(kDays - 1);
@@ -335,9 +344,6 @@ void rawMove(benchmark::State& state, Promises promises) {
             readCharges.reset();
             lockHeader();
             writeTotals.number(1, rent).number(2, sale).number(3, rent + sale).number(4, weight).run();
-            unlockHeader();
-            lockHeader();
-            writeHeaderDates.integer(1, kLater.dayNumber()).integer(2, laterIn.dayNumber()).run();
             unlockHeader();
             state.PauseTiming();
         }

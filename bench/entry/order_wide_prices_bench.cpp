@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -83,9 +84,10 @@ BENCHMARK(DiscountChange)->Unit(benchmark::kMillisecond);
 
 // What a yardstick may pay besides its row work, as the program does.
 struct Promises {
-    // The charges read the lines one record at a time by record number outside a transaction,
-    // as the charge calculation goes to each line, each read a statement of its own that sees
-    // what another workstation last committed (where the yardstick reads them in one scan).
+    // The charges read the lines by record number outside a transaction, as the charge
+    // calculation goes to line after line: the first alone, then runs of the lines after it,
+    // from one line doubling to 256, each read a statement of its own that sees what another
+    // workstation last committed (where the yardstick reads them in one scan).
     bool chargesByRecord = false;
     // Each written record locked against other workstations by an open-file-description lock
     // on one byte of a lock file, a line until its step's commit (the run let go at once), the
@@ -162,14 +164,17 @@ void rawUpdates(benchmark::State& state, Promises promises) {
         rawsql::RawStatement writeLine(db, "UPDATE " + lines + " SET " + col(Line::discount) +
                                                " = ?2, " + col(Line::priceext) +
                                                " = ?3 WHERE recno = ?1");
+        const std::string chargesSql =
+            "SELECT " + col(Line::price1) + ", " + col(Line::priceext) + ", " +
+            col(Line::shipqnty) + ", " + col(Line::timeqty) + ", " + col(Line::discount) + ", " +
+            col(Line::subcount) + ", " + col(Line::setuphrs) + ", " + col(Line::weight) + ", " +
+            col(Line::itemcost) + ", " + col(Line::source) + ", " + col(Line::salescat) + ", " +
+            col(Line::taxstatus) + ", " + col(Line::partnumbr) + " FROM " + lines;
         rawsql::RawStatement readCharges(
-            db, "SELECT " + col(Line::price1) + ", " + col(Line::priceext) + ", " +
-                    col(Line::shipqnty) + ", " + col(Line::timeqty) + ", " + col(Line::discount) +
-                    ", " + col(Line::subcount) + ", " + col(Line::setuphrs) + ", " +
-                    col(Line::weight) + ", " + col(Line::itemcost) + ", " + col(Line::source) +
-                    ", " + col(Line::salescat) + ", " + col(Line::taxstatus) + ", " +
-                    col(Line::partnumbr) + " FROM " + lines +
-                    (promises.chargesByRecord ? " WHERE recno = ?1" : " ORDER BY recno"));
+            db, chargesSql + (promises.chargesByRecord ? " WHERE recno = ?1" : " ORDER BY recno"));
+        // The run of lines after the one read last.
+        rawsql::RawStatement readChargesOn(db, chargesSql +
+                                                   " WHERE recno > ?1 ORDER BY recno LIMIT ?2");
         rawsql::RawStatement writeCharges(
             db, "UPDATE " + header + " SET " + col(Hdr::rentamt) + " = ?1, " +
                     col(Hdr::saleamt) + " = ?2, " + col(Hdr::itemtotal) + " = ?3, " +
@@ -233,28 +238,44 @@ void rawUpdates(benchmark::State& state, Promises promises) {
             double discounts = 0;
             double weight = 0;
             int charged = 0;
+            int run = 0;
+            int runLeft = 0;
+            sqlite3_stmt* charge = readCharges.get();
             const auto nextCharge = [&] {
                 if (!promises.chargesByRecord) {
                     return readCharges.step();
                 }
-                readCharges.reset();
-                if (++charged > data::TmpItems::kLines) {
+                if (charged >= data::TmpItems::kLines) {
                     return false;
                 }
-                sqlite3_bind_int(readCharges.get(), 1, charged);
-                return readCharges.step();
+                if (charged == 0) {
+                    sqlite3_bind_int(readCharges.get(), 1, ++charged);
+                    return readCharges.step();
+                }
+                if (runLeft == 0) {
+                    readChargesOn.reset();
+                    run = run == 0 ? 1 : std::min(run * 2, 256);
+                    runLeft = run;
+                    sqlite3_bind_int(readChargesOn.get(), 1, charged);
+                    sqlite3_bind_int(readChargesOn.get(), 2, run);
+                    charge = readChargesOn.get();
+                }
+                --runLeft;
+                ++charged;
+                return readChargesOn.step();
             };
             while (nextCharge()) {
-                const double ext = sqlite3_column_double(readCharges.get(), 1);
-                const double whole = sqlite3_column_double(readCharges.get(), 0) *
-                                     sqlite3_column_double(readCharges.get(), 2) *
-                                     sqlite3_column_double(readCharges.get(), 3);
+                const double ext = sqlite3_column_double(charge, 1);
+                const double whole = sqlite3_column_double(charge, 0) *
+                                     sqlite3_column_double(charge, 2) *
+                                     sqlite3_column_double(charge, 3);
                 discounts += whole - ext;
-                weight += sqlite3_column_double(readCharges.get(), 7);
-                const auto* cat = sqlite3_column_text(readCharges.get(), 10);
+                weight += sqlite3_column_double(charge, 7);
+                const auto* cat = sqlite3_column_text(charge, 10);
                 (cat && cat[0] == 'R' ? rent : sale) += ext;
             }
             readCharges.reset();
+            readChargesOn.reset();
             const double total = rent + sale;
             const double values[] = {rent, sale, total, discounts, total, weight, total};
             for (int i = 0; i < 7; ++i) {

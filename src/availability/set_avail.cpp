@@ -181,7 +181,9 @@ private:
         }
         if (qty == 0 && sub == 0 && subBooked == 0)
             return;
-        if (level.carriesSubrent)
+        // The subrent figures are written only when they change.
+        const bool subrentMoves = sub != 0 || subBooked != 0;
+        if (subrentMoves)
             detail.replace({{AD::orderqty, detail.number(AD::orderqty) - qty},
                             {AD::subrent, detail.number(AD::subrent) - sub},
                             {AD::subbooked, detail.number(AD::subbooked) - subBooked}});
@@ -193,7 +195,7 @@ private:
         if (!days.seek(Value(dayKey(day)), engine::SeekMode::Exact))
             return;
         const double taken = heldPart(qty, days.number(AV::ordered));
-        if (level.carriesSubrent)
+        if (subrentMoves)
             days.replace(
                 {{AV::ordered, days.number(AV::ordered) - taken},
                  {AV::available, days.number(AV::available) + taken},
@@ -209,8 +211,11 @@ private:
 
     void bookDay(Level& level, Date day) {
         OpenTable& detail = *level.detail;
+        // The subrent figures are written only when they change.
+        const bool subrentMoves =
+            level.carriesSubrent && (m_move.newSubrent != 0 || m_move.newSubbooked != 0);
         if (findDetail(detail, detailKey(level, day))) {
-            if (level.carriesSubrent)
+            if (subrentMoves)
                 detail.replace(
                     {{AD::orderqty, detail.number(AD::orderqty) + m_move.newQty},
                      {AD::subrent, detail.number(AD::subrent) + m_move.newSubrent},
@@ -245,7 +250,7 @@ private:
 
         OpenTable& days = *level.days;
         if (days.seek(Value(dayKey(day)), engine::SeekMode::Exact)) {
-            if (level.carriesSubrent)
+            if (subrentMoves)
                 days.replace({{AV::ordered, days.number(AV::ordered) + m_move.newQty},
                               {AV::available, days.number(AV::available) - m_move.newQty},
                               {AV::subrent, days.number(AV::subrent) + m_move.newSubrent},
@@ -372,6 +377,9 @@ void tellOverbooking(shell::Globals& g, const ReservationMove& move, const Windo
     const WorstDay& store = booking.storeWorst;
     const WorstDay& company = booking.companyWorst;
     const bool companyLevel = g.gvMultiSite && !g.gvTransfer;
+    // Nothing overbooked tells nothing: the message is made only when it is shown.
+    if (store.available >= 0 && (!companyLevel || company.available >= 0))
+        return;
     const std::string stock = whole(store.owned) + " owned " + whole(store.ordered) + " ordered ";
     std::vector<std::string> lines = {
         trimmed(move.item) + ": " + rtrimmed(tables.localItem.desc),
@@ -380,12 +388,9 @@ void tellOverbooking(shell::Globals& g, const ReservationMove& move, const Windo
         store.available < 0 ? stock + whole(-store.available) + " overbooked IN STORE."
                             : stock + whole(store.available) + " available IN STORE."};
     if (g.gvTransfer) {
-        if (store.available < 0)
-            tell(g, move, {"ITEM OVERBOOKED", lines});
+        tell(g, move, {"ITEM OVERBOOKED", lines});
         return;
     }
-    if (store.available >= 0 && (!companyLevel || company.available >= 0))
-        return;
     if (companyLevel) {
         lines.push_back(
             whole(company.owned) + " owned " + whole(company.ordered) + " ordered " +

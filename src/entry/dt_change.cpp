@@ -300,10 +300,12 @@ bool DtChangeController::useDates() {
         }
     }
 
-    // 4. The dates.
+    // 4. The dates, unless the move has written them already.
     engine::OpenTable& written = header();
-    written.replace({{Hdr::toshipdt, m_out}, {Hdr::instoredt, m_in}});
-    written.update();
+    if (written.date(Hdr::toshipdt) != m_out || written.date(Hdr::instoredt) != m_in) {
+        written.replace({{Hdr::toshipdt, m_out}, {Hdr::instoredt, m_in}});
+        written.update();
+    }
 
     // 5. Holidays warn and stop nothing.
     for (const engine::Date holiday : m_g.gvHoliDates) {

@@ -48,6 +48,35 @@ std::string whole(double value) {
     return std::to_string(std::llround(value));
 }
 
+// The tags the booking tables stand on, level by level, as the booking puts them.
+std::vector<std::string> bookingTags(const availability::BookingTables& tables) {
+    std::vector<std::string> tags;
+    for (const availability::Level& level : tables.levels) {
+        tags.push_back(level.detail->order());
+        tags.push_back(level.days->order());
+    }
+    return tags;
+}
+
+bool holdsTable(const availability::BookingTables& tables, const engine::OpenTable* table) {
+    return std::any_of(tables.levels.begin(), tables.levels.end(),
+                       [&](const availability::Level& level) {
+                           return level.detail == table || level.days == table;
+                       });
+}
+
+bool onBookingTags(const availability::BookingTables& tables,
+                   const std::vector<std::string>& tags) {
+    std::size_t k = 0;
+    for (const availability::Level& level : tables.levels) {
+        if (k + 2 > tags.size() || level.detail->order() != tags[k] ||
+            level.days->order() != tags[k + 1])
+            return false;
+        k += 2;
+    }
+    return k == tags.size();
+}
+
 // SetSubRent's pieces, for OrdBook to keep its part before the authorisation.
 bool subrentDeepened(const shell::Globals& g) {
     return g.gvCoWideOvBkDelta > 0 && !g.gvResetSubRent;
@@ -241,7 +270,35 @@ void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_vi
 
     // 5. Every line that books, in as few parts as the questions allow. Each line is read for
     // the fields the booking looks at only.
-    const availability::StoreOvbOpener storeOvb = step.storeOvb();
+    //
+    // The booking tables are opened once for a run of lines that nothing but their moves
+    // comes between: a question, a window or a subrental (which puts the day and detail
+    // tables on other tags) ends the run, and the next move opens them again.
+    std::optional<availability::BookingTables> kept;
+    std::vector<std::string> keptTags;
+    bool keptStale = false;
+    const auto moveLine = [&](availability::ReservationMove& move,
+                              const availability::StoreOvbOpener& opener) {
+        if (kept && (keptStale || !onBookingTags(*kept, keptTags)))
+            kept.reset();
+        keptStale = false;
+        const bool opening = !kept;
+        move.keptTables = &kept;
+        lines::moveReservation(g, transfer, move, opener);
+        // The move puts the caller's selected work area back on its own tag: tables with it
+        // among them are opened anew each time.
+        if (kept && holdsTable(*kept, g.workAreas().selected()))
+            kept.reset();
+        else if (opening && kept)
+            keptTags = bookingTags(*kept);
+    };
+    const availability::StoreOvbOpener askedStoreOvb = step.storeOvb();
+    availability::StoreOvbOpener storeOvb;
+    if (askedStoreOvb)
+        storeOvb = [&](shell::Globals& globals, engine::Date out, engine::Date in) {
+            keptStale = true;
+            askedStoreOvb(globals, out, in);
+        };
     engine::NarrowReads narrow{&line};
     int rentalLines = 0;
     const std::int64_t count = line.recordCount();
@@ -297,7 +354,7 @@ void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_vi
             move.longTerm = rentalLines == 1 ? header.logical(Hdr::longterm) : true;
             move.newSubrent = subcount;
             move.newSubbooked = booked;
-            lines::moveReservation(g, transfer, move, storeOvb);
+            moveLine(move, storeOvb);
             g.gvCoWideOvBkDelta = g.gvCoWideOvBk - g.gvCoWideOrigOvBk;
             g.gvResetSubRent = false;
             // SetSubRent and SubRentChk, with what is booked so far kept before the
@@ -305,6 +362,7 @@ void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_vi
             // asks what it must and keeps each of its moves whole, between the parts.
             const bool deepened = subrentDeepened(g);
             const bool asks = deepened && asksSubRentForm(g, services);
+            keptStale = keptStale || deepened || unitTest;
             if (asks) {
                 step.keep();
                 openSubRentForm(g, services);
@@ -342,7 +400,9 @@ void OrdBook(WholeOrderStep& step, const std::string& ordernumbr, std::string_vi
             move.longTerm = true;
             move.oldSubrent = subcount;
             move.oldSubbooked = booked;
-            lines::moveReservation(g, transfer, move);
+            // On its item, the release's look at what the item owns reads nothing more.
+            lines::findItem(invt, item);
+            moveLine(move, {});
             const double freed = g.gvCoWideOvBkRmvd;
             if (freed != 0) {
                 g.dialogs().ok("Note", {std::string(engine::trim(line.text(Line::partdesc))) +

@@ -262,6 +262,50 @@ TEST_F(OrderBookingTest, ASubrentalRejectedPartWayCutsItsLineAndTheOrderBooksOn)
               dialogs.transcript());
 }
 
+// A whole order moved to new dates, with what sits between its lines' moves putting the day
+// and detail tables on other tags: a subrental the tent deepens between the chairs and the
+// linen, and the caller's day table selected on its own tag. The second chair line adds to
+// the first's rows.
+TEST_F(OrderBookingTest, MovingAnOrderBooksEveryLineWhateverTagsItsTablesAreLeftOn) {
+    struct Case {
+        const char* name;
+        const char* selected;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"the working lines selected", "tmpitems", ""},
+        {"the caller's day table selected on its own tag", "avail", "partdt"},
+    };
+    std::string expected;
+    for (const char* day : {"06/10/2027", "06/11/2027"}) {
+        expected += std::string(day) + " CHAIR 5/5 sub 0/0\n" + day +
+                    " CHAIR [0000201|WS1] 5 sub 0/0\n" + day + " LINEN 4/26 sub 0/0\n" + day +
+                    " LINEN [0000201|WS1] 4 sub 0/0\n" + day + " TENT 5/-3 sub 3/0\n" + day +
+                    " TENT [0000201|WS1] 5 sub 3/0\n";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        setHeader({{data::Order::ordernumbr, "0000201"}});
+        enter(1, "CHAIR", 3);
+        enter(2, "TENT", 5);
+        enter(3, "LINEN", 4);
+        enter(4, "CHAIR", 2);
+        g->workAreas().select(c.selected);
+        table(c.selected).setOrder(c.tag);
+        OrdBook(*g, services, "0000201", "REMOVE");
+        ASSERT_EQ("", bookings());
+        setHeader(
+            {{data::Order::toshipdt, test::june(10)}, {data::Order::instoredt, test::june(11)}});
+        OrdBook(*g, services, "0000201", "ADD", test::june(10), test::june(11));
+
+        EXPECT_EQ(expected, bookings());
+        EXPECT_EQ("3", test::whole(line(2).number(Line::subcount)));
+        EXPECT_EQ(std::string(c.selected) + " " + c.tag,
+                  g->workAreas().selected()->alias() + " " + g->workAreas().selected()->order());
+    }
+}
+
 TEST_F(OrderBookingTest, WithoutARejectionSubRentChkOnlyWorksOutTheCharges) {
     enter(1, "CHAIR", 4);
     const std::string held = holdings();
