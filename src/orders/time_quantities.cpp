@@ -14,13 +14,16 @@ namespace {
 
 namespace Line = data::OrdItem;
 
-// Visits every working line in record order and puts the pointer back where it was.
-void forEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
+// Visits the working lines in record order, until a visit returns false, and puts the pointer
+// back where it was.
+void visitLines(engine::OpenTable& lines, const std::function<bool(engine::OpenTable&)>& visit) {
     const auto saved = lines.recno();
     const auto count = lines.recordCount();
     for (std::int64_t n = 1; n <= count; ++n) {
         lines.go(n);
-        visit(lines);
+        if (!visit(lines)) {
+            break;
+        }
     }
     lines.update();
     if (count > 0) {
@@ -28,22 +31,38 @@ void forEachLine(engine::OpenTable& lines, const std::function<void(engine::Open
     }
 }
 
-// forEachLine for a visit that only reads: each line is read for the fields the visit reads.
-void readEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
+// Visits every working line in record order and puts the pointer back where it was.
+void forEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
+    visitLines(lines, [&](engine::OpenTable& t) {
+        visit(t);
+        return true;
+    });
+}
+
+// visitLines for a visit that only reads: each line is read for the fields the visit reads.
+void readLinesWhile(engine::OpenTable& lines,
+                    const std::function<bool(engine::OpenTable&)>& visit) {
     engine::NarrowReads narrow{&lines};
-    forEachLine(lines, visit);
+    visitLines(lines, visit);
+}
+
+void readEachLine(engine::OpenTable& lines, const std::function<void(engine::OpenTable&)>& visit) {
+    readLinesWhile(lines, [&](engine::OpenTable& t) {
+        visit(t);
+        return true;
+    });
 }
 
 } // namespace
 
 bool InvtItem(shell::Globals& g) {
+    // The first line with something to book answers; the lines after it are not read.
     bool found = false;
-    readEachLine(
+    readLinesWhile(
         g.workAreas().required(data::TmpItems::kTable, "working lines"), [&](engine::OpenTable& t) {
             auto item = t.text(Line::partnumbr);
-            if (!isEmptyLine(item) && !isUnbookedXLine(item) && t.number(Line::orderqnty) != 0) {
-                found = true;
-            }
+            found = !isEmptyLine(item) && !isUnbookedXLine(item) && t.number(Line::orderqnty) != 0;
+            return !found;
         });
     return found;
 }

@@ -28,6 +28,16 @@ TEST_F(TimeQuantitiesTest, CountsLinesWithItemsAndBookableItems) {
     EXPECT_EQ(3, ItemCnt(*g));
 }
 
+TEST_F(TimeQuantitiesTest, ABookableLineAnswersWhateverTheLinesAfterItHoldAndThePointerStays) {
+    setLine(3, "CHAIR", 2, 40);
+    setLine(4, "X", 5, 1);
+    setLine(6, "TENT20", 100, 0);
+    auto& items = table("tmpitems");
+    items.go(7);
+    EXPECT_TRUE(InvtItem(*g));
+    EXPECT_EQ(7, items.recno());
+}
+
 TEST_F(TimeQuantitiesTest, TimeItmsMatchesQuantityAndUnitPrefix) {
     setLine(1, "A", 1, 1);
     setLine(2, "B", 1, 1);
