@@ -532,9 +532,9 @@ public:
         : m_db(db), m_name(std::move(name)), m_def(std::move(def)) {
         m_columns = "recno, del";
         for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-            m_columns += ", c" + std::to_string(i);
+            m_columns += ", +c" + std::to_string(i);
         for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-            m_columns += ", k" + std::to_string(j);
+            m_columns += ", +k" + std::to_string(j);
         m_nav.resize(m_def.tags.size() + 1);
     }
 
@@ -572,9 +572,9 @@ public:
             const std::size_t n = 2 + m_def.fields.size() + m_def.tags.size();
             for (std::size_t i = 3; i <= n; ++i)
                 params += ", ?" + std::to_string(i);
-            // Every storage table is laid out as m_columns names them (createPhysical), so the
-            // values go in column order without the names: SQLite finds each named column by
-            // a search of the table's columns, which for a wide table costs more than the
+            // Every storage table is laid out in the order m_columns reads (createPhysical), so
+            // the values go in column order without the names: SQLite finds each named column
+            // by a search of the table's columns, which for a wide table costs more than the
             // rest of the preparation. A table of another width refuses the statement.
             m_insert = Statement(m_db, "INSERT INTO " + m_name + " VALUES (" + params + ")");
         }
@@ -813,9 +813,9 @@ private:
         std::string columns = "recno, del";
         for (std::size_t i = 0; i < m_def.fields.size(); ++i)
             if (fields[i])
-                columns += ", c" + std::to_string(i);
+                columns += ", +c" + std::to_string(i);
         if (keyOf >= 0)
-            columns += ", k" + std::to_string(keyOf);
+            columns += ", +k" + std::to_string(keyOf);
         return columns;
     }
 
@@ -880,6 +880,11 @@ private:
     sqlite3* m_db;
     std::string m_name; // quoted, with its schema
     TableDef m_def;
+    // The columns of a whole row as the reads list them. Each field and key is read as the
+    // expression +c<i> (+k<j>), the same value: SQLite gives a result column that names a
+    // table column its declared type and origin besides its name, copied for each column of
+    // each statement as it is prepared, which for a wide table is a third of the preparation
+    // of its whole-row reads. The program reads none of them.
     std::string m_columns;
     Statement m_count, m_read, m_insert;
     std::map<std::pair<std::vector<char>, int>, Statement> m_narrowRead; // by fields and key
