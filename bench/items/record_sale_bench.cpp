@@ -189,9 +189,9 @@ BENCHMARK(BM_RecordSaleOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(5)
 // - recordLocks: every record written is locked (an open-file-description lock on the file's
 //   lock file, with the program's table of holders, by the engine's own lock code) and stays
 //   locked until its step ends, when the step's records are let go;
-// - everyCommit: as many synced commits as the engine's sale makes (28), the program's writes
-//   of one record outside the steps below each committed on its own: 20 more in the temp
-//   folder's file and 2 more in the data file.
+// - everyCommit: as many synced commits as the engine's sale makes (13), the program's writes
+//   outside the steps below and its clearing's two more steps each committed on their own: 6
+//   more in the temp folder's file and 1 more in the data file (the order number claimed).
 struct Promises {
     bool fitting = false;
     bool recordLocks = false;
@@ -500,7 +500,7 @@ void rawRecordSale(benchmark::State& state, Promises promises) {
             sale.write(TmpItems, kLines);
             sale.commit();
             if (promises.everyCommit) {
-                for (const auto& [table, commits] : {std::pair{TmpOrder, 20}, {Order, 2}}) {
+                for (const auto& [table, commits] : {std::pair{TmpOrder, 6}, {Order, 1}}) {
                     for (int n = 0; n < commits; ++n) {
                         sale.begin();
                         sale.write(table, 1);

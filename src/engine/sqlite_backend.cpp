@@ -248,53 +248,83 @@ void bindField(Statement& s, int i, const FieldDef& field, const Value& v) {
     }
 }
 
+// A column of the row a statement stands on, read through SQLite's value of it: one call of
+// the statement's interface for the column, where asking its type, text and length of the
+// statement would make one each (each taking the connection's error state in and out), for
+// every column of every row read. Valid until the statement steps on or is reset. The value
+// is read on the thread that steps the statement, as every connection of a store is.
+class Column {
+public:
+    Column(const Statement& s, int c) : m_value(sqlite3_column_value(s.get(), c)) {}
+    int type() const { return sqlite3_value_type(m_value); }
+    bool isNull() const { return type() == SQLITE_NULL; }
+    std::int64_t integer() const { return sqlite3_value_int64(m_value); }
+    double number() const { return sqlite3_value_double(m_value); }
+    // The text first, then its length, as SQLite asks.
+    std::string_view text() const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(m_value));
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(m_value)))
+                 : std::string_view();
+    }
+    std::string blob() const {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(m_value));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(m_value)))
+                 : std::string();
+    }
+
+private:
+    sqlite3_value* m_value;
+};
+
 // Reads column `c` into `into`, a value of a row read into again (texts keep their storage).
 void readField(const Statement& s, int c, const FieldDef& field, Value& into) {
+    const Column column(s, c);
     switch (field.type) {
     case FieldType::Character:
-        if (s.columnIsNull(c))
+        if (column.isNull())
             into = std::string(static_cast<std::size_t>(field.width), ' ');
         else
-            into.assignText(s.columnTextView(c));
+            into.assignText(column.text());
         return;
     case FieldType::Memo:
-        into.assignText(s.columnTextView(c));
+        into.assignText(column.text());
         return;
     case FieldType::Numeric:
     case FieldType::Currency:
-        into = s.columnDouble(c);
+        into = column.number();
         return;
     case FieldType::Integer:
-        into = s.columnInt(c);
+        into = column.integer();
         return;
     case FieldType::Date:
-        into = s.columnIsNull(c) ? Date() : Date::fromDayNumber(s.columnInt(c));
+        into = column.isNull() ? Date() : Date::fromDayNumber(column.integer());
         return;
     case FieldType::DateTime:
-        into = s.columnIsNull(c) ? DateTime() : DateTime::fromStamp14(s.columnTextView(c));
+        into = column.isNull() ? DateTime() : DateTime::fromStamp14(column.text());
         return;
     case FieldType::Logical:
-        into = s.columnInt(c) != 0;
+        into = column.integer() != 0;
         return;
     case FieldType::Binary:
-        into = Value::Bytes{s.columnBlob(c)};
+        into = Value::Bytes{column.blob()};
         return;
     }
 }
 
 void readKey(const Statement& s, int c, Value& into) {
-    switch (sqlite3_column_type(s.get(), c)) {
+    const Column column(s, c);
+    switch (column.type()) {
     case SQLITE_NULL:
         into = Value();
         return;
     case SQLITE_INTEGER:
-        into = s.columnInt(c);
+        into = column.integer();
         return;
     case SQLITE_FLOAT:
-        into = s.columnDouble(c);
+        into = column.number();
         return;
     default:
-        into.assignText(s.columnTextView(c));
+        into.assignText(column.text());
         return;
     }
 }
@@ -532,9 +562,9 @@ public:
         : m_db(db), m_name(std::move(name)), m_def(std::move(def)) {
         m_columns = "recno, del";
         for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-            m_columns += ", c" + std::to_string(i);
+            m_columns += ", +c" + std::to_string(i);
         for (std::size_t j = 0; j < m_def.tags.size(); ++j)
-            m_columns += ", k" + std::to_string(j);
+            m_columns += ", +k" + std::to_string(j);
         m_nav.resize(m_def.tags.size() + 1);
     }
 
@@ -572,9 +602,9 @@ public:
             const std::size_t n = 2 + m_def.fields.size() + m_def.tags.size();
             for (std::size_t i = 3; i <= n; ++i)
                 params += ", ?" + std::to_string(i);
-            // Every storage table is laid out as m_columns names them (createPhysical), so the
-            // values go in column order without the names: SQLite finds each named column by
-            // a search of the table's columns, which for a wide table costs more than the
+            // Every storage table is laid out in the order m_columns reads (createPhysical), so
+            // the values go in column order without the names: SQLite finds each named column
+            // by a search of the table's columns, which for a wide table costs more than the
             // rest of the preparation. A table of another width refuses the statement.
             m_insert = Statement(m_db, "INSERT INTO " + m_name + " VALUES (" + params + ")");
         }
@@ -813,9 +843,9 @@ private:
         std::string columns = "recno, del";
         for (std::size_t i = 0; i < m_def.fields.size(); ++i)
             if (fields[i])
-                columns += ", c" + std::to_string(i);
+                columns += ", +c" + std::to_string(i);
         if (keyOf >= 0)
-            columns += ", k" + std::to_string(keyOf);
+            columns += ", +k" + std::to_string(keyOf);
         return columns;
     }
 
@@ -880,6 +910,11 @@ private:
     sqlite3* m_db;
     std::string m_name; // quoted, with its schema
     TableDef m_def;
+    // The columns of a whole row as the reads list them. Each field and key is read as the
+    // expression +c<i> (+k<j>), the same value: SQLite gives a result column that names a
+    // table column its declared type and origin besides its name, copied for each column of
+    // each statement as it is prepared, which for a wide table is a third of the preparation
+    // of its whole-row reads. The program reads none of them.
     std::string m_columns;
     Statement m_count, m_read, m_insert;
     std::map<std::pair<std::vector<char>, int>, Statement> m_narrowRead; // by fields and key

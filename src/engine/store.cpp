@@ -208,6 +208,15 @@ void Store::Impl::refreshCatalog() {
     catalogVersion = version;
 }
 
+void Store::Impl::tookInOwnTable(std::int64_t id, TableState&& prepared, DateTime created) {
+    auto state = std::make_shared<TableState>(std::move(prepared));
+    state->id = id;
+    state->reindexed = created;
+    byName[state->lowerName] = state;
+    tables.push_back(std::move(state));
+    catalogVersion = backend->catalogVersion();
+}
+
 std::shared_ptr<TableState> Store::Impl::find(std::string_view name) {
     refreshCatalog();
     const auto it = byName.find(lower(name));
@@ -430,7 +439,13 @@ void Store::createTable(const TableDef& def) {
     prepareTable(probe, def);
 
     WriteScope write(*m_impl);
-    m_impl->backend->createTable(def, keyTypesOf(probe), now());
+    // Under the file's write lock no other program changes the catalog: when this store's
+    // catalog is the one stored now, the new table is all that changes in it.
+    const bool current = m_impl->backend->catalogVersion() == m_impl->catalogVersion;
+    const DateTime created = now();
+    const std::int64_t id = m_impl->backend->createTable(def, keyTypesOf(probe), created);
+    if (current)
+        m_impl->tookInOwnTable(id, std::move(probe), created);
     write.commit();
     m_impl->refreshCatalog();
 }

@@ -141,6 +141,10 @@ struct Store::Impl {
 
     // Reads the catalog again when another program changed it.
     void refreshCatalog();
+    // This store just made table `id`, `prepared` as prepareTable made it, at `created`, in a
+    // catalog that was its own until then: the table is taken in without reading the whole
+    // catalog again.
+    void tookInOwnTable(std::int64_t id, TableState&& prepared, DateTime created);
     std::shared_ptr<TableState> find(std::string_view name);
     // Throws TableMissing.
     std::shared_ptr<TableState> require(std::string_view name, const std::string& operation);
