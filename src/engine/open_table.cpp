@@ -910,6 +910,13 @@ OpenTable::OpenTable(std::shared_ptr<Store> store, std::string_view table, UseMo
         throw TableInUse("File is in use by another", m.table->def.name, 0, {}, "use");
     m.table->workAreas.insert(&m);
     m.ahead.swap(m.table->spareRows);
+    // The record and the row read into next take the storage of two of them: a work area
+    // opened and closed for each list of a wide table makes no new rows of its width.
+    for (StoredRow* storage : {&m.row, &m.spare})
+        if (!m.ahead.empty()) {
+            swap(*storage, m.ahead.back());
+            m.ahead.pop_back();
+        }
     try {
         if (start == StartAt::Top) {
             goTop();
@@ -934,6 +941,9 @@ OpenTable::~OpenTable() {
         std::cerr << "zentu: a pending change of " << m.name() << " record " << m.row.recno
                   << " could not be written when its work area closed: " << e.what() << '\n';
     }
+    for (StoredRow* storage : {&m.spare, &m.row})
+        if (m.ahead.size() < kRowsLent)
+            m.ahead.push_back(std::move(*storage));
     if (m.ahead.size() > m.table->spareRows.size()) {
         if (m.ahead.size() > kRowsLent)
             m.ahead.resize(kRowsLent);
@@ -1569,6 +1579,47 @@ void OpenTable::relearnFieldsRead(const std::vector<char>& fields) {
 
 void OpenTable::readAheadRows(int rows) {
     m_impl->firstBatch = std::clamp(rows, 1, kMaxReadAhead);
+}
+
+bool OpenTable::rereadWithRowsAhead(int rows) {
+    Impl& m = *m_impl;
+    m.sync();
+    if (!m.onRecord || m.modified || m.filter)
+        return false;
+    const RowOrder order{m.orderSlot, true, !m.showDeleted};
+    RowPosition from{Value(), m.row.recno - 1};
+    if (m.orderSlot >= 0) {
+        from.key = m.keyOfRow(m.orderSlot);
+        if (from.key.isNull())
+            return false;
+        // From the record itself: its later ties follow it, and a unique tag visits only the
+        // first record of a key.
+        if (m.table->tags[static_cast<std::size_t>(m.orderSlot)].def.unique)
+            from.recno = 0;
+    }
+    const int batch = std::clamp(rows, 1, kMaxReadAhead);
+    m.dropAhead();
+    const bool stamped = m.s.transactionDepth == 0;
+    const std::chrono::nanoseconds readAt =
+        stamped ? aheadClock().now() : std::chrono::nanoseconds(-1);
+    const std::size_t count =
+        m.storage().fetch(order, &from, batch, m.ahead, m.fieldsToReadAhead());
+    if (count == 0 || m.ahead[0].recno != m.row.recno) {
+        m.dropAhead();
+        return false;
+    }
+    swap(m.row, m.ahead[0]);
+    m.markRowRead();
+    m.rowReadAt = readAt;
+    m.aheadOrder = order;
+    m.aheadWrites = m.table->writeCount;
+    m.aheadTransaction = stamped ? 0 : m.s.transactionSerial;
+    m.aheadRead = stamped ? readAt : m.aheadRead;
+    m.aheadCount = count;
+    m.aheadNext = 1;
+    m.aheadAfter = m.row.recno;
+    m.batch = batch;
+    return true;
 }
 
 NarrowReads::NarrowReads(std::initializer_list<OpenTable*> tables) {

@@ -221,6 +221,13 @@ public:
     // reads a screen of rows. Zero goes back to growing from one. Only how many rows one
     // read of the file asks for changes, never what a skip finds.
     void readAheadRows(int rows);
+    // Reads the current record again with up to `rows` - 1 rows after it in the current order,
+    // in one read of the file, so that the skips that follow take those rows: for a caller that
+    // took its record from another work area without the fields it reads (goToRecordOf) and is
+    // about to read a screen on from it. The record's fields read from then on are as the table
+    // holds them now. False, with the work area as it was, with a filter set, a change pending,
+    // at eof, outside the current tag, or when the record no longer stands there in the order.
+    bool rereadWithRowsAhead(int rows);
 
     struct Impl;
 

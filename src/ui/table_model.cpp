@@ -75,6 +75,9 @@ TableModel::TableModel(engine::OpenTable& source, std::string keyPrefix,
     }
     // The reader reads ahead the fields the grid shows from its first row on.
     m_reader->relearnFieldsRead(shownFields);
+    // Room for the first window's rows at once.
+    m_placeOfRecno.reserve(kBatch + kFirstRows + 1);
+    m_rows.reserve(kFirstRows + 1);
     beginResetModel();
     followSource();
     // The window opens where the caller stands, so that a list shown at its record reads the
@@ -153,6 +156,7 @@ void TableModel::readWindow(int before, int after, bool fieldsAbove) {
     m_recnos.clear();
     m_placeOfRecno.clear();
     m_rows.clear();
+    m_lastRow = nullptr;
     m_firstPlace = 0;
     m_atTop = m_atEnd = true;
     if (m_reader->eof() || !inRange())
@@ -160,8 +164,16 @@ void TableModel::readWindow(int before, int after, bool fieldsAbove) {
     const std::int64_t recno = m_reader->recno();
     m_recnos.push_back(recno);
     m_placeOfRecno.emplace(recno, 0);
-    if (recno != m_source.recno() || m_source.eof())
+    if (recno != m_source.recno() || m_source.eof()) {
         keep(recno, read(*m_reader));
+    } else if (after > 0 && m_source.leavesUnread(m_fieldIndexes) &&
+               m_reader->rereadWithRowsAhead(after + 2)) {
+        // The caller's record without the fields shown: read with the rows below it rather
+        // than on its own once it is shown.
+        ShownRow callers = read(*m_reader);
+        callers.callersRecord = true;
+        keep(recno, std::move(callers));
+    }
     m_atTop = m_atEnd = false;
     for (const std::int64_t below : readOn(true, after, true, true)) {
         m_placeOfRecno.emplace(below, static_cast<std::int64_t>(m_recnos.size()) + m_firstPlace);
@@ -236,6 +248,7 @@ void TableModel::reload() {
 void TableModel::forgetRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
+    m_lastRow = nullptr;
     if (m_rows.erase(recnoAt(row)) > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
@@ -248,6 +261,7 @@ void TableModel::forgetRecord(std::int64_t recno) {
 void TableModel::setRowBackground(RowBackground background) {
     m_background = std::move(background);
     m_rows.clear();
+    m_lastRow = nullptr;
 }
 
 void TableModel::setEditableColumns(std::vector<bool> editable) {
@@ -391,33 +405,51 @@ TableModel::ShownRow TableModel::read(const engine::OpenTable& table) const {
 }
 
 void TableModel::keep(std::int64_t recno, ShownRow shownRow) const {
-    if (m_rows.size() >= kRowsKept)
+    if (m_rows.size() >= kRowsKept) {
         m_rows.clear();
+        m_lastRow = nullptr;
+    }
     m_rows.insert_or_assign(recno, std::move(shownRow));
 }
 
 const TableModel::ShownRow& TableModel::row(int row) const {
     const std::int64_t recno = recnoAt(row);
-    if (const auto kept = m_rows.find(recno); kept != m_rows.end()) {
-        // Read with the window; shown now.
-        if (!kept->second.shown) {
-            kept->second.shown = true;
+    if (m_lastRow && m_lastRecno == recno)
+        return *m_lastRow;
+    const auto kept = m_rows.find(recno);
+    // Read with the window; shown now.
+    const auto shownNow = [this, recno](ShownRow& shownRow) -> const ShownRow& {
+        if (!shownRow.shown) {
+            shownRow.shown = true;
             ++m_recordsRead;
         }
-        return kept->second;
-    }
+        if (!shownRow.callersRecord) {
+            m_lastRecno = recno;
+            m_lastRow = &shownRow;
+        }
+        return shownRow;
+    };
+    if (kept != m_rows.end() && !kept->second.callersRecord)
+        return shownNow(kept->second);
     // The caller's own record may hold a change not yet written. One whose shown fields the
     // caller has not read yet would be read whole from the table to show them: the reader
     // reads those alone.
     const bool current = !m_source.eof() && m_source.recno() == recno &&
                          !m_source.leavesUnread(m_fieldIndexes);
+    if (kept != m_rows.end() && !current)
+        return shownNow(kept->second);
+    const bool counted = kept != m_rows.end() && kept->second.shown;
     if (!current)
         m_reader->go(recno);
-    ++m_recordsRead;
+    if (!counted)
+        ++m_recordsRead;
     ShownRow shownRow = read(current ? m_source : *m_reader);
     shownRow.shown = true;
     keep(recno, std::move(shownRow));
-    return m_rows.at(recno);
+    ShownRow& made = m_rows.at(recno);
+    m_lastRecno = recno;
+    m_lastRow = &made;
+    return made;
 }
 
 QString TableModel::shown(const engine::Value& value, const engine::FieldDef& field) const {

@@ -116,6 +116,9 @@ private:
         QStringList texts;
         std::optional<QColor> background;
         bool shown = false; // counted in recordsRead
+        // Read with the window while the caller stood on the record without its shown fields:
+        // shown only while the caller, if still on it, has neither read them nor changed it.
+        bool callersRecord = false;
     };
     const ShownRow& row(int row) const;
     ShownRow read(const engine::OpenTable& table) const;
@@ -156,6 +159,10 @@ private:
     bool m_atTop = true;
     bool m_atEnd = true;
     mutable std::unordered_map<std::int64_t, ShownRow> m_rows;
+    // The row data() found last, by its record: a grid asks for a row's cells one after
+    // another. Null once m_rows forgets any row.
+    mutable std::int64_t m_lastRecno = 0;
+    mutable ShownRow* m_lastRow = nullptr;
     RowBackground m_background;
     std::vector<bool> m_editable;
     mutable std::int64_t m_recordsRead = 0;

@@ -5,6 +5,7 @@
 #include "engine/text.h"
 #include "engine_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -495,6 +496,59 @@ TEST_F(ReadAheadTest, AWorkAreaTakingAnothersRecordHoldsItAsTheTableDoes) {
         EXPECT_GE(taker.currentKey().text(), code(i));
         EXPECT_EQ(taker.text("body"), body(static_cast<int>(taker.recno())));
     }
+}
+
+TEST_F(ReadAheadTest, ARecordReadAgainWithTheRowsAfterItLeadsOnAsItsOrderDoes) {
+    m_store->addTag("note", tag("firstofcode", "code", {}, true));
+    m_store->addTag("note", {"downcode", "code", {}, false, true});
+    m_table = std::make_unique<OpenTable>(m_store, "note");
+    struct Case {
+        const char* order;
+        bool showDeleted;
+        std::size_t place; // in the order's record numbers; past the end: the last
+    };
+    // The first record, one amid ties (the tags hold 14 records of a code), the last.
+    const Case cases[] = {
+        {"", true, 0},          {"", false, 300},        {"", true, 9999},
+        {"code", true, 0},      {"code", true, 20},      {"code", false, 20},
+        {"code", true, 9999},   {"late", false, 40},     {"firstofcode", true, 0},
+        {"firstofcode", true, 7}, {"downcode", true, 33}, {"downcode", false, 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.order) + (c.showDeleted ? "" : " without deleted") + " at " +
+                     std::to_string(c.place));
+        m_table->setOrder(c.order);
+        m_table->setShowDeleted(c.showDeleted);
+        const std::vector<std::int64_t> order = m_table->recordNumbersInOrder();
+        ASSERT_FALSE(order.empty());
+        const std::size_t place = std::min(c.place, order.size() - 1);
+        m_table->go(order[place]);
+        ASSERT_TRUE(m_table->rereadWithRowsAhead(5));
+        EXPECT_EQ(m_table->recno(), order[place]);
+        int visited = 0;
+        EXPECT_EQ(walk(true, visited), "");
+        EXPECT_EQ(visited, static_cast<int>(order.size() - place));
+    }
+
+    // Nothing is read, and the work area stays, where the record has no place to lead on from.
+    m_table->setOrder("code");
+    m_table->setShowDeleted(false);
+    m_table->go(7); // deleted, so outside the order
+    EXPECT_FALSE(m_table->rereadWithRowsAhead(5));
+    EXPECT_EQ(m_table->recno(), 7);
+    EXPECT_EQ(m_table->text("body"), body(7));
+    m_table->setOrder("late");
+    m_table->go(3); // outside the tag's filter
+    EXPECT_FALSE(m_table->rereadWithRowsAhead(5));
+    EXPECT_EQ(m_table->recno(), 3);
+    m_table->setOrder("code");
+    m_table->setFilter([](const OpenTable& t) { return t.recno() % 2 == 0; });
+    m_table->go(8);
+    EXPECT_FALSE(m_table->rereadWithRowsAhead(5));
+    m_table->clearFilter();
+    m_table->seek(Value(std::string("000")));
+    EXPECT_FALSE(m_table->rereadWithRowsAhead(5));
+    EXPECT_TRUE(m_table->eof());
 }
 
 } // namespace
