@@ -279,6 +279,9 @@ struct RawExtras {
     // The working order's header, in the workstation's own file, given the three fields an
     // invoice takes in a synced commit of its own once the step is kept.
     bool headerCommit = false;
+    // The second invoice of the session, 0004712, on the tables the second posting finds: each
+    // day's detail rows of both orders side by side, so that the records it locks lie apart.
+    bool secondInvoice = false;
 };
 
 void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
@@ -290,6 +293,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
     const std::filesystem::path workFile = file.string() + ".work";
     const auto saleDay = engine::Date::fromYmd(2026, 12, 20);
     const std::string month = V::month(saleDay.month());
+    const std::string invoice = extras.secondInvoice ? "0004712" : "0004711";
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
@@ -306,7 +310,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             exec(work, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
         }
         {
-            Workstation ws;
+            Workstation ws(extras.secondInvoice ? 2 : 1);
             engine::OpenTable lines(ws.data, L::kTable);
             engine::OpenTable invt(ws.data, V::kTable);
             raw::copyTable(db, lines);
@@ -327,8 +331,9 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             raw::Statement read(db, ("SELECT " + raw::identifier(L::partnumbr) + ", " +
                                      raw::identifier(L::shipqnty) + " FROM " +
                                      raw::identifier(L::kTable) + " WHERE " +
-                                     raw::keyColumn("ordln") + " >= '0004711' AND " +
-                                     raw::keyColumn("ordln") + " < '0004711~' AND del = 0 ORDER BY " +
+                                     raw::keyColumn("ordln") + " >= '" + invoice + "' AND " +
+                                     raw::keyColumn("ordln") + " < '" + invoice +
+                                     "~' AND del = 0 ORDER BY " +
                                      raw::keyColumn("ordln") + ", recno")
                                         .c_str());
             namespace AV = data::Avail;
@@ -368,7 +373,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             };
             raw::Statement update(
                 db, ("UPDATE " + raw::identifier(V::kTable) + " SET " +
-                     raw::identifier(V::contractno) + " = '0004711', " + raw::identifier(month) +
+                     raw::identifier(V::contractno) + " = '" + invoice + "', " + raw::identifier(month) +
                      " = " + raw::identifier(month) + " + ?2, " + raw::identifier(V::ptd_qty) +
                      " = " + raw::identifier(V::ptd_qty) + " + ?2, " +
                      raw::identifier(V::ytd_qty) + " = " + raw::identifier(V::ytd_qty) +
@@ -406,7 +411,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
                 // The item's on-hand quantity caps the day rows it owns; no day row here holds
                 // more free units than that once released.
                 for (engine::Date day = kOut; day <= kIn; day = day.addDays(1)) {
-                    detailRow->text(1, day.ymd8() + part + "0004711");
+                    detailRow->text(1, day.ymd8() + part + invoice);
                     if (!detailRow->step()) {
                         detailRow->reset();
                         continue;
@@ -460,14 +465,23 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             if (released != 3 * kLines)
                 state.SkipWithError("bookings not released");
         }
-        exec(db,
-             "UPDATE acct SET bal = bal + 6170, ytd = ytd + 6170, dec = dec + 6170;"
-             "UPDATE acct SET bal = bal - 6170;"
-             "INSERT INTO rows VALUES ('ARRecap', '0004711', 6170), ('ARRecap', '0004711', -6170),"
-             "('ARTrns', '0004711', 6170), ('ARTrns', '0004711', -6170),"
-             "('IvcMas', '0004711', 6170), ('IvcRecap', '0004711', 6170),"
-             "('IvcRecap', '0004711', -6170), ('CashTrns', '0004711', 6170),"
-             "('Ledger', '0004711', -6170), ('Ledger', '0004711', 6170);");
+        {
+            std::string rows = "UPDATE acct SET bal = bal + 6170, ytd = ytd + 6170, dec = dec + 6170;"
+                               "UPDATE acct SET bal = bal - 6170;"
+                               "INSERT INTO rows VALUES ";
+            const char* const rowsOfInvoice[][2] = {
+                {"ARRecap", "6170"},  {"ARRecap", "-6170"},  {"ARTrns", "6170"},
+                {"ARTrns", "-6170"},  {"IvcMas", "6170"},    {"IvcRecap", "6170"},
+                {"IvcRecap", "-6170"}, {"CashTrns", "6170"}, {"Ledger", "-6170"},
+                {"Ledger", "6170"}};
+            const char* separator = "";
+            for (const auto& [table, amount] : rowsOfInvoice) {
+                rows += std::string(separator) + "('" + table + "', '" + invoice + "', " + amount +
+                        ")";
+                separator = ", ";
+            }
+            exec(db, (rows + ";").c_str());
+        }
         exec(db, "COMMIT");
         locks.releaseAll();
         if (work) {
@@ -529,6 +543,25 @@ void BM_OEPostRawWithLocksItemReadsAndHeaderCommit(benchmark::State& state) {
                       {.recordLocks = true, .itemReadBeforeWrite = true, .headerCommit = true});
 }
 BENCHMARK(BM_OEPostRawWithLocksItemReadsAndHeaderCommit)->Unit(benchmark::kMillisecond);
+
+// All three for the second invoice of the session (beside BM_OEPostSecondInvoiceOfTheSession):
+// the detail records it locks lie apart, one in two, so that the lock file holds each lock on
+// its own rather than joined into runs with its neighbours.
+void BM_OEPostRawSecondInvoiceWithLocksItemReadsAndHeaderCommit(benchmark::State& state) {
+    rawSameRowChanges(state, {.recordLocks = true,
+                              .itemReadBeforeWrite = true,
+                              .headerCommit = true,
+                              .secondInvoice = true});
+}
+BENCHMARK(BM_OEPostRawSecondInvoiceWithLocksItemReadsAndHeaderCommit)
+    ->Unit(benchmark::kMillisecond);
+
+// The same without the record locks: what they cost the second invoice is the difference.
+void BM_OEPostRawSecondInvoiceWithItemReadsAndHeaderCommit(benchmark::State& state) {
+    rawSameRowChanges(state,
+                      {.itemReadBeforeWrite = true, .headerCommit = true, .secondInvoice = true});
+}
+BENCHMARK(BM_OEPostRawSecondInvoiceWithItemReadsAndHeaderCommit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
