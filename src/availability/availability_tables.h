@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,6 +79,13 @@ struct Level {
     // the step lasts and nothing is booked with the tables (a booking forgets it).
     std::string orderLookedFor;
     bool orderWithoutRows = false;
+    // The places of the quantities a booking reads in the two tables, found at the first
+    // booking with the level (unset: read by name, which fails as a read by name does).
+    struct Places {
+        std::optional<std::size_t> orderqty, detailSubrent, detailSubbooked;
+        std::optional<std::size_t> owned, ordered, available, subrent, subbooked;
+    };
+    std::optional<Places> places;
 };
 
 // The order header as new company-wide detail rows remember it.

@@ -63,17 +63,39 @@ double heldPart(double wanted, double held) {
     return 0;
 }
 
+// A quantity of the current record, read by its place when known.
+double quantity(const OpenTable& t, const std::optional<std::size_t>& at, std::string_view name) {
+    return at ? t.valueAt(*at).number() : t.number(name);
+}
+
+// The places of the quantities a booking reads, found once for the level's tables.
+const Level::Places& placesOf(Level& level) {
+    if (!level.places) {
+        const OpenTable& detail = *level.detail;
+        const OpenTable& days = *level.days;
+        level.places = Level::Places{detail.fieldIndex(AD::orderqty),
+                                     detail.fieldIndex(AD::subrent),
+                                     detail.fieldIndex(AD::subbooked),
+                                     days.fieldIndex(AV::owned),
+                                     days.fieldIndex(AV::ordered),
+                                     days.fieldIndex(AV::available),
+                                     days.fieldIndex(AV::subrent),
+                                     days.fieldIndex(AV::subbooked)};
+    }
+    return *level.places;
+}
+
 // The deepest day of a booked window, as the overbooking message reports it.
 struct WorstDay {
     double available = 0;
     double ordered = 0;
     double owned = 0;
-    void see(const OpenTable& day) {
-        const double a = day.number(AV::available);
+    void see(const OpenTable& day, const Level::Places& at) {
+        const double a = quantity(day, at.available, AV::available);
         if (ordered == 0 || a < available) {
             available = a;
-            ordered = day.number(AV::ordered);
-            owned = day.number(AV::owned);
+            ordered = quantity(day, at.ordered, AV::ordered);
+            owned = quantity(day, at.owned, AV::owned);
         }
     }
 };
@@ -114,9 +136,9 @@ public:
             for (Level& level : m_tables.levels) {
                 bookDay(level, day);
                 if (level.kind == Level::Kind::Local)
-                    storeWorst.see(*level.days);
+                    storeWorst.see(*level.days, placesOf(level));
                 else if (level.kind == Level::Kind::Company)
-                    companyWorst.see(*level.days);
+                    companyWorst.see(*level.days, placesOf(level));
             }
         });
     }
@@ -172,51 +194,63 @@ private:
         OpenTable& detail = *level.detail;
         if (!findDetail(detail, detailKey(level, day)))
             return;
-        const double qty = heldPart(m_move.oldQty, detail.number(AD::orderqty));
+        const Level::Places& at = placesOf(level);
+        const double held = quantity(detail, at.orderqty, AD::orderqty);
+        const double qty = heldPart(m_move.oldQty, held);
         double sub = 0;
         double subBooked = 0;
+        double heldSub = 0;
+        double heldSubBooked = 0;
         if (level.carriesSubrent) {
-            sub = heldPart(m_move.oldSubrent, detail.number(AD::subrent));
-            subBooked = heldPart(m_move.oldSubbooked, detail.number(AD::subbooked));
+            heldSub = quantity(detail, at.detailSubrent, AD::subrent);
+            heldSubBooked = quantity(detail, at.detailSubbooked, AD::subbooked);
+            sub = heldPart(m_move.oldSubrent, heldSub);
+            subBooked = heldPart(m_move.oldSubbooked, heldSubBooked);
         }
         if (qty == 0 && sub == 0 && subBooked == 0)
             return;
         if (level.carriesSubrent)
-            detail.replace({{AD::orderqty, detail.number(AD::orderqty) - qty},
-                            {AD::subrent, detail.number(AD::subrent) - sub},
-                            {AD::subbooked, detail.number(AD::subbooked) - subBooked}});
+            detail.replace({{AD::orderqty, held - qty},
+                            {AD::subrent, heldSub - sub},
+                            {AD::subbooked, heldSubBooked - subBooked}});
         else
-            detail.replace(AD::orderqty, detail.number(AD::orderqty) - qty);
+            detail.replace(AD::orderqty, held - qty);
         detail.update();
 
         OpenTable& days = *level.days;
         if (!days.seek(Value(dayKey(day)), engine::SeekMode::Exact))
             return;
-        const double taken = heldPart(qty, days.number(AV::ordered));
-        if (level.carriesSubrent)
-            days.replace(
-                {{AV::ordered, days.number(AV::ordered) - taken},
-                 {AV::available, days.number(AV::available) + taken},
-                 {AV::subrent, days.number(AV::subrent) - heldPart(sub, days.number(AV::subrent))},
-                 {AV::subbooked,
-                  days.number(AV::subbooked) - heldPart(subBooked, days.number(AV::subbooked))}});
-        else
-            days.replace({{AV::ordered, days.number(AV::ordered) - taken},
-                          {AV::available, days.number(AV::available) + taken}});
+        const double ordered = quantity(days, at.ordered, AV::ordered);
+        const double taken = heldPart(qty, ordered);
+        const double available = quantity(days, at.available, AV::available);
+        if (level.carriesSubrent) {
+            const double daySub = quantity(days, at.subrent, AV::subrent);
+            const double daySubBooked = quantity(days, at.subbooked, AV::subbooked);
+            days.replace({{AV::ordered, ordered - taken},
+                          {AV::available, available + taken},
+                          {AV::subrent, daySub - heldPart(sub, daySub)},
+                          {AV::subbooked, daySubBooked - heldPart(subBooked, daySubBooked)}});
+        } else {
+            days.replace({{AV::ordered, ordered - taken}, {AV::available, available + taken}});
+        }
         applyCap(level, day, "ADDING");
         days.update();
     }
 
     void bookDay(Level& level, Date day) {
         OpenTable& detail = *level.detail;
+        const Level::Places& at = placesOf(level);
         if (findDetail(detail, detailKey(level, day))) {
             if (level.carriesSubrent)
                 detail.replace(
-                    {{AD::orderqty, detail.number(AD::orderqty) + m_move.newQty},
-                     {AD::subrent, detail.number(AD::subrent) + m_move.newSubrent},
-                     {AD::subbooked, detail.number(AD::subbooked) + m_move.newSubbooked}});
+                    {{AD::orderqty, quantity(detail, at.orderqty, AD::orderqty) + m_move.newQty},
+                     {AD::subrent,
+                      quantity(detail, at.detailSubrent, AD::subrent) + m_move.newSubrent},
+                     {AD::subbooked,
+                      quantity(detail, at.detailSubbooked, AD::subbooked) + m_move.newSubbooked}});
             else
-                detail.replace(AD::orderqty, detail.number(AD::orderqty) + m_move.newQty);
+                detail.replace(AD::orderqty,
+                               quantity(detail, at.orderqty, AD::orderqty) + m_move.newQty);
             detail.update();
         } else {
             // Company rows carry the store code that finds them again.
@@ -245,14 +279,17 @@ private:
 
         OpenTable& days = *level.days;
         if (days.seek(Value(dayKey(day)), engine::SeekMode::Exact)) {
+            const double ordered = quantity(days, at.ordered, AV::ordered) + m_move.newQty;
+            const double available = quantity(days, at.available, AV::available) - m_move.newQty;
             if (level.carriesSubrent)
-                days.replace({{AV::ordered, days.number(AV::ordered) + m_move.newQty},
-                              {AV::available, days.number(AV::available) - m_move.newQty},
-                              {AV::subrent, days.number(AV::subrent) + m_move.newSubrent},
-                              {AV::subbooked, days.number(AV::subbooked) + m_move.newSubbooked}});
+                days.replace(
+                    {{AV::ordered, ordered},
+                     {AV::available, available},
+                     {AV::subrent, quantity(days, at.subrent, AV::subrent) + m_move.newSubrent},
+                     {AV::subbooked,
+                      quantity(days, at.subbooked, AV::subbooked) + m_move.newSubbooked}});
             else
-                days.replace({{AV::ordered, days.number(AV::ordered) + m_move.newQty},
-                              {AV::available, days.number(AV::available) - m_move.newQty}});
+                days.replace({{AV::ordered, ordered}, {AV::available, available}});
         } else {
             const ItemOnHand& owner = itemOf(level);
             const double owned = owner.found ? owner.onHand : 0;
@@ -280,7 +317,7 @@ private:
             return;
         OpenTable& days = *level.days;
         const double onHand = owner.onHand;
-        if (days.number(AV::available) <= onHand)
+        if (quantity(days, placesOf(level).available, AV::available) <= onHand)
             return;
         days.replace({{AV::available, onHand}, {AV::owned, onHand}});
         if (m_move.showMessages && !m_g.gvDebugSwitches.empty() && m_g.gvDebugSwitches[0]) {
