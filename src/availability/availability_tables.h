@@ -7,6 +7,7 @@
 #include "engine/store.h"
 #include "shell/globals.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,13 +80,9 @@ struct Level {
     // the step lasts and nothing is booked with the tables (a booking forgets it).
     std::string orderLookedFor;
     bool orderWithoutRows = false;
-    // The places of the quantities a booking reads in the two tables, found at the first
-    // booking with the level (unset: read by name, which fails as a read by name does).
-    struct Places {
-        std::optional<std::size_t> orderqty, detailSubrent, detailSubbooked;
-        std::optional<std::size_t> owned, ordered, available, subrent, subbooked;
-    };
-    std::optional<Places> places;
+    // The places of the quantities a booking reads in the two tables, each found at its first
+    // read with the level (set to none: read by name, which fails as a read by name does).
+    std::array<std::optional<std::optional<std::size_t>>, 8> quantityPlaces;
 };
 
 // The order header as new company-wide detail rows remember it.

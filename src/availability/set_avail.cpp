@@ -63,26 +63,33 @@ double heldPart(double wanted, double held) {
     return 0;
 }
 
-// A quantity of the current record, read by its place when known.
-double quantity(const OpenTable& t, const std::optional<std::size_t>& at, std::string_view name) {
-    return at ? t.valueAt(*at).number() : t.number(name);
+// A quantity a booking reads: the detail table's first, then the day table's.
+enum Quantity : std::size_t {
+    OrderQty,
+    DetailSubrent,
+    DetailSubbooked,
+    Owned,
+    Ordered,
+    Available,
+    Subrent,
+    Subbooked
+};
+
+std::string_view fieldOf(Quantity q) {
+    static constexpr std::string_view names[] = {AD::orderqty, AD::subrent,   AD::subbooked,
+                                                 AV::owned,    AV::ordered,   AV::available,
+                                                 AV::subrent,  AV::subbooked};
+    return names[q];
 }
 
-// The places of the quantities a booking reads, found once for the level's tables.
-const Level::Places& placesOf(Level& level) {
-    if (!level.places) {
-        const OpenTable& detail = *level.detail;
-        const OpenTable& days = *level.days;
-        level.places = Level::Places{detail.fieldIndex(AD::orderqty),
-                                     detail.fieldIndex(AD::subrent),
-                                     detail.fieldIndex(AD::subbooked),
-                                     days.fieldIndex(AV::owned),
-                                     days.fieldIndex(AV::ordered),
-                                     days.fieldIndex(AV::available),
-                                     days.fieldIndex(AV::subrent),
-                                     days.fieldIndex(AV::subbooked)};
-    }
-    return *level.places;
+// The quantity in the level's current detail or day record, read by its place once that is
+// known.
+double quantity(Level& level, Quantity q) {
+    const OpenTable& table = q < Owned ? *level.detail : *level.days;
+    auto& place = level.quantityPlaces[q];
+    if (!place)
+        place = table.fieldIndex(fieldOf(q));
+    return *place ? table.valueAt(**place).number() : table.number(fieldOf(q));
 }
 
 // The deepest day of a booked window, as the overbooking message reports it.
@@ -90,12 +97,12 @@ struct WorstDay {
     double available = 0;
     double ordered = 0;
     double owned = 0;
-    void see(const OpenTable& day, const Level::Places& at) {
-        const double a = quantity(day, at.available, AV::available);
+    void see(Level& level) {
+        const double a = quantity(level, Available);
         if (ordered == 0 || a < available) {
             available = a;
-            ordered = quantity(day, at.ordered, AV::ordered);
-            owned = quantity(day, at.owned, AV::owned);
+            ordered = quantity(level, Ordered);
+            owned = quantity(level, Owned);
         }
     }
 };
@@ -136,9 +143,9 @@ public:
             for (Level& level : m_tables.levels) {
                 bookDay(level, day);
                 if (level.kind == Level::Kind::Local)
-                    storeWorst.see(*level.days, placesOf(level));
+                    storeWorst.see(level);
                 else if (level.kind == Level::Kind::Company)
-                    companyWorst.see(*level.days, placesOf(level));
+                    companyWorst.see(level);
             }
         });
     }
@@ -194,16 +201,15 @@ private:
         OpenTable& detail = *level.detail;
         if (!findDetail(detail, detailKey(level, day)))
             return;
-        const Level::Places& at = placesOf(level);
-        const double held = quantity(detail, at.orderqty, AD::orderqty);
+        const double held = quantity(level, OrderQty);
         const double qty = heldPart(m_move.oldQty, held);
         double sub = 0;
         double subBooked = 0;
         double heldSub = 0;
         double heldSubBooked = 0;
         if (level.carriesSubrent) {
-            heldSub = quantity(detail, at.detailSubrent, AD::subrent);
-            heldSubBooked = quantity(detail, at.detailSubbooked, AD::subbooked);
+            heldSub = quantity(level, DetailSubrent);
+            heldSubBooked = quantity(level, DetailSubbooked);
             sub = heldPart(m_move.oldSubrent, heldSub);
             subBooked = heldPart(m_move.oldSubbooked, heldSubBooked);
         }
@@ -220,12 +226,12 @@ private:
         OpenTable& days = *level.days;
         if (!days.seek(Value(dayKey(day)), engine::SeekMode::Exact))
             return;
-        const double ordered = quantity(days, at.ordered, AV::ordered);
+        const double ordered = quantity(level, Ordered);
         const double taken = heldPart(qty, ordered);
-        const double available = quantity(days, at.available, AV::available);
+        const double available = quantity(level, Available);
         if (level.carriesSubrent) {
-            const double daySub = quantity(days, at.subrent, AV::subrent);
-            const double daySubBooked = quantity(days, at.subbooked, AV::subbooked);
+            const double daySub = quantity(level, Subrent);
+            const double daySubBooked = quantity(level, Subbooked);
             days.replace({{AV::ordered, ordered - taken},
                           {AV::available, available + taken},
                           {AV::subrent, daySub - heldPart(sub, daySub)},
@@ -239,18 +245,14 @@ private:
 
     void bookDay(Level& level, Date day) {
         OpenTable& detail = *level.detail;
-        const Level::Places& at = placesOf(level);
         if (findDetail(detail, detailKey(level, day))) {
             if (level.carriesSubrent)
                 detail.replace(
-                    {{AD::orderqty, quantity(detail, at.orderqty, AD::orderqty) + m_move.newQty},
-                     {AD::subrent,
-                      quantity(detail, at.detailSubrent, AD::subrent) + m_move.newSubrent},
-                     {AD::subbooked,
-                      quantity(detail, at.detailSubbooked, AD::subbooked) + m_move.newSubbooked}});
+                    {{AD::orderqty, quantity(level, OrderQty) + m_move.newQty},
+                     {AD::subrent, quantity(level, DetailSubrent) + m_move.newSubrent},
+                     {AD::subbooked, quantity(level, DetailSubbooked) + m_move.newSubbooked}});
             else
-                detail.replace(AD::orderqty,
-                               quantity(detail, at.orderqty, AD::orderqty) + m_move.newQty);
+                detail.replace(AD::orderqty, quantity(level, OrderQty) + m_move.newQty);
             detail.update();
         } else {
             // Company rows carry the store code that finds them again.
@@ -279,15 +281,13 @@ private:
 
         OpenTable& days = *level.days;
         if (days.seek(Value(dayKey(day)), engine::SeekMode::Exact)) {
-            const double ordered = quantity(days, at.ordered, AV::ordered) + m_move.newQty;
-            const double available = quantity(days, at.available, AV::available) - m_move.newQty;
+            const double ordered = quantity(level, Ordered) + m_move.newQty;
+            const double available = quantity(level, Available) - m_move.newQty;
             if (level.carriesSubrent)
-                days.replace(
-                    {{AV::ordered, ordered},
-                     {AV::available, available},
-                     {AV::subrent, quantity(days, at.subrent, AV::subrent) + m_move.newSubrent},
-                     {AV::subbooked,
-                      quantity(days, at.subbooked, AV::subbooked) + m_move.newSubbooked}});
+                days.replace({{AV::ordered, ordered},
+                              {AV::available, available},
+                              {AV::subrent, quantity(level, Subrent) + m_move.newSubrent},
+                              {AV::subbooked, quantity(level, Subbooked) + m_move.newSubbooked}});
             else
                 days.replace({{AV::ordered, ordered}, {AV::available, available}});
         } else {
@@ -317,7 +317,7 @@ private:
             return;
         OpenTable& days = *level.days;
         const double onHand = owner.onHand;
-        if (quantity(days, placesOf(level).available, AV::available) <= onHand)
+        if (quantity(level, Available) <= onHand)
             return;
         days.replace({{AV::available, onHand}, {AV::owned, onHand}});
         if (m_move.showMessages && !m_g.gvDebugSwitches.empty() && m_g.gvDebugSwitches[0]) {
