@@ -1,7 +1,7 @@
 // Posting the invoice of a 500-line rental order paid in cash: the customer, receivable,
-// invoice, recap and cash rows, each line's item (releases of an order with nothing left
-// booked, counters, last sale) and the ledger rows, in one step; against the same row changes
-// made in raw SQLite in one transaction.
+// invoice, recap and cash rows, each line's item (the release of its booked days, counters,
+// last sale) and the ledger rows, in one step; against the same row changes made in raw SQLite
+// in one transaction.
 #include "data/availability.h"
 #include "data/company.h"
 #include "data/customers.h"
@@ -17,7 +17,9 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -30,6 +32,11 @@ using engine::UseMode;
 using engine::Value;
 
 constexpr int kLines = 500;
+// Every line is booked for 2 units from the out to the in date, as order entry left it.
+constexpr double kBookedQty = 2.0;
+const engine::Date kOut = engine::Date::fromYmd(2026, 12, 10);
+const engine::Date kIn = engine::Date::fromYmd(2026, 12, 12);
+constexpr double kOnHand = 10.0;
 
 std::string item(int n) {
     return "ITEM" + std::to_string(n);
@@ -83,8 +90,8 @@ public:
                  {std::string(O::custnumbr), "000101"},
                  {std::string(O::status), "IN"},
                  {std::string(O::typepay), "CASH"},
-                 {std::string(O::toshipdt), engine::Date::fromYmd(2026, 12, 10)},
-                 {std::string(O::instoredt), engine::Date::fromYmd(2026, 12, 12)},
+                 {std::string(O::toshipdt), kOut},
+                 {std::string(O::instoredt), kIn},
                  {std::string(O::itemtotal), 12.34 * kLines},
                  {std::string(O::subtotal), 12.34 * kLines},
                  {std::string(O::ordtot), 12.34 * kLines},
@@ -102,18 +109,45 @@ public:
                           {std::string(L::linenumbr), n},
                           {std::string(L::partnumbr), item(n)},
                           {std::string(L::salescat), "RENT"},
-                          {std::string(L::orderqnty), 2.0},
-                          {std::string(L::shipqnty), 2.0},
+                          {std::string(L::orderqnty), kBookedQty},
+                          {std::string(L::shipqnty), kBookedQty},
                           {std::string(L::priceext), 12.34}});
         };
         for (int n = 1; n <= kLines; ++n) {
             line("0004711", n);
             invt.append({{std::string(data::Invt::part_numbr), item(n)},
                          {std::string(data::Invt::salescat), "RENT"},
-                         {std::string(data::Invt::on_hand), 10.0}});
+                         {std::string(data::Invt::on_hand), kOnHand}});
         }
         for (int n = 1; orders > 1 && n <= kLines; ++n) {
             line("0004712", n);
+        }
+        // The orders' bookings as order entry writes them: a detail row of each line's order
+        // for each day, and the item's day row carrying every order's units. Written outside
+        // the work areas, which the posting opens itself.
+        {
+            namespace AV = data::Avail;
+            namespace AD = data::AvailDtl;
+            engine::OpenTable days(data, AV::kTable);
+            engine::OpenTable detail(data, AD::kTable);
+            for (int n = 1; n <= kLines; ++n) {
+                for (engine::Date day = kOut; day <= kIn; day = day.addDays(1)) {
+                    for (const char* number : {"0004711", "0004712"}) {
+                        if (number[6] == '2' && orders < 2)
+                            continue;
+                        detail.append({{std::string(AD::date), day},
+                                       {std::string(AD::partnumbr), item(n)},
+                                       {std::string(AD::ordernumbr), number},
+                                       {std::string(AD::wsid), "WS1"},
+                                       {std::string(AD::orderqty), kBookedQty}});
+                    }
+                    days.append({{std::string(AV::date), day},
+                                 {std::string(AV::partnumbr), item(n)},
+                                 {std::string(AV::owned), kOnHand},
+                                 {std::string(AV::ordered), kBookedQty * orders},
+                                 {std::string(AV::available), kOnHand - kBookedQty * orders}});
+                }
+            }
         }
         writes.commit();
         areas.use(temp, data::TmpOrder::kTable, UseMode::Exclusive)
@@ -132,6 +166,15 @@ public:
     std::shared_ptr<engine::Store> data, temp;
 };
 
+// Whether the postings gave back every booked unit: no day row still counts one ordered.
+bool everyDayReleased(Workstation& ws) {
+    engine::OpenTable days(ws.data, data::Avail::kTable);
+    for (; !days.eof(); days.skip())
+        if (days.number(data::Avail::ordered) != 0)
+            return false;
+    return true;
+}
+
 void BM_OEPostInvoiceOf500RentedLines(benchmark::State& state) {
     std::unique_ptr<Workstation> ws;
     for (auto _ : state) {
@@ -141,6 +184,10 @@ void BM_OEPostInvoiceOf500RentedLines(benchmark::State& state) {
         state.ResumeTiming();
         if (posting::OEPost(*ws->g, "INVOICE") != posting::PostOutcome::Posted)
             state.SkipWithError("not posted");
+        state.PauseTiming();
+        if (!everyDayReleased(*ws))
+            state.SkipWithError("bookings not released");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OEPostInvoiceOf500RentedLines)->Unit(benchmark::kMillisecond);
@@ -167,6 +214,10 @@ void BM_OEPostSecondInvoiceOfTheSession(benchmark::State& state) {
         state.ResumeTiming();
         if (posting::OEPost(*ws->g, "INVOICE") != posting::PostOutcome::Posted)
             state.SkipWithError(("not posted: " + ws->dialogs.transcript()).c_str());
+        state.PauseTiming();
+        if (!everyDayReleased(*ws))
+            state.SkipWithError("bookings not released");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OEPostSecondInvoiceOfTheSession)->Unit(benchmark::kMillisecond);
@@ -178,7 +229,9 @@ void exec(sqlite3* db, const char* sql) {
 // Record locks kept as the engine keeps them: a byte per record of a lock file, locked with an
 // open-file-description lock that only another open of the file conflicts with.
 struct RecordLocks {
-    static constexpr off_t kBase = off_t{1} << 32; // the first table's bytes
+    // The tables whose records the posting writes, each in its own run of bytes as the
+    // engine keeps them: table t uses the bytes from (t + 1) << 32.
+    enum Table : std::int64_t { Items, Detail, Days };
     int fd = -1;
     explicit RecordLocks(const std::string& path) {
         if (!path.empty())
@@ -190,27 +243,30 @@ struct RecordLocks {
     }
     RecordLocks(const RecordLocks&) = delete;
     RecordLocks& operator=(const RecordLocks&) = delete;
-    bool set(short type, std::int64_t first, std::int64_t count) const {
+    bool set(short type, Table table, std::int64_t first, std::int64_t count) const {
         struct flock lock {};
         lock.l_type = type;
         lock.l_whence = SEEK_SET;
-        lock.l_start = kBase + first;
+        lock.l_start = static_cast<off_t>((table + 1) << 32) + first;
         lock.l_len = count;
         return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
     }
-    bool lock(std::int64_t recno) const { return set(F_WRLCK, recno, 1); }
-    // The records 1 to `count`, let go as one run.
-    void releaseAll(std::int64_t count) const {
+    bool lock(Table table, std::int64_t recno) const { return set(F_WRLCK, table, recno, 1); }
+    // Every record of each table, let go as one run per table.
+    void releaseAll() const {
         if (fd >= 0)
-            set(F_UNLCK, 1, count);
+            for (Table table : {Items, Detail, Days})
+                set(F_UNLCK, table, 1, std::int64_t{1} << 31);
     }
 };
 
 // The same changes in raw SQLite, on the program's own line and item tables copied in whole
 // (every field a column, every tag's key a column with its index, the same values): the lines
-// read by the order's key, each line's booking looked for on each day from the out to the in
-// date (none is left), its item's five posted fields updated by its key; one row each in the
-// customer, receivable, invoice, recap and cash tables, and the ledger rows.
+// read by the order's key, each line's booked days released as the posting releases them (on
+// each day from the out to the in date, the order's detail row found by its key and its three
+// quantities written by its record number, then the item's day row the same way, in the
+// location's booking tables copied in whole), its item's five posted fields updated by its key;
+// one row each in the customer, receivable, invoice, recap and cash tables, and the ledger rows.
 // What a raw posting may pay besides the row work, each as the engine pays it (see the
 // benchmarks below BM_RawSqliteSameRowChanges).
 struct RawExtras {
@@ -223,6 +279,9 @@ struct RawExtras {
     // The working order's header, in the workstation's own file, given the three fields an
     // invoice takes in a synced commit of its own once the step is kept.
     bool headerCommit = false;
+    // The second invoice of the session, 0004712, on the tables the second posting finds: each
+    // day's detail rows of both orders side by side, so that the records it locks lie apart.
+    bool secondInvoice = false;
 };
 
 void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
@@ -234,6 +293,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
     const std::filesystem::path workFile = file.string() + ".work";
     const auto saleDay = engine::Date::fromYmd(2026, 12, 20);
     const std::string month = V::month(saleDay.month());
+    const std::string invoice = extras.secondInvoice ? "0004712" : "0004711";
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
@@ -242,8 +302,6 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
         exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
                  "CREATE TABLE acct (num TEXT PRIMARY KEY, bal REAL, ytd REAL, dec REAL);"
                  "CREATE TABLE rows (tbl TEXT, ivc TEXT, amount REAL);"
-                 "CREATE TABLE booked (day INTEGER, part TEXT, ord TEXT, qty REAL, "
-                 "PRIMARY KEY (day, part, ord));"
                  "INSERT INTO acct VALUES ('000101', 0, 0, 0);");
         sqlite3* work = nullptr;
         if (extras.headerCommit) {
@@ -252,11 +310,15 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             exec(work, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
         }
         {
-            Workstation ws;
+            Workstation ws(extras.secondInvoice ? 2 : 1);
             engine::OpenTable lines(ws.data, L::kTable);
             engine::OpenTable invt(ws.data, V::kTable);
             raw::copyTable(db, lines);
             raw::copyTable(db, invt);
+            engine::OpenTable days(ws.data, data::Avail::kTable);
+            engine::OpenTable detail(ws.data, data::AvailDtl::kTable);
+            raw::copyTable(db, days);
+            raw::copyTable(db, detail);
             if (work) {
                 engine::OpenTable header(ws.temp, data::TmpOrder::kTable);
                 raw::copyTable(work, header);
@@ -269,15 +331,49 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             raw::Statement read(db, ("SELECT " + raw::identifier(L::partnumbr) + ", " +
                                      raw::identifier(L::shipqnty) + " FROM " +
                                      raw::identifier(L::kTable) + " WHERE " +
-                                     raw::keyColumn("ordln") + " >= '0004711' AND " +
-                                     raw::keyColumn("ordln") + " < '0004711~' AND del = 0 ORDER BY " +
+                                     raw::keyColumn("ordln") + " >= '" + invoice + "' AND " +
+                                     raw::keyColumn("ordln") + " < '" + invoice +
+                                     "~' AND del = 0 ORDER BY " +
                                      raw::keyColumn("ordln") + ", recno")
                                         .c_str());
-            raw::Statement booked(db, "SELECT qty FROM booked WHERE day = ?1 AND part = ?2 AND "
-                                      "ord = '0004711'");
+            namespace AV = data::Avail;
+            namespace AD = data::AvailDtl;
+            const auto rowOf = [&](std::string_view table, std::string_view tag,
+                                   std::initializer_list<std::string_view> fields) {
+                std::string sql = "SELECT recno";
+                for (std::string_view f : fields)
+                    sql += ", " + raw::identifier(f);
+                return std::make_unique<raw::Statement>(
+                    db, (sql + " FROM " + raw::identifier(table) + " WHERE " +
+                         raw::keyColumn(tag) + " = ?1 AND del = 0 ORDER BY " +
+                         raw::keyColumn(tag) + ", recno LIMIT 1")
+                            .c_str());
+            };
+            const auto setRow = [&](std::string_view table,
+                                    std::initializer_list<std::string_view> fields) {
+                std::string sql = "UPDATE " + raw::identifier(table) + " SET ";
+                int p = 1;
+                for (std::string_view f : fields) {
+                    sql += p > 1 ? ", " : "";
+                    ++p;
+                    sql += raw::identifier(f) + " = ?" + std::to_string(p);
+                }
+                return std::make_unique<raw::Statement>(db, (sql + " WHERE recno = ?1").c_str());
+            };
+            const auto detailRow =
+                rowOf(AD::kTable, "dtpartord", {AD::orderqty, AD::subrent, AD::subbooked});
+            const auto setDetail = setRow(AD::kTable, {AD::orderqty, AD::subrent, AD::subbooked});
+            const auto dayRow = rowOf(AV::kTable, "dtpart",
+                                      {AV::ordered, AV::available, AV::subrent, AV::subbooked});
+            const auto setDay =
+                setRow(AV::kTable, {AV::ordered, AV::available, AV::subrent, AV::subbooked});
+            // What a row holding `held` gives back of `wanted`, as a release takes it.
+            const auto heldPart = [](double wanted, double held) {
+                return wanted > 0 && held > 0 ? std::min(wanted, held) : 0.0;
+            };
             raw::Statement update(
                 db, ("UPDATE " + raw::identifier(V::kTable) + " SET " +
-                     raw::identifier(V::contractno) + " = '0004711', " + raw::identifier(month) +
+                     raw::identifier(V::contractno) + " = '" + invoice + "', " + raw::identifier(month) +
                      " = " + raw::identifier(month) + " + ?2, " + raw::identifier(V::ptd_qty) +
                      " = " + raw::identifier(V::ptd_qty) + " + ?2, " +
                      raw::identifier(V::ytd_qty) + " = " + raw::identifier(V::ytd_qty) +
@@ -298,6 +394,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
                          raw::keyColumn("itemnum") + ", recno LIMIT 1")
                             .c_str());
             int updated = 0;
+            int released = 0;
             while (read.step()) {
                 const std::string part(
                     reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0)));
@@ -309,13 +406,52 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
                         recno = sqlite3_column_int64(find->get(), 0);
                     find->reset();
                 }
-                if (locks.fd >= 0 && !locks.lock(recno ? recno : updated + 1))
+                if (locks.fd >= 0 && !locks.lock(RecordLocks::Items, recno ? recno : updated + 1))
                     state.SkipWithError("record lock refused");
-                for (int day = 20261210; day <= 20261212; ++day) {
-                    booked.integer(1, day).text(2, part);
-                    while (booked.step()) {
+                // The item's on-hand quantity caps the day rows it owns; no day row here holds
+                // more free units than that once released.
+                for (engine::Date day = kOut; day <= kIn; day = day.addDays(1)) {
+                    detailRow->text(1, day.ymd8() + part + invoice);
+                    if (!detailRow->step()) {
+                        detailRow->reset();
+                        continue;
                     }
-                    booked.reset();
+                    const std::int64_t detailRecno = detailRow->columnInteger(0);
+                    const double held = detailRow->columnNumber(1);
+                    const double qty = heldPart(kBookedQty, held);
+                    const double sub = detailRow->columnNumber(2);
+                    const double subBooked = detailRow->columnNumber(3);
+                    detailRow->reset();
+                    if (qty == 0)
+                        continue;
+                    if (locks.fd >= 0 && !locks.lock(RecordLocks::Detail, detailRecno))
+                        state.SkipWithError("record lock refused");
+                    setDetail->integer(1, detailRecno)
+                        .number(2, held - qty)
+                        .number(3, sub)
+                        .number(4, subBooked)
+                        .run();
+                    dayRow->text(1, day.ymd8() + part);
+                    if (dayRow->step()) {
+                        const std::int64_t dayRecno = dayRow->columnInteger(0);
+                        const double ordered = dayRow->columnNumber(1);
+                        const double taken = heldPart(qty, ordered);
+                        const double available = dayRow->columnNumber(2) + taken;
+                        const double daySub = dayRow->columnNumber(3);
+                        const double daySubBooked = dayRow->columnNumber(4);
+                        dayRow->reset();
+                        if (locks.fd >= 0 && !locks.lock(RecordLocks::Days, dayRecno))
+                            state.SkipWithError("record lock refused");
+                        setDay->integer(1, dayRecno)
+                            .number(2, ordered - taken)
+                            .number(3, available)
+                            .number(4, daySub)
+                            .number(5, daySubBooked)
+                            .run();
+                        released += sqlite3_changes(db);
+                    } else {
+                        dayRow->reset();
+                    }
                 }
                 if (find)
                     update.integer(1, recno);
@@ -326,17 +462,28 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             }
             if (updated != kLines)
                 state.SkipWithError("items not updated");
+            if (released != 3 * kLines)
+                state.SkipWithError("bookings not released");
         }
-        exec(db,
-             "UPDATE acct SET bal = bal + 6170, ytd = ytd + 6170, dec = dec + 6170;"
-             "UPDATE acct SET bal = bal - 6170;"
-             "INSERT INTO rows VALUES ('ARRecap', '0004711', 6170), ('ARRecap', '0004711', -6170),"
-             "('ARTrns', '0004711', 6170), ('ARTrns', '0004711', -6170),"
-             "('IvcMas', '0004711', 6170), ('IvcRecap', '0004711', 6170),"
-             "('IvcRecap', '0004711', -6170), ('CashTrns', '0004711', 6170),"
-             "('Ledger', '0004711', -6170), ('Ledger', '0004711', 6170);");
+        {
+            std::string rows = "UPDATE acct SET bal = bal + 6170, ytd = ytd + 6170, dec = dec + 6170;"
+                               "UPDATE acct SET bal = bal - 6170;"
+                               "INSERT INTO rows VALUES ";
+            const char* const rowsOfInvoice[][2] = {
+                {"ARRecap", "6170"},  {"ARRecap", "-6170"},  {"ARTrns", "6170"},
+                {"ARTrns", "-6170"},  {"IvcMas", "6170"},    {"IvcRecap", "6170"},
+                {"IvcRecap", "-6170"}, {"CashTrns", "6170"}, {"Ledger", "-6170"},
+                {"Ledger", "6170"}};
+            const char* separator = "";
+            for (const auto& [table, amount] : rowsOfInvoice) {
+                rows += std::string(separator) + "('" + table + "', '" + invoice + "', " + amount +
+                        ")";
+                separator = ", ";
+            }
+            exec(db, (rows + ";").c_str());
+        }
         exec(db, "COMMIT");
-        locks.releaseAll(kLines);
+        locks.releaseAll();
         if (work) {
             namespace O = data::Order;
             exec(work, "BEGIN IMMEDIATE");
@@ -396,6 +543,25 @@ void BM_OEPostRawWithLocksItemReadsAndHeaderCommit(benchmark::State& state) {
                       {.recordLocks = true, .itemReadBeforeWrite = true, .headerCommit = true});
 }
 BENCHMARK(BM_OEPostRawWithLocksItemReadsAndHeaderCommit)->Unit(benchmark::kMillisecond);
+
+// All three for the second invoice of the session (beside BM_OEPostSecondInvoiceOfTheSession):
+// the detail records it locks lie apart, one in two, so that the lock file holds each lock on
+// its own rather than joined into runs with its neighbours.
+void BM_OEPostRawSecondInvoiceWithLocksItemReadsAndHeaderCommit(benchmark::State& state) {
+    rawSameRowChanges(state, {.recordLocks = true,
+                              .itemReadBeforeWrite = true,
+                              .headerCommit = true,
+                              .secondInvoice = true});
+}
+BENCHMARK(BM_OEPostRawSecondInvoiceWithLocksItemReadsAndHeaderCommit)
+    ->Unit(benchmark::kMillisecond);
+
+// The same without the record locks: what they cost the second invoice is the difference.
+void BM_OEPostRawSecondInvoiceWithItemReadsAndHeaderCommit(benchmark::State& state) {
+    rawSameRowChanges(state,
+                      {.itemReadBeforeWrite = true, .headerCommit = true, .secondInvoice = true});
+}
+BENCHMARK(BM_OEPostRawSecondInvoiceWithItemReadsAndHeaderCommit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,8 +7,10 @@
 #include "engine/store.h"
 #include "shell/globals.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,6 +80,9 @@ struct Level {
     // the step lasts and nothing is booked with the tables (a booking forgets it).
     std::string orderLookedFor;
     bool orderWithoutRows = false;
+    // The places of the quantities a booking reads in the two tables, each found at its first
+    // read with the level (set to none: read by name, which fails as a read by name does).
+    std::array<std::optional<std::optional<std::size_t>>, 8> quantityPlaces;
 };
 
 // The order header as new company-wide detail rows remember it.

@@ -63,17 +63,46 @@ double heldPart(double wanted, double held) {
     return 0;
 }
 
+// A quantity a booking reads: the detail table's first, then the day table's.
+enum Quantity : std::size_t {
+    OrderQty,
+    DetailSubrent,
+    DetailSubbooked,
+    Owned,
+    Ordered,
+    Available,
+    Subrent,
+    Subbooked
+};
+
+std::string_view fieldOf(Quantity q) {
+    static constexpr std::string_view names[] = {AD::orderqty, AD::subrent,   AD::subbooked,
+                                                 AV::owned,    AV::ordered,   AV::available,
+                                                 AV::subrent,  AV::subbooked};
+    return names[q];
+}
+
+// The quantity in the level's current detail or day record, read by its place once that is
+// known.
+double quantity(Level& level, Quantity q) {
+    const OpenTable& table = q < Owned ? *level.detail : *level.days;
+    auto& place = level.quantityPlaces[q];
+    if (!place)
+        place = table.fieldIndex(fieldOf(q));
+    return *place ? table.valueAt(**place).number() : table.number(fieldOf(q));
+}
+
 // The deepest day of a booked window, as the overbooking message reports it.
 struct WorstDay {
     double available = 0;
     double ordered = 0;
     double owned = 0;
-    void see(const OpenTable& day) {
-        const double a = day.number(AV::available);
+    void see(Level& level) {
+        const double a = quantity(level, Available);
         if (ordered == 0 || a < available) {
             available = a;
-            ordered = day.number(AV::ordered);
-            owned = day.number(AV::owned);
+            ordered = quantity(level, Ordered);
+            owned = quantity(level, Owned);
         }
     }
 };
@@ -114,9 +143,9 @@ public:
             for (Level& level : m_tables.levels) {
                 bookDay(level, day);
                 if (level.kind == Level::Kind::Local)
-                    storeWorst.see(*level.days);
+                    storeWorst.see(level);
                 else if (level.kind == Level::Kind::Company)
-                    companyWorst.see(*level.days);
+                    companyWorst.see(level);
             }
         });
     }
@@ -172,39 +201,46 @@ private:
         OpenTable& detail = *level.detail;
         if (!findDetail(detail, detailKey(level, day)))
             return;
-        const double qty = heldPart(m_move.oldQty, detail.number(AD::orderqty));
+        const double held = quantity(level, OrderQty);
+        const double qty = heldPart(m_move.oldQty, held);
         double sub = 0;
         double subBooked = 0;
+        double heldSub = 0;
+        double heldSubBooked = 0;
         if (level.carriesSubrent) {
-            sub = heldPart(m_move.oldSubrent, detail.number(AD::subrent));
-            subBooked = heldPart(m_move.oldSubbooked, detail.number(AD::subbooked));
+            heldSub = quantity(level, DetailSubrent);
+            heldSubBooked = quantity(level, DetailSubbooked);
+            sub = heldPart(m_move.oldSubrent, heldSub);
+            subBooked = heldPart(m_move.oldSubbooked, heldSubBooked);
         }
         if (qty == 0 && sub == 0 && subBooked == 0)
             return;
         // The subrent figures are written only when they change.
         const bool subrentMoves = sub != 0 || subBooked != 0;
         if (subrentMoves)
-            detail.replace({{AD::orderqty, detail.number(AD::orderqty) - qty},
-                            {AD::subrent, detail.number(AD::subrent) - sub},
-                            {AD::subbooked, detail.number(AD::subbooked) - subBooked}});
+            detail.replace({{AD::orderqty, held - qty},
+                            {AD::subrent, heldSub - sub},
+                            {AD::subbooked, heldSubBooked - subBooked}});
         else
-            detail.replace(AD::orderqty, detail.number(AD::orderqty) - qty);
+            detail.replace(AD::orderqty, held - qty);
         detail.update();
 
         OpenTable& days = *level.days;
         if (!days.seek(Value(dayKey(day)), engine::SeekMode::Exact))
             return;
-        const double taken = heldPart(qty, days.number(AV::ordered));
-        if (subrentMoves)
-            days.replace(
-                {{AV::ordered, days.number(AV::ordered) - taken},
-                 {AV::available, days.number(AV::available) + taken},
-                 {AV::subrent, days.number(AV::subrent) - heldPart(sub, days.number(AV::subrent))},
-                 {AV::subbooked,
-                  days.number(AV::subbooked) - heldPart(subBooked, days.number(AV::subbooked))}});
-        else
-            days.replace({{AV::ordered, days.number(AV::ordered) - taken},
-                          {AV::available, days.number(AV::available) + taken}});
+        const double ordered = quantity(level, Ordered);
+        const double taken = heldPart(qty, ordered);
+        const double available = quantity(level, Available);
+        if (subrentMoves) {
+            const double daySub = quantity(level, Subrent);
+            const double daySubBooked = quantity(level, Subbooked);
+            days.replace({{AV::ordered, ordered - taken},
+                          {AV::available, available + taken},
+                          {AV::subrent, daySub - heldPart(sub, daySub)},
+                          {AV::subbooked, daySubBooked - heldPart(subBooked, daySubBooked)}});
+        } else {
+            days.replace({{AV::ordered, ordered - taken}, {AV::available, available + taken}});
+        }
         applyCap(level, day, "ADDING");
         days.update();
     }
@@ -217,11 +253,11 @@ private:
         if (findDetail(detail, detailKey(level, day))) {
             if (subrentMoves)
                 detail.replace(
-                    {{AD::orderqty, detail.number(AD::orderqty) + m_move.newQty},
-                     {AD::subrent, detail.number(AD::subrent) + m_move.newSubrent},
-                     {AD::subbooked, detail.number(AD::subbooked) + m_move.newSubbooked}});
+                    {{AD::orderqty, quantity(level, OrderQty) + m_move.newQty},
+                     {AD::subrent, quantity(level, DetailSubrent) + m_move.newSubrent},
+                     {AD::subbooked, quantity(level, DetailSubbooked) + m_move.newSubbooked}});
             else
-                detail.replace(AD::orderqty, detail.number(AD::orderqty) + m_move.newQty);
+                detail.replace(AD::orderqty, quantity(level, OrderQty) + m_move.newQty);
             detail.update();
         } else {
             // Company rows carry the store code that finds them again.
@@ -250,14 +286,15 @@ private:
 
         OpenTable& days = *level.days;
         if (days.seek(Value(dayKey(day)), engine::SeekMode::Exact)) {
+            const double ordered = quantity(level, Ordered) + m_move.newQty;
+            const double available = quantity(level, Available) - m_move.newQty;
             if (subrentMoves)
-                days.replace({{AV::ordered, days.number(AV::ordered) + m_move.newQty},
-                              {AV::available, days.number(AV::available) - m_move.newQty},
-                              {AV::subrent, days.number(AV::subrent) + m_move.newSubrent},
-                              {AV::subbooked, days.number(AV::subbooked) + m_move.newSubbooked}});
+                days.replace({{AV::ordered, ordered},
+                              {AV::available, available},
+                              {AV::subrent, quantity(level, Subrent) + m_move.newSubrent},
+                              {AV::subbooked, quantity(level, Subbooked) + m_move.newSubbooked}});
             else
-                days.replace({{AV::ordered, days.number(AV::ordered) + m_move.newQty},
-                              {AV::available, days.number(AV::available) - m_move.newQty}});
+                days.replace({{AV::ordered, ordered}, {AV::available, available}});
         } else {
             const ItemOnHand& owner = itemOf(level);
             const double owned = owner.found ? owner.onHand : 0;
@@ -285,7 +322,7 @@ private:
             return;
         OpenTable& days = *level.days;
         const double onHand = owner.onHand;
-        if (days.number(AV::available) <= onHand)
+        if (quantity(level, Available) <= onHand)
             return;
         days.replace({{AV::available, onHand}, {AV::owned, onHand}});
         if (m_move.showMessages && !m_g.gvDebugSwitches.empty() && m_g.gvDebugSwitches[0]) {
