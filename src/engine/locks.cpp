@@ -136,6 +136,7 @@ bool LockFile::acquireUse(std::int64_t tableId, Use use, Holder holder) {
         return false;
     }
     entry.holders = std::move(next);
+    entry.lock = after;
     return true;
 }
 
@@ -149,8 +150,9 @@ void LockFile::releaseUse(std::int64_t tableId, Holder holder) {
         m_exclusiveEnding)
         m_exclusiveEnding(tableId);
     it->second.holders = std::move(rest);
+    it->second.lock = useLockFor(it->second.holders);
     // Going from write to read, or to none, never conflicts with anyone.
-    setLock(m_fd, tableBase(tableId), useLockFor(it->second.holders));
+    setLock(m_fd, tableBase(tableId), it->second.lock);
     if (it->second.holders.empty())
         m_uses.erase(it);
 }
@@ -161,73 +163,139 @@ bool LockFile::openElsewhere(std::int64_t tableId) const {
 
 bool LockFile::usedExclusively(std::int64_t tableId) const {
     const auto it = m_uses.find(tableId);
-    return it != m_uses.end() && useLockFor(it->second.holders) == F_WRLCK;
+    return it != m_uses.end() && it->second.lock == F_WRLCK;
+}
+
+bool LockFile::RecordHolders::contains(Holder holder) const {
+    for (std::size_t i = 0; i < m_count; ++i)
+        if ((i < 2 ? m_first[i] : m_more[i - 2]) == holder)
+            return true;
+    return false;
+}
+
+void LockFile::RecordHolders::add(Holder holder) {
+    if (m_count < 2)
+        m_first[m_count] = holder;
+    else
+        m_more.push_back(holder);
+    ++m_count;
+}
+
+bool LockFile::RecordHolders::remove(Holder holder) {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        Holder& at = i < 2 ? m_first[i] : m_more[i - 2];
+        if (at != holder)
+            continue;
+        // The last holder takes the place of the one removed.
+        const std::size_t last = m_count - 1;
+        at = last < 2 ? m_first[last] : m_more[last - 2];
+        if (last >= 2)
+            m_more.pop_back();
+        --m_count;
+        return true;
+    }
+    return false;
+}
+
+LockFile::RecordTable* LockFile::recordsOf(std::int64_t tableId) const {
+    if (m_lastTable && m_lastTableId == tableId)
+        return m_lastTable;
+    const auto it = m_records.find(tableId);
+    if (it == m_records.end())
+        return nullptr;
+    // The entries of an unordered map stay where they are until erased.
+    m_lastTableId = tableId;
+    m_lastTable = const_cast<RecordTable*>(&it->second);
+    return m_lastTable;
+}
+
+LockFile::RecordTable& LockFile::recordsMadeFor(std::int64_t tableId) {
+    if (RecordTable* table = recordsOf(tableId))
+        return *table;
+    m_lastTableId = tableId;
+    m_lastTable = &m_records[tableId];
+    return *m_lastTable;
+}
+
+void LockFile::forgetRecordsOf(std::int64_t tableId) {
+    if (m_lastTableId == tableId)
+        m_lastTable = nullptr;
+    m_records.erase(tableId);
 }
 
 bool LockFile::lockRecord(std::int64_t tableId, std::int64_t recno, Holder holder,
                           std::chrono::milliseconds wait) {
-    auto& table = m_records[tableId];
-    if (const auto it = table.find(recno); it != table.end()) {
-        if (std::find(it->second.begin(), it->second.end(), holder) == it->second.end())
-            it->second.push_back(holder);
-        return true;
+    return addRecordHolder(tableId, recno, holder, wait) != Taken::Refused;
+}
+
+LockFile::Taken LockFile::addRecordHolder(std::int64_t tableId, std::int64_t recno,
+                                          Holder holder, std::chrono::milliseconds wait) {
+    RecordTable& table = recordsMadeFor(tableId);
+    const auto emplaced = table.try_emplace(recno);
+    const auto it = emplaced.first;
+    if (!emplaced.second) {
+        if (it->second.contains(holder))
+            return Taken::Held;
+        it->second.add(holder);
+        return Taken::Added;
     }
+    // The entry made for the record goes again unless the record is locked.
+    const auto dropEntry = [&] {
+        table.erase(it);
+        if (table.empty())
+            forgetRecordsOf(tableId);
+    };
     const off_t offset = tableBase(tableId) + static_cast<off_t>(recno);
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!setLock(m_fd, offset, F_WRLCK)) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            if (table.empty())
-                m_records.erase(tableId);
-            return false;
+    try {
+        // The clock is read only once the first try is refused: most locks are taken at once.
+        if (!setLock(m_fd, offset, F_WRLCK)) {
+            const auto deadline = std::chrono::steady_clock::now() + wait;
+            for (;;) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= deadline) {
+                    dropEntry();
+                    return Taken::Refused;
+                }
+                std::this_thread::sleep_for(
+                    std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
+                if (setLock(m_fd, offset, F_WRLCK))
+                    break;
+            }
         }
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(kRetryPause, deadline - now));
+    } catch (...) {
+        dropEntry();
+        throw;
     }
-    table[recno].push_back(holder);
-    return true;
+    it->second.add(holder);
+    return Taken::Added;
 }
 
 void LockFile::unlockRecord(std::int64_t tableId, std::int64_t recno, Holder holder) {
-    const auto table = m_records.find(tableId);
-    if (table == m_records.end())
+    RecordTable* const table = recordsOf(tableId);
+    if (!table)
         return;
-    const auto it = table->second.find(recno);
-    if (it == table->second.end())
-        return;
-    RecordHolders& holders = it->second;
-    const auto held = std::find(holders.begin(), holders.end(), holder);
-    if (held == holders.end())
-        return;
-    holders.erase(held);
-    if (!holders.empty())
+    const auto it = table->find(recno);
+    if (it == table->end() || !it->second.remove(holder) || !it->second.empty())
         return;
     setLock(m_fd, tableBase(tableId) + static_cast<off_t>(recno), F_UNLCK);
-    table->second.erase(it);
-    if (table->second.empty())
-        m_records.erase(table);
+    table->erase(it);
+    if (table->empty())
+        forgetRecordsOf(tableId);
 }
 
 void LockFile::unlockRecords(std::int64_t tableId, std::vector<std::int64_t> recnos,
                              Holder holder) {
-    const auto table = m_records.find(tableId);
-    if (table == m_records.end())
+    RecordTable* const table = recordsOf(tableId);
+    if (!table)
         return;
     // The records let go, each once, then unlocked a run at a time: a step that wrote
     // thousands of neighbouring records ends in a few calls instead of one each.
     std::size_t freed = 0;
     for (const std::int64_t recno : recnos) {
-        const auto it = table->second.find(recno);
-        if (it == table->second.end())
+        const auto it = table->find(recno);
+        if (it == table->end() || !it->second.remove(holder) || !it->second.empty())
             continue;
-        RecordHolders& holders = it->second;
-        const auto held = std::find(holders.begin(), holders.end(), holder);
-        if (held == holders.end())
-            continue;
-        holders.erase(held);
-        if (!holders.empty())
-            continue;
-        table->second.erase(it);
+        table->erase(it);
         recnos[freed++] = recno;
     }
     recnos.resize(freed);
@@ -242,38 +310,32 @@ void LockFile::unlockRecords(std::int64_t tableId, std::vector<std::int64_t> rec
         setLockRange(m_fd, run);
         i = j;
     }
-    if (table->second.empty())
-        m_records.erase(table);
+    if (table->empty())
+        forgetRecordsOf(tableId);
 }
 
 void LockFile::unlockAllRecords(std::int64_t tableId, Holder holder) {
-    const auto table = m_records.find(tableId);
-    if (table == m_records.end())
+    RecordTable* const table = recordsOf(tableId);
+    if (!table)
         return;
-    for (auto it = table->second.begin(); it != table->second.end();) {
-        RecordHolders& holders = it->second;
-        const auto held = std::find(holders.begin(), holders.end(), holder);
-        const bool dropped = held != holders.end();
-        if (dropped)
-            holders.erase(held);
-        if (dropped && holders.empty()) {
+    for (auto it = table->begin(); it != table->end();) {
+        if (it->second.remove(holder) && it->second.empty()) {
             setLock(m_fd, tableBase(tableId) + static_cast<off_t>(it->first), F_UNLCK);
-            it = table->second.erase(it);
+            it = table->erase(it);
         } else {
             ++it;
         }
     }
-    if (table->second.empty())
-        m_records.erase(table);
+    if (table->empty())
+        forgetRecordsOf(tableId);
 }
 
 bool LockFile::holdsRecord(std::int64_t tableId, std::int64_t recno, Holder holder) const {
-    const auto table = m_records.find(tableId);
-    if (table == m_records.end())
+    const RecordTable* const table = recordsOf(tableId);
+    if (!table)
         return false;
-    const auto it = table->second.find(recno);
-    return it != table->second.end() &&
-           std::find(it->second.begin(), it->second.end(), holder) != it->second.end();
+    const auto it = table->find(recno);
+    return it != table->end() && it->second.contains(holder);
 }
 
 bool LockFile::recordLockedElsewhere(std::int64_t tableId, std::int64_t recno) const {

@@ -66,20 +66,53 @@ public:
     void unlockRecords(std::int64_t tableId, std::vector<std::int64_t> recnos, Holder holder);
     void unlockAllRecords(std::int64_t tableId, Holder holder);
     bool holdsRecord(std::int64_t tableId, std::int64_t recno, Holder holder) const;
+    // lockRecord saying whether the holder is new to the record: Added when it holds the
+    // record now and did not before, Held when it held it already, Refused when another
+    // program still holds it after at most `wait`.
+    enum class Taken { Added, Held, Refused };
+    Taken addRecordHolder(std::int64_t tableId, std::int64_t recno, Holder holder,
+                          std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Whether another program holds the record (this program's own locks do not count).
     bool recordLockedElsewhere(std::int64_t tableId, std::int64_t recno) const;
 
 private:
     struct UseHolders {
         std::map<Holder, Use> holders;
+        // The lock the holders need (F_UNLCK, F_RDLCK or F_WRLCK), kept with them: every write
+        // of a step asks whether its table is used exclusively.
+        short lock = 0;
     };
     // The holders of one locked record: mostly one, a work area and its step at most a few.
-    using RecordHolders = std::vector<Holder>;
+    // The first two are kept in place, so that a step locking thousands of records makes no
+    // list of holders for each.
+    class RecordHolders {
+    public:
+        bool contains(Holder holder) const;
+        void add(Holder holder); // Requires: !contains(holder)
+        // False when the holder did not hold the record.
+        bool remove(Holder holder);
+        bool empty() const { return m_count == 0; }
+
+    private:
+        Holder m_first[2] = {nullptr, nullptr};
+        std::vector<Holder> m_more;
+        std::size_t m_count = 0; // in m_first, then m_more
+    };
+    using RecordTable = std::unordered_map<std::int64_t, RecordHolders>;
+    // The records of table `tableId` (null when none is locked), and its list made when
+    // missing. The table last asked for is remembered: a step locks record after record of
+    // the same few tables.
+    RecordTable* recordsOf(std::int64_t tableId) const;
+    RecordTable& recordsMadeFor(std::int64_t tableId);
+    void forgetRecordsOf(std::int64_t tableId);
+
     int m_fd = -1;
     std::function<void(std::int64_t)> m_exclusiveEnding;
     std::map<std::int64_t, UseHolders> m_uses;
     // By table, then record: a step that writes many records finds each in constant time.
-    std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, RecordHolders>> m_records;
+    std::unordered_map<std::int64_t, RecordTable> m_records;
+    mutable std::int64_t m_lastTableId = 0;
+    mutable RecordTable* m_lastTable = nullptr; // m_records' entry of m_lastTableId, or null
 };
 
 } // namespace zentu::engine

@@ -708,10 +708,12 @@ struct OpenTable::Impl final : WorkAreaLink {
         if (buffering == Buffering::Row) {
             const bool wasPending = modified;
             if (!modified) {
-                if (!locks().holdsRecord(table->id, row.recno, holder())) {
-                    if (!locks().lockRecord(table->id, row.recno, holder(), kWriteLockWait))
-                        throw RecordInUse("Record is in use by another", name(), row.recno, {},
-                                          operation);
+                const LockFile::Taken taken =
+                    locks().addRecordHolder(table->id, row.recno, holder(), kWriteLockWait);
+                if (taken == LockFile::Taken::Refused)
+                    throw RecordInUse("Record is in use by another", name(), row.recno, {},
+                                      operation);
+                if (taken == LockFile::Taken::Added) {
                     autoLocked = true;
                     refreshLockedRow();
                 }
@@ -743,16 +745,26 @@ struct OpenTable::Impl final : WorkAreaLink {
             return;
         }
 
-        const bool held = locks().holdsRecord(table->id, row.recno, holder());
         // A table this program has to itself is open in no other program, so none can hold
         // the record: the lock of this one write would guard nothing.
-        const bool lockForWrite = !held && !locks().usedExclusively(table->id);
-        if (!held) {
-            if (lockForWrite &&
-                !locks().lockRecord(table->id, row.recno, holder(), kWriteLockWait))
+        bool held = false;
+        bool lockForWrite = false;
+        if (locks().usedExclusively(table->id)) {
+            held = locks().holdsRecord(table->id, row.recno, holder());
+        } else {
+            switch (locks().addRecordHolder(table->id, row.recno, holder(), kWriteLockWait)) {
+            case LockFile::Taken::Refused:
                 throw RecordInUse("Record is in use by another", name(), row.recno, {}, operation);
-            refreshLockedRow();
+            case LockFile::Taken::Held:
+                held = true;
+                break;
+            case LockFile::Taken::Added:
+                lockForWrite = true;
+                break;
+            }
         }
+        if (!held)
+            refreshLockedRow();
         // The fields changed are kept as they were, to be put back when the write fails (the
         // keys write() puts back itself). A field named twice is written once, with its last
         // value.
@@ -1501,10 +1513,10 @@ bool OpenTable::lock(std::chrono::milliseconds wait) {
 
 bool OpenTable::lockRecord(std::int64_t recno, std::chrono::milliseconds wait) {
     Impl& m = *m_impl;
-    const bool held = m.locks().holdsRecord(m.table->id, recno, m.holder());
-    if (!m.locks().lockRecord(m.table->id, recno, m.holder(), wait))
+    const LockFile::Taken taken = m.locks().addRecordHolder(m.table->id, recno, m.holder(), wait);
+    if (taken == LockFile::Taken::Refused)
         return false;
-    if (!held)
+    if (taken == LockFile::Taken::Added)
         m.noteLockTaken(recno);
     return true;
 }
@@ -1651,9 +1663,11 @@ RecordLock::RecordLock(OpenTable& table) : m_table(table) {
     if (!m.onRecord)
         throw GeneralFailure("No record to lock at end of file", m.name(), 0, {}, "lock");
     m_recno = m.row.recno;
-    m_release = !m.locks().holdsRecord(m.table->id, m_recno, m.holder());
-    if (m_release && !m.locks().lockRecord(m.table->id, m_recno, m.holder(), kWriteLockWait))
+    const LockFile::Taken taken =
+        m.locks().addRecordHolder(m.table->id, m_recno, m.holder(), kWriteLockWait);
+    if (taken == LockFile::Taken::Refused)
         throw RecordInUse("Record is in use by another", m.name(), m_recno, {}, "lock");
+    m_release = taken == LockFile::Taken::Added;
     m.refreshLockedRow();
 }
 

@@ -244,8 +244,7 @@ void Store::Impl::keepLockForStep(std::int64_t tableId, std::int64_t recno) {
         stepNotedRecords[tableId].push_back(recno);
         return;
     }
-    if (!locks->holdsRecord(tableId, recno, stepLockHolder()) &&
-        locks->lockRecord(tableId, recno, stepLockHolder()))
+    if (locks->addRecordHolder(tableId, recno, stepLockHolder()) == LockFile::Taken::Added)
         stepLocks.emplace_back(tableId, recno);
 }
 
@@ -276,8 +275,8 @@ void Store::Impl::lockNotedRecords(std::int64_t tableId) noexcept {
     for (const std::int64_t recno : noted->second) {
         try {
             // No other program has the table open yet, so none holds the record.
-            if (!locks->holdsRecord(tableId, recno, stepLockHolder()) &&
-                locks->lockRecord(tableId, recno, stepLockHolder()))
+            if (locks->addRecordHolder(tableId, recno, stepLockHolder()) ==
+                LockFile::Taken::Added)
                 stepLocks.emplace_back(tableId, recno);
         } catch (const std::exception& e) {
             std::cerr << "zentu: the lock of record " << recno << " of table " << tableId

@@ -129,6 +129,47 @@ TEST_F(LockFileTest, RecordLockIsTheProgramsUntilItsLastHolderLetsGo) {
     EXPECT_FALSE(ours.lockRecord(kTable, 5, kA));
 }
 
+TEST_F(LockFileTest, ManyHoldersOfOneRecordLetGoInAnyOrder) {
+    LockFile ours(lockPath());
+    LockFile theirs(lockPath());
+    const char areas[4] = {'w', 'x', 'y', 'z'};
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 3, 0, 2}, {2, 0, 3, 1}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        for (const char& area : areas) {
+            EXPECT_EQ(LockFile::Taken::Added, ours.addRecordHolder(kTable, 7, &area));
+            EXPECT_EQ(LockFile::Taken::Held, ours.addRecordHolder(kTable, 7, &area));
+        }
+        std::vector<bool> gone(4, false);
+        for (const int let : order) {
+            EXPECT_TRUE(theirs.recordLockedElsewhere(kTable, 7));
+            ours.unlockRecord(kTable, 7, &areas[let]);
+            gone[static_cast<std::size_t>(let)] = true;
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(!gone[static_cast<std::size_t>(i)],
+                          ours.holdsRecord(kTable, 7, &areas[i]));
+        }
+        EXPECT_FALSE(theirs.recordLockedElsewhere(kTable, 7));
+    }
+}
+
+TEST_F(LockFileTest, RefusedRecordLockLeavesNothingHeld) {
+    LockFile ours(lockPath());
+    LockFile theirs(lockPath());
+    ASSERT_TRUE(theirs.lockRecord(kTable, 5, kA));
+    EXPECT_EQ(LockFile::Taken::Refused, ours.addRecordHolder(kTable, 5, kA));
+    EXPECT_FALSE(ours.lockRecord(kTable, 5, kB));
+    EXPECT_FALSE(ours.holdsRecord(kTable, 5, kA));
+    EXPECT_FALSE(ours.holdsRecord(kTable, 5, kB));
+
+    // Once the other program lets go, the record is locked for real, not taken as held.
+    theirs.unlockRecord(kTable, 5, kA);
+    EXPECT_EQ(LockFile::Taken::Added, ours.addRecordHolder(kTable, 5, kB));
+    EXPECT_TRUE(theirs.recordLockedElsewhere(kTable, 5));
+    EXPECT_FALSE(theirs.lockRecord(kTable, 5, kA));
+}
+
 TEST_F(LockFileTest, UnlockingAllOfOneHolderKeepsRecordsAnotherHolderShares) {
     LockFile ours(lockPath());
     LockFile theirs(lockPath());
