@@ -18,9 +18,12 @@
 
 #include <fcntl.h>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -192,6 +195,8 @@ void BM_OEPostInvoiceOf500RentedLines(benchmark::State& state) {
 }
 BENCHMARK(BM_OEPostInvoiceOf500RentedLines)->Unit(benchmark::kMillisecond);
 
+void postFirstOfTwo(Workstation& ws);
+
 // The same posting as the second of a session: the first invoice posted beforehand on the same
 // stores, so that the tables, their statements and the stock log are there, as for every
 // posting but the first the workstation makes after it starts.
@@ -201,16 +206,7 @@ void BM_OEPostSecondInvoiceOfTheSession(benchmark::State& state) {
         state.PauseTiming();
         ws.reset();
         ws = std::make_unique<Workstation>(2);
-        // Made before the first posting rather than in its step, as it was long ago: a table
-        // made in the step changes the file's layout, after which SQLite prepares each of the
-        // store's statements again at its next use.
-        ws->data->createTable(data::CommitWatch::definition());
-        if (posting::OEPost(*ws->g, "INVOICE") != posting::PostOutcome::Posted)
-            state.SkipWithError("first not posted");
-        auto& header = *ws->g->workAreas().find(data::TmpOrder::kTable);
-        header.go(1);
-        header.replace(data::Order::ordernumbr, Value("0004712"));
-        header.update();
+        postFirstOfTwo(*ws);
         state.ResumeTiming();
         if (posting::OEPost(*ws->g, "INVOICE") != posting::PostOutcome::Posted)
             state.SkipWithError(("not posted: " + ws->dialogs.transcript()).c_str());
@@ -226,6 +222,151 @@ void exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// The first invoice posted on a workstation of both orders, and the working header turned to
+// the second, as the second posting of a session finds them.
+void postFirstOfTwo(Workstation& ws) {
+    // Made before the first posting rather than in its step, as it was long ago: a table
+    // made in the step changes the file's layout, after which SQLite prepares each of the
+    // store's statements again at its next use.
+    ws.data->createTable(data::CommitWatch::definition());
+    if (posting::OEPost(*ws.g, "INVOICE") != posting::PostOutcome::Posted)
+        throw std::runtime_error("first invoice not posted");
+    auto& header = *ws.g->workAreas().find(data::TmpOrder::kTable);
+    header.go(1);
+    header.replace(data::Order::ordernumbr, Value("0004712"));
+    header.update();
+}
+
+// The tables of the customer, the saved order, the invoice, its recaps, the receivable, the
+// cash and the ledger: besides the lines, items and bookings, what a posting writes.
+const std::string_view kAccountTables[] = {
+    data::AcctInfo::kTable, data::Order::kTable,   data::IvcMas::kTable,   data::IvcRecap::kTable,
+    data::ARTrns::kTable,   data::ARRecap::kTable, data::CashTrns::kTable, data::Ledger::kTable};
+
+// A row the posting adds to one of those tables, or the fields it changes in one, every field
+// and tag key as the engine's own posting of the same invoice leaves it (raw columns, as
+// copyTable lays them out).
+struct AccountRow {
+    std::string table;
+    std::int64_t recno = 0;
+    bool added = false;
+    std::vector<std::string> columns; // of a changed row: those changed
+    std::vector<sqlite3_value*> values;
+};
+
+// What the engine's posting of the invoice writes to the account tables, found by posting it
+// on a workstation of its own and comparing the tables before and after.
+class AccountRows {
+public:
+    explicit AccountRows(bool secondInvoice) {
+        namespace raw = availability::bench;
+        Workstation ws(secondInvoice ? 2 : 1);
+        if (secondInvoice)
+            postFirstOfTwo(ws);
+        sqlite3* before = nullptr;
+        sqlite3* after = nullptr;
+        sqlite3_open(":memory:", &before);
+        sqlite3_open(":memory:", &after);
+        const auto copyAll = [&](sqlite3* db) {
+            for (std::string_view name : kAccountTables) {
+                engine::OpenTable table(ws.data, name);
+                raw::copyTable(db, table);
+            }
+        };
+        copyAll(before);
+        if (posting::OEPost(*ws.g, "INVOICE") != posting::PostOutcome::Posted)
+            throw std::runtime_error("reference invoice not posted");
+        copyAll(after);
+        for (std::string_view name : kAccountTables) {
+            const std::string table = raw::identifier(name);
+            raw::Statement rows(after, ("SELECT * FROM " + table + " ORDER BY recno").c_str());
+            raw::Statement old(before, ("SELECT * FROM " + table + " WHERE recno = ?1").c_str());
+            while (rows.step()) {
+                AccountRow row;
+                row.table = std::string(name);
+                row.recno = rows.columnInteger(0);
+                old.integer(1, row.recno);
+                row.added = !old.step();
+                const int n = sqlite3_column_count(rows.get());
+                for (int c = 1; c < n; ++c) {
+                    sqlite3_value* now = sqlite3_column_value(rows.get(), c);
+                    if (!row.added && sameValue(now, sqlite3_column_value(old.get(), c)))
+                        continue;
+                    row.columns.push_back(sqlite3_column_name(rows.get(), c));
+                    row.values.push_back(sqlite3_value_dup(now));
+                }
+                old.reset();
+                if (row.added || !row.values.empty())
+                    m_rows.push_back(std::move(row));
+            }
+        }
+        sqlite3_close(before);
+        sqlite3_close(after);
+        if (m_rows.size() < 10)
+            throw std::runtime_error("the posting wrote fewer account rows than it does");
+    }
+    ~AccountRows() {
+        for (AccountRow& row : m_rows)
+            for (sqlite3_value* v : row.values)
+                sqlite3_value_free(v);
+    }
+    AccountRows(const AccountRows&) = delete;
+    AccountRows& operator=(const AccountRows&) = delete;
+
+    // Writes them into `db`'s copies of the tables, each table's statements prepared once.
+    void write(sqlite3* db) const {
+        namespace raw = availability::bench;
+        std::map<std::string, std::unique_ptr<raw::Statement>> statements;
+        for (const AccountRow& row : m_rows) {
+            std::string sql;
+            if (row.added) {
+                sql = "INSERT INTO " + raw::identifier(row.table) + " VALUES (?1";
+                for (std::size_t c = 0; c < row.values.size(); ++c)
+                    sql += ", ?" + std::to_string(c + 2);
+                sql += ")";
+            } else {
+                sql = "UPDATE " + raw::identifier(row.table) + " SET ";
+                for (std::size_t c = 0; c < row.columns.size(); ++c)
+                    sql += (c ? ", " : "") + raw::identifier(row.columns[c]) + " = ?" +
+                           std::to_string(c + 2);
+                sql += " WHERE recno = ?1";
+            }
+            auto& s = statements[sql];
+            if (!s)
+                s = std::make_unique<raw::Statement>(db, sql.c_str());
+            s->integer(1, row.recno);
+            for (std::size_t c = 0; c < row.values.size(); ++c)
+                sqlite3_bind_value(s->get(), static_cast<int>(c + 2), row.values[c]);
+            s->run();
+            if (sqlite3_changes(db) != 1)
+                throw std::runtime_error("account row not written");
+        }
+    }
+
+private:
+    static bool sameValue(sqlite3_value* a, sqlite3_value* b) {
+        const int type = sqlite3_value_type(a);
+        if (type != sqlite3_value_type(b))
+            return false;
+        switch (type) {
+        case SQLITE_NULL:
+            return true;
+        case SQLITE_INTEGER:
+            return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(a) == sqlite3_value_double(b);
+        default: {
+            const int bytes = sqlite3_value_bytes(a);
+            return bytes == sqlite3_value_bytes(b) &&
+                   std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b),
+                               static_cast<std::size_t>(bytes)) == 0;
+        }
+        }
+    }
+
+    std::vector<AccountRow> m_rows;
+};
+
 // Record locks kept as the engine keeps them: a byte per record of a lock file, locked with an
 // open-file-description lock that only another open of the file conflicts with.
 struct RecordLocks {
@@ -233,9 +374,27 @@ struct RecordLocks {
     // engine keeps them: table t uses the bytes from (t + 1) << 32.
     enum Table : std::int64_t { Items, Detail, Days };
     int fd = -1;
-    explicit RecordLocks(const std::string& path) {
+    // With `useLocks`, each table's bytes lie where the workstation's store keeps them (it
+    // numbers its tables from 1 in the order the Workstation makes them, the stock log 15th),
+    // and the use byte of each of those 15 tables, all open while the posting runs, is
+    // read-locked beforehand as the work areas hold them.
+    bool engineIds = false;
+    explicit RecordLocks(const std::string& path, bool useLocks = false) : engineIds(useLocks) {
         if (!path.empty())
             fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        for (std::int64_t table = 1; fd >= 0 && useLocks && table <= 15; ++table) {
+            struct flock use {};
+            use.l_type = F_RDLCK;
+            use.l_whence = SEEK_SET;
+            use.l_start = static_cast<off_t>((table + 1) << 32);
+            use.l_len = 1;
+            ::fcntl(fd, F_OFD_SETLK, &use);
+        }
+    }
+    std::int64_t idOf(Table table) const {
+        if (!engineIds)
+            return table;
+        return table == Items ? 12 : table == Days ? 13 : 14;
     }
     ~RecordLocks() {
         if (fd >= 0)
@@ -247,7 +406,7 @@ struct RecordLocks {
         struct flock lock {};
         lock.l_type = type;
         lock.l_whence = SEEK_SET;
-        lock.l_start = static_cast<off_t>((table + 1) << 32) + first;
+        lock.l_start = static_cast<off_t>((idOf(table) + 1) << 32) + first;
         lock.l_len = count;
         return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
     }
@@ -266,7 +425,9 @@ struct RecordLocks {
 // each day from the out to the in date, the order's detail row found by its key and its three
 // quantities written by its record number, then the item's day row the same way, in the
 // location's booking tables copied in whole), its item's five posted fields updated by its key;
-// one row each in the customer, receivable, invoice, recap and cash tables, and the ledger rows.
+// and in the customer, saved order, invoice, recap, receivable, cash and ledger tables, copied
+// in whole too, the rows the engine's own posting of the invoice adds and the fields it changes,
+// every field and tag key as that posting leaves them (AccountRows).
 // What a raw posting may pay besides the row work, each as the engine pays it (see the
 // benchmarks below BM_RawSqliteSameRowChanges).
 struct RawExtras {
@@ -282,6 +443,9 @@ struct RawExtras {
     // The second invoice of the session, 0004712, on the tables the second posting finds: each
     // day's detail rows of both orders side by side, so that the records it locks lie apart.
     bool secondInvoice = false;
+    // The record locks in a lock file that also holds the use locks of the tables open, as
+    // the engine's does (see RecordLocks).
+    bool useLocks = false;
 };
 
 void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
@@ -294,15 +458,13 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
     const auto saleDay = engine::Date::fromYmd(2026, 12, 20);
     const std::string month = V::month(saleDay.month());
     const std::string invoice = extras.secondInvoice ? "0004712" : "0004711";
+    const AccountRows accounts(extras.secondInvoice);
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
-        exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
-                 "CREATE TABLE acct (num TEXT PRIMARY KEY, bal REAL, ytd REAL, dec REAL);"
-                 "CREATE TABLE rows (tbl TEXT, ivc TEXT, amount REAL);"
-                 "INSERT INTO acct VALUES ('000101', 0, 0, 0);");
+        exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
         sqlite3* work = nullptr;
         if (extras.headerCommit) {
             std::filesystem::remove(workFile);
@@ -319,12 +481,17 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             engine::OpenTable detail(ws.data, data::AvailDtl::kTable);
             raw::copyTable(db, days);
             raw::copyTable(db, detail);
+            for (std::string_view name : kAccountTables) {
+                engine::OpenTable table(ws.data, name);
+                raw::copyTable(db, table);
+            }
             if (work) {
                 engine::OpenTable header(ws.temp, data::TmpOrder::kTable);
                 raw::copyTable(work, header);
             }
         }
-        RecordLocks locks(extras.recordLocks ? file.string() + ".lck" : std::string());
+        RecordLocks locks(extras.recordLocks ? file.string() + ".lck" : std::string(),
+                          extras.useLocks);
         state.ResumeTiming();
         exec(db, "BEGIN IMMEDIATE");
         {
@@ -465,23 +632,7 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             if (released != 3 * kLines)
                 state.SkipWithError("bookings not released");
         }
-        {
-            std::string rows = "UPDATE acct SET bal = bal + 6170, ytd = ytd + 6170, dec = dec + 6170;"
-                               "UPDATE acct SET bal = bal - 6170;"
-                               "INSERT INTO rows VALUES ";
-            const char* const rowsOfInvoice[][2] = {
-                {"ARRecap", "6170"},  {"ARRecap", "-6170"},  {"ARTrns", "6170"},
-                {"ARTrns", "-6170"},  {"IvcMas", "6170"},    {"IvcRecap", "6170"},
-                {"IvcRecap", "-6170"}, {"CashTrns", "6170"}, {"Ledger", "-6170"},
-                {"Ledger", "6170"}};
-            const char* separator = "";
-            for (const auto& [table, amount] : rowsOfInvoice) {
-                rows += std::string(separator) + "('" + table + "', '" + invoice + "', " + amount +
-                        ")";
-                separator = ", ";
-            }
-            exec(db, (rows + ";").c_str());
-        }
+        accounts.write(db);
         exec(db, "COMMIT");
         locks.releaseAll();
         if (work) {
@@ -543,6 +694,16 @@ void BM_OEPostRawWithLocksItemReadsAndHeaderCommit(benchmark::State& state) {
                       {.recordLocks = true, .itemReadBeforeWrite = true, .headerCommit = true});
 }
 BENCHMARK(BM_OEPostRawWithLocksItemReadsAndHeaderCommit)->Unit(benchmark::kMillisecond);
+
+// All three, with the record locks kept among the use locks of the tables the posting has
+// open, as the engine keeps them in one lock file: what those use locks cost each record lock.
+void BM_OEPostRawWithLocksItemReadsHeaderCommitAndUseLocks(benchmark::State& state) {
+    rawSameRowChanges(state, {.recordLocks = true,
+                              .itemReadBeforeWrite = true,
+                              .headerCommit = true,
+                              .useLocks = true});
+}
+BENCHMARK(BM_OEPostRawWithLocksItemReadsHeaderCommitAndUseLocks)->Unit(benchmark::kMillisecond);
 
 // All three for the second invoice of the session (beside BM_OEPostSecondInvoiceOfTheSession):
 // the detail records it locks lie apart, one in two, so that the lock file holds each lock on
