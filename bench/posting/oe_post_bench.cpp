@@ -446,7 +446,40 @@ struct RawExtras {
     // The record locks in a lock file that also holds the use locks of the tables open, as
     // the engine's does (see RecordLocks).
     bool useLocks = false;
+    // Each table the posting reads a record of read whole once by its record number, every
+    // field and tag key, by a statement of its own made for it: a work area holds its whole
+    // record, and its first read of a record reads it whole.
+    bool wholeRecords = false;
 };
+
+// The statement that reads a record of a raw copy of `table` whole, listing each field and key
+// as the engine's whole-record reads do.
+std::string wholeRecordRead(engine::OpenTable& table) {
+    namespace raw = availability::bench;
+    std::string sql = "SELECT recno, del";
+    for (const engine::FieldDef& f : table.fields())
+        sql += ", +" + raw::identifier(f.name);
+    for (const engine::TagDef& t : table.tags())
+        sql += ", +" + raw::keyColumn(t.name);
+    return sql + " FROM " + raw::identifier(table.tableName()) + " WHERE recno = ?1";
+}
+
+// Reads record 1 whole by `sql` in `db`: every column's value as the engine reads it.
+void readWholeRecord(sqlite3* db, const std::string& sql, benchmark::State& state) {
+    availability::bench::Statement read(db, sql.c_str());
+    read.integer(1, 1);
+    if (!read.step()) {
+        state.SkipWithError("record to read whole missing");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (int c = 0, n = sqlite3_column_count(read.get()); c < n; ++c) {
+        sqlite3_value* v = sqlite3_column_value(read.get(), c);
+        if (sqlite3_value_type(v) == SQLITE_TEXT)
+            bytes += static_cast<std::size_t>(sqlite3_value_bytes(v));
+    }
+    benchmark::DoNotOptimize(bytes);
+}
 
 void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
     namespace raw = availability::bench;
@@ -459,6 +492,8 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
     const std::string month = V::month(saleDay.month());
     const std::string invoice = extras.secondInvoice ? "0004712" : "0004711";
     const AccountRows accounts(extras.secondInvoice);
+    std::string headerRead;
+    std::vector<std::string> wholeReads;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(file);
@@ -488,11 +523,27 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
             if (work) {
                 engine::OpenTable header(ws.temp, data::TmpOrder::kTable);
                 raw::copyTable(work, header);
+                if (extras.wholeRecords)
+                    headerRead = wholeRecordRead(header);
+            }
+            if (extras.wholeRecords) {
+                engine::OpenTable company(ws.data, data::CoCtrl::kTable);
+                raw::copyTable(db, company);
+                wholeReads.clear();
+                for (std::string_view name :
+                     {data::Order::kTable, data::AcctInfo::kTable, data::CoCtrl::kTable,
+                      data::IvcMas::kTable, data::OrdItem::kTable, data::Invt::kTable,
+                      data::Avail::kTable, data::AvailDtl::kTable, data::Ledger::kTable}) {
+                    engine::OpenTable table(ws.data, name);
+                    wholeReads.push_back(wholeRecordRead(table));
+                }
             }
         }
         RecordLocks locks(extras.recordLocks ? file.string() + ".lck" : std::string(),
                           extras.useLocks);
         state.ResumeTiming();
+        if (work && !headerRead.empty())
+            readWholeRecord(work, headerRead, state);
         exec(db, "BEGIN IMMEDIATE");
         {
             raw::Statement read(db, ("SELECT " + raw::identifier(L::partnumbr) + ", " +
@@ -633,6 +684,10 @@ void rawSameRowChanges(benchmark::State& state, const RawExtras& extras) {
                 state.SkipWithError("bookings not released");
         }
         accounts.write(db);
+        // Read after the account rows are written: the invoice and ledger tables have none
+        // before.
+        for (const std::string& sql : wholeReads)
+            readWholeRecord(db, sql, state);
         exec(db, "COMMIT");
         locks.releaseAll();
         if (work) {
@@ -704,6 +759,17 @@ void BM_OEPostRawWithLocksItemReadsHeaderCommitAndUseLocks(benchmark::State& sta
                               .useLocks = true});
 }
 BENCHMARK(BM_OEPostRawWithLocksItemReadsHeaderCommitAndUseLocks)->Unit(benchmark::kMillisecond);
+
+// All three, with each table the posting reads a record of read whole once, as a work area
+// reads a record at its first look: what holding whole records costs the posting.
+void BM_OEPostRawWithLocksItemReadsHeaderCommitAndWholeRecords(benchmark::State& state) {
+    rawSameRowChanges(state, {.recordLocks = true,
+                              .itemReadBeforeWrite = true,
+                              .headerCommit = true,
+                              .wholeRecords = true});
+}
+BENCHMARK(BM_OEPostRawWithLocksItemReadsHeaderCommitAndWholeRecords)
+    ->Unit(benchmark::kMillisecond);
 
 // All three for the second invoice of the session (beside BM_OEPostSecondInvoiceOfTheSession):
 // the detail records it locks lie apart, one in two, so that the lock file holds each lock on
