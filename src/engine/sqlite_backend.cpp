@@ -723,7 +723,8 @@ public:
         const Phase phase =
             !limit ? Phase::AtKey : limit->inclusive ? Phase::AtKeyUpTo : Phase::AtKeyBefore;
         Statement& s = navigation(order, phase, fields);
-        ResetOnExit r(s);
+        // Every parameter of the statement is bound below, at every seek.
+        ResetKeepingBindingsOnExit r(s);
         s.bindInt(1, order.hideDeleted ? 0 : 1);
         s.bindInt(2, 1);
         s.bindKey(3, key);
