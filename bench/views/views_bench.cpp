@@ -32,7 +32,9 @@
 // a work area must to see another workstation's writes between moves (it holds no read open
 // from one move to the next): each press a seek, then runs of two rows, four, eight... from the
 // last row read, each run a new statement (the press's reads held as one read of the file, as
-// the search holds them), the rows past the order found read for nothing.
+// the search holds them), the rows past the order found read for nothing. ...WithRecordReadAgain
+// reads the MiscData record again, whole, before each write, as a work area does once it holds
+// the record's lock (no change of another workstation lost).
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
@@ -815,7 +817,10 @@ void readHeldRow(Statement& s, RawHeldRow& row) {
     row.deleted = sqlite3_column_int(s.stmt, 4) != 0;
 }
 
-void rawHeldNextOnlyRmas(benchmark::State& state, RawHeldReads reads) {
+// `readAgain`: each write first reads the MiscData record again, every column, as a work area
+// reads its record again once it holds the record's lock, so that no change another
+// workstation made meanwhile is lost.
+void rawHeldNextOnlyRmas(benchmark::State& state, RawHeldReads reads, bool readAgain = false) {
     Installation& at = installation();
     at.copyProgramTables();
     Statement next(at.raw, "SELECT ordernumbr, ponumbr, del FROM \"Order\" WHERE k_held > ?1 "
@@ -837,6 +842,7 @@ void rawHeldNextOnlyRmas(benchmark::State& state, RawHeldReads reads) {
     Statement commit(at.raw, "COMMIT");
     Statement option(at.raw, "UPDATE MiscData SET heldop = ?1 WHERE recno = 1");
     Statement remember(at.raw, "UPDATE MiscData SET heldordnum = ?1 WHERE recno = 1");
+    Statement record(at.raw, "SELECT * FROM MiscData WHERE recno = 1");
     const auto& order = at.order();
     const auto padded = [&order](std::string text, std::string_view field) {
         text.resize(std::max(text.size(), static_cast<std::size_t>(order.field(field).width)), ' ');
@@ -844,6 +850,12 @@ void rawHeldNextOnlyRmas(benchmark::State& state, RawHeldReads reads) {
     };
     // Each write its own synced commit, as the work area's update() makes it.
     const auto write = [&](Statement& s, const std::string& value) {
+        if (readAgain && sqlite3_step(record.stmt) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(record.stmt); ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(record.stmt, column));
+            }
+        }
+        sqlite3_reset(record.stmt);
         RawViewFill::run(begin);
         sqlite3_bind_text(s.stmt, 1, value.c_str(), -1, SQLITE_TRANSIENT);
         RawViewFill::run(s);
@@ -956,6 +968,10 @@ void RawHeldNextOnlyRmasWithReadsInRuns(benchmark::State& state) {
     rawHeldNextOnlyRmas(state, RawHeldReads::InRuns);
 }
 BENCHMARK(RawHeldNextOnlyRmasWithReadsInRuns)->Unit(benchmark::kMillisecond);
+void RawHeldNextOnlyRmasWithRecordReadAgain(benchmark::State& state) {
+    rawHeldNextOnlyRmas(state, RawHeldReads::OneRead, true);
+}
+BENCHMARK(RawHeldNextOnlyRmasWithRecordReadAgain)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::views
