@@ -30,7 +30,7 @@
 // option. The yardstick reads the same rows of the copy of Order by its held key column and
 // writes the same fields of a copy of MiscData, one commit each. ...WithReadsInRuns reads them as
 // a work area must to see another workstation's writes between moves (it holds no read open
-// from one move to the next): each press a seek, then runs of 32 rows, 64, 128... from the
+// from one move to the next): each press a seek, then runs of two rows, four, eight... from the
 // last row read, each run a new statement (the press's reads held as one read of the file, as
 // the search holds them), the rows past the order found read for nothing. ...WithRecordReadAgain
 // reads the MiscData record again, whole, before each write, as a work area does once it holds
@@ -878,9 +878,8 @@ void rawHeldNextOnlyRmas(benchmark::State& state, RawHeldReads reads, bool readA
         return rma;
     };
 
-    // Press by press in runs: the seek, then runs of 32 rows, 64, 128 and 256, as the search
-    // reads them with "Only RMAs", each a new statement from the last row read, the rows past
-    // the one found read for nothing.
+    // Press by press in runs: the seek, then runs of two rows, four, eight... (at most 256),
+    // each a new statement from the last row read, the rows past the one found read for nothing.
     std::vector<RawHeldRow> ahead;
     RawHeldRow current;
     const auto readRun = [&](int rows) {
@@ -920,7 +919,7 @@ void rawHeldNextOnlyRmas(benchmark::State& state, RawHeldReads reads, bool readA
         }
         std::size_t count = 0;
         std::size_t used = 0;
-        int run = 16;
+        int run = 1;
         const auto skip = [&] {
             if (used == count) {
                 run = std::min(run * 2, 256);

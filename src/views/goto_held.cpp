@@ -7,7 +7,6 @@
 #include "engine/text.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,9 +17,6 @@ namespace {
 
 namespace Ord = data::Order;
 namespace Misc = data::MiscData;
-
-// The rows the first read of "Only RMAs" skips asks for.
-constexpr int kOnlyRmasRun = 32;
 
 engine::OpenTable& misc(shell::Globals& g) {
     return g.workAreas().required(Misc::kTable, "Held Orders");
@@ -124,18 +120,6 @@ bool GotoHeldController::find(Go button) {
         wanted[ponumbr] = 1;
     }
     order.relearnFieldsRead(wanted);
-    // "Only RMAs" passes over most held orders for each it finds: its skips read runs of
-    // kOnlyRmasRun rows from the start rather than of two, four, eight... Nothing else sets the
-    // work area's runs, which grow from one again afterwards.
-    struct RunsOfRows {
-        engine::OpenTable& order;
-        ~RunsOfRows() { order.readAheadRows(0); }
-    };
-    std::optional<RunsOfRows> runs;
-    if (option == 'O') {
-        order.readAheadRows(kOnlyRmasRun);
-        runs.emplace(RunsOfRows{order});
-    }
     if (button == Go::First) {
         order.goTop();
     } else if (button == Go::Last) {
