@@ -28,7 +28,13 @@
 // about a hundred an RMA: each press seeks on from the order the last found and reads on past
 // the others, and the order found is remembered in MiscData, one synced commit each, as is the
 // option. The yardstick reads the same rows of the copy of Order by its held key column and
-// writes the same fields of a copy of MiscData, one commit each.
+// writes the same fields of a copy of MiscData, one commit each. ...WithReadsInRuns reads them as
+// a work area must to see another workstation's writes between moves (it holds no read open
+// from one move to the next): each press a seek, then runs of two rows, four, eight... from the
+// last row read, each run a new statement (the press's reads held as one read of the file, as
+// the search holds them), the rows past the order found read for nothing. ...WithRecordReadAgain
+// reads the MiscData record again, whole, before each write, as a work area does once it holds
+// the record's lock (no change of another workstation lost).
 #include "data/control.h"
 #include "data/customers.h"
 #include "data/orders.h"
@@ -55,11 +61,14 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentu::views {
@@ -781,15 +790,59 @@ void EngineHeldNextOnlyRmas(benchmark::State& state) {
 }
 BENCHMARK(EngineHeldNextOnlyRmas)->Unit(benchmark::kMillisecond);
 
-void RawHeldNextOnlyRmas(benchmark::State& state) {
+// How the held orders' yardstick reads the orders a press passes over: in one read, stepping a
+// statement from the order the last press found, or in runs as a work area reads ahead (see
+// rawHeldNextOnlyRmas).
+enum class RawHeldReads { OneRead, InRuns };
+
+// A row of the held orders' yardstick read in runs, kept as a work area keeps the rows it reads
+// ahead: its place in the tag and the fields that decide it.
+struct RawHeldRow {
+    std::int64_t recno = 0;
+    std::string key;
+    std::string number;
+    std::string ponumbr;
+    bool deleted = false;
+};
+
+void readHeldRow(Statement& s, RawHeldRow& row) {
+    const auto text = [&s](int column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, column));
+        return std::string_view(t ? t : "");
+    };
+    row.recno = sqlite3_column_int64(s.stmt, 0);
+    row.key.assign(text(1));
+    row.number.assign(text(2));
+    row.ponumbr.assign(text(3));
+    row.deleted = sqlite3_column_int(s.stmt, 4) != 0;
+}
+
+// `readAgain`: each write first reads the MiscData record again, every column, as a work area
+// reads its record again once it holds the record's lock, so that no change another
+// workstation made meanwhile is lost.
+void rawHeldNextOnlyRmas(benchmark::State& state, RawHeldReads reads, bool readAgain = false) {
     Installation& at = installation();
     at.copyProgramTables();
     Statement next(at.raw, "SELECT ordernumbr, ponumbr, del FROM \"Order\" WHERE k_held > ?1 "
                            "ORDER BY k_held, recno");
+    // The reads in runs, as the work area makes them: the seek's first row at or after the
+    // key, then from the row it stands on the keys beyond (opened first) and its later ties.
+    const char* const columns = "SELECT recno, k_held, ordernumbr, ponumbr, del FROM \"Order\" ";
+    Statement seek(
+        at.raw,
+        (std::string(columns) + "WHERE k_held >= ?1 ORDER BY k_held, recno LIMIT 1").c_str());
+    Statement beyond(
+        at.raw,
+        (std::string(columns) + "WHERE k_held > ?1 ORDER BY k_held, recno LIMIT ?2").c_str());
+    Statement ties(
+        at.raw, (std::string(columns) + "WHERE k_held = ?1 AND recno > ?2 ORDER BY recno LIMIT ?3")
+                    .c_str());
     Statement begin(at.raw, "BEGIN IMMEDIATE");
+    Statement read(at.raw, "BEGIN");
     Statement commit(at.raw, "COMMIT");
     Statement option(at.raw, "UPDATE MiscData SET heldop = ?1 WHERE recno = 1");
     Statement remember(at.raw, "UPDATE MiscData SET heldordnum = ?1 WHERE recno = 1");
+    Statement record(at.raw, "SELECT * FROM MiscData WHERE recno = 1");
     const auto& order = at.order();
     const auto padded = [&order](std::string text, std::string_view field) {
         text.resize(std::max(text.size(), static_cast<std::size_t>(order.field(field).width)), ' ');
@@ -797,29 +850,109 @@ void RawHeldNextOnlyRmas(benchmark::State& state) {
     };
     // Each write its own synced commit, as the work area's update() makes it.
     const auto write = [&](Statement& s, const std::string& value) {
+        if (readAgain && sqlite3_step(record.stmt) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(record.stmt); ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(record.stmt, column));
+            }
+        }
+        sqlite3_reset(record.stmt);
         RawViewFill::run(begin);
         sqlite3_bind_text(s.stmt, 1, value.c_str(), -1, SQLITE_TRANSIENT);
         RawViewFill::run(s);
         RawViewFill::run(commit);
     };
     const std::string heldKey = padded("", Ord::cleared) + padded("PLACED", Ord::status);
+
+    // Press by press in one read: the first row past the key that is an RMA, not deleted.
+    const auto oneRead = [&](const std::string& key, std::string& found) {
+        sqlite3_bind_text(next.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        bool rma = false;
+        while (!rma && sqlite3_step(next.stmt) == SQLITE_ROW) {
+            const auto* po = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 1));
+            rma = sqlite3_column_int(next.stmt, 2) == 0 && isRma(po ? po : "");
+            if (rma) {
+                found = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 0));
+            }
+        }
+        sqlite3_reset(next.stmt);
+        return rma;
+    };
+
+    // Press by press in runs: the seek, then runs of two rows, four, eight... (at most 256),
+    // each a new statement from the last row read, the rows past the one found read for nothing.
+    std::vector<RawHeldRow> ahead;
+    RawHeldRow current;
+    const auto readRun = [&](int rows) {
+        ahead.resize(static_cast<std::size_t>(rows));
+        std::size_t count = 0;
+        sqlite3_bind_text(beyond.stmt, 1, current.key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(beyond.stmt, 2, rows);
+        bool more = sqlite3_step(beyond.stmt) == SQLITE_ROW;
+        sqlite3_bind_text(ties.stmt, 1, current.key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(ties.stmt, 2, current.recno);
+        sqlite3_bind_int(ties.stmt, 3, rows);
+        while (count < ahead.size() && sqlite3_step(ties.stmt) == SQLITE_ROW) {
+            readHeldRow(ties, ahead[count++]);
+        }
+        sqlite3_reset(ties.stmt);
+        for (; more && count < ahead.size(); more = sqlite3_step(beyond.stmt) == SQLITE_ROW) {
+            readHeldRow(beyond, ahead[count++]);
+        }
+        sqlite3_reset(beyond.stmt);
+        return count;
+    };
+    const auto inRuns = [&](const std::string& key, std::string& found) {
+        // One read of the file for the press, as the search holds it.
+        RawViewFill::run(read);
+        struct EndRead {
+            Statement& end;
+            ~EndRead() { RawViewFill::run(end); }
+        } endRead{commit};
+        sqlite3_bind_text(seek.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        const bool sought = sqlite3_step(seek.stmt) == SQLITE_ROW;
+        if (sought) {
+            readHeldRow(seek, current);
+        }
+        sqlite3_reset(seek.stmt);
+        if (!sought) {
+            return false;
+        }
+        std::size_t count = 0;
+        std::size_t used = 0;
+        int run = 1;
+        const auto skip = [&] {
+            if (used == count) {
+                run = std::min(run * 2, 256);
+                count = readRun(run);
+                used = 0;
+                if (count == 0) {
+                    return false;
+                }
+            }
+            std::swap(current, ahead[used++]);
+            return true;
+        };
+        while (current.key <= key) {
+            if (!skip()) {
+                return false;
+            }
+        }
+        while (current.deleted || !isRma(current.ponumbr)) {
+            if (!skip()) {
+                return false;
+            }
+        }
+        found = current.number;
+        return true;
+    };
+
     for (auto _ : state) {
         write(option, "O");
         std::string from;
         write(remember, "       ");
         for (int press = 0; press < 10; ++press) {
             const std::string key = heldKey + padded(from, Ord::ordernumbr);
-            sqlite3_bind_text(next.stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            bool found = false;
-            while (!found && sqlite3_step(next.stmt) == SQLITE_ROW) {
-                const auto* po = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 1));
-                found = sqlite3_column_int(next.stmt, 2) == 0 && isRma(po ? po : "");
-                if (found) {
-                    from = reinterpret_cast<const char*>(sqlite3_column_text(next.stmt, 0));
-                }
-            }
-            sqlite3_reset(next.stmt);
-            if (!found) {
+            if (!(reads == RawHeldReads::InRuns ? inRuns(key, from) : oneRead(key, from))) {
                 state.SkipWithError("no RMA found");
                 return;
             }
@@ -827,7 +960,18 @@ void RawHeldNextOnlyRmas(benchmark::State& state) {
         }
     }
 }
+void RawHeldNextOnlyRmas(benchmark::State& state) {
+    rawHeldNextOnlyRmas(state, RawHeldReads::OneRead);
+}
 BENCHMARK(RawHeldNextOnlyRmas)->Unit(benchmark::kMillisecond);
+void RawHeldNextOnlyRmasWithReadsInRuns(benchmark::State& state) {
+    rawHeldNextOnlyRmas(state, RawHeldReads::InRuns);
+}
+BENCHMARK(RawHeldNextOnlyRmasWithReadsInRuns)->Unit(benchmark::kMillisecond);
+void RawHeldNextOnlyRmasWithRecordReadAgain(benchmark::State& state) {
+    rawHeldNextOnlyRmas(state, RawHeldReads::OneRead, true);
+}
+BENCHMARK(RawHeldNextOnlyRmasWithRecordReadAgain)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zentu::views

@@ -7,6 +7,9 @@
 #include "engine/text.h"
 
 #include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace zentu::views {
 
@@ -27,7 +30,14 @@ char optionLetter(shell::Globals& g) {
 } // namespace
 
 bool isRma(std::string_view ponumbr) {
-    return engine::upper(ponumbr).find("RMA") != std::string::npos;
+    // Looked for in place: a press reads on past a hundred orders or so for each it finds.
+    const auto is = [](char c, char capital) { return c == capital || c == capital - 'A' + 'a'; };
+    for (std::size_t at = 0; at + 3 <= ponumbr.size(); ++at) {
+        if (is(ponumbr[at], 'R') && is(ponumbr[at + 1], 'M') && is(ponumbr[at + 2], 'A')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 GotoHeldController::GotoHeldController(shell::Globals& g,
@@ -51,18 +61,18 @@ void GotoHeldController::setOption(std::string_view caption) {
     m.update();
 }
 
-bool GotoHeldController::passedOver(const engine::OpenTable& order, char option) const {
+bool GotoHeldController::passedOver(const engine::OpenTable& order, char option,
+                                    std::size_t ponumbr) const {
     if (order.isDeleted()) {
         return true;
     }
-    switch (option) {
-    case 'E':
-        return isRma(order.text(Ord::ponumbr));
-    case 'O':
-        return !isRma(order.text(Ord::ponumbr));
-    default:
+    if (option != 'E' && option != 'O') {
         return false;
     }
+    const engine::Value& po = order.valueAt(ponumbr);
+    const auto* text = std::get_if<std::string>(&po.storage());
+    const bool rma = text ? isRma(*text) : isRma(po.text());
+    return option == 'E' ? rma : !rma;
 }
 
 void GotoHeldController::go(Go button) {
@@ -93,7 +103,23 @@ void GotoHeldController::go(Go button) {
 bool GotoHeldController::find(Go button) {
     auto& order = m_g.workAreas().required(Ord::kTable, "Held Orders");
     order.setOrder("held");
+    const char option = optionLetter(m_g);
+    const std::size_t ponumbr = *order.fieldIndex(Ord::ponumbr);
     const bool forward = button == Go::First || button == Go::Next;
+    // A change still pending is written before the reads begin, as the first move would.
+    order.update();
+    // The orders a press passes over are read for what decides them alone (the deletion
+    // mark and, with an RMA option, the PO number) and the number a press remembers of the
+    // one it finds, all in one read of the file. Any other field read of the order found
+    // reads it whole then.
+    const engine::ReadAsOne reading(order.store());
+    const engine::NarrowReads narrow{&order};
+    std::vector<char> wanted(order.fields().size(), 0);
+    wanted[*order.fieldIndex(Ord::ordernumbr)] = 1;
+    if (option == 'E' || option == 'O') {
+        wanted[ponumbr] = 1;
+    }
+    order.relearnFieldsRead(wanted);
     if (button == Go::First) {
         order.goTop();
     } else if (button == Go::Last) {
@@ -124,8 +150,7 @@ bool GotoHeldController::find(Go button) {
             order.skip(-1);
         }
     }
-    const char option = optionLetter(m_g);
-    while (!order.eof() && !order.bof() && passedOver(order, option)) {
+    while (!order.eof() && !order.bof() && passedOver(order, option, ponumbr)) {
         order.skip(forward ? 1 : -1);
     }
     return !order.eof() && !order.bof();

@@ -7,6 +7,7 @@
 #include "orders/working_order.h"
 #include "shell/globals.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,8 @@ public:
     bool find(Go button);
 
 private:
-    // `option`: the RMA option's letter.
-    bool passedOver(const engine::OpenTable& order, char option) const;
+    // `option`: the RMA option's letter; `ponumbr`: the PO number's field index.
+    bool passedOver(const engine::OpenTable& order, char option, std::size_t ponumbr) const;
 
     shell::Globals& m_g;
     orders::WorkingOrderServices m_working;

@@ -143,5 +143,19 @@ TEST_F(GotoHeldTest, TheOneInstallationStepsAmongClearedOrders) {
         << "before the lowest cleared one, the highest uncleared one";
 }
 
+TEST(IsRma, RmaAnywhereInAnyCase) {
+    const struct {
+        const char* ponumbr;
+        bool rma;
+    } cases[] = {
+        {"", false},       {"RM", false},       {"RMA", true},   {"rmA 7", true},
+        {"Farmall", true}, {"PO 12 RM", false}, {"RMRMA", true}, {"R M A", false},
+        {"RMB RMA", true}, {"RAM", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rma, isRma(c.ponumbr)) << c.ponumbr;
+    }
+}
+
 } // namespace
 } // namespace zentu::views::test
