@@ -124,7 +124,7 @@ LockFile::~LockFile() {
 
 bool LockFile::acquireUse(std::int64_t tableId, Use use, Holder holder) {
     UseHolders& entry = m_uses[tableId];
-    const short before = useLockFor(entry.holders);
+    const short before = entry.lock;
     auto next = entry.holders;
     next[holder] = use;
     const short after = useLockFor(next);
@@ -144,15 +144,18 @@ void LockFile::releaseUse(std::int64_t tableId, Holder holder) {
     const auto it = m_uses.find(tableId);
     if (it == m_uses.end() || !it->second.holders.contains(holder))
         return;
+    const short before = it->second.lock;
     auto rest = it->second.holders;
     rest.erase(holder);
-    if (useLockFor(it->second.holders) == F_WRLCK && useLockFor(rest) != F_WRLCK &&
-        m_exclusiveEnding)
+    const short after = useLockFor(rest);
+    if (before == F_WRLCK && after != F_WRLCK && m_exclusiveEnding)
         m_exclusiveEnding(tableId);
     it->second.holders = std::move(rest);
-    it->second.lock = useLockFor(it->second.holders);
-    // Going from write to read, or to none, never conflicts with anyone.
-    setLock(m_fd, tableBase(tableId), it->second.lock);
+    it->second.lock = after;
+    // Going from write to read, or to none, never conflicts with anyone; a reader closing
+    // among other readers leaves the byte's lock as it is.
+    if (after != before)
+        setLock(m_fd, tableBase(tableId), after);
     if (it->second.holders.empty())
         m_uses.erase(it);
 }

@@ -17,6 +17,8 @@
 //   exclusive user; byte base + recno is the lock of record recno.
 #pragma once
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +82,7 @@ private:
         std::map<Holder, Use> holders;
         // The lock the holders need (F_UNLCK, F_RDLCK or F_WRLCK), kept with them: every write
         // of a step asks whether its table is used exclusively.
-        short lock = 0;
+        short lock = F_UNLCK;
     };
     // The holders of one locked record: mostly one, a work area and its step at most a few.
     // The first two are kept in place, so that a step locking thousands of records makes no

@@ -60,6 +60,34 @@ std::string sqlName(const std::string& identifier) {
     return quoted + "\"";
 }
 
+// A column of the row a statement stands on, read through SQLite's value of it: one call of
+// the statement's interface for the column, where asking its type, text and length of the
+// statement would make one each (each taking the connection's error state in and out), for
+// every column of every row read. Valid until the statement steps on or is reset. The value
+// is read on the thread that steps the statement, as every connection of a store is.
+class Column {
+public:
+    Column(sqlite3_stmt* s, int c) : m_value(sqlite3_column_value(s, c)) {}
+    int type() const { return sqlite3_value_type(m_value); }
+    bool isNull() const { return type() == SQLITE_NULL; }
+    std::int64_t integer() const { return sqlite3_value_int64(m_value); }
+    double number() const { return sqlite3_value_double(m_value); }
+    // The text first, then its length, as SQLite asks.
+    std::string_view text() const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(m_value));
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(m_value)))
+                 : std::string_view();
+    }
+    std::string blob() const {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(m_value));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(m_value)))
+                 : std::string();
+    }
+
+private:
+    sqlite3_value* m_value;
+};
+
 // A prepared statement, reset after each use.
 class Statement {
 public:
@@ -139,16 +167,8 @@ public:
     bool columnIsNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
     std::string columnText(int c) const { return std::string(columnTextView(c)); }
     // Valid until the statement steps on or is reset.
-    std::string_view columnTextView(int c) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
-        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)))
-                 : std::string_view();
-    }
-    std::string columnBlob(int c) const {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, c));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)))
-                 : std::string();
-    }
+    std::string_view columnTextView(int c) const { return Column(m_stmt, c).text(); }
+    std::string columnBlob(int c) const { return Column(m_stmt, c).blob(); }
 
 private:
     void check(int rc) {
@@ -248,37 +268,9 @@ void bindField(Statement& s, int i, const FieldDef& field, const Value& v) {
     }
 }
 
-// A column of the row a statement stands on, read through SQLite's value of it: one call of
-// the statement's interface for the column, where asking its type, text and length of the
-// statement would make one each (each taking the connection's error state in and out), for
-// every column of every row read. Valid until the statement steps on or is reset. The value
-// is read on the thread that steps the statement, as every connection of a store is.
-class Column {
-public:
-    Column(const Statement& s, int c) : m_value(sqlite3_column_value(s.get(), c)) {}
-    int type() const { return sqlite3_value_type(m_value); }
-    bool isNull() const { return type() == SQLITE_NULL; }
-    std::int64_t integer() const { return sqlite3_value_int64(m_value); }
-    double number() const { return sqlite3_value_double(m_value); }
-    // The text first, then its length, as SQLite asks.
-    std::string_view text() const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(m_value));
-        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(m_value)))
-                 : std::string_view();
-    }
-    std::string blob() const {
-        const auto* p = static_cast<const char*>(sqlite3_value_blob(m_value));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_value_bytes(m_value)))
-                 : std::string();
-    }
-
-private:
-    sqlite3_value* m_value;
-};
-
 // Reads column `c` into `into`, a value of a row read into again (texts keep their storage).
 void readField(const Statement& s, int c, const FieldDef& field, Value& into) {
-    const Column column(s, c);
+    const Column column(s.get(), c);
     switch (field.type) {
     case FieldType::Character:
         if (column.isNull())
@@ -312,7 +304,7 @@ void readField(const Statement& s, int c, const FieldDef& field, Value& into) {
 }
 
 void readKey(const Statement& s, int c, Value& into) {
-    const Column column(s, c);
+    const Column column(s.get(), c);
     switch (column.type()) {
     case SQLITE_NULL:
         into = Value();
